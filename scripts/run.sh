@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Dunro and starts it. Arguments go to the program
+# (for example: --db /path/to/Dunro.db, or MIN to start in the tray).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUNRO_TESTS=OFF -DDUNRO_BENCH=OFF >/dev/null
+cmake --build build/release --target dunro
+exec build/release/dunro "$@"

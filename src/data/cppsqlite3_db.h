@@ -1,0 +1,73 @@
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "data/cppsqlite3_query.h"
+#include "data/text_encoding.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The one connection to the database file. Constructed closed; every operation on
+// a closed connection throws code 1000 "Database not open". Statement texts are
+// fixed SQL with integers and "%8.2f"/"%8.4f" literals printed by the caller;
+// user text only ever arrives as bound parameters ("?"), converted here from
+// UTF-8 to the file's encoding. Every failure throws CppSQLite3Exception.
+class CppSQLite3DB {
+ public:
+  static constexpr int kDefaultBusyTimeoutMs = 60000;
+
+  CppSQLite3DB() = default;
+  ~CppSQLite3DB();
+  CppSQLite3DB(const CppSQLite3DB&) = delete;
+  CppSQLite3DB& operator=(const CppSQLite3DB&) = delete;
+
+  // Opens (or creates) the file at a UTF-8 path and sets the busy timeout.
+  // Throws when SQLite cannot open it; the connection then stays closed.
+  void open(const std::string& path);
+  // Opens an existing file for reading only; never creates or writes it.
+  void openReadOnly(const std::string& path);
+  // Closes the connection; statements still open keep it alive until released.
+  void close();
+  bool isOpen() const noexcept { return m_db != nullptr; }
+
+  void setBusyTimeout(int milliseconds);
+
+  // Runs one complete statement to its end (several ";"-separated ones when no
+  // parameter is given) and returns the number of rows it changed.
+  int execDML(std::string_view sql, std::initializer_list<std::string_view> params = {});
+  int execDML(std::string_view sql, std::span<const std::string> params);
+
+  // Runs a query and returns a cursor on its first row (at the end when none).
+  CppSQLite3Query execQuery(std::string_view sql, std::initializer_list<std::string_view> params = {});
+  CppSQLite3Query execQuery(std::string_view sql, std::span<const std::string> params);
+
+  // Runs a query and returns column 0 of its first row as an integer; no row
+  // and NULL both give 0. The new-ID rule and every name check rest on this.
+  int execScalar(std::string_view sql, std::initializer_list<std::string_view> params = {});
+
+  // The character set in which this file holds text; decided when it is opened.
+  TextEncoding encoding() const noexcept { return m_encoding; }
+  void setEncoding(TextEncoding encoding) noexcept { m_encoding = encoding; }
+
+  // True while an explicit transaction is open on the connection.
+  bool inTransaction() const;
+
+  sqlite3* handle() const noexcept { return m_db; }
+
+ private:
+  void openWithFlags(const std::string& path, int flags);
+  void checkOpen() const;
+  [[noreturn]] void throwError(int code) const;
+  template <typename Params>
+  sqlite3_stmt* prepareBound(std::string_view sql, const Params& params);
+  void bindText(sqlite3_stmt* statement, int index, std::string_view text);
+  int execUnbound(std::string_view sql);
+
+  sqlite3* m_db = nullptr;
+  int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
+  TextEncoding m_encoding = TextEncoding::Utf8;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+// A database error: SQLite's result code (or 1000 for errors found by our own
+// layer) and a message "NAME[code]: detail", where NAME is the code's name.
+class CppSQLite3Exception : public std::exception {
+ public:
+  static constexpr int kWrapperError = 1000;
+
+  CppSQLite3Exception(int code, std::string_view detail);
+
+  int errorCode() const noexcept { return m_code; }
+  const std::string& errorMessage() const noexcept { return m_message; }
+  const char* what() const noexcept override { return m_message.c_str(); }
+
+  // Returns the name used in messages for a result code ("SQLITE_BUSY",
+  // "CPPSQLITE_ERROR", "UNKNOWN_ERROR" for codes without a name).
+  static const char* errorCodeAsString(int code) noexcept;
+
+ private:
+  int m_code;
+  std::string m_message;
+};

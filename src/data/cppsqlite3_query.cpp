@@ -1,0 +1,119 @@
+#include "data/cppsqlite3_query.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <utility>
+
+#include "data/cppsqlite3_exception.h"
+
+CppSQLite3Query::CppSQLite3Query(sqlite3_stmt* statement, bool eof, TextEncoding encoding)
+    : m_statement(statement), m_eof(eof), m_columns(sqlite3_column_count(statement)), m_encoding(encoding) {}
+
+CppSQLite3Query::~CppSQLite3Query() {
+  // A destroyed cursor ignores any error of the release.
+  if (m_statement != nullptr) sqlite3_finalize(m_statement);
+}
+
+CppSQLite3Query::CppSQLite3Query(CppSQLite3Query&& other) noexcept
+    : m_statement(std::exchange(other.m_statement, nullptr)),
+      m_eof(std::exchange(other.m_eof, true)),
+      m_columns(std::exchange(other.m_columns, 0)),
+      m_encoding(other.m_encoding) {}
+
+CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept {
+  if (this != &other) {
+    if (m_statement != nullptr) sqlite3_finalize(m_statement);
+    m_statement = std::exchange(other.m_statement, nullptr);
+    m_eof = std::exchange(other.m_eof, true);
+    m_columns = std::exchange(other.m_columns, 0);
+    m_encoding = other.m_encoding;
+  }
+  return *this;
+}
+
+void CppSQLite3Query::nextRow() {
+  checkStatement();
+  const int rc = sqlite3_step(m_statement);
+  if (rc == SQLITE_ROW) return;
+  if (rc == SQLITE_DONE) {
+    m_eof = true;
+    return;
+  }
+  // The statement's own error is read before it is released.
+  const std::string detail = sqlite3_errmsg(sqlite3_db_handle(m_statement));
+  sqlite3_finalize(m_statement);
+  m_statement = nullptr;
+  m_eof = true;
+  throw CppSQLite3Exception(rc, detail);
+}
+
+void CppSQLite3Query::finalize() {
+  if (m_statement == nullptr) return;
+  sqlite3* db = sqlite3_db_handle(m_statement);
+  const int rc = sqlite3_finalize(m_statement);
+  m_statement = nullptr;
+  m_eof = true;
+  if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, sqlite3_errmsg(db));
+}
+
+int CppSQLite3Query::numFields() const {
+  checkStatement();
+  return m_columns;
+}
+
+int CppSQLite3Query::fieldIndex(std::string_view name) const {
+  checkStatement();
+  for (int i = 0; i < m_columns; ++i) {
+    const char* columnName = sqlite3_column_name(m_statement, i);
+    if (columnName != nullptr && name == columnName) return i;
+  }
+  throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, "Invalid field name requested");
+}
+
+std::string CppSQLite3Query::fieldName(int column) const {
+  checkIndex(column);
+  const char* columnName = sqlite3_column_name(m_statement, column);
+  return columnName != nullptr ? columnName : "";
+}
+
+bool CppSQLite3Query::fieldIsNull(int column) const {
+  checkIndex(column);
+  return m_eof || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+int CppSQLite3Query::getIntField(int column, int nullValue) const {
+  if (fieldIsNull(column)) return nullValue;
+  return sqlite3_column_int(m_statement, column);
+}
+
+long long CppSQLite3Query::getInt64Field(int column, long long nullValue) const {
+  if (fieldIsNull(column)) return nullValue;
+  return sqlite3_column_int64(m_statement, column);
+}
+
+double CppSQLite3Query::getFloatField(int column, double nullValue) const {
+  if (fieldIsNull(column)) return nullValue;
+  return sqlite3_column_double(m_statement, column);
+}
+
+std::string CppSQLite3Query::getStringField(int column) const {
+  if (fieldIsNull(column)) return {};
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+  const int bytes = sqlite3_column_bytes(m_statement, column);
+  if (text == nullptr) return {};
+  const std::string_view raw(text, static_cast<size_t>(bytes));
+  if (m_encoding == TextEncoding::Windows1252 && !IsAscii(raw)) return Windows1252ToUtf8(raw);
+  return std::string(raw);
+}
+
+void CppSQLite3Query::checkStatement() const {
+  if (m_statement == nullptr)
+    throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, "Null Virtual Machine pointer");
+}
+
+void CppSQLite3Query::checkIndex(int column) const {
+  checkStatement();
+  if (column < 0 || column >= m_columns)
+    throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, "Invalid field index requested");
+}

@@ -1,0 +1,154 @@
+#include "data/database_file.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "data/cppsqlite3_db.h"
+#include "data/cppsqlite3_exception.h"
+#include "data/cppsqlite3_transaction.h"
+#include "data/schema.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A file we create says so in its header, so that it is known as UTF-8 even while
+// it holds only ASCII text; files of the Windows program leave this at 0.
+constexpr int kUtf8FileVersion = 1;
+
+constexpr std::array<Table, 3> kTables = {Table::Accounts, Table::Dunro, Table::Currencies};
+
+[[noreturn]] void FailWithPath(const std::string& path, const std::string& why) {
+  throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, path + ": " + why);
+}
+
+bool IsWritableFolder(const fs::path& folder) {
+  std::error_code error;
+  return fs::is_directory(folder, error) && ::access(folder.c_str(), W_OK) == 0;
+}
+
+// Checks an existing, non-empty file before SQLite touches it: readable, and
+// starting with SQLite's 16-byte header.
+void CheckExistingFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) FailWithPath(path, "no se puede leer el archivo de datos");
+  std::array<char, 16> header{};
+  file.read(header.data(), header.size());
+  static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+  if (file.gcount() != 16 || !std::equal(header.begin(), header.end(), kMagic))
+    FailWithPath(path, "el archivo no es una base de datos SQLite");
+}
+
+void CreateMissingTables(CppSQLite3DB& db) {
+  CppSQLite3Transaction transaction(db);
+  for (const Table table : kTables) {
+    if (!TableExists(db, table)) db.execDML(CreateStatement(table));
+  }
+  transaction.commit();
+}
+
+// Raw bytes of one text column, without any conversion.
+bool AnyTextMatches(CppSQLite3DB& db, const char* sql, bool (*test)(std::string_view)) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db.handle(), sql, -1, &statement, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return false;
+  }
+  bool found = false;
+  while (!found && sqlite3_step(statement) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    if (text != nullptr) found = test(std::string_view(text, sqlite3_column_bytes(statement, 0)));
+  }
+  sqlite3_finalize(statement);
+  return found;
+}
+
+// A file of the Windows program holds Windows-1252 text. One whose text is all
+// well-formed UTF-8 with some non-ASCII character came from a UTF-8 tool; one with
+// only ASCII text is taken as the Windows program's, so what we write stays
+// readable there.
+TextEncoding DecideEncoding(CppSQLite3DB& db) {
+  if (db.execScalar("PRAGMA user_version") == kUtf8FileVersion) return TextEncoding::Utf8;
+  static constexpr const char* kTexts[] = {"SELECT NAME FROM ACCOUNTS", "SELECT NAME FROM CURRENCIES",
+                                           "SELECT ABR FROM CURRENCIES", "SELECT OBS FROM DUNRO"};
+  const auto notUtf8 = [](std::string_view text) { return !IsValidUtf8(text); };
+  const auto nonAscii = [](std::string_view text) { return !IsAscii(text); };
+  bool sawNonAscii = false;
+  for (const char* sql : kTexts) {
+    if (AnyTextMatches(db, sql, notUtf8)) return TextEncoding::Windows1252;
+    if (!sawNonAscii) sawNonAscii = AnyTextMatches(db, sql, nonAscii);
+  }
+  return sawNonAscii ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
+void CreateNewDatabase(CppSQLite3DB& db, const std::string& path) {
+  db.open(path);
+  db.setEncoding(TextEncoding::Utf8);
+  CreateMissingTables(db);
+  db.execDML("PRAGMA user_version = " + std::to_string(kUtf8FileVersion));
+}
+
+}  // namespace
+
+std::string ProgramFilePath() {
+  std::error_code error;
+  const fs::path path = fs::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : path.string();
+}
+
+DatabaseLocation CurrentDatabaseLocation(std::optional<std::string> override) {
+  DatabaseLocation location;
+  location.programPath = ProgramFilePath();
+  location.override = std::move(override);
+  if (const char* xdg = std::getenv("XDG_DATA_HOME")) location.xdgDataHome = xdg;
+  if (const char* home = std::getenv("HOME")) location.home = home;
+  return location;
+}
+
+std::string GetDatabasePath(const DatabaseLocation& location) {
+  if (location.override) return *location.override;
+  const fs::path folder = fs::path(location.programPath).parent_path();
+  const fs::path besideProgram = folder / kDatabaseFileName;
+  std::error_code error;
+  if (fs::exists(besideProgram, error) || IsWritableFolder(folder)) return besideProgram.string();
+
+  fs::path dataHome;
+  if (!location.xdgDataHome.empty() && fs::path(location.xdgDataHome).is_absolute()) {
+    dataHome = location.xdgDataHome;
+  } else {
+    dataHome = fs::path(location.home) / ".local" / "share";
+  }
+  const fs::path dataFolder = dataHome / "dunro";
+  fs::create_directories(dataFolder, error);
+  return (dataFolder / kDatabaseFileName).string();
+}
+
+void OpenDatabase(CppSQLite3DB& db, const std::string& path) {
+  std::error_code error;
+  const bool exists = fs::exists(path, error);
+  if (!exists || fs::file_size(path, error) == 0) {
+    if (exists && ::access(path.c_str(), R_OK | W_OK) != 0)
+      FailWithPath(path, "no se puede escribir el archivo de datos");
+    CreateNewDatabase(db, path);
+    return;
+  }
+  CheckExistingFile(path);
+  db.open(path);
+  try {
+    // The first read makes SQLite check the rest of the header.
+    db.execScalar("SELECT COUNT(*) FROM sqlite_master");
+  } catch (const CppSQLite3Exception& e) {
+    db.close();
+    FailWithPath(path, e.errorMessage());
+  }
+  db.setEncoding(DecideEncoding(db));
+  bool complete = true;
+  for (const Table table : kTables) complete = complete && TableExists(db, table);
+  if (!complete) CreateMissingTables(db);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+class CppSQLite3DB;
+
+inline constexpr const char* kDatabaseFileName = "Dunro.db";
+
+// Where the program looks for its data.
+struct DatabaseLocation {
+  std::string programPath;              // full path of the program file
+  std::optional<std::string> override;  // --db FILE from the command line
+  std::string xdgDataHome;              // $XDG_DATA_HOME, may be empty
+  std::string home;                     // $HOME, may be empty
+};
+
+// The full path of the running program file ("/proc/self/exe" resolved).
+std::string ProgramFilePath();
+
+// The location of the running process, with the given --db override.
+DatabaseLocation CurrentDatabaseLocation(std::optional<std::string> override);
+
+// Returns the database path: the --db file when given; else "Dunro.db" in the
+// program's folder when it is there or the folder can be written; else
+// $XDG_DATA_HOME/dunro/Dunro.db (default ~/.local/share/dunro/), whose folder
+// it creates.
+std::string GetDatabasePath(const DatabaseLocation& location);
+
+// Opens `db` on `path`, creating the file with the three tables when it does not
+// exist or is empty (0 bytes), and creating any of the three tables an existing
+// database lacks. Decides the file's text encoding and keeps it in `db`.
+// Throws CppSQLite3Exception, with the path in its message, when the file cannot
+// be read or is not an SQLite database; such a file is never written to.
+void OpenDatabase(CppSQLite3DB& db, const std::string& path);

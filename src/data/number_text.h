@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "data/number_separators.h"
+
+// Amount text with 2 decimals for the lists: "%8.2f" with the user's decimal
+// separator, and thousands separators before the last three and six integer
+// digits when the unrounded value is at least 1000 and 1000000. Negative values
+// never get one. Example (",", "."): 1234.5 -> " 1.234,50".
+std::string FormatAmount(double value, const NumberSeparators& separators);
+std::string FormatAmount(double value);  // with CurrentSeparators()
+
+// The same with 4 decimals, for conversion factors: 1234.5 -> "1.234,5000".
+std::string FormatFactor(double value, const NumberSeparators& separators);
+std::string FormatFactor(double value);
+
+// "%8.2f" and "%8.4f" with a point whatever the locale: the literals that go
+// into SQL statements, and the values the database then keeps.
+std::string AmountLiteral(double value);
+std::string FactorLiteral(double value);
+
+// The value that a literal of `decimals` decimals denotes (what the database keeps).
+double RoundedAsLiteral(double value, int decimals);

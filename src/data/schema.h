@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class CppSQLite3DB;
+
+// The three tables, created with exactly these statements.
+inline constexpr std::string_view kCreateAccounts =
+    "CREATE TABLE ACCOUNTS (ID_PARENT INTEGER, ID INTEGER PRIMARY KEY, NAME TEXT, SHORTCUT1 INTEGER, "
+    "SHORTCUT2 INTEGER, ID_CUR INTEGER, RPLUS INTEGER, RMINUS INTEGER)";
+inline constexpr std::string_view kCreateDunro =
+    "CREATE TABLE DUNRO (ID INTEGER PRIMARY KEY, ID_DATE TEXT, ACCOUNT_FROM INTEGER, ACCOUNT_TO INTEGER, "
+    "AMOUNT REAL, OBS TEXT)";
+inline constexpr std::string_view kCreateCurrencies =
+    "CREATE TABLE CURRENCIES (ID INTEGER PRIMARY KEY, NAME TEXT, ABR TEXT, DEFAULT_CUR INTEGER, CONVERSION REAL)";
+
+enum class Table { Accounts, Dunro, Currencies };
+
+// "ACCOUNTS", "DUNRO" or "CURRENCIES".
+std::string_view TableName(Table table);
+
+// The CREATE statement of a table.
+std::string_view CreateStatement(Table table);
+
+// The new-ID rule: the highest ID of the table plus 1 (1 for an empty table).
+int NewId(CppSQLite3DB& db, Table table);
+
+// The ID of the first row whose NAME equals `name` exactly (a bound parameter);
+// 0 when no row has that name. For ACCOUNTS and CURRENCIES.
+int IdByName(CppSQLite3DB& db, Table table, std::string_view name);
+
+// True when the file holds a table of that name.
+bool TableExists(CppSQLite3DB& db, Table table);
