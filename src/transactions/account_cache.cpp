@@ -1,0 +1,56 @@
+#include "transactions/account_cache.h"
+
+#include <algorithm>
+
+#include "data/cppsqlite3_db.h"
+
+namespace {
+
+// A left join keeps the accounts whose currency row is missing; CUR_ROW tells them apart.
+constexpr const char* kCacheQuery =
+    "SELECT ACCOUNTS.*, CURRENCIES.CONVERSION CONV, CURRENCIES.ID CUR_ROW FROM ACCOUNTS "
+    "LEFT JOIN CURRENCIES ON ACCOUNTS.ID_CUR = CURRENCIES.ID ORDER BY ACCOUNTS.ID";
+
+}  // namespace
+
+void CAccountCache::Reload(CppSQLite3DB& db) {
+  m_entries.clear();
+  std::vector<Citemkey> entries;
+  CppSQLite3Query query = db.execQuery(kCacheQuery);
+  const int id = query.fieldIndex("ID");
+  const int idParent = query.fieldIndex("ID_PARENT");
+  const int shortcut1 = query.fieldIndex("SHORTCUT1");
+  const int shortcut2 = query.fieldIndex("SHORTCUT2");
+  const int name = query.fieldIndex("NAME");
+  const int conv = query.fieldIndex("CONV");
+  const int rminus = query.fieldIndex("RMINUS");
+  const int rplus = query.fieldIndex("RPLUS");
+  const int curRow = query.fieldIndex("CUR_ROW");
+  while (!query.eof()) {
+    Citemkey entry;
+    entry.ID = query.getIntField(id);
+    entry.SHORTCUT1 = static_cast<uint16_t>(query.getIntField(shortcut1));
+    entry.SHORTCUT2 = static_cast<uint16_t>(query.getIntField(shortcut2));
+    entry.NAME = query.getStringField(name);
+    entry.ID_PARENT = query.getIntField(idParent);
+    entry.CONV = query.getFloatField(conv);
+    entry.RMINUS = query.getIntField(rminus);
+    entry.RPLUS = query.getIntField(rplus);
+    entry.bHasCurrency = !query.fieldIsNull(curRow);
+    entries.push_back(std::move(entry));
+    query.nextRow();
+  }
+  m_entries = std::move(entries);
+}
+
+const Citemkey* CAccountCache::Find(int32_t id) const {
+  const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
+                                   [](const Citemkey& entry, int32_t key) { return entry.ID < key; });
+  return it != m_entries.end() && it->ID == id ? &*it : nullptr;
+}
+
+std::optional<Citemkey> CAccountCache::FindAccount(int32_t id) const {
+  const Citemkey* entry = Find(id);
+  if (entry == nullptr) return std::nullopt;
+  return *entry;
+}

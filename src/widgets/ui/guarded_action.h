@@ -1,0 +1,22 @@
+#pragma once
+
+#include <utility>
+
+#include "data/cppsqlite3_exception.h"
+#include "widgets/ui/qt_text.h"
+#include "widgets/ui/user_prompt.h"
+
+class QWidget;
+
+// Runs one user action. A database error stops the action, is shown with its
+// message, and the program goes on. Returns true when the action ran to its end.
+template <typename Action>
+bool GuardedAction(QWidget* parent, Action&& action) {
+  try {
+    std::forward<Action>(action)();
+    return true;
+  } catch (const CppSQLite3Exception& error) {
+    Prompt().Tell(parent, FromUtf8(error.errorMessage()));
+    return false;
+  }
+}

@@ -1,0 +1,5 @@
+#include "widgets/ui/qt_text.h"
+
+#include "res/string_table.h"
+
+QString Tr(int stringId) { return FromUtf8(LoadString(stringId)); }
