@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLineEdit>
+
+// A masked decimal field for amounts and factors: at most 9 digits before the
+// decimal separator, a settable number of decimals (default: the locale's
+// currency decimals), the locale's monetary separators, no currency symbol; a
+// minus sign may be typed.
+class CAmountField : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit CAmountField(QWidget* parent = nullptr);
+
+  void SetDecimalPlaces(int decimals);
+  int GetDecimalPlaces() const;
+
+  // The value as a double (0 for an empty field).
+  double GetValue() const;
+  void SetValue(double value);
+
+  // The raw text, read to test for empty.
+  QString GetText() const;
+  // Accepts an amount text of the lists (" 1.234,50" with Spanish separators,
+  // leading blanks and thousands separators included) and then holds its value.
+  void SetText(const QString& text);
+};

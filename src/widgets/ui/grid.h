@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QTableView>
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CGridModel;
+
+// The list grid of the pages: one header row, whole-row single selection, cells
+// not editable, sorting by a click on a header (byte-wise text comparison,
+// ascending first, reversed on each further click of the same column; hidden
+// columns move with their rows). Model/view, so it stays fast at 100,000 rows.
+//
+// Rows are numbered as the pages count them: the header is row 0, data rows are
+// 1 to GetRowCount() - 1. A hidden row keeps its index.
+class CGrid : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit CGrid(QWidget* parent = nullptr);
+  ~CGrid() override;
+
+  void SetColumnCount(int columns);
+  int GetColumnCount() const;
+  // Rows including the header: SetRowCount(1) leaves only the header.
+  void SetRowCount(int rows);
+  int GetRowCount() const;
+
+  void SetHeaderText(int column, const QString& text);
+  QString GetHeaderText(int column) const;
+  // Width in pixels; 0 hides the column (its texts still move with the rows).
+  void SetColumnWidth(int column, int pixels);
+  int GetColumnWidth(int column) const;
+
+  // Appends one data row and returns its row index. Missing texts are empty.
+  int AppendRow(const QStringList& texts);
+  int AppendRow(std::vector<std::string> utf8Texts);
+  // Row >= 1.
+  void SetItemText(int row, int column, const QString& text);
+  QString GetItemText(int row, int column) const;
+  const std::string& GetItemTextUtf8(int row, int column) const;
+  // Right alignment of one cell (the pages right-align amounts).
+  void SetItemRightAligned(int row, int column, bool right);
+  bool IsItemRightAligned(int row, int column) const;
+  void DeleteRow(int row);
+
+  // Height 0 in the pages' terms: the row is not shown but keeps its index.
+  void SetRowHidden(int row, bool hidden);
+  bool IsRowHidden(int row) const;
+  // Hides or shows all data rows at once; hidden[i] is for row i + 1.
+  void SetRowsHidden(const std::vector<bool>& hidden);
+
+  // Off: changes are collected without repainting. On: one repaint.
+  void SetRedraw(bool on);
+
+  // Sorts the data rows by a column as a header click does.
+  void SortByColumn(int column, bool ascending);
+
+  // The selected data row, or 0 for none.
+  int GetSelectedRow() const;
+  // Selects a data row as a click does (the notification is sent).
+  void SelectRow(int row);
+
+ signals:
+  // The row of the new focus cell; the header counts as row 0.
+  void selectionRowChanged(int row);
+
+ private:
+  std::unique_ptr<CGridModel> m_model;
+};

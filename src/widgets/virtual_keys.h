@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Shortcuts are stored as Windows virtual-key codes with modifier flags, so that
+// files made by the Windows program keep working. One mapping serves the hot-key
+// field and the transaction editor.
+namespace hotkey {
+inline constexpr uint16_t kShift = 1;
+inline constexpr uint16_t kCtrl = 2;
+inline constexpr uint16_t kAlt = 4;
+inline constexpr uint16_t kExtended = 8;
+}  // namespace hotkey
+
+struct KeyCombo {
+  uint16_t modifiers = 0;  // SHORTCUT1
+  uint16_t key = 0;        // SHORTCUT2
+  bool operator==(const KeyCombo&) const = default;
+};
+
+// The virtual-key code of a Qt key (the integer value of Qt::Key); `keypad` is
+// true when the key came from the numeric keypad. 0 for keys with no code
+// (modifier keys alone, unknown keys).
+uint16_t VirtualKeyFromQtKey(int qtKey, bool keypad);
+
+// The Qt key (integer value of Qt::Key) for a virtual-key code, and whether it is
+// a keypad key; 0 when the code has no Qt key.
+int QtKeyFromVirtualKey(uint16_t virtualKey, bool* keypad = nullptr);
+
+// The text a user reads for a stored pair: "Ctrl + Shift + F5"; "Ninguno" for 0 and 0.
+std::string HotKeyText(KeyCombo combo);
+
+// The name of a virtual key alone ("F5", "A", "Num 7", "Supr"); the code in
+// hexadecimal for keys without a name.
+std::string VirtualKeyName(uint16_t virtualKey);
