@@ -1,0 +1,69 @@
+#include "currencies/currency_entry.h"
+
+#include "data/cppsqlite3_db.h"
+#include "data/number_text.h"
+#include "data/schema.h"
+#include "res/string_table.h"
+
+namespace {
+
+// " AND ID != n" in modify mode, so the edited row never counts against itself.
+std::string ExceptEdited(const CurrencyTarget& target) {
+  return target.IsModify() ? " AND ID != " + std::to_string(target.id) : std::string();
+}
+
+bool OtherRowHas(CppSQLite3DB& db, const char* column, const std::string& text, const CurrencyTarget& target) {
+  const std::string sql =
+      std::string("SELECT COUNT(*) FROM CURRENCIES WHERE ") + column + " = ?" + ExceptEdited(target);
+  return db.execScalar(sql, {text}) > 0;
+}
+
+bool OtherDefaultExists(CppSQLite3DB& db, const CurrencyTarget& target) {
+  return db.execScalar("SELECT COUNT(*) FROM CURRENCIES WHERE DEFAULT_CUR = 1" + ExceptEdited(target)) > 0;
+}
+
+// Zero is judged on the value the database would keep, so 0.00004 counts as 0.
+bool RoundsToZero(double value) { return RoundedAsLiteral(value, 4) == 0.0; }
+
+CurrencyCheck Fail(int messageId, CurrencyControl focus) { return {messageId, focus}; }
+
+}  // namespace
+
+CurrencyEntry ReadCurrencyEntry(CppSQLite3DB& db, int id) {
+  const CppSQLite3Query query = db.execQuery("SELECT * FROM CURRENCIES WHERE ID = " + std::to_string(id));
+  // At the end of the cursor every column reads as NULL, which gives the empty form.
+  CurrencyEntry entry;
+  entry.name = query.getStringField("NAME");
+  entry.abr = query.getStringField("ABR");
+  entry.isDefault = query.getIntField("DEFAULT_CUR") != 0;
+  entry.conversion = query.getFloatField("CONVERSION");
+  return entry;
+}
+
+CurrencyCheck CheckCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target) {
+  using C = CurrencyControl;
+  if (entry.name.empty()) return Fail(ids::kCurrencyNameEmpty, C::Name);
+  if (OtherRowHas(db, "NAME", entry.name, target)) return Fail(ids::kCurrencyNameTaken, C::Name);
+  if (entry.abr.empty()) return Fail(ids::kCurrencyAbrInvalid, C::Abr);
+  if (OtherRowHas(db, "ABR", entry.abr, target)) return Fail(ids::kCurrencyAbrTaken, C::Abr);
+  if (!entry.conversion) return Fail(ids::kConversionMissing, C::Conversion);
+  if (RoundsToZero(*entry.conversion)) return Fail(ids::kConversionZero, C::Conversion);
+  if (entry.isDefault && OtherDefaultExists(db, target)) return Fail(ids::kOnlyOneDefault, C::Default);
+  return {};
+}
+
+int StoreCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target) {
+  const std::string flag = entry.isDefault ? "1" : "0";
+  const std::string factor = FactorLiteral(entry.conversion.value_or(0.0));
+  if (target.IsModify()) {
+    db.execDML("UPDATE CURRENCIES SET NAME = ?, ABR = ?, DEFAULT_CUR = " + flag + ", CONVERSION = " + factor +
+                   " WHERE ID = " + std::to_string(target.id),
+               {entry.name, entry.abr});
+    return target.id;
+  }
+  const int id = NewId(db, Table::Currencies);
+  db.execDML("INSERT INTO CURRENCIES (ID, NAME, ABR, DEFAULT_CUR, CONVERSION) VALUES (" + std::to_string(id) +
+                 ", ?, ?, " + flag + ", " + factor + ")",
+             {entry.name, entry.abr});
+  return id;
+}

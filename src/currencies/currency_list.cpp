@@ -1,0 +1,54 @@
+#include "currencies/currency_list.h"
+
+#include <charconv>
+
+#include "data/cppsqlite3_db.h"
+#include "data/number_text.h"
+#include "res/string_table.h"
+
+namespace {
+
+CurrencyRow ReadRow(const CppSQLite3Query& query) {
+  CurrencyRow row;
+  row.id = query.getIntField("ID");
+  row.name = query.getStringField("NAME");
+  row.abr = query.getStringField("ABR");
+  row.defaultCur = query.getIntField("DEFAULT_CUR");
+  row.conversion = query.getFloatField("CONVERSION");
+  return row;
+}
+
+}  // namespace
+
+std::vector<CurrencyRow> LoadCurrencies(CppSQLite3DB& db) {
+  std::vector<CurrencyRow> rows;
+  for (CppSQLite3Query query = db.execQuery("SELECT * FROM CURRENCIES"); !query.eof(); query.nextRow())
+    rows.push_back(ReadRow(query));
+  return rows;
+}
+
+std::vector<std::string> CurrencyNamesDefaultFirst(CppSQLite3DB& db) {
+  std::vector<std::string> names;
+  for (CppSQLite3Query query = db.execQuery("SELECT * FROM CURRENCIES ORDER BY DEFAULT_CUR DESC"); !query.eof();
+       query.nextRow())
+    names.push_back(query.getStringField("NAME"));
+  return names;
+}
+
+std::vector<std::string> CurrencyCells(const CurrencyRow& row, const NumberSeparators& separators) {
+  return {row.name, row.abr, LoadString(row.defaultCur != 0 ? ids::kYes : ids::kNo),
+          FormatFactor(row.conversion, separators), std::to_string(row.id)};
+}
+
+int CurrencyIdFromCell(const std::string& idText) {
+  int id = 0;
+  const char* begin = idText.data();
+  const char* end = begin + idText.size();
+  while (begin != end && *begin == ' ') ++begin;
+  std::from_chars(begin, end, id);
+  return id;
+}
+
+int DeleteCurrency(CppSQLite3DB& db, int id) {
+  return db.execDML("DELETE FROM CURRENCIES WHERE ID = " + std::to_string(id) + ";");
+}

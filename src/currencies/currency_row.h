@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// One row of CURRENCIES as read; NULL columns read as 0, 0.0 or the empty text.
+struct CurrencyRow {
+  int id = 0;
+  std::string name;
+  std::string abr;
+  int defaultCur = 0;
+  double conversion = 0.0;
+};
