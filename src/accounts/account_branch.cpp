@@ -1,0 +1,52 @@
+#include "account_branch.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "data/cppsqlite3_db.h"
+#include "data/cppsqlite3_transaction.h"
+
+namespace {
+
+// Returns "(1, 2, 3)" for an IN clause; integers only, printed in decimal.
+std::string IdList(const std::vector<int>& ids) {
+  std::string list = "(";
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) list += ", ";
+    list += std::to_string(ids[i]);
+  }
+  return list + ")";
+}
+
+}  // namespace
+
+std::vector<int> LoadBranchIds(CppSQLite3DB& db, int rootId) {
+  // One scan instead of a query per level: ID_PARENT has no index.
+  std::unordered_multimap<int, int> childrenOf;
+  CppSQLite3Query query = db.execQuery("SELECT ID_PARENT, ID FROM ACCOUNTS");
+  while (!query.eof()) {
+    childrenOf.emplace(query.getIntField(0), query.getIntField(1));
+    query.nextRow();
+  }
+  std::vector<int> branch{rootId};
+  // `seen` stops a loop of parents in a damaged file from running for ever.
+  std::unordered_set<int> seen{rootId};
+  for (size_t next = 0; next < branch.size(); ++next) {
+    // Below ID 0 hangs the top level, not a branch.
+    if (branch[next] == 0) continue;
+    const auto [first, last] = childrenOf.equal_range(branch[next]);
+    for (auto it = first; it != last; ++it)
+      if (seen.insert(it->second).second) branch.push_back(it->second);
+  }
+  return branch;
+}
+
+int DeleteAccountBranch(CppSQLite3DB& db, int rootId) {
+  CppSQLite3Transaction transaction(db);
+  const std::string ids = IdList(LoadBranchIds(db, rootId));
+  const int deleted = db.execDML("DELETE FROM ACCOUNTS WHERE ID IN " + ids);
+  db.execDML("DELETE FROM DUNRO WHERE ACCOUNT_FROM IN " + ids + " OR ACCOUNT_TO IN " + ids);
+  transaction.commit();
+  return deleted;
+}

@@ -1,0 +1,37 @@
+#include "account_checks.h"
+
+#include "data/cppsqlite3_db.h"
+#include "res/string_table.h"
+
+namespace {
+
+// " AND ID != n" in modify mode, so the row being edited never counts against itself.
+std::string ExcludingOwnRow(std::optional<int> ownId) {
+  return ownId ? " AND ID != " + std::to_string(*ownId) : std::string();
+}
+
+// True when another account has exactly this name (SQLite's = is case-sensitive).
+bool NameTaken(CppSQLite3DB& db, const std::string& name, std::optional<int> ownId) {
+  const std::string sql = "SELECT COUNT(*) FROM ACCOUNTS WHERE NAME = ?" + ExcludingOwnRow(ownId);
+  return db.execScalar(sql, {name}) > 0;
+}
+
+// True when another account has the same modifiers and key.
+bool ShortcutTaken(CppSQLite3DB& db, KeyCombo shortcut, std::optional<int> ownId) {
+  const std::string sql = "SELECT COUNT(*) FROM ACCOUNTS WHERE SHORTCUT1 = " + std::to_string(shortcut.modifiers) +
+                          " AND SHORTCUT2 = " + std::to_string(shortcut.key) + ExcludingOwnRow(ownId);
+  return db.execScalar(sql) > 0;
+}
+
+}  // namespace
+
+std::optional<AccountCheckFailure> CheckAccountEntry(CppSQLite3DB& db, const std::string& name, KeyCombo shortcut,
+                                                     std::optional<int> ownId) {
+  // No trimming: a name of blanks is a name.
+  if (name.empty()) return AccountCheckFailure{ids::kAccountNameEmpty, AccountField::Name};
+  if (NameTaken(db, name, ownId)) return AccountCheckFailure{ids::kAccountNameTaken, AccountField::Name};
+  // A shortcut without modifiers (or without a key) is not unique by rule.
+  if (shortcut.modifiers != 0 && shortcut.key != 0 && ShortcutTaken(db, shortcut, ownId))
+    return AccountCheckFailure{ids::kAccountShortcutTaken, AccountField::Shortcut};
+  return std::nullopt;
+}

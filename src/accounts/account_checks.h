@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "widgets/virtual_keys.h"
+
+class CppSQLite3DB;
+
+// The editor control that a failed check sends the keyboard focus to.
+enum class AccountField { Name, Shortcut };
+
+struct AccountCheckFailure {
+  int messageId = 0;  // a string-table number
+  AccountField focus = AccountField::Name;
+  bool operator==(const AccountCheckFailure&) const = default;
+};
+
+// Runs the account editor's three checks in order and returns the first that
+// fails: an empty name (150), a name another account already has, compared
+// exactly (149), a shortcut with both parts non-zero that another account
+// already has (151). `ownId` is the account being modified, left out of every
+// comparison so it may keep its own name and shortcut; none in new mode.
+// Returns none when the entries may be stored. Throws CppSQLite3Exception.
+std::optional<AccountCheckFailure> CheckAccountEntry(CppSQLite3DB& db, const std::string& name, KeyCombo shortcut,
+                                                     std::optional<int> ownId);

@@ -1,0 +1,58 @@
+#include "account_store.h"
+
+#include "data/cppsqlite3_db.h"
+#include "data/schema.h"
+
+namespace {
+
+// The decimal form in which integers go into statements.
+std::string Dec(int value) { return std::to_string(value); }
+
+}  // namespace
+
+std::optional<AccountRecord> LoadAccountRecord(CppSQLite3DB& db, int id) {
+  CppSQLite3Query account = db.execQuery("SELECT * FROM ACCOUNTS WHERE ID = " + Dec(id));
+  if (account.eof()) return std::nullopt;
+  AccountRecord record;
+  record.id = account.getIntField("ID");
+  record.idParent = account.getIntField("ID_PARENT");
+  record.name = account.getStringField("NAME");
+  record.shortcut.modifiers = static_cast<uint16_t>(account.getIntField("SHORTCUT1"));
+  record.shortcut.key = static_cast<uint16_t>(account.getIntField("SHORTCUT2"));
+  record.rplus = account.getIntField("RPLUS");
+  record.rminus = account.getIntField("RMINUS");
+  const int currencyId = account.getIntField("ID_CUR");
+  // A missing row reads as the empty name.
+  record.currencyName = db.execQuery("SELECT * FROM CURRENCIES WHERE ID = " + Dec(currencyId)).getStringField("NAME");
+  return record;
+}
+
+std::vector<std::string> LoadCurrencyNames(CppSQLite3DB& db) {
+  std::vector<std::string> names;
+  CppSQLite3Query query = db.execQuery("SELECT * FROM CURRENCIES ORDER BY DEFAULT_CUR DESC");
+  const int name = query.fieldIndex("NAME");
+  while (!query.eof()) {
+    names.push_back(query.getStringField(name));
+    query.nextRow();
+  }
+  return names;
+}
+
+void UpdateAccount(CppSQLite3DB& db, int id, const AccountEntry& entry) {
+  const int currencyId = IdByName(db, Table::Currencies, entry.currencyName);
+  db.execDML("UPDATE ACCOUNTS SET NAME = ?, SHORTCUT1 = " + Dec(entry.shortcut.modifiers) +
+                 ", SHORTCUT2 = " + Dec(entry.shortcut.key) + ", RPLUS = " + Dec(entry.rplus) +
+                 ", RMINUS = " + Dec(entry.rminus) + ", ID_CUR = " + Dec(currencyId) + " WHERE ID = " + Dec(id),
+             {entry.name});
+}
+
+int InsertAccount(CppSQLite3DB& db, int parentId, const AccountEntry& entry) {
+  const int currencyId = IdByName(db, Table::Currencies, entry.currencyName);
+  const int id = NewId(db, Table::Accounts);
+  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, SHORTCUT1, SHORTCUT2, ID_CUR, RPLUS, RMINUS) VALUES (" +
+                 Dec(parentId) + ", " + Dec(id) + ", ?, " + Dec(entry.shortcut.modifiers) + ", " +
+                 Dec(entry.shortcut.key) + ", " + Dec(currencyId) + ", " + Dec(entry.rplus) + ", " +
+                 Dec(entry.rminus) + ")",
+             {entry.name});
+  return id;
+}
