@@ -15,7 +15,7 @@ constexpr std::array<const char*, 26> kResultNames = {
 
 }  // namespace
 
-CppSQLite3Exception::CppSQLite3Exception(int code, std::string_view detail) : m_code(code) {
+CppSQLite3Exception::CppSQLite3Exception(int code, std::string_view detail) : m_code(code), m_detail(detail) {
   const std::string codeText = std::to_string(code);
   m_message.reserve(32 + detail.size());
   m_message.append(errorCodeAsString(code)).append("[").append(codeText).append("]: ").append(detail);

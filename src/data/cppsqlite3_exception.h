@@ -14,6 +14,8 @@ class CppSQLite3Exception : public std::exception {
 
   int errorCode() const noexcept { return m_code; }
   const std::string& errorMessage() const noexcept { return m_message; }
+  // The detail text alone, without the name and code in front.
+  const std::string& detail() const noexcept { return m_detail; }
   const char* what() const noexcept override { return m_message.c_str(); }
 
   // Returns the name used in messages for a result code ("SQLITE_BUSY",
@@ -22,5 +24,6 @@ class CppSQLite3Exception : public std::exception {
 
  private:
   int m_code;
+  std::string m_detail;
   std::string m_message;
 };

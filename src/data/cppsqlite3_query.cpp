@@ -34,6 +34,8 @@ CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept {
 
 void CppSQLite3Query::nextRow() {
   checkStatement();
+  // Stepping a finished statement would start it again from its first row.
+  if (m_eof) return;
   const int rc = sqlite3_step(m_statement);
   if (rc == SQLITE_ROW) return;
   if (rc == SQLITE_DONE) {

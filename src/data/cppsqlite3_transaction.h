@@ -1,10 +1,14 @@
 #pragma once
 
+#include <string>
+
 class CppSQLite3DB;
 
 // A database transaction for changes that belong together: begun on
 // construction, rolled back on destruction unless commit() was called, so an
-// exception between the two leaves the file as it was.
+// exception between the two leaves the file as it was. A scope opened while
+// another is active becomes a savepoint inside it, so a step that guards itself
+// can still run as part of a larger change.
 //
 //   CppSQLite3Transaction transaction(db);
 //   db.execDML(...); db.execDML(...);
@@ -17,10 +21,14 @@ class CppSQLite3Transaction {
   CppSQLite3Transaction(const CppSQLite3Transaction&) = delete;
   CppSQLite3Transaction& operator=(const CppSQLite3Transaction&) = delete;
 
-  // Throws when the commit fails; the transaction is then rolled back.
+  // Makes the changes permanent (or part of the enclosing scope). Throws when
+  // the commit fails; the changes are then rolled back before it returns.
   void commit();
 
  private:
+  void rollback() noexcept;
+
   CppSQLite3DB& m_db;
+  std::string m_savepoint;  // empty for the outermost scope
   bool m_done = false;
 };

@@ -24,8 +24,14 @@ constexpr int kUtf8FileVersion = 1;
 
 constexpr std::array<Table, 3> kTables = {Table::Accounts, Table::Dunro, Table::Currencies};
 
-[[noreturn]] void FailWithPath(const std::string& path, const std::string& why) {
-  throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, path + ": " + why);
+[[noreturn]] void FailWithPath(const std::string& path, const std::string& why,
+                               int code = CppSQLite3Exception::kWrapperError) {
+  throw CppSQLite3Exception(code, path + ": " + why);
+}
+
+// The same error with the file's path put in front of its detail.
+[[noreturn]] void FailWithPath(const std::string& path, const CppSQLite3Exception& error) {
+  FailWithPath(path, error.detail(), error.errorCode());
 }
 
 bool IsWritableFolder(const fs::path& folder) {
@@ -45,11 +51,14 @@ void CheckExistingFile(const std::string& path) {
     FailWithPath(path, "el archivo no es una base de datos SQLite");
 }
 
-void CreateMissingTables(CppSQLite3DB& db) {
+// Creates the tables the file lacks, all or none; a new file is also marked as
+// ours in the same step, so it can never be left with tables but no mark.
+void CreateMissingTables(CppSQLite3DB& db, bool markAsUtf8) {
   CppSQLite3Transaction transaction(db);
   for (const Table table : kTables) {
     if (!TableExists(db, table)) db.execDML(CreateStatement(table));
   }
+  if (markAsUtf8) db.execDML("PRAGMA user_version = " + std::to_string(kUtf8FileVersion));
   transaction.commit();
 }
 
@@ -88,10 +97,14 @@ TextEncoding DecideEncoding(CppSQLite3DB& db) {
 }
 
 void CreateNewDatabase(CppSQLite3DB& db, const std::string& path) {
-  db.open(path);
-  db.setEncoding(TextEncoding::Utf8);
-  CreateMissingTables(db);
-  db.execDML("PRAGMA user_version = " + std::to_string(kUtf8FileVersion));
+  try {
+    db.open(path);
+    db.setEncoding(TextEncoding::Utf8);
+    CreateMissingTables(db, true);
+  } catch (const CppSQLite3Exception& e) {
+    db.close();
+    FailWithPath(path, e);
+  }
 }
 
 }  // namespace
@@ -139,16 +152,16 @@ void OpenDatabase(CppSQLite3DB& db, const std::string& path) {
     return;
   }
   CheckExistingFile(path);
-  db.open(path);
   try {
+    db.open(path);
     // The first read makes SQLite check the rest of the header.
     db.execScalar("SELECT COUNT(*) FROM sqlite_master");
+    db.setEncoding(DecideEncoding(db));
+    bool complete = true;
+    for (const Table table : kTables) complete = complete && TableExists(db, table);
+    if (!complete) CreateMissingTables(db, false);
   } catch (const CppSQLite3Exception& e) {
     db.close();
-    FailWithPath(path, e.errorMessage());
+    FailWithPath(path, e);
   }
-  db.setEncoding(DecideEncoding(db));
-  bool complete = true;
-  for (const Table table : kTables) complete = complete && TableExists(db, table);
-  if (!complete) CreateMissingTables(db);
 }

@@ -27,6 +27,8 @@ std::string FormatNumber(double value, int decimals, const NumberSeparators& sep
   const long extra = static_cast<long>(separators.decimal.size()) - 1;
   const long three = n - (decimals + 4) - extra;
   const long six = n - (decimals + 7) - extra;
+  // "inf" and "nan" have no digits to group.
+  if (!std::isfinite(value)) return text;
   if (value >= 1000 && three >= 0) text.insert(static_cast<size_t>(three), separators.thousands);
   if (value >= 1000000 && six >= 0) text.insert(static_cast<size_t>(six), separators.thousands);
   return text;
