@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "currencies/currency_list.h"
+#include "data/cppsqlite3_db.h"
+#include "data/schema.h"
+
+namespace {
+
+const NumberSeparators kSpanish{",", "."};
+
+class CurrencyListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.open(":memory:");
+    db.execDML(CreateStatement(Table::Currencies));
+    db.execDML(CreateStatement(Table::Accounts));
+  }
+  CppSQLite3DB db;
+};
+
+TEST_F(CurrencyListTest, RowsComeInIdOrderWithNullsAsEmpty) {
+  db.execDML(
+      "INSERT INTO CURRENCIES VALUES (5, 'Euro', 'EUR', 0, 380.5);"
+      "INSERT INTO CURRENCIES (ID) VALUES (2);"
+      "INSERT INTO CURRENCIES VALUES (3, 'Peso', 'ARS', 1, 1.0);");
+  const std::vector<CurrencyRow> rows = LoadCurrencies(db);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].id, 2);
+  EXPECT_EQ(rows[0].name, "");
+  EXPECT_EQ(rows[0].abr, "");
+  EXPECT_EQ(rows[0].defaultCur, 0);
+  EXPECT_EQ(rows[0].conversion, 0.0);
+  EXPECT_EQ(rows[1].id, 3);
+  EXPECT_EQ(rows[1].defaultCur, 1);
+  EXPECT_EQ(rows[2].id, 5);
+  EXPECT_EQ(rows[2].name, "Euro");
+  EXPECT_EQ(rows[2].abr, "EUR");
+  EXPECT_EQ(rows[2].conversion, 380.5);
+  db.execDML("DELETE FROM CURRENCIES");
+  EXPECT_TRUE(LoadCurrencies(db).empty());
+}
+
+TEST_F(CurrencyListTest, CellsUnderSpanishSeparators) {
+  struct Case {
+    CurrencyRow row;
+    std::vector<std::string> cells;
+  };
+  const std::vector<Case> cases = {
+      {{1, "Peso", "ARS", 1, 2.0}, {"Peso", "ARS", "Sí", "  2,0000", "1"}},
+      {{2, "Dólar", "USD", 0, 1234.5}, {"Dólar", "USD", "No", "1.234,5000", "2"}},
+      {{12, "Yen", "JPY", 0, 1234567.0}, {"Yen", "JPY", "No", "1.234.567,0000", "12"}},
+      {{3, "Raro", "R", 2, 999.99999}, {"Raro", "R", "Sí", "1000,0000", "3"}},
+      {{4, "Neg", "N", -1, -1234.5}, {"Neg", "N", "Sí", "-1234,5000", "4"}},
+      {{5, "", "", 0, 0.0001}, {"", "", "No", "  0,0001", "5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row.name);
+    EXPECT_EQ(CurrencyCells(c.row, kSpanish), c.cells);
+  }
+}
+
+TEST_F(CurrencyListTest, ChoiceListPutsTheDefaultFirstThenAscendingId) {
+  db.execDML(
+      "INSERT INTO CURRENCIES VALUES (5, 'Euro', 'EUR', 0, 380.0);"
+      "INSERT INTO CURRENCIES VALUES (2, 'Dólar', 'USD', 0, 350.0);"
+      "INSERT INTO CURRENCIES VALUES (9, 'Peso', 'ARS', 1, 1.0);"
+      "INSERT INTO CURRENCIES VALUES (3, NULL, NULL, 0, NULL);");
+  EXPECT_EQ(CurrencyNamesDefaultFirst(db), (std::vector<std::string>{"Peso", "Dólar", "", "Euro"}));
+  db.execDML("UPDATE CURRENCIES SET DEFAULT_CUR = 0");
+  EXPECT_EQ(CurrencyNamesDefaultFirst(db), (std::vector<std::string>{"Dólar", "", "Euro", "Peso"}));
+  db.execDML("DELETE FROM CURRENCIES");
+  EXPECT_TRUE(CurrencyNamesDefaultFirst(db).empty());
+}
+
+TEST_F(CurrencyListTest, DeleteRemovesOnlyTheCurrencyRow) {
+  db.execDML(
+      "INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 1.0);"
+      "INSERT INTO CURRENCIES VALUES (2, 'Dólar', 'USD', 0, 350.0);"
+      "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (0, 1, 'Caja', 1);"
+      "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (0, 2, 'Banco', 2);");
+  EXPECT_EQ(DeleteCurrency(db, 1), 1);
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM CURRENCIES"), 1);
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM CURRENCIES WHERE ID = 2"), 1);
+  // The accounts keep pointing at the deleted currency.
+  EXPECT_EQ(db.execScalar("SELECT ID_CUR FROM ACCOUNTS WHERE ID = 1"), 1);
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM ACCOUNTS"), 2);
+  EXPECT_EQ(DeleteCurrency(db, 1), 0);
+  // Deleting the default leaves no default behind.
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM CURRENCIES WHERE DEFAULT_CUR = 1"), 0);
+}
+
+}  // namespace
