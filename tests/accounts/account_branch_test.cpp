@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "accounts/account_branch.h"
+#include "accounts_test_db.h"
+#include "data/cppsqlite3_exception.h"
+
+namespace {
+
+// Accounts 1 > 2 > {3 > 4, 5}, a sibling branch 6 > 7 and a top-level 8, with
+// transactions inside the branch of 2, between it and the outside, and outside it.
+class AccountBranchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.AddAccount(1, 0, "Raíz");
+    t.AddAccount(2, 1, "Rama");
+    t.AddAccount(3, 2, "Hija");
+    t.AddAccount(4, 3, "Nieta");
+    t.AddAccount(5, 2, "Hija 2");
+    t.AddAccount(6, 1, "Vecina");
+    t.AddAccount(7, 6, "Sobrina");
+    t.AddAccount(8, 0, "Aparte");
+    t.AddTransaction(1, 4, 5);  // inside
+    t.AddTransaction(2, 8, 4);  // into the grandchild
+    t.AddTransaction(3, 3, 7);  // out of the branch
+    t.AddTransaction(4, 1, 6);  // outside
+    t.AddTransaction(5, 7, 8);  // outside
+    t.AddTransaction(6, 2, 1);  // the root of the branch
+  }
+  std::string Remaining(const char* table) {
+    std::string ids;
+    CppSQLite3Query query = t.db.execQuery(std::string("SELECT ID FROM ") + table + " ORDER BY ID");
+    for (; !query.eof(); query.nextRow()) ids += std::to_string(query.getIntField(0)) + " ";
+    return ids;
+  }
+  AccountsTestDb t;
+};
+
+TEST_F(AccountBranchTest, BranchHoldsEveryLevel) {
+  std::vector<int> ids = LoadBranchIds(t.db, 2);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int>{2, 3, 4, 5}));
+  EXPECT_EQ(LoadBranchIds(t.db, 8), (std::vector<int>{8}));
+}
+
+TEST_F(AccountBranchTest, DeletingAThreeLevelBranchLeavesNoRowAndNoTransactionOfIt) {
+  EXPECT_EQ(DeleteAccountBranch(t.db, 2), 4);
+  EXPECT_EQ(Remaining("ACCOUNTS"), "1 6 7 8 ");
+  EXPECT_EQ(Remaining("DUNRO"), "4 5 ");
+  EXPECT_FALSE(t.db.inTransaction());
+}
+
+TEST_F(AccountBranchTest, DeletingALeafRemovesItsTransactionsOnly) {
+  EXPECT_EQ(DeleteAccountBranch(t.db, 4), 1);
+  EXPECT_EQ(Remaining("ACCOUNTS"), "1 2 3 5 6 7 8 ");
+  EXPECT_EQ(Remaining("DUNRO"), "3 4 5 6 ");
+}
+
+TEST_F(AccountBranchTest, FailureInTheMiddleLeavesEverything) {
+  t.db.execDML("CREATE TRIGGER NO_DELETE BEFORE DELETE ON DUNRO BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+  EXPECT_THROW(DeleteAccountBranch(t.db, 2), CppSQLite3Exception);
+  EXPECT_FALSE(t.db.inTransaction());
+  EXPECT_EQ(Remaining("ACCOUNTS"), "1 2 3 4 5 6 7 8 ");
+  EXPECT_EQ(Remaining("DUNRO"), "1 2 3 4 5 6 ");
+}
+
+TEST_F(AccountBranchTest, LoopOfParentsEnds) {
+  t.AddAccount(10, 11, "Bucle A");
+  t.AddAccount(11, 10, "Bucle B");
+  EXPECT_EQ(DeleteAccountBranch(t.db, 10), 2);
+  EXPECT_EQ(Remaining("ACCOUNTS"), "1 2 3 4 5 6 7 8 ");
+}
+
+TEST_F(AccountBranchTest, AccountWithIdZeroTakesNotTheTopLevelWithIt) {
+  t.AddAccount(0, 0, "Cero");
+  EXPECT_EQ(DeleteAccountBranch(t.db, 0), 1);
+  EXPECT_EQ(Remaining("ACCOUNTS"), "1 2 3 4 5 6 7 8 ");
+}
+
+}  // namespace
