@@ -1,0 +1,250 @@
+#include "stats/stats_engine.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "data/cppsqlite3_db.h"
+#include "data/date_text.h"
+#include "data/schema.h"
+#include "transactions/account_cache.h"
+
+namespace {
+
+constexpr size_t kDateLength = 10;
+
+// Characters, not bytes: the date field's separator may be any character.
+size_t CharacterCount(std::string_view text) {
+  size_t count = 0;
+  for (const char byte : text)
+    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++count;
+  return count;
+}
+
+bool IncompleteDate(std::string_view text) { return !text.empty() && CharacterCount(text) < kDateLength; }
+
+StatsResult Refusal(std::string message, StatsField focus) {
+  StatsResult result;
+  result.message = std::move(message);
+  result.focus = focus;
+  return result;
+}
+
+// The factor F of the chosen currency, or the refusal when the sums could not be
+// divided by it.
+std::optional<StatsResult> ReadFactor(CppSQLite3DB& db, const std::string& currencyName, double& factor) {
+  if (currencyName.empty())
+    return Refusal("No hay ninguna moneda elegida: elija en qué moneda se muestran las estadísticas.",
+                   StatsField::Currency);
+  CppSQLite3Query query = db.execQuery("SELECT * FROM CURRENCIES WHERE NAME = ?", {currencyName});
+  if (query.eof())
+    return Refusal("La moneda «" + currencyName +
+                       "» ya no existe. Las monedas nuevas o cambiadas aparecen en la lista al volver a "
+                       "iniciar el programa.",
+                   StatsField::Currency);
+  factor = query.getFloatField("CONVERSION");
+  if (factor == 0.0)
+    return Refusal("La moneda «" + currencyName +
+                       "» tiene factor de conversión 0: los importes no se pueden convertir a ella.",
+                   StatsField::Currency);
+  return std::nullopt;
+}
+
+// "SELECT * ... ORDER BY ID_DATE" with the conditions that apply; the account set
+// goes in as integers, the two dates as the parameters that `dates` receives.
+// ID breaks ties so that "Todos" lists a day's transactions in a stable order.
+std::string Selection(const std::vector<int32_t>& accounts, const StatsInputs& inputs,
+                      std::vector<std::string>& dates) {
+  std::vector<std::string> conditions;
+  if (!accounts.empty()) {
+    std::string list;
+    for (const int32_t id : accounts) {
+      if (!list.empty()) list += ',';
+      list += std::to_string(id);
+    }
+    conditions.push_back("(ACCOUNT_FROM IN (" + list + ") OR ACCOUNT_TO IN (" + list + "))");
+  }
+  if (!inputs.fromDate.empty()) {
+    conditions.push_back("ID_DATE >= ?");
+    dates.push_back(ToStoredDate(inputs.fromDate));
+  }
+  if (!inputs.toDate.empty()) {
+    conditions.push_back("ID_DATE <= ?");
+    dates.push_back(ToStoredDate(inputs.toDate));
+  }
+  std::string sql = "SELECT * FROM DUNRO";
+  for (size_t i = 0; i < conditions.size(); ++i) sql += (i == 0 ? " WHERE " : " AND ") + conditions[i];
+  return sql + " ORDER BY ID_DATE, ID";
+}
+
+// The group key of a stored date for the groupings whose key is a prefix of it.
+std::string_view PrefixKey(std::string_view date, StatsGrouping grouping) {
+  switch (grouping) {
+    case StatsGrouping::Total: return {};
+    case StatsGrouping::Mes: return date.substr(0, std::min<size_t>(7, date.size()));
+    case StatsGrouping::Ano: return date.substr(0, std::min<size_t>(4, date.size()));
+    default: return date;
+  }
+}
+
+// The label of a per-transaction group: its key is the date, "___" and a counter
+// that runs over every key formed in the run, cut to 10 characters.
+std::string TransactionLabel(std::string_view date, long counter) {
+  if (date.size() >= kDateLength) return std::string(date.substr(0, kDateLength));
+  std::string key(date);
+  key += "___";
+  key += std::to_string(counter);
+  return GroupLabel(key);
+}
+
+// The running sums of one group; emitting divides them by F once.
+class GroupSums {
+ public:
+  GroupSums(double factor, std::vector<StatsRow>& rows) : m_factor(factor), m_rows(rows) {}
+
+  bool Open() const { return m_open; }
+  bool SameKey(std::string_view key) const { return m_open && key == m_key; }
+  void Start(std::string_view key) {
+    m_key.assign(key.data(), key.size());
+    m_open = true;
+  }
+  void AddOutgoing(double value) { m_outgoing += value; }
+  void AddIncoming(double value) { m_incoming += value; }
+
+  void Emit(std::string label) {
+    const double outgoing = m_outgoing / m_factor;
+    const double incoming = m_incoming / m_factor;
+    m_rows.push_back({std::move(label), outgoing, incoming, incoming - outgoing});
+    m_outgoing = m_incoming = 0.0;
+    m_open = false;
+  }
+  void EmitByKey() { Emit(GroupLabel(m_key)); }
+
+ private:
+  double m_factor;
+  std::vector<StatsRow>& m_rows;
+  std::string m_key;
+  bool m_open = false;
+  double m_outgoing = 0.0;
+  double m_incoming = 0.0;
+};
+
+// A sorted copy of the account set for membership tests per row.
+class AccountSet {
+ public:
+  explicit AccountSet(std::vector<int32_t> ids) : m_ids(std::move(ids)) { std::sort(m_ids.begin(), m_ids.end()); }
+  bool Contains(int32_t id) const { return std::binary_search(m_ids.begin(), m_ids.end(), id); }
+
+ private:
+  std::vector<int32_t> m_ids;
+};
+
+void Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::vector<int32_t>& subtree,
+                StatsGrouping grouping, double factor, StatsResult& result) {
+  const int dateColumn = query.fieldIndex("ID_DATE");
+  const int fromColumn = query.fieldIndex("ACCOUNT_FROM");
+  const int toColumn = query.fieldIndex("ACCOUNT_TO");
+  const int amountColumn = query.fieldIndex("AMOUNT");
+  const bool filtered = !subtree.empty();
+  const AccountSet members(subtree);
+  GroupSums sums(factor, result.rows);
+  long counter = 0;
+  for (; !query.eof(); query.nextRow()) {
+    const std::string date = query.getStringField(dateColumn);
+    const long ownCounter = ++counter;
+    ++counter;  // the look-ahead at the next row forms a key too
+    const Citemkey* source = cache.Find(query.getIntField(fromColumn));
+    const Citemkey* destination = cache.Find(query.getIntField(toColumn));
+    // Counting these as zero would hide money; they are left out and reported.
+    if (source == nullptr || destination == nullptr) {
+      ++result.leftOutMissingAccount;
+      continue;
+    }
+    if (!source->bHasCurrency || source->CONV == 0.0) {
+      ++result.leftOutNoCurrency;
+      continue;
+    }
+    if (grouping != StatsGrouping::Todos) {
+      const std::string_view key = PrefixKey(date, grouping);
+      if (!sums.SameKey(key)) {
+        if (sums.Open()) sums.EmitByKey();
+        sums.Start(key);
+      }
+    }
+    const double value = query.getFloatField(amountColumn) * source->CONV;
+    if (filtered) {
+      if (members.Contains(source->ID)) sums.AddOutgoing(value);
+      else sums.AddIncoming(value);
+    } else if (source->RPLUS != 0) {
+      sums.AddIncoming(value);
+    } else if (destination->RMINUS != 0) {
+      sums.AddOutgoing(value);
+    }
+    if (grouping == StatsGrouping::Todos) sums.Emit(TransactionLabel(date, ownCounter));
+  }
+  if (sums.Open()) sums.EmitByKey();
+}
+
+}  // namespace
+
+std::optional<StatsResult> CheckStatsDates(std::string_view fromDate, std::string_view toDate) {
+  if (IncompleteDate(fromDate)) return Refusal(std::string(kFromDateInvalid), StatsField::FromDate);
+  if (IncompleteDate(toDate)) return Refusal(std::string(kToDateInvalid), StatsField::ToDate);
+  return std::nullopt;
+}
+
+std::vector<int32_t> AccountSubtree(const CAccountCache& cache, int32_t rootId) {
+  std::unordered_map<int32_t, std::vector<int32_t>> children;
+  for (const Citemkey& entry : cache.Entries()) children[entry.ID_PARENT].push_back(entry.ID);
+  std::vector<int32_t> result{rootId};
+  // A file edited by hand could hold a parent loop; each account is walked once.
+  std::unordered_set<int32_t> seen{rootId};
+  std::vector<std::pair<int32_t, size_t>> stack{{rootId, 0}};
+  while (!stack.empty()) {
+    auto& [parent, next] = stack.back();
+    const auto found = children.find(parent);
+    if (found == children.end() || next >= found->second.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const int32_t child = found->second[next++];
+    if (!seen.insert(child).second) continue;
+    result.push_back(child);
+    stack.push_back({child, 0});
+  }
+  return result;
+}
+
+StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const StatsInputs& inputs) {
+  if (auto refused = CheckStatsDates(inputs.fromDate, inputs.toDate)) return std::move(*refused);
+  double factor = 0.0;
+  if (auto refused = ReadFactor(db, inputs.currencyName, factor)) return std::move(*refused);
+  std::vector<int32_t> subtree;
+  if (!inputs.accountName.empty())
+    subtree = AccountSubtree(cache, IdByName(db, Table::Accounts, inputs.accountName));
+  std::vector<std::string> dates;
+  const std::string sql = Selection(subtree, inputs, dates);
+  CppSQLite3Query query = db.execQuery(sql, std::span<const std::string>(dates));
+  StatsResult result;
+  Accumulate(query, cache, subtree, inputs.grouping, factor, result);
+  return result;
+}
+
+std::string LeftOutNote(const StatsResult& result) {
+  auto sentence = [](int count, std::string_view why) {
+    std::string text = std::to_string(count);
+    text += count == 1 ? " transacción no se ha sumado porque " : " transacciones no se han sumado porque ";
+    text += why;
+    return text;
+  };
+  std::string note;
+  if (result.leftOutNoCurrency > 0)
+    note += sentence(result.leftOutNoCurrency,
+                     "su cuenta de origen no tiene moneda (o su moneda tiene factor 0) y el importe no se "
+                     "puede convertir.");
+  if (result.leftOutMissingAccount > 0) {
+    if (!note.empty()) note += ' ';
+    note += sentence(result.leftOutMissingAccount, "una de sus cuentas ya no existe.");
+  }
+  return note;
+}

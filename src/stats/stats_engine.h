@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stats/stats_grouping.h"
+
+class CppSQLite3DB;
+class CAccountCache;
+
+// What the Estadísticas page hands over: the texts of its controls and the grouping.
+struct StatsInputs {
+  std::string fromDate;      // date-field text, empty for no lower bound
+  std::string toDate;        // date-field text, empty for no upper bound
+  std::string accountName;   // empty for income against expenses
+  std::string currencyName;  // the currency the sums are shown in
+  StatsGrouping grouping = StatsGrouping::Total;
+};
+
+// One result row: money out of and into the account set for one period, in the
+// chosen currency.
+struct StatsRow {
+  std::string period;
+  double outgoing = 0.0;
+  double incoming = 0.0;
+  double total = 0.0;  // incoming - outgoing
+};
+
+// The control a refused run asks the page to focus.
+enum class StatsField { None, FromDate, ToDate, Currency };
+
+inline constexpr std::string_view kFromDateInvalid = "The date from is not valid";
+inline constexpr std::string_view kToDateInvalid = "The date to is not valid";
+
+// Either a refusal (message and focus; nothing was computed) or the rows in
+// ascending period order, with the transactions that could not be counted.
+struct StatsResult {
+  std::string message;
+  StatsField focus = StatsField::None;
+  std::vector<StatsRow> rows;
+  int leftOutNoCurrency = 0;       // source account without a usable currency
+  int leftOutMissingAccount = 0;   // source or destination not among the accounts
+
+  bool Refused() const { return !message.empty(); }
+  int LeftOut() const { return leftOutNoCurrency + leftOutMissingAccount; }
+};
+
+// The date check alone: the from-date message when that text is neither empty
+// nor 10 characters long, else the same for the to date; none when both pass.
+std::optional<StatsResult> CheckStatsDates(std::string_view fromDate, std::string_view toDate);
+
+// Runs the statistics over the DUNRO rows: the date check, the factor of the
+// chosen currency (a missing currency or factor 0 refuses the run with a Spanish
+// message), the account set, one pass over the selected rows in date order.
+// Reads `cache` as it is. Throws CppSQLite3Exception on a database error.
+StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const StatsInputs& inputs);
+
+// The account `rootId` followed by all its descendants in the cache, depth first,
+// children in cache order. For 0 (the tree's root) that is 0 and every account
+// reachable from the top level.
+std::vector<int32_t> AccountSubtree(const CAccountCache& cache, int32_t rootId);
+
+// The Spanish note shown below the result when transactions were left out, one
+// sentence per reason; empty when none was.
+std::string LeftOutNote(const StatsResult& result);

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/cppsqlite3_db.h"
+#include "data/schema.h"
+#include "stats/stats_engine.h"
+#include "transactions/account_cache.h"
+
+namespace {
+
+// One small journal; each case below looks at its own stretch of dates.
+//   Currencies: 1 EUR (1, default), 2 USD (4), 3 MEDIO (2), 4 CERO (0).
+//   Accounts: 1 Sueldo R+, 2 Casa > {3 Banco > {10 Hucha}, 4 Caja > {5 Bolsillo}},
+//             6 Comida R-, 7 Fuera, 8 Dolares (USD), 9 Huérfana (currency 99 missing).
+class StatsEngineTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    db.open(":memory:");
+    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+    db.execDML(
+        "INSERT INTO CURRENCIES VALUES (1, 'EUR', 'EUR', 1, 1.0), (2, 'USD', 'USD', 0, 4.0),"
+        " (3, 'MEDIO', 'MED', 0, 2.0), (4, 'CERO', 'CER', 0, 0.0)");
+    db.execDML(
+        "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+        " (0, 1, 'Sueldo', 1, 1, 0), (0, 2, 'Casa', 1, 0, 0), (2, 3, 'Banco', 1, 0, 0),"
+        " (2, 4, 'Caja', 1, 0, 0), (4, 5, 'Bolsillo', 1, 0, 0), (0, 6, 'Comida', 1, 0, 1),"
+        " (0, 7, 'Fuera', 1, 0, 0), (0, 8, 'Dolares', 2, 0, 0), (0, 9, 'Huérfana', 99, 0, 0),"
+        " (3, 10, 'Hucha', 1, 0, 0)");
+    db.execDML(
+        "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+        // months, entered out of date order
+        " (1, '2024-01-31', 1, 3, 100), (2, '2024-02-01', 3, 6, 30), (3, '2024-01-15', 4, 6, 20),"
+        // two on one day
+        " (4, '2023-03-10', 1, 4, 10), (5, '2023-03-10', 4, 6, 5),"
+        // out of, into and within the Casa subtree
+        " (6, '2022-05-01', 4, 7, 40), (7, '2022-05-02', 7, 5, 15), (8, '2022-05-03', 3, 5, 7),"
+        // a plain transfer between ordinary accounts
+        " (9, '2021-07-04', 3, 7, 50),"
+        // 100 USD (factor 4) into an expense
+        " (10, '2020-01-01', 8, 6, 100),"
+        // no currency, a missing account, and one that counts
+        " (11, '2019-06-01', 9, 6, 10), (12, '2019-06-02', 4, 99, 8), (13, '2019-06-03', 4, 6, 3),"
+        // a NULL amount
+        " (14, '2018-02-02', 4, 6, NULL)");
+    cache.Reload(db);
+  }
+  static void TearDownTestSuite() { db.close(); }
+
+  static CppSQLite3DB db;
+  static CAccountCache cache;
+};
+
+CppSQLite3DB StatsEngineTest::db;
+CAccountCache StatsEngineTest::cache;
+
+struct RowsCase {
+  const char* what;
+  StatsInputs inputs;
+  std::vector<StatsRow> rows;
+  int leftOutNoCurrency = 0;
+  int leftOutMissingAccount = 0;
+};
+
+StatsInputs In(const char* from, const char* to, const char* account, StatsGrouping grouping,
+               const char* currency = "EUR") {
+  return {from, to, account, currency, grouping};
+}
+
+TEST_F(StatsEngineTest, RowsPerGroupingAccountAndRange) {
+  using G = StatsGrouping;
+  const std::vector<RowsCase> cases = {
+      {"no rows at all, not even TOTAL", In("01/01/2000", "31/12/2000", "", G::Total), {}},
+      {"Total: one row, income in, expenses out",
+       In("01/01/2024", "29/02/2024", "", G::Total), {{"TOTAL", 50, 100, 50}}},
+      {"Mes: 31 Jan and 15 Jan share a row although entered apart",
+       In("01/01/2024", "29/02/2024", "", G::Mes), {{"2024-01", 20, 100, 80}, {"2024-02", 30, 0, -30}}},
+      {"Dia: one row per date in date order",
+       In("01/01/2024", "29/02/2024", "", G::Dia),
+       {{"2024-01-15", 20, 0, -20}, {"2024-01-31", 0, 100, 100}, {"2024-02-01", 30, 0, -30}}},
+      {"Ano", In("01/01/2024", "29/02/2024", "", G::Ano), {{"2024", 50, 100, 50}}},
+      {"Todos: two rows with one label, bounds inclusive on both ends",
+       In("10/03/2023", "10/03/2023", "", G::Todos), {{"2023-03-10", 0, 10, 10}, {"2023-03-10", 5, 0, -5}}},
+      {"a single day as both bounds", In("01/02/2024", "01/02/2024", "", G::Total), {{"TOTAL", 30, 0, -30}}},
+      {"subtree: income into Banco, two expenses out of it",
+       In("01/01/2024", "29/02/2024", "Casa", G::Total), {{"TOTAL", 50, 100, 50}}},
+      {"subtree: out to outside, in from outside, within counts as out",
+       In("01/05/2022", "31/05/2022", "Casa", G::Dia),
+       {{"2022-05-01", 40, 0, -40}, {"2022-05-02", 0, 15, 15}, {"2022-05-03", 7, 0, -7}}},
+      {"smaller subtree: Banco to Bolsillo now comes in",
+       In("01/05/2022", "31/05/2022", "Caja", G::Total), {{"TOTAL", 40, 22, -18}}},
+      {"a leaf with nothing of its own", In("01/05/2022", "31/05/2022", "Hucha", G::Total), {}},
+      {"a name that matches nothing walks from the root: everything goes out",
+       In("01/01/2024", "29/02/2024", "Nadie", G::Total), {{"TOTAL", 150, 0, -150}}},
+      {"plain transfer in neither column, still its zero row",
+       In("01/01/2021", "31/12/2021", "", G::Mes), {{"2021-07", 0, 0, 0}}},
+      {"100 at factor 4 seen at factor 2 gives 200",
+       In("01/01/2020", "31/01/2020", "", G::Total, "MEDIO"), {{"TOTAL", 200, 0, -200}}},
+      {"the same in the source's own currency", In("01/01/2020", "31/01/2020", "", G::Total, "USD"),
+       {{"TOTAL", 100, 0, -100}}},
+      {"no currency and missing account are left out and counted",
+       In("01/06/2019", "30/06/2019", "", G::Total), {{"TOTAL", 3, 0, -3}}, 1, 1},
+      {"a period holding only left-out transactions gives no row",
+       In("01/06/2019", "02/06/2019", "", G::Mes), {}, 1, 1},
+      {"a subtree run leaves out the same way",
+       In("01/06/2019", "30/06/2019", "Caja", G::Dia), {{"2019-06-03", 3, 0, -3}}, 0, 1},
+      {"a NULL amount counts as 0", In("01/01/2018", "31/12/2018", "", G::Ano), {{"2018", 0, 0, 0}}},
+      {"open bounds cover the whole journal; Año lists each year once",
+       In("", "", "", G::Ano),
+       {{"2018", 0, 0, 0},
+        {"2019", 3, 0, -3},
+        {"2020", 400, 0, -400},
+        {"2021", 0, 0, 0},
+        {"2022", 0, 0, 0},
+        {"2023", 5, 10, 5},
+        {"2024", 50, 100, 50}},
+       1, 1},
+  };
+  for (const RowsCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StatsResult result = ComputeStats(db, cache, c.inputs);
+    ASSERT_FALSE(result.Refused()) << result.message;
+    ASSERT_EQ(result.rows.size(), c.rows.size());
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(result.rows[i].period, c.rows[i].period);
+      EXPECT_DOUBLE_EQ(result.rows[i].outgoing, c.rows[i].outgoing);
+      EXPECT_DOUBLE_EQ(result.rows[i].incoming, c.rows[i].incoming);
+      EXPECT_DOUBLE_EQ(result.rows[i].total, c.rows[i].total);
+    }
+    EXPECT_EQ(result.leftOutNoCurrency, c.leftOutNoCurrency);
+    EXPECT_EQ(result.leftOutMissingAccount, c.leftOutMissingAccount);
+  }
+}
+
+struct RefusalCase {
+  const char* what;
+  StatsInputs inputs;
+  StatsField focus;
+  const char* messagePart;
+};
+
+TEST_F(StatsEngineTest, RefusedRunsNameTheFieldToFocus) {
+  using G = StatsGrouping;
+  const std::vector<RefusalCase> cases = {
+      {"short from date", In("01/01/202", "", "", G::Total), StatsField::FromDate, "The date from is not valid"},
+      {"short to date", In("", "1/1/2024", "", G::Total), StatsField::ToDate, "The date to is not valid"},
+      {"the from date wins over the to date", In("1", "2", "", G::Total), StatsField::FromDate,
+       "The date from is not valid"},
+      {"the date check comes before the currency", In("", "31/12/20", "", G::Total, ""), StatsField::ToDate,
+       "The date to is not valid"},
+      // 9 characters in 11 bytes: counted as characters, it is short.
+      {"a short date with a two-byte separator", In("01·01·202", "", "", G::Total), StatsField::FromDate,
+       "The date from is not valid"},
+      {"no currency chosen", In("", "", "", G::Total, ""), StatsField::Currency, "ninguna moneda"},
+      {"a currency that no longer exists", In("", "", "", G::Total, "Libra"), StatsField::Currency,
+       "«Libra» ya no existe"},
+      {"a currency with factor 0", In("", "", "", G::Total, "CERO"), StatsField::Currency, "factor de conversión 0"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StatsResult result = ComputeStats(db, cache, c.inputs);
+    ASSERT_TRUE(result.Refused());
+    EXPECT_EQ(result.focus, c.focus);
+    EXPECT_NE(result.message.find(c.messagePart), std::string::npos) << result.message;
+    EXPECT_TRUE(result.rows.empty());
+  }
+}
+
+TEST_F(StatsEngineTest, DatesOfTenCharactersPassWhateverTheirSeparator) {
+  EXPECT_FALSE(CheckStatsDates("01·01·2024", "31.12.2024").has_value());
+  EXPECT_FALSE(CheckStatsDates("", "").has_value());
+}
+
+TEST_F(StatsEngineTest, DatesAreBoundNotPastedIntoTheStatement) {
+  // Pasted into the statement this would be a syntax error; bound, it is an upper
+  // bound ("1 ---OR-x'") below every stored date.
+  const StatsResult result = ComputeStats(db, cache, In("", "x' OR 1=1 --", "", StatsGrouping::Total));
+  ASSERT_FALSE(result.Refused());
+  EXPECT_TRUE(result.rows.empty());
+}
+
+TEST(AccountSubtreeTest, DepthFirstInCacheOrderAndSafeFromParentLoops) {
+  auto entry = [](int32_t parent, int32_t id) {
+    Citemkey key;
+    key.ID_PARENT = parent;
+    key.ID = id;
+    key.bHasCurrency = true;
+    return key;
+  };
+  CAccountCache cache;
+  cache.Assign({entry(0, 1), entry(1, 2), entry(0, 3), entry(1, 4), entry(2, 5), entry(7, 6), entry(6, 7)});
+  EXPECT_EQ(AccountSubtree(cache, 1), (std::vector<int32_t>{1, 2, 5, 4}));
+  EXPECT_EQ(AccountSubtree(cache, 0), (std::vector<int32_t>{0, 1, 2, 5, 4, 3}));
+  EXPECT_EQ(AccountSubtree(cache, 5), (std::vector<int32_t>{5}));
+  EXPECT_EQ(AccountSubtree(cache, 6), (std::vector<int32_t>{6, 7}));
+}
+
+TEST(GroupingTest, NamesReadBackWithAndWithoutAccents) {
+  const struct {
+    const char* text;
+    std::optional<StatsGrouping> grouping;
+  } cases[] = {
+      {"Total", StatsGrouping::Total}, {"Día", StatsGrouping::Dia},   {"Dia", StatsGrouping::Dia},
+      {"mes", StatsGrouping::Mes},     {"Año", StatsGrouping::Ano},   {"ANO", StatsGrouping::Ano},
+      {"Todos", StatsGrouping::Todos}, {"Semana", std::nullopt},      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseGrouping(c.text), c.grouping);
+    if (c.grouping) {
+      EXPECT_EQ(ParseGrouping(GroupingName(*c.grouping)), c.grouping);
+    }
+  }
+}
+
+TEST(GroupingTest, LabelsOfKeys) {
+  EXPECT_EQ(GroupLabel(""), "TOTAL");
+  EXPECT_EQ(GroupLabel("2024-01-05___17"), "2024-01-05");
+  EXPECT_EQ(GroupLabel("2024-1-5___3"), "2024-1-5__");
+  EXPECT_EQ(GroupLabel("2024-01"), "2024-01");
+}
+
+TEST(LeftOutNoteTest, OneSentencePerReasonWithSingularAndPlural) {
+  StatsResult result;
+  EXPECT_EQ(LeftOutNote(result), "");
+  result.leftOutNoCurrency = 1;
+  EXPECT_EQ(LeftOutNote(result).rfind("1 transacción no se ha sumado porque su cuenta de origen no tiene moneda", 0),
+            0u);
+  result.leftOutMissingAccount = 3;
+  EXPECT_NE(LeftOutNote(result).find(" 3 transacciones no se han sumado porque una de sus cuentas ya no existe."),
+            std::string::npos);
+}
+
+}  // namespace
