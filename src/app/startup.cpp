@@ -1,0 +1,19 @@
+#include "app/startup.h"
+
+#include "data/cppsqlite3_db.h"
+#include "data/cppsqlite3_exception.h"
+#include "data/database_file.h"
+#include "data/number_separators.h"
+
+std::string PrepareDatabase(CppSQLite3DB& db, const CommandLine& commandLine) {
+  if (!commandLine.error.empty()) return commandLine.error;
+  ReadLocaleSeparators();
+  try {
+    const std::string path = GetDatabasePath(CurrentDatabaseLocation(commandLine.databaseFile));
+    OpenDatabase(db, path);
+  } catch (const CppSQLite3Exception& error) {
+    db.close();
+    return error.errorMessage();
+  }
+  return {};
+}

@@ -1,0 +1,82 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "data/cppsqlite3_db.h"
+#include "data/number_separators.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Start-up sets the process-wide separators; put the previous ones back.
+class PrepareDatabaseTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetCurrentSeparators(m_saved); }
+
+  CommandLine WithFile(const std::string& path) {
+    return ParseCommandLine({"/usr/bin/dunro", "--db", path});
+  }
+
+  TempDir m_dir;
+  CppSQLite3DB m_db;
+
+ private:
+  NumberSeparators m_saved = CurrentSeparators();
+};
+
+TEST_F(PrepareDatabaseTest, CreatesTheFileWithItsThreeEmptyTables) {
+  const std::string path = m_dir.file("Dunro.db");
+  EXPECT_EQ(PrepareDatabase(m_db, WithFile(path)), "");
+  ASSERT_TRUE(m_db.isOpen());
+  EXPECT_TRUE(std::filesystem::exists(path));
+  for (const char* table : {"ACCOUNTS", "DUNRO", "CURRENCIES"}) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(m_db.execScalar(std::string("SELECT COUNT(*) FROM ") + table), 0);
+  }
+}
+
+TEST_F(PrepareDatabaseTest, ReopensAnExistingFileKeepingItsRows) {
+  const std::string path = m_dir.file("Dunro.db");
+  ASSERT_EQ(PrepareDatabase(m_db, WithFile(path)), "");
+  m_db.execDML("INSERT INTO CURRENCIES (ID, NAME, ABR, DEFAULT_CUR, CONVERSION) VALUES (1, 'Euro', 'EUR', 1, 1.0)");
+  m_db.close();
+
+  CppSQLite3DB again;
+  EXPECT_EQ(PrepareDatabase(again, WithFile(path)), "");
+  EXPECT_EQ(again.execScalar("SELECT COUNT(*) FROM CURRENCIES"), 1);
+}
+
+TEST_F(PrepareDatabaseTest, ReadsTheLocaleSeparators) {
+  SetCurrentSeparators({"#", "#"});
+  ASSERT_EQ(PrepareDatabase(m_db, WithFile(m_dir.file("Dunro.db"))), "");
+  EXPECT_NE(CurrentSeparators().decimal, "#");
+}
+
+TEST_F(PrepareDatabaseTest, UnusableStartsSayWhyAndLeaveTheConnectionClosed) {
+  const std::string notADatabase = m_dir.file("notes.txt");
+  std::ofstream(notADatabase) << "this is not a database, only some text of more than sixteen bytes";
+  const std::string inMissingFolder = m_dir.file("missing/folder/Dunro.db");
+
+  const struct {
+    const char* name;
+    CommandLine commandLine;
+    const char* messagePart;
+  } cases[] = {
+      {"not a database", WithFile(notADatabase), "notes.txt"},
+      {"folder missing", WithFile(inMissingFolder), "SQLITE_CANTOPEN"},
+      {"--db without file", ParseCommandLine({"/usr/bin/dunro", "--db"}), "--db"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CppSQLite3DB db;
+    const std::string why = PrepareDatabase(db, c.commandLine);
+    EXPECT_NE(why.find(c.messagePart), std::string::npos) << why;
+    EXPECT_FALSE(db.isOpen());
+  }
+  EXPECT_FALSE(std::filesystem::exists(inMissingFolder));
+}
+
+}  // namespace
