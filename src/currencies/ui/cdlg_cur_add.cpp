@@ -1,0 +1,100 @@
+#include "currencies/ui/cdlg_cur_add.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "currencies/ui/dialog_units.h"
+#include "res/string_table.h"
+#include "res/ui/fonts.h"
+#include "widgets/ui/amount_field.h"
+#include "widgets/ui/guarded_action.h"
+#include "widgets/ui/qt_text.h"
+
+namespace {
+
+constexpr int kFactorDecimals = 4;
+
+template <typename Widget>
+Widget* Place(Widget* widget, const DialogUnits& units, int x, int y, int width, int height) {
+  widget->setGeometry(units.Rect(x, y, width, height));
+  return widget;
+}
+
+}  // namespace
+
+CDlgCurAdd::CDlgCurAdd(CppSQLite3DB& db, int mode, int currencyId, QWidget* parent)
+    : QDialog(parent), m_db(db), m_target{mode, currencyId} {
+  CreateControls();
+  m_conversion->SetDecimalPlaces(kFactorDecimals);
+  setWindowTitle(Tr(m_target.IsModify() ? ids::kTitleModifyCurrency : ids::kTitleNewCurrency));
+  if (m_target.IsModify()) FillFrom(ReadCurrencyEntry(m_db, m_target.id));
+}
+
+void CDlgCurAdd::CreateControls() {
+  setFont(DialogFont());
+  const DialogUnits units(font());
+  setFixedSize(units.Size(211, 75));
+
+  Place(new QLabel(QStringLiteral("Nombre:"), this), units, 6, 9, 21, 9);
+  m_name = Place(new QLineEdit(this), units, 51, 10, 92, 12);
+  Place(new QLabel(QStringLiteral("Abr:"), this), units, 5, 25, 21, 9);
+  m_abr = Place(new QLineEdit(this), units, 51, 26, 23, 12);
+  m_default = Place(new QCheckBox(QStringLiteral("Default"), this), units, 7, 41, 75, 10);
+  Place(new QLabel(QStringLiteral("Conversion:"), this), units, 6, 58, 39, 9);
+  m_conversion = Place(new CAmountField(this), units, 51, 58, 61, 12);
+  m_ok = Place(new QPushButton(QStringLiteral("Aceptar"), this), units, 156, 9, 50, 16);
+  m_cancel = Place(new QPushButton(QStringLiteral("Cancelar"), this), units, 156, 28, 50, 16);
+
+  m_name->setObjectName(QStringLiteral("name"));
+  m_abr->setObjectName(QStringLiteral("abr"));
+  m_default->setObjectName(QStringLiteral("default"));
+  m_conversion->setObjectName(QStringLiteral("conversion"));
+  m_ok->setDefault(true);
+  connect(m_ok, &QPushButton::clicked, this, &CDlgCurAdd::accept);
+  connect(m_cancel, &QPushButton::clicked, this, &CDlgCurAdd::reject);
+  const QList<QWidget*> order = {m_name, m_abr, m_default, m_conversion, m_ok, m_cancel};
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void CDlgCurAdd::FillFrom(const CurrencyEntry& entry) {
+  m_name->setText(FromUtf8(entry.name));
+  m_abr->setText(FromUtf8(entry.abr));
+  m_default->setChecked(entry.isDefault);
+  m_conversion->SetValue(entry.conversion.value_or(0.0));
+}
+
+CurrencyEntry CDlgCurAdd::Entry() const {
+  CurrencyEntry entry;
+  entry.name = ToUtf8(m_name->text());
+  entry.abr = ToUtf8(m_abr->text());
+  entry.isDefault = m_default->isChecked();
+  if (!m_conversion->GetText().isEmpty()) entry.conversion = m_conversion->GetValue();
+  return entry;
+}
+
+QWidget* CDlgCurAdd::Control(CurrencyControl control) const {
+  switch (control) {
+    case CurrencyControl::Name: return m_name;
+    case CurrencyControl::Abr: return m_abr;
+    case CurrencyControl::Conversion: return m_conversion;
+    case CurrencyControl::Default: return m_default;
+    case CurrencyControl::None: break;
+  }
+  return nullptr;
+}
+
+void CDlgCurAdd::accept() {
+  GuardedAction(this, [&] {
+    const CurrencyEntry entry = Entry();
+    const CurrencyCheck check = CheckCurrencyEntry(m_db, entry, m_target);
+    if (!check.Passed()) {
+      if (QWidget* control = Control(check.focus)) control->setFocus(Qt::OtherFocusReason);
+      Prompt().Tell(this, Tr(check.messageId));
+      return;
+    }
+    StoreCurrencyEntry(m_db, entry, m_target);
+    QDialog::accept();
+  });
+}

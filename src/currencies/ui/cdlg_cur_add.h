@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+#include "currencies/currency_entry.h"
+
+class CAmountField;
+class CppSQLite3DB;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// The currency editor, run modally by the Monedas page: new mode, or modify
+// mode (mode 1) on one currency ID. OK checks the entries and writes the row;
+// Cancel, Escape and the close box write nothing.
+class CDlgCurAdd : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Fills the fields from the row in modify mode. Throws CppSQLite3Exception.
+  CDlgCurAdd(CppSQLite3DB& db, int mode, int currencyId, QWidget* parent = nullptr);
+
+  QLineEdit* NameField() const { return m_name; }
+  QLineEdit* AbrField() const { return m_abr; }
+  QCheckBox* DefaultBox() const { return m_default; }
+  CAmountField* ConversionField() const { return m_conversion; }
+  QPushButton* OkButton() const { return m_ok; }
+  QPushButton* CancelButton() const { return m_cancel; }
+
+  // OK: the first failing check is shown with the focus on its control and the
+  // dialog stays open; otherwise the row is written and the dialog closes.
+  void accept() override;
+
+ private:
+  void CreateControls();
+  void FillFrom(const CurrencyEntry& entry);
+  CurrencyEntry Entry() const;
+  QWidget* Control(CurrencyControl control) const;
+
+  CppSQLite3DB& m_db;
+  CurrencyTarget m_target;
+  QLineEdit* m_name = nullptr;
+  QLineEdit* m_abr = nullptr;
+  QCheckBox* m_default = nullptr;
+  CAmountField* m_conversion = nullptr;
+  QPushButton* m_ok = nullptr;
+  QPushButton* m_cancel = nullptr;
+};

@@ -1,0 +1,145 @@
+#include "currencies/ui/cdlg_currencies.h"
+
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QResizeEvent>
+
+#include "currencies/currency_entry.h"
+#include "currencies/currency_list.h"
+#include "currencies/ui/cdlg_cur_add.h"
+#include "currencies/ui/dialog_units.h"
+#include "data/cppsqlite3_db.h"
+#include "res/string_table.h"
+#include "res/ui/fonts.h"
+#include "widgets/ui/grid.h"
+#include "widgets/ui/guarded_action.h"
+#include "widgets/ui/qt_text.h"
+
+namespace {
+
+constexpr int kNameWidth = 120;
+constexpr int kButtonWidth = 100;
+constexpr int kButtonHeight = 32;
+constexpr int kNewMode = 0;
+
+// Keeps the grid from repainting while it is refilled, also when a read fails.
+class RedrawPause {
+ public:
+  explicit RedrawPause(CGrid& grid) : m_grid(grid) { m_grid.SetRedraw(false); }
+  ~RedrawPause() { m_grid.SetRedraw(true); }
+  RedrawPause(const RedrawPause&) = delete;
+  RedrawPause& operator=(const RedrawPause&) = delete;
+
+ private:
+  CGrid& m_grid;
+};
+
+}  // namespace
+
+CDlgCurrencies::CDlgCurrencies(CppSQLite3DB& db, QWidget* parent) : QWidget(parent), m_db(db) {
+  CreateControls();
+  SetUpGrid();
+  LoadList();
+  LayOut(width(), height());
+}
+
+void CDlgCurrencies::CreateControls() {
+  setFont(DialogFont());
+  resize(DialogUnits(font()).Size(306, 142));
+  m_grid = new CGrid(this);
+  m_grid->setObjectName(QStringLiteral("grid"));
+  m_new = new QPushButton(QStringLiteral("Nueva Moneda"), this);
+  m_modify = new QPushButton(QStringLiteral("Modif. Moneda"), this);
+  m_delete = new QPushButton(QStringLiteral("Eliminar Moneda"), this);
+  connect(m_new, &QPushButton::clicked, this, &CDlgCurrencies::OnNewCurrency);
+  connect(m_modify, &QPushButton::clicked, this, &CDlgCurrencies::OnModifyCurrency);
+  connect(m_delete, &QPushButton::clicked, this, &CDlgCurrencies::OnDeleteCurrency);
+  // A reload may make the grid report its selection anew; the stored row
+  // keeps designating the same grid position until the user picks another.
+  connect(m_grid, &CGrid::selectionRowChanged, this, [this](int row) {
+    if (!m_bLoading) m_nSelRow = row;
+  });
+}
+
+void CDlgCurrencies::SetUpGrid() {
+  m_grid->SetColumnCount(kCurColumnCount);
+  m_grid->SetRowCount(1);
+  m_grid->SetHeaderText(kCurColName, Tr(ids::kColName));
+  m_grid->SetHeaderText(kCurColAbr, Tr(ids::kColAbr));
+  m_grid->SetHeaderText(kCurColDefault, Tr(ids::kColDefault));
+  m_grid->SetHeaderText(kCurColConv, Tr(ids::kColConv));
+  m_grid->SetHeaderText(kCurColId, QStringLiteral("ID"));
+  m_grid->SetColumnWidth(kCurColName, kNameWidth);
+  m_grid->SetColumnWidth(kCurColId, 0);
+}
+
+void CDlgCurrencies::LoadList() {
+  const std::vector<CurrencyRow> rows = LoadCurrencies(m_db);
+  RedrawPause pause(*m_grid);
+  const QScopedValueRollback loading(m_bLoading, true);
+  m_grid->SetRowCount(1);
+  const NumberSeparators& separators = CurrentSeparators();
+  for (const CurrencyRow& row : rows) m_grid->AppendRow(CurrencyCells(row, separators));
+}
+
+void CDlgCurrencies::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOut(event->size().width(), event->size().height());
+}
+
+void CDlgCurrencies::LayOut(int cx, int cy) {
+  if (cx <= 1 || cy <= 1 || m_grid == nullptr) return;
+  m_grid->setGeometry(5, 5, cx - 10, cy - 47);
+  const int y = cy - 37;
+  m_new->setGeometry(5, y, kButtonWidth, kButtonHeight);
+  m_modify->setGeometry(110, y, kButtonWidth, kButtonHeight);
+  m_delete->setGeometry(215, y, kButtonWidth, kButtonHeight);
+}
+
+bool CDlgCurrencies::HasSelection() const { return m_nSelRow > 0 && m_nSelRow < m_grid->GetRowCount(); }
+
+int CDlgCurrencies::SelectedId() const {
+  return CurrencyIdFromCell(m_grid->GetItemTextUtf8(m_nSelRow, kCurColId));
+}
+
+void CDlgCurrencies::RunEditor(int mode, int id) {
+  CDlgCurAdd editor(m_db, mode, id, this);
+  editor.exec();
+}
+
+// The flag goes up before the reload: a reload that fails must not hide a change
+// already made. The editor's outcome is not looked at; a cancelled run counts too.
+void CDlgCurrencies::ReloadAfterChange() {
+  m_bCurrenciesChanged = true;
+  LoadList();
+}
+
+void CDlgCurrencies::OnNewCurrency() {
+  GuardedAction(this, [&] {
+    RunEditor(kNewMode, 0);
+    ReloadAfterChange();
+  });
+}
+
+void CDlgCurrencies::OnModifyCurrency() {
+  GuardedAction(this, [&] {
+    if (!HasSelection()) {
+      Prompt().Tell(this, Tr(ids::kNoRowSelected));
+      return;
+    }
+    RunEditor(CurrencyTarget::kModifyMode, SelectedId());
+    ReloadAfterChange();
+  });
+}
+
+void CDlgCurrencies::OnDeleteCurrency() {
+  GuardedAction(this, [&] {
+    if (!HasSelection()) {
+      Prompt().Tell(this, Tr(ids::kNoRowSelected));
+      return;
+    }
+    if (!Prompt().AskYesNo(this, Tr(ids::kConfirmDeleteRow))) return;
+    DeleteCurrency(m_db, SelectedId());
+    ReloadAfterChange();
+  });
+}
