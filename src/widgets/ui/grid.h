@@ -68,5 +68,21 @@ class CGrid : public QTableView {
   void selectionRowChanged(int row);
 
  private:
+  // Runs a change of the rows; the selection stays on the same row number (the
+  // pages keep that number), and no notification is sent for it.
+  template <typename Change>
+  void KeepSelection(Change&& change);
+  void SelectRowSilently(int row);
+  void OnCurrentRowChanged(const QModelIndex& current);
+  void OnHeaderClicked(int column);
+  // Makes the view's hidden rows match the rows' own flags.
+  void ApplyHiddenFlags();
+  void ApplyColumnWidths();
+  void StyleHeader();
+
   std::unique_ptr<CGridModel> m_model;
+  std::vector<int> m_columnWidths;  // -1: the default width
+  int m_sortColumn = -1;
+  bool m_sortAscending = true;
+  int m_silent = 0;
 };

@@ -1,0 +1,237 @@
+#include "widgets/ui/grid.h"
+
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include "widgets/ui/grid_model.h"
+#include "widgets/ui/qt_text.h"
+
+namespace {
+
+// "Tahoma" is rarely installed on Linux; a plain sans-serif of similar width follows.
+QString HeaderFontFamily() {
+  for (const char* family : {"Tahoma", "DejaVu Sans", "Liberation Sans", "Verdana"}) {
+    if (QFontDatabase::hasFamily(QString::fromLatin1(family))) return QString::fromLatin1(family);
+  }
+  return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+}  // namespace
+
+CGrid::CGrid(QWidget* parent) : QTableView(parent), m_model(std::make_unique<CGridModel>()) {
+  setModel(m_model.get());
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setDragEnabled(false);
+  setDragDropMode(QAbstractItemView::NoDragDrop);
+  setSortingEnabled(false);  // our own byte-wise sort runs on header clicks
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+
+  // Uniform row heights keep 100,000 rows cheap to lay out.
+  QHeaderView* rows = verticalHeader();
+  rows->hide();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setDefaultSectionSize(fontMetrics().height() + 6);
+
+  StyleHeader();
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CGrid::OnHeaderClicked);
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) { OnCurrentRowChanged(current); });
+}
+
+CGrid::~CGrid() { setModel(nullptr); }
+
+void CGrid::StyleHeader() {
+  QHeaderView* header = horizontalHeader();
+  QFont font(HeaderFontFamily());
+  font.setPixelSize(11);
+  font.setBold(true);
+  header->setFont(font);
+  header->setHighlightSections(false);
+  header->setSectionsClickable(true);
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  header->setStyleSheet(QStringLiteral(
+                            "QHeaderView::section { background-color: rgb(100, 130, 209); color: white;"
+                            " font-family: \"%1\"; font-size: 11px; font-weight: bold;"
+                            " padding: 2px 4px; border: none; border-right: 1px solid rgb(80, 105, 180); }")
+                            .arg(font.family()));
+}
+
+void CGrid::SetColumnCount(int columns) {
+  KeepSelection([&] { m_model->SetColumnCount(columns); });
+  m_columnWidths.resize(static_cast<size_t>(m_model->ColumnCount()), -1);
+  ApplyColumnWidths();
+  ApplyHiddenFlags();
+}
+
+int CGrid::GetColumnCount() const { return m_model->ColumnCount(); }
+
+void CGrid::SetRowCount(int rows) {
+  KeepSelection([&] { m_model->SetStoredRowCount(std::max(rows, 1) - 1); });
+}
+
+int CGrid::GetRowCount() const { return m_model->StoredRowCount() + 1; }
+
+void CGrid::SetHeaderText(int column, const QString& text) { m_model->SetHeaderText(column, text); }
+
+QString CGrid::GetHeaderText(int column) const { return m_model->HeaderText(column); }
+
+void CGrid::SetColumnWidth(int column, int pixels) {
+  if (column < 0 || column >= GetColumnCount()) return;
+  m_columnWidths[static_cast<size_t>(column)] = std::max(pixels, 0);
+  ApplyColumnWidths();
+}
+
+int CGrid::GetColumnWidth(int column) const {
+  if (column < 0 || column >= GetColumnCount()) return 0;
+  return isColumnHidden(column) ? 0 : columnWidth(column);
+}
+
+void CGrid::ApplyColumnWidths() {
+  for (int column = 0; column < GetColumnCount(); ++column) {
+    const int width = m_columnWidths[static_cast<size_t>(column)];
+    if (width < 0) continue;
+    // A zero-width section would still catch clicks on its border; hiding it does not.
+    setColumnHidden(column, width == 0);
+    if (width > 0) setColumnWidth(column, width);
+  }
+}
+
+int CGrid::AppendRow(const QStringList& texts) {
+  std::vector<std::string> cells;
+  cells.reserve(static_cast<size_t>(texts.size()));
+  for (const QString& text : texts) cells.push_back(ToUtf8(text));
+  return AppendRow(std::move(cells));
+}
+
+int CGrid::AppendRow(std::vector<std::string> utf8Texts) {
+  int row = 0;
+  KeepSelection([&] { row = m_model->AppendRow(std::move(utf8Texts)); });
+  return row + 1;
+}
+
+void CGrid::SetItemText(int row, int column, const QString& text) {
+  m_model->SetText(row - 1, column, ToUtf8(text));
+}
+
+QString CGrid::GetItemText(int row, int column) const { return FromUtf8(m_model->Text(row - 1, column)); }
+
+const std::string& CGrid::GetItemTextUtf8(int row, int column) const { return m_model->Text(row - 1, column); }
+
+void CGrid::SetItemRightAligned(int row, int column, bool right) {
+  m_model->SetRightAligned(row - 1, column, right);
+}
+
+bool CGrid::IsItemRightAligned(int row, int column) const { return m_model->IsRightAligned(row - 1, column); }
+
+void CGrid::DeleteRow(int row) {
+  KeepSelection([&] { m_model->RemoveRow(row - 1); });
+}
+
+void CGrid::SetRowHidden(int row, bool hidden) {
+  const int modelRow = row - 1;
+  if (modelRow < 0 || modelRow >= m_model->StoredRowCount()) return;
+  m_model->SetHiddenFlag(modelRow, hidden);
+  // Rows the view has not been told about get their state when they are announced.
+  if (!m_model->HasPendingChanges()) QTableView::setRowHidden(modelRow, hidden);
+}
+
+bool CGrid::IsRowHidden(int row) const {
+  const int modelRow = row - 1;
+  if (modelRow < 0 || modelRow >= m_model->StoredRowCount()) return false;
+  return m_model->HiddenFlag(modelRow);
+}
+
+void CGrid::SetRowsHidden(const std::vector<bool>& hidden) {
+  const int rows = std::min(m_model->StoredRowCount(), static_cast<int>(hidden.size()));
+  for (int row = 0; row < rows; ++row) m_model->SetHiddenFlag(row, hidden[static_cast<size_t>(row)]);
+  if (!m_model->HasPendingChanges()) ApplyHiddenFlags();
+}
+
+void CGrid::ApplyHiddenFlags() {
+  // With updates off the header skips its per-section repaint bookkeeping, which
+  // is what makes a pass over 100,000 rows cheap; only changed rows are touched.
+  const bool wasEnabled = updatesEnabled();
+  if (wasEnabled) setUpdatesEnabled(false);
+  QHeaderView* header = verticalHeader();
+  const int rows = std::min(m_model->StoredRowCount(), header->count());
+  for (int row = 0; row < rows; ++row) {
+    const bool hidden = m_model->HiddenFlag(row);
+    if (header->isSectionHidden(row) != hidden) header->setSectionHidden(row, hidden);
+  }
+  if (wasEnabled) setUpdatesEnabled(true);
+}
+
+void CGrid::SetRedraw(bool on) {
+  if (!on) {
+    setUpdatesEnabled(false);
+    m_model->SetDeferred(true);
+    return;
+  }
+  if (m_model->IsDeferred()) {
+    const bool reset = m_model->HasPendingChanges();
+    KeepSelection([&] { m_model->SetDeferred(false); });
+    if (reset) ApplyHiddenFlags();
+  }
+  setUpdatesEnabled(true);
+  viewport()->update();
+}
+
+void CGrid::SortByColumn(int column, bool ascending) {
+  if (column < 0 || column >= GetColumnCount()) return;
+  m_sortColumn = column;
+  m_sortAscending = ascending;
+  KeepSelection([&] { m_model->SortRows(column, ascending); });
+  if (!m_model->HasPendingChanges()) ApplyHiddenFlags();
+  horizontalHeader()->setSortIndicatorShown(true);
+  horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void CGrid::OnHeaderClicked(int column) {
+  const bool ascending = column == m_sortColumn ? !m_sortAscending : true;
+  SortByColumn(column, ascending);
+}
+
+int CGrid::GetSelectedRow() const {
+  const QModelIndex current = selectionModel()->currentIndex();
+  if (!current.isValid() || !selectionModel()->isRowSelected(current.row(), QModelIndex())) return 0;
+  return current.row() + 1;
+}
+
+void CGrid::SelectRow(int row) {
+  const int modelRow = row - 1;
+  if (modelRow < 0 || modelRow >= m_model->rowCount()) {
+    selectionModel()->clearSelection();
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    return;
+  }
+  selectionModel()->setCurrentIndex(m_model->index(modelRow, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void CGrid::SelectRowSilently(int row) {
+  ++m_silent;
+  SelectRow(row);
+  --m_silent;
+}
+
+template <typename Change>
+void CGrid::KeepSelection(Change&& change) {
+  const int selected = GetSelectedRow();
+  ++m_silent;
+  change();
+  // While deferred the view still shows the old rows; the selection is put back
+  // when they are announced.
+  if (!m_model->HasPendingChanges() && selected != GetSelectedRow()) {
+    SelectRowSilently(selected < GetRowCount() ? selected : 0);
+  }
+  --m_silent;
+}
+
+void CGrid::OnCurrentRowChanged(const QModelIndex& current) {
+  if (m_silent > 0) return;
+  emit selectionRowChanged(current.isValid() ? current.row() + 1 : 0);
+}

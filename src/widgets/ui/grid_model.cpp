@@ -1,0 +1,212 @@
+#include "widgets/ui/grid_model.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "widgets/ui/qt_text.h"
+
+namespace {
+
+const std::string& EmptyText() {
+  static const std::string empty;
+  return empty;
+}
+
+// Right alignment is kept as one bit per column.
+constexpr int kMaxAlignedColumns = 64;
+
+}  // namespace
+
+CGridModel::CGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int CGridModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : m_announcedRows;
+}
+
+int CGridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant CGridModel::data(const QModelIndex& index, int role) const {
+  // While deferred the view may ask for rows that no longer exist.
+  if (!index.isValid() || !ValidCell(index.row(), index.column())) return {};
+  if (role == Qt::DisplayRole) return FromUtf8(Text(index.row(), index.column()));
+  if (role == Qt::TextAlignmentRole) {
+    const Qt::Alignment horizontal =
+        IsRightAligned(index.row(), index.column()) ? Qt::AlignRight : Qt::AlignLeft;
+    return QVariant::fromValue(horizontal | Qt::AlignVCenter);
+  }
+  return {};
+}
+
+QVariant CGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal) {
+    if (role == Qt::DisplayRole && section >= 0 && section < m_columns) return m_headers.value(section);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+  }
+  if (role == Qt::DisplayRole) return section + 1;
+  return {};
+}
+
+Qt::ItemFlags CGridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+bool CGridModel::ValidCell(int row, int column) const {
+  return row >= 0 && row < StoredRowCount() && column >= 0 && column < m_columns;
+}
+
+void CGridModel::SetColumnCount(int columns) {
+  columns = std::max(columns, 0);
+  beginResetModel();
+  m_columns = columns;
+  while (m_headers.size() < columns) m_headers.append(QString());
+  while (m_headers.size() > columns) m_headers.removeLast();
+  for (Row& row : m_rows) row.cells.resize(static_cast<size_t>(columns));
+  m_announcedRows = StoredRowCount();
+  m_pending = false;
+  endResetModel();
+}
+
+void CGridModel::SetHeaderText(int column, const QString& text) {
+  if (column < 0 || column >= m_columns) return;
+  m_headers[column] = text;
+  emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString CGridModel::HeaderText(int column) const { return m_headers.value(column); }
+
+void CGridModel::SetStoredRowCount(int rows) {
+  rows = std::max(rows, 0);
+  const int current = StoredRowCount();
+  if (rows == current) return;
+  if (m_deferred) {
+    m_rows.resize(static_cast<size_t>(rows), Row{std::vector<std::string>(static_cast<size_t>(m_columns)), 0, false});
+    m_pending = true;
+    return;
+  }
+  if (rows < current) {
+    beginRemoveRows(QModelIndex(), rows, current - 1);
+    m_rows.resize(static_cast<size_t>(rows));
+    m_announcedRows = rows;
+    endRemoveRows();
+  } else {
+    beginInsertRows(QModelIndex(), current, rows - 1);
+    m_rows.resize(static_cast<size_t>(rows), Row{std::vector<std::string>(static_cast<size_t>(m_columns)), 0, false});
+    m_announcedRows = rows;
+    endInsertRows();
+  }
+}
+
+int CGridModel::AppendRow(std::vector<std::string> texts) {
+  texts.resize(static_cast<size_t>(m_columns));
+  const int row = StoredRowCount();
+  if (m_deferred) {
+    m_rows.push_back(Row{std::move(texts), 0, false});
+    m_pending = true;
+    return row;
+  }
+  beginInsertRows(QModelIndex(), row, row);
+  m_rows.push_back(Row{std::move(texts), 0, false});
+  m_announcedRows = StoredRowCount();
+  endInsertRows();
+  return row;
+}
+
+void CGridModel::SetText(int row, int column, std::string text) {
+  if (!ValidCell(row, column)) return;
+  m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)] = std::move(text);
+  if (m_deferred) {
+    m_pending = true;
+    return;
+  }
+  const QModelIndex cell = index(row, column);
+  emit dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
+const std::string& CGridModel::Text(int row, int column) const {
+  if (!ValidCell(row, column)) return EmptyText();
+  return m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
+}
+
+void CGridModel::SetRightAligned(int row, int column, bool right) {
+  if (!ValidCell(row, column) || column >= kMaxAlignedColumns) return;
+  uint64_t& mask = m_rows[static_cast<size_t>(row)].rightAligned;
+  const uint64_t bit = uint64_t{1} << column;
+  mask = right ? (mask | bit) : (mask & ~bit);
+  if (m_deferred) {
+    m_pending = true;
+    return;
+  }
+  const QModelIndex cell = index(row, column);
+  emit dataChanged(cell, cell, {Qt::TextAlignmentRole});
+}
+
+bool CGridModel::IsRightAligned(int row, int column) const {
+  if (!ValidCell(row, column) || column >= kMaxAlignedColumns) return false;
+  return (m_rows[static_cast<size_t>(row)].rightAligned >> column) & 1U;
+}
+
+void CGridModel::RemoveRow(int row) {
+  if (row < 0 || row >= StoredRowCount()) return;
+  if (m_deferred) {
+    m_rows.erase(m_rows.begin() + row);
+    m_pending = true;
+    return;
+  }
+  beginRemoveRows(QModelIndex(), row, row);
+  m_rows.erase(m_rows.begin() + row);
+  m_announcedRows = StoredRowCount();
+  endRemoveRows();
+}
+
+void CGridModel::SortRows(int column, bool ascending) {
+  if (column < 0 || column >= m_columns || m_rows.size() < 2) return;
+  // std::string compares as unsigned bytes, which is the order the lists promise.
+  std::vector<int> order(m_rows.size());
+  std::iota(order.begin(), order.end(), 0);
+  const auto c = static_cast<size_t>(column);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const std::string& left = m_rows[static_cast<size_t>(a)].cells[c];
+    const std::string& right = m_rows[static_cast<size_t>(b)].cells[c];
+    return ascending ? left < right : right < left;
+  });
+
+  const bool announce = !m_deferred;
+  if (announce) emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<Row> sorted;
+  sorted.reserve(m_rows.size());
+  std::vector<int> newRowOf(m_rows.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    sorted.push_back(std::move(m_rows[static_cast<size_t>(order[i])]));
+    newRowOf[static_cast<size_t>(order[i])] = static_cast<int>(i);
+  }
+  m_rows = std::move(sorted);
+  if (!announce) {
+    m_pending = true;
+    return;
+  }
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& old : before) {
+    after.append(index(newRowOf[static_cast<size_t>(old.row())], old.column()));
+  }
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void CGridModel::SetDeferred(bool deferred) {
+  if (deferred == m_deferred) return;
+  m_deferred = deferred;
+  if (!deferred && m_pending) Publish();
+}
+
+void CGridModel::Publish() {
+  beginResetModel();
+  m_announcedRows = StoredRowCount();
+  m_pending = false;
+  endResetModel();
+}
