@@ -1,0 +1,33 @@
+#include "transactions/journal_rows.h"
+
+#include "data/cppsqlite3_db.h"
+#include "data/number_text.h"
+
+std::string AccountListName(const CAccountCache& cache, int32_t accountId) {
+  if (const Citemkey* entry = cache.Find(accountId)) return entry->NAME;
+  return "#" + std::to_string(accountId);
+}
+
+std::vector<JournalRow> LoadJournal(CppSQLite3DB& db, const CAccountCache& cache,
+                                    const NumberSeparators& separators) {
+  std::vector<JournalRow> rows;
+  CppSQLite3Query query = db.execQuery("SELECT * FROM DUNRO ORDER BY ID_DATE");
+  const int id = query.fieldIndex("ID");
+  const int date = query.fieldIndex("ID_DATE");
+  const int from = query.fieldIndex("ACCOUNT_FROM");
+  const int to = query.fieldIndex("ACCOUNT_TO");
+  const int amount = query.fieldIndex("AMOUNT");
+  const int obs = query.fieldIndex("OBS");
+  while (!query.eof()) {
+    JournalRow row;
+    row.date = query.getStringField(date);
+    row.from = AccountListName(cache, query.getIntField(from));
+    row.to = AccountListName(cache, query.getIntField(to));
+    row.amount = FormatAmount(query.getFloatField(amount), separators);
+    row.remark = query.getStringField(obs);
+    row.id = std::to_string(query.getIntField(id));
+    rows.push_back(std::move(row));
+    query.nextRow();
+  }
+  return rows;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// What the transaction editor's controls hold when the user presses "Aceptar".
+struct TransactionForm {
+  std::string date;        // the date field's text, "DD/MM/YYYY" when complete
+  std::string amountText;  // the amount field's raw text, only tested for empty
+  double amount = 0.0;     // the amount field's value
+  std::string from;        // the source picker's text: an account name
+  std::string to;          // the destination picker's text
+  std::string remark;      // as typed, line breaks included
+};
+
+// The editor's controls a refusal can send the focus to.
+enum class FormField { None, Date, Amount, From, To };

@@ -1,0 +1,64 @@
+#include "transactions/transaction_rules.h"
+
+#include "data/cppsqlite3_db.h"
+#include "data/number_text.h"
+#include "res/string_table.h"
+
+namespace {
+
+constexpr size_t kCompleteDateLength = 10;
+
+size_t CharacterCount(std::string_view text) {
+  size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+Refusal RefuseWith(int messageId, FormField focus) { return {messageId, focus, LoadString(messageId)}; }
+
+Refusal AccountGone(std::string_view name, FormField focus) {
+  return {kAccountGoneMessage, focus, AccountGoneText(name)};
+}
+
+// Steps 6 to 8: which pairs of classes may exchange money.
+std::optional<Refusal> CheckPair(AccountClass from, AccountClass to) {
+  if (from == AccountClass::RMinus) return RefuseWith(ids::kFromCannotBeRMinus, FormField::From);
+  if (from == AccountClass::RPlus && to != AccountClass::Normal)
+    return RefuseWith(ids::kToMustBeNormal, FormField::To);
+  if (from == AccountClass::Normal && to == AccountClass::RPlus)
+    return RefuseWith(ids::kToCannotBeRPlus, FormField::To);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string AccountGoneText(std::string_view name) {
+  return "La cuenta \"" + std::string(name) + "\" ya no existe";
+}
+
+std::optional<AccountClass> AccountClassByName(CppSQLite3DB& db, std::string_view name) {
+  CppSQLite3Query query = db.execQuery("SELECT RPLUS, RMINUS FROM ACCOUNTS WHERE NAME = ?", {name});
+  if (query.eof()) return std::nullopt;
+  if (query.getIntField("RMINUS") != 0) return AccountClass::RMinus;
+  if (query.getIntField("RPLUS") != 0) return AccountClass::RPlus;
+  return AccountClass::Normal;
+}
+
+std::optional<Refusal> ValidateTransaction(CppSQLite3DB& db, const TransactionForm& form) {
+  if (CharacterCount(form.date) < kCompleteDateLength) return RefuseWith(ids::kDateInvalid, FormField::Date);
+  if (form.amountText.empty()) return RefuseWith(ids::kAmountMissing, FormField::Amount);
+  // What the database would keep: a magnitude below 0.005 is stored as zero.
+  if (RoundedAsLiteral(form.amount, 2) == 0.0) return RefuseWith(ids::kAmountZero, FormField::Amount);
+
+  if (form.from.empty()) return RefuseWith(ids::kFromAccountMissing, FormField::From);
+  const std::optional<AccountClass> from = AccountClassByName(db, form.from);
+  if (!from) return AccountGone(form.from, FormField::From);
+
+  if (form.to.empty()) return RefuseWith(ids::kToAccountMissing, FormField::To);
+  const std::optional<AccountClass> to = AccountClassByName(db, form.to);
+  if (!to) return AccountGone(form.to, FormField::To);
+
+  if (auto refusal = CheckPair(*from, *to)) return refusal;
+  if (form.from == form.to) return RefuseWith(ids::kSameAccount, FormField::To);
+  return std::nullopt;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "transactions/transaction_form.h"
+
+class CppSQLite3DB;
+
+// An account's class for the transfer rules, from RPLUS and RMINUS (RMINUS wins).
+enum class AccountClass { Normal, RPlus, RMinus };
+
+// The first rule a form breaks: the string-table number of its message (or
+// kAccountGoneMessage), the message text, and the control to focus.
+struct Refusal {
+  int messageId = 0;
+  FormField focus = FormField::None;
+  std::string text;
+};
+
+// Message number of the refusal of a picker text that names no account (the
+// account was deleted after the pickers were filled). Not in the string table.
+inline constexpr int kAccountGoneMessage = -1;
+
+// Returns "La cuenta "NAME" ya no existe".
+std::string AccountGoneText(std::string_view name);
+
+// The class of the first account named exactly `name` (a bound parameter), or
+// none when no account has that name. NULL marks count as 0. Throws
+// CppSQLite3Exception.
+std::optional<AccountClass> AccountClassByName(CppSQLite3DB& db, std::string_view name);
+
+// Checks the rules in order and returns the first that fails, or none:
+// complete date, amount present, amount not zero at two decimals, source
+// chosen, source exists, destination chosen, destination exists, source not
+// R-, R+ only to normal, normal not to R+, source and destination differ
+// (exact comparison). Reads the accounts; throws CppSQLite3Exception.
+std::optional<Refusal> ValidateTransaction(CppSQLite3DB& db, const TransactionForm& form);

@@ -1,0 +1,58 @@
+#include "transactions/transaction_store.h"
+
+#include <charconv>
+#include <string>
+
+#include "data/cppsqlite3_db.h"
+#include "data/cppsqlite3_exception.h"
+#include "data/date_text.h"
+#include "data/number_text.h"
+#include "data/schema.h"
+#include "transactions/transaction_rules.h"
+
+namespace {
+
+// Account IDs start at 1, so 0 means the name is gone; storing it would leave a
+// transaction that no list or statistic can place.
+int ExistingAccountId(CppSQLite3DB& db, const std::string& name) {
+  const int id = IdByName(db, Table::Accounts, name);
+  if (id == 0) throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, AccountGoneText(name));
+  return id;
+}
+
+}  // namespace
+
+int TransactionIdFromText(std::string_view idText) {
+  while (!idText.empty() && idText.front() == ' ') idText.remove_prefix(1);
+  int id = 0;
+  const auto [end, error] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
+  if (error != std::errc() || end != idText.data() + idText.size()) return 0;
+  return id;
+}
+
+JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form, std::string_view modifyIdText,
+                           const NumberSeparators& separators) {
+  const bool modify = !modifyIdText.empty();
+  const std::string amount = AmountLiteral(form.amount);
+  const int id = modify ? TransactionIdFromText(modifyIdText) : NewId(db, Table::Dunro);
+  const int fromId = ExistingAccountId(db, form.from);
+  const int toId = ExistingAccountId(db, form.to);
+  const std::string storedDate = ToStoredDate(form.date);
+
+  if (modify) {
+    db.execDML("UPDATE DUNRO SET ID_DATE = ?, ACCOUNT_FROM = " + std::to_string(fromId) +
+                   ", ACCOUNT_TO = " + std::to_string(toId) + ", AMOUNT = " + amount +
+                   ", OBS = ? WHERE ID = " + std::to_string(id),
+               {storedDate, form.remark});
+  } else {
+    db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS) VALUES (" +
+                   std::to_string(id) + ", ?, " + std::to_string(fromId) + ", " + std::to_string(toId) +
+                   ", " + amount + ", ?)",
+               {storedDate, form.remark});
+  }
+  return {storedDate, form.from, form.to, FormatAmount(form.amount, separators), form.remark, std::to_string(id)};
+}
+
+void DeleteTransaction(CppSQLite3DB& db, std::string_view idText) {
+  db.execDML("DELETE FROM DUNRO WHERE ID = " + std::to_string(TransactionIdFromText(idText)));
+}

@@ -1,0 +1,63 @@
+#include "transactions/upper_case.h"
+
+#include <cstdint>
+
+namespace {
+
+// Upper case of one code point of the ranges we handle; others unchanged.
+char32_t UpperCodePoint(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - 0x20;
+  if (c < 0xE0) return c;
+  if (c <= 0xFE) return c == 0xF7 ? c : c - 0x20;  // 0xF7 is the division sign
+  if (c == 0xFF) return 0x178;
+  // Latin Extended-A pairs capital/small, with a few letters that have no pair.
+  if (c >= 0x100 && c <= 0x137) return (c != 0x130 && c != 0x131 && (c & 1)) ? c - 1 : c;
+  if (c >= 0x139 && c <= 0x148) return (c & 1) ? c : c - 1;
+  if (c >= 0x14A && c <= 0x177) return (c & 1) ? c - 1 : c;
+  if (c >= 0x179 && c <= 0x17E) return (c & 1) ? c : c - 1;
+  return c;
+}
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace
+
+void AppendUpperCaseUtf8(std::string_view text, std::string& out) {
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const auto byte = static_cast<uint8_t>(text[i]);
+    if (byte < 0x80) {
+      out.push_back(byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 0x20) : static_cast<char>(byte));
+      continue;
+    }
+    // Every letter we change is a two-byte sequence (U+0080..U+07FF); anything
+    // else, valid or not, is copied byte by byte.
+    if ((byte & 0xE0) == 0xC0 && i + 1 < n && (static_cast<uint8_t>(text[i + 1]) & 0xC0) == 0x80) {
+      const char32_t c = (static_cast<char32_t>(byte & 0x1F) << 6) | (static_cast<uint8_t>(text[i + 1]) & 0x3F);
+      if (c >= 0x80) {
+        AppendUtf8(UpperCodePoint(c), out);
+        ++i;
+        continue;
+      }
+    }
+    out.push_back(static_cast<char>(byte));
+  }
+}
+
+std::string UpperCaseUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendUpperCaseUtf8(text, out);
+  return out;
+}
