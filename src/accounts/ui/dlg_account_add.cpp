@@ -1,0 +1,157 @@
+#include "accounts/ui/dlg_account_add.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "accounts/account_checks.h"
+#include "accounts/ui/dlg_tree.h"
+#include "res/string_table.h"
+#include "widgets/ui/guarded_action.h"
+#include "widgets/ui/hotkey_field.h"
+#include "widgets/ui/qt_text.h"
+#include "widgets/ui/user_prompt.h"
+
+int CurrencyIndexFor(const QStringList& entries, const QString& currencyName) {
+  if (currencyName.isEmpty()) return -1;
+  const int count = static_cast<int>(entries.size());
+  for (int step = 1; step <= count; ++step) {
+    const int index = step % count;
+    if (entries[index].startsWith(currencyName, Qt::CaseInsensitive)) return index;
+  }
+  return -1;
+}
+
+CDlgAccountAdd::CDlgAccountAdd(CppSQLite3DB& db, CDlgTree& page, const QString& selectedName,
+                               const std::optional<AccountRecord>& record, QWidget* parent)
+    : QDialog(parent), m_db(db), m_page(page) {
+  // A caption without a close box: the dialog ends by its buttons or Escape.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  BuildControls();
+  FillCurrencies();
+  if (ModifyMode() && record) {
+    m_accountId = record->id;
+    m_name->setText(selectedName);
+    ShowRecord(*record);
+  }
+  setWindowTitle(Tr(ModifyMode() ? ids::kTitleModifyAccount : ids::kTitleNewAccount));
+  SetUpPlacement(selectedName);
+  m_name->setFocus();
+}
+
+bool CDlgAccountAdd::ModifyMode() const { return m_page.m_bModify == 1; }
+
+void CDlgAccountAdd::BuildControls() {
+  m_name = new QLineEdit(this);
+  m_underParent = new QRadioButton(QStringLiteral("En Padre"));
+  m_atRoot = new QRadioButton(QStringLiteral("En carpeta Raíz"));
+  m_shortcut = new CHotKeyField(this);
+  m_currency = new QComboBox(this);
+  m_currency->setEditable(false);
+  m_rplus = new QCheckBox(QStringLiteral("R Mas"), this);
+  m_rminus = new QCheckBox(QStringLiteral("R Menos"), this);
+  auto* ok = new QPushButton(QStringLiteral("Aceptar"), this);
+  auto* cancel = new QPushButton(QStringLiteral("Cancelar"), this);
+  ok->setDefault(true);
+  ok->setAutoDefault(true);
+  cancel->setAutoDefault(false);
+
+  auto* place = new QGroupBox(QStringLiteral("Crear en"), this);
+  auto* placeLayout = new QVBoxLayout(place);
+  placeLayout->addWidget(m_underParent);
+  placeLayout->addWidget(m_atRoot);
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(new QLabel(QStringLiteral("Nombre:"), this), 0, 0);
+  grid->addWidget(m_name, 0, 1);
+  grid->addWidget(place, 1, 0, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Shortcut:"), this), 2, 0);
+  grid->addWidget(m_shortcut, 2, 1);
+  grid->addWidget(m_currency, 3, 0, 1, 2);
+  grid->addWidget(ok, 3, 2);
+  auto* marks = new QHBoxLayout;
+  marks->addWidget(m_rplus);
+  marks->addWidget(m_rminus);
+  grid->addLayout(marks, 4, 0, 1, 2);
+  grid->addWidget(cancel, 4, 2);
+
+  // An account is income or expense, never both.
+  connect(m_rplus, &QCheckBox::clicked, this, [this](bool checked) {
+    if (checked) m_rminus->setChecked(false);
+  });
+  connect(m_rminus, &QCheckBox::clicked, this, [this](bool checked) {
+    if (checked) m_rplus->setChecked(false);
+  });
+  connect(ok, &QPushButton::clicked, this, [this] { OnOk(); });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  setTabOrder(m_name, m_underParent);
+}
+
+// The default currency comes first and is preselected for a new account.
+void CDlgAccountAdd::FillCurrencies() {
+  GuardedAction(this, [&] {
+    for (const std::string& name : LoadCurrencyNames(m_db)) m_currency->addItem(FromUtf8(name));
+  });
+  m_currency->setCurrentIndex(m_currency->count() > 0 ? 0 : -1);
+}
+
+void CDlgAccountAdd::ShowRecord(const AccountRecord& record) {
+  QStringList entries;
+  for (int i = 0; i < m_currency->count(); ++i) entries.append(m_currency->itemText(i));
+  m_currency->setCurrentIndex(CurrencyIndexFor(entries, FromUtf8(record.currencyName)));
+  m_shortcut->SetHotKey(record.shortcut);
+  m_rminus->setChecked(record.rminus != 0);
+  m_rplus->setChecked(record.rplus != 0);
+}
+
+// The place of a new account: below the selected one or at the top level. An
+// account being modified keeps its place, so the choice is shown but locked.
+void CDlgAccountAdd::SetUpPlacement(const QString& selectedName) {
+  if (ModifyMode() || selectedName.isEmpty()) {
+    m_underParent->setEnabled(false);
+    m_atRoot->setEnabled(false);
+  }
+  if (!selectedName.isEmpty()) {
+    // '&' would otherwise turn into a keyboard mnemonic.
+    m_underParent->setText(QString(selectedName).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    m_underParent->setChecked(true);
+  } else {
+    m_atRoot->setChecked(true);
+  }
+}
+
+AccountEntry CDlgAccountAdd::ReadEntry() const {
+  AccountEntry entry;
+  entry.name = ToUtf8(m_name->text());
+  entry.underSelected = m_underParent->isChecked();
+  entry.shortcut = m_shortcut->GetHotKey();
+  entry.rminus = m_rminus->isChecked() ? 1 : 0;
+  entry.rplus = m_rplus->isChecked() ? 1 : 0;
+  entry.currencyName = m_currency->currentIndex() >= 0 ? ToUtf8(m_currency->currentText()) : std::string();
+  return entry;
+}
+
+void CDlgAccountAdd::OnOk() {
+  GuardedAction(this, [&] {
+    const AccountEntry entry = ReadEntry();
+    const std::optional<AccountCheckFailure> failure =
+        CheckAccountEntry(m_db, entry.name, entry.shortcut, ModifyMode() ? m_accountId : std::nullopt);
+    if (failure) {
+      if (failure->focus == AccountField::Shortcut)
+        m_shortcut->setFocus();
+      else
+        m_name->setFocus();
+      Prompt().Tell(this, Tr(failure->messageId));
+      return;
+    }
+    m_page.StoreAccount(entry);
+    accept();
+  });
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDialog>
+#include <optional>
+
+#include "accounts/account_store.h"
+
+class CDlgTree;
+class CHotKeyField;
+class CppSQLite3DB;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
+// The account editor, one modal run per use. The mode is the page's m_bModify,
+// set before the editor is made. On "Aceptar" it runs the checks and, when they
+// pass, has the page store the account; otherwise it shows the first failure
+// and keeps the user's entries.
+class CDlgAccountAdd : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `selectedName` is the selected tree item's text (empty for none); `record`
+  // is the account being modified, none in new mode.
+  CDlgAccountAdd(CppSQLite3DB& db, CDlgTree& page, const QString& selectedName,
+                 const std::optional<AccountRecord>& record, QWidget* parent = nullptr);
+
+  // "Aceptar": checks, then stores and closes, or reports and stays open.
+  void OnOk();
+
+  QLineEdit* NameField() const { return m_name; }
+  QRadioButton* ParentRadio() const { return m_underParent; }
+  QRadioButton* RootRadio() const { return m_atRoot; }
+  CHotKeyField* ShortcutField() const { return m_shortcut; }
+  QComboBox* CurrencyList() const { return m_currency; }
+  QCheckBox* RPlusBox() const { return m_rplus; }
+  QCheckBox* RMinusBox() const { return m_rminus; }
+
+ private:
+  bool ModifyMode() const;
+  void BuildControls();
+  void FillCurrencies();
+  void ShowRecord(const AccountRecord& record);
+  void SetUpPlacement(const QString& selectedName);
+  AccountEntry ReadEntry() const;
+
+  CppSQLite3DB& m_db;
+  CDlgTree& m_page;
+  std::optional<int> m_accountId;
+  QLineEdit* m_name = nullptr;
+  QRadioButton* m_underParent = nullptr;
+  QRadioButton* m_atRoot = nullptr;
+  CHotKeyField* m_shortcut = nullptr;
+  QComboBox* m_currency = nullptr;
+  QCheckBox* m_rplus = nullptr;
+  QCheckBox* m_rminus = nullptr;
+};
+
+// The index of the list entry to preselect for an account's currency: the first
+// entry that begins with `currencyName`, ignoring letter case, searched from the
+// second entry on and round to the first; -1 when none does or the name is
+// empty (an account whose currency is gone then stays without one).
+int CurrencyIndexFor(const QStringList& entries, const QString& currencyName);

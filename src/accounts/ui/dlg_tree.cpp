@@ -1,0 +1,188 @@
+#include "accounts/ui/dlg_tree.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTreeWidget>
+#include <vector>
+
+#include "accounts/account_branch.h"
+#include "accounts/account_tree_rows.h"
+#include "accounts/ui/dlg_account_add.h"
+#include "res/string_table.h"
+#include "res/ui/pictures.h"
+#include "transactions/account_cache_owner.h"
+#include "widgets/ui/guarded_action.h"
+#include "widgets/ui/hotkey_field.h"
+#include "widgets/ui/qt_text.h"
+#include "widgets/ui/user_prompt.h"
+
+int AccountIdOf(const QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toInt(); }
+
+CDlgTree::CDlgTree(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget* parent)
+    : QWidget(parent), m_db(db), m_transactions(transactions) {
+  m_transactions.SetAccountsChanged(false);
+  BuildControls();
+  m_hotKey->setEnabled(false);
+  LoadPictures();
+  GuardedAction(this, [&] { FillTree(); });
+  PlaceControls(width(), height());
+}
+
+CDlgTree::~CDlgTree() = default;
+
+void CDlgTree::BuildControls() {
+  m_tree = new QTreeWidget(this);
+  m_tree->setHeaderHidden(true);
+  m_tree->setColumnCount(1);
+  m_tree->setRootIsDecorated(true);
+  m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_tree->setUniformRowHeights(true);  // keeps filling and scrolling linear at 10,000 items
+  m_tree->setIconSize(QSize(16, 16));
+  m_hotKey = new CHotKeyField(this);
+  m_new = new QPushButton(QStringLiteral("Nueva Cuenta"), this);
+  m_modify = new QPushButton(QStringLiteral("Modif. Cuenta"), this);
+  m_delete = new QPushButton(QStringLiteral("Eliminar"), this);
+  connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
+  connect(m_new, &QPushButton::clicked, this, [this] { OnNewAccount(); });
+  connect(m_modify, &QPushButton::clicked, this, [this] { OnModifyAccount(); });
+  connect(m_delete, &QPushButton::clicked, this, [this] { OnDeleteAccount(); });
+}
+
+void CDlgTree::LoadPictures() {
+  const QPixmap closed = AccountPicture(account_pictures::kClosedFolder);
+  const QPixmap open = AccountPicture(account_pictures::kOpenFolder);
+  const QPixmap leaf = AccountPicture(account_pictures::kLeaf);
+  if (closed.isNull() || open.isNull() || leaf.isNull()) {
+    // The tree works without pictures.
+    Prompt().Tell(this, QStringLiteral("Cannot initialize Image List: Not enough memory!"));
+    return;
+  }
+  m_leafIcon.addPixmap(leaf, QIcon::Normal);
+  m_leafIcon.addPixmap(leaf, QIcon::Selected);
+  // A folder shows itself open while it is selected.
+  m_folderIcon.addPixmap(closed, QIcon::Normal);
+  m_folderIcon.addPixmap(open, QIcon::Selected);
+}
+
+QTreeWidgetItem* CDlgTree::NewLeafItem(int id, const std::string& name) const {
+  auto* item = new QTreeWidgetItem(QStringList{FromUtf8(name)});
+  item->setData(0, Qt::UserRole, id);
+  item->setIcon(0, m_leafIcon);
+  return item;
+}
+
+void CDlgTree::MakeFolder(QTreeWidgetItem* item) const { item->setIcon(0, m_folderIcon); }
+
+// Builds every item before the tree sees any, then hands the tree the top level
+// in one step and expands all: one layout pass instead of one per item.
+void CDlgTree::FillTree() {
+  const std::vector<AccountTreeRow> rows = LoadAccountTreeRows(m_db);
+  std::vector<QTreeWidgetItem*> items;
+  items.reserve(rows.size());
+  QList<QTreeWidgetItem*> topLevel;
+  for (const AccountTreeRow& row : rows) {
+    QTreeWidgetItem* item = NewLeafItem(row.id, row.name);
+    if (row.hasChildren) MakeFolder(item);
+    if (row.parentIndex < 0)
+      topLevel.append(item);
+    else
+      items[static_cast<size_t>(row.parentIndex)]->addChild(item);
+    items.push_back(item);
+  }
+  m_tree->setUpdatesEnabled(false);
+  m_tree->addTopLevelItems(topLevel);
+  m_tree->expandAll();
+  m_tree->setUpdatesEnabled(true);
+}
+
+QTreeWidgetItem* CDlgTree::SelectedItem() const {
+  const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
+  return selected.isEmpty() ? nullptr : selected.first();
+}
+
+// Shows the selected account's shortcut from the account cache; an account the
+// cache does not know (yet) shows no key.
+void CDlgTree::OnSelectionChanged() {
+  const QTreeWidgetItem* item = SelectedItem();
+  if (item == nullptr) return;
+  const std::optional<Citemkey> account = m_transactions.FindAccount(AccountIdOf(item));
+  m_hotKey->SetHotKey(account ? KeyCombo{account->SHORTCUT1, account->SHORTCUT2} : KeyCombo{});
+}
+
+void CDlgTree::RunEditor(CDlgAccountAdd& editor) { editor.exec(); }
+
+void CDlgTree::OnNewAccount() {
+  GuardedAction(this, [&] {
+    m_bModify = 0;
+    const QTreeWidgetItem* item = SelectedItem();
+    CDlgAccountAdd editor(m_db, *this, item ? item->text(0) : QString(), std::nullopt, this);
+    RunEditor(editor);
+  });
+}
+
+void CDlgTree::OnModifyAccount() {
+  GuardedAction(this, [&] {
+    const QTreeWidgetItem* item = SelectedItem();
+    // An item whose row has gone meanwhile counts as no selection.
+    const std::optional<AccountRecord> record =
+        item ? LoadAccountRecord(m_db, AccountIdOf(item)) : std::optional<AccountRecord>();
+    if (!record) {
+      Prompt().Tell(this, Tr(ids::kNoAccountToModify));
+      return;
+    }
+    m_bModify = 1;
+    CDlgAccountAdd editor(m_db, *this, item->text(0), record, this);
+    RunEditor(editor);
+  });
+}
+
+// Deletes the selected account's whole branch with its transactions, all or
+// nothing; the tree and the flag change only once the database has.
+void CDlgTree::OnDeleteAccount() {
+  GuardedAction(this, [&] {
+    QTreeWidgetItem* item = SelectedItem();
+    if (item == nullptr) {
+      Prompt().Tell(this, Tr(ids::kNoRowSelected));
+      return;
+    }
+    if (!Prompt().AskYesNo(this, Tr(ids::kConfirmDeleteAccount))) return;
+    DeleteAccountBranch(m_db, AccountIdOf(item));
+    m_transactions.SetAccountsChanged(true);
+    delete item;  // takes its branch with it
+  });
+}
+
+void CDlgTree::StoreAccount(const AccountEntry& entry) {
+  QTreeWidgetItem* selected = SelectedItem();
+  m_transactions.SetAccountsChanged(true);
+  if (m_bModify == 1) {
+    // The editor only opens in modify mode with an item selected.
+    if (selected == nullptr) return;
+    UpdateAccount(m_db, AccountIdOf(selected), entry);
+    selected->setText(0, FromUtf8(entry.name));
+  } else if (entry.underSelected && selected != nullptr) {
+    const int id = InsertAccount(m_db, AccountIdOf(selected), entry);
+    MakeFolder(selected);
+    selected->addChild(NewLeafItem(id, entry.name));
+    selected->setExpanded(true);
+  } else {
+    const int id = InsertAccount(m_db, 0, entry);
+    m_tree->addTopLevelItem(NewLeafItem(id, entry.name));
+  }
+  m_transactions.ReloadAccountCache();
+}
+
+void CDlgTree::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceControls(event->size().width(), event->size().height());
+}
+
+void CDlgTree::PlaceControls(int width, int height) {
+  if (width <= 1 || height <= 1 || m_tree == nullptr) return;
+  m_tree->setGeometry(5, 5, width - 10, height - 47);
+  m_hotKey->setGeometry(5, height - 37, 70, 20);
+  m_new->setGeometry(80, height - 37, 100, 32);
+  m_modify->setGeometry(185, height - 37, 100, 32);
+  m_delete->setGeometry(290, height - 37, 100, 32);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QIcon>
+#include <QWidget>
+#include <string>
+
+#include "accounts/account_store.h"
+
+class CAccountCacheOwner;
+class CDlgAccountAdd;
+class CHotKeyField;
+class CppSQLite3DB;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The Cuentas page: the account tree, the shortcut of the selected account, and
+// the buttons that add, change and delete accounts. The tree is filled once and
+// then changed in place, always after the database, so both stay alike.
+class CDlgTree : public QWidget {
+  Q_OBJECT
+
+ public:
+  CDlgTree(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget* parent = nullptr);
+  ~CDlgTree() override;
+
+  // Writes the editor's entries (an update in modify mode, an insert below the
+  // selected account or at the top level in new mode), changes the tree to
+  // match, raises the accounts-changed flag and reloads the account cache.
+  // Throws CppSQLite3Exception; the tree and the cache are then unchanged.
+  void StoreAccount(const AccountEntry& entry);
+
+  // The selected tree item, or nullptr.
+  QTreeWidgetItem* SelectedItem() const;
+
+  QTreeWidget* Tree() const { return m_tree; }
+  CHotKeyField* HotKeyDisplay() const { return m_hotKey; }
+  QPushButton* NewButton() const { return m_new; }
+  QPushButton* ModifyButton() const { return m_modify; }
+  QPushButton* DeleteButton() const { return m_delete; }
+
+  // 1 while the editor runs for "Modif. Cuenta", 0 for "Nueva Cuenta".
+  int m_bModify = 0;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  // Runs the editor modally; tests answer it in place of a user.
+  virtual void RunEditor(CDlgAccountAdd& editor);
+
+ private:
+  void BuildControls();
+  void LoadPictures();
+  void FillTree();
+  QTreeWidgetItem* NewLeafItem(int id, const std::string& name) const;
+  void MakeFolder(QTreeWidgetItem* item) const;
+  void PlaceControls(int width, int height);
+
+  void OnSelectionChanged();
+  void OnNewAccount();
+  void OnModifyAccount();
+  void OnDeleteAccount();
+
+  CppSQLite3DB& m_db;
+  CAccountCacheOwner& m_transactions;
+  QTreeWidget* m_tree = nullptr;
+  CHotKeyField* m_hotKey = nullptr;
+  QPushButton* m_new = nullptr;
+  QPushButton* m_modify = nullptr;
+  QPushButton* m_delete = nullptr;
+  QIcon m_leafIcon;
+  QIcon m_folderIcon;
+};
+
+// The account ID a tree item carries.
+int AccountIdOf(const QTreeWidgetItem* item);
