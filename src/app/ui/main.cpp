@@ -1,6 +1,18 @@
-#include <QApplication>
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "app/ui/dunro_app.h"
+#include "app/ui/dunro_application.h"
+#include "app/ui/main_pages.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  return 0;
+  CDunroApplication application(argc, argv);
+  // Qt has set the C library's locale from the environment; the core never
+  // relies on it, but say so explicitly.
+  std::setlocale(LC_ALL, "");
+  // Qt has taken its own options out of argv; the rest is our command line.
+  const std::vector<std::string> arguments(argv, argv + argc);
+  CDunroApp dunro(arguments, [](CDunroApp&) { return std::make_unique<CPlaceholderPages>(); });
+  return dunro.Run();
 }

@@ -1,0 +1,147 @@
+#include "app/ui/dlg_main.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+#include <QWindowStateChangeEvent>
+
+#include "app/command_line.h"
+#include "app/main_layout.h"
+#include "app/ui/tray_not.h"
+#include "res/string_table.h"
+#include "res/ui/fonts.h"
+#include "res/ui/pictures.h"
+#include "widgets/ui/guarded_action.h"
+#include "widgets/ui/page_list.h"
+#include "widgets/ui/qt_text.h"
+
+namespace {
+
+// The window was laid out in dialog units of an 8-point "MS Sans Serif": 518 x 337
+// units for the window and 86 for the list, about 1.5 and 1.6 pixels per unit.
+constexpr int kClientWidth = 777;
+constexpr int kClientHeight = 520;
+constexpr int kPageListWidth = 129;
+
+constexpr std::array<int, CMainPages::kPageCount> kPageTexts = {
+    ids::kPageTransactions, ids::kPageAccounts, ids::kPageCurrencies, ids::kPageStatistics};
+constexpr std::array<int, CMainPages::kPageCount> kPageIcons = {
+    picture_ids::kPageTransactions, picture_ids::kPageAccounts, picture_ids::kPageCurrencies,
+    picture_ids::kPageStatistics};
+
+}  // namespace
+
+CDlgMain::CDlgMain(CMainPages& pages, const Options& options, QWidget* parent)
+    : QDialog(parent), m_pagesSource(pages), m_bTrayAvailable(options.trayAvailable) {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
+  setSizeGripEnabled(false);
+  setFont(DialogFont());
+  setWindowIcon(AppIcon());
+  m_nLastPage = -1;
+
+  m_pageList = new CPageList(this);
+  m_pageList->setObjectName(QStringLiteral("pageList"));
+  m_pageList->setIconSize(QSize(32, 32));
+  m_pageList->setGeometry(10, 10, kPageListWidth, kClientHeight - 20);
+  setWindowTitle(Tr(ids::kMainTitle));
+  FillPageList();
+  m_pageList->SelectByPrefix(Tr(ids::kPageTransactions));
+  connect(m_pageList, &CPageList::selectionIndexChanged, this, [this](int) { OnPageSelected(); });
+
+  CreatePages();
+  resize(kClientWidth, kClientHeight);
+  OnSize(width(), height());
+  ShowOnlyPage(0);
+
+  m_pTray = std::make_unique<CTrayNot>(AppIcon(), m_bTrayAvailable);
+  connect(m_pTray.get(), &CTrayNot::restoreRequested, this, &CDlgMain::RestoreFromTray);
+  m_bTrayReady = true;
+
+  // Without a notification area a hidden window could never come back.
+  m_bMayShow = !(m_bTrayAvailable && EndsWithMin(options.commandLine));
+}
+
+CDlgMain::~CDlgMain() = default;
+
+// Returns nothing; adds the four page items in list order with their icons.
+void CDlgMain::FillPageList() {
+  for (size_t i = 0; i < kPageTexts.size(); ++i) m_pageList->AddItem(Tr(kPageTexts[i]), PageIcon(kPageIcons[i]));
+}
+
+// Creates the pages in list order, hidden; a page that throws stops the window.
+void CDlgMain::CreatePages() {
+  for (int i = 0; i < CMainPages::kPageCount; ++i) {
+    QWidget* page = m_pagesSource.CreatePage(i, this);
+    page->hide();
+    m_pages[static_cast<size_t>(i)] = page;
+  }
+  m_bPagesCreated = true;
+}
+
+void CDlgMain::ShowOnlyPage(int index) {
+  for (int i = 0; i < CMainPages::kPageCount; ++i) m_pages[static_cast<size_t>(i)]->setVisible(i == index);
+}
+
+void CDlgMain::OnPageSelected() {
+  // Selecting the first item while building the list is no page switch yet.
+  if (!m_bPagesCreated) return;
+  const int selected = m_pageList->GetCurSel();
+  if (selected < 0 || selected >= CMainPages::kPageCount) return;
+  ShowOnlyPage(selected);
+  GuardedAction(this, [&] { m_pagesSource.RefreshOnLeave(m_nLastPage); });
+  m_nLastPage = selected;
+}
+
+void CDlgMain::OnSize(int cx, int cy) {
+  if (m_pageList == nullptr || !m_bPagesCreated) return;
+  const std::optional<MainLayout> layout = ComputeMainLayout(cx, cy, m_pageList->width());
+  if (!layout) return;
+  const auto place = [](QWidget* widget, const LayoutRect& rect) {
+    widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
+    widget->raise();
+    widget->show();
+  };
+  place(m_pageList, layout->pageList);
+  for (QWidget* page : m_pages) place(page, layout->page);
+  OnPageSelected();
+}
+
+void CDlgMain::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  OnSize(event->size().width(), event->size().height());
+}
+
+void CDlgMain::setVisible(bool visible) {
+  if (visible && !m_bMayShow) return;
+  QDialog::setVisible(visible);
+}
+
+void CDlgMain::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+  // Without a notification area minimising stays an ordinary minimise.
+  if (m_bTrayAvailable && m_pTray && m_pTray->IsEnabled()) HideToTray();
+}
+
+// Hides the window instead of leaving it minimised; the tray icon is the way back.
+void CDlgMain::HideToTray() {
+  // Hiding from inside the state change confuses some window managers.
+  QMetaObject::invokeMethod(this, [this] { hide(); }, Qt::QueuedConnection);
+}
+
+void CDlgMain::RestoreFromTray() {
+  if (!m_bTrayReady) return;
+  m_bMayShow = true;
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  // Changing a window flag hides the window, so it is shown again afterwards.
+  if (!(windowFlags() & Qt::WindowStaysOnTopHint)) setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  show();
+  raise();
+  activateWindow();
+}
+
+void CDlgMain::done(int result) {
+  if (m_pTray) m_pTray->Remove();
+  QDialog::done(result);
+}

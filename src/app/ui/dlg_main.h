@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/ui/main_pages.h"
+
+class CPageList;
+class CTrayNot;
+
+// The main window: the page list at the left, the selected page filling the
+// rest, and the tray icon. Run modally; closing it ends the program.
+class CDlgMain : public QDialog {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    std::string commandLine;     // the whole command line text; ending in "MIN" starts hidden
+    bool trayAvailable = false;  // whether a notification area exists
+  };
+
+  // Builds the window with its list, its four pages from `pages` and its tray
+  // icon. `pages` must outlive the window. Throws CppSQLite3Exception when a
+  // page cannot load.
+  CDlgMain(CMainPages& pages, const Options& options, QWidget* parent = nullptr);
+  ~CDlgMain() override;
+
+  // Brings the window back from the tray: from now on it may show, and it stays
+  // above other windows. Nothing before the tray icon exists.
+  void RestoreFromTray();
+
+  // Shows page `index` of the list: runs the refresh for the page being left and
+  // remembers it.
+  void OnPageSelected();
+
+  // Lays out the list and pages for a client area of cx x cy; nothing unless
+  // cx > 400 and cy > 200. Ends with a page switch.
+  void OnSize(int cx, int cy);
+
+  // Refuses to become visible while a hidden start holds.
+  void setVisible(bool visible) override;
+
+  CPageList* PageList() const { return m_pageList; }
+  QWidget* Page(int index) const { return m_pages.at(static_cast<size_t>(index)); }
+  CTrayNot* Tray() const { return m_pTray.get(); }
+  int LastPage() const { return m_nLastPage; }
+  bool MayShow() const { return m_bMayShow; }
+  bool TrayReady() const { return m_bTrayReady; }
+
+ public slots:
+  void done(int result) override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void FillPageList();
+  void CreatePages();
+  void ShowOnlyPage(int index);
+  void HideToTray();
+
+  CMainPages& m_pagesSource;
+  bool m_bTrayAvailable;
+  CPageList* m_pageList = nullptr;
+  std::array<QWidget*, CMainPages::kPageCount> m_pages{};
+  bool m_bPagesCreated = false;
+  std::unique_ptr<CTrayNot> m_pTray;
+  bool m_bTrayReady = false;
+  int m_nLastPage = -1;
+  bool m_bMayShow = true;
+};

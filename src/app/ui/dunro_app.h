@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ui/main_pages.h"
+#include "data/cppsqlite3_db.h"
+
+// The program: owns the one database connection for the run, prepares it and
+// runs the main window until it closes.
+class CDunroApp {
+ public:
+  using PagesFactory = std::function<std::unique_ptr<CMainPages>(CDunroApp&)>;
+
+  // `arguments` as the process got them, program path first. `makePages` builds
+  // the four pages once the database is open.
+  CDunroApp(std::vector<std::string> arguments, PagesFactory makePages);
+  ~CDunroApp();
+
+  // Runs the start-up: separators, database, main window. Returns the exit
+  // status: 0 when the main window closed, 1 when start-up could not go on (the
+  // reason is shown and written to stderr).
+  int Run();
+
+  // Overrides whether a notification area exists; the platform is asked otherwise.
+  void SetTrayAvailable(bool available) { m_trayAvailable = available; }
+
+  CppSQLite3DB m_db;
+
+ private:
+  int Fail(const std::string& why);
+  bool TrayAvailable() const;
+
+  std::vector<std::string> m_arguments;
+  PagesFactory m_makePages;
+  std::optional<bool> m_trayAvailable;
+};

@@ -1,0 +1,24 @@
+#include "app/ui/dunro_application.h"
+
+#include "data/cppsqlite3_exception.h"
+#include "res/ui/pictures.h"
+#include "widgets/ui/qt_text.h"
+#include "widgets/ui/user_prompt.h"
+
+CDunroApplication::CDunroApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("Dunro"));
+  setWindowIcon(AppIcon());
+  // The main window may be hidden in the tray while a menu or message closes;
+  // the program ends when the main window's modal run does, not before.
+  setQuitOnLastWindowClosed(false);
+}
+
+bool CDunroApplication::notify(QObject* receiver, QEvent* event) {
+  // Actions run inside GuardedAction already; this catches the ones that don't.
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const CppSQLite3Exception& error) {
+    Prompt().Tell(nullptr, FromUtf8(error.errorMessage()));
+    return false;
+  }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+// The four pages of the main window, in list order. The main window only places,
+// shows and hides them; what they are and what leaving one refreshes is decided
+// here, so the window does not depend on the page classes.
+class CMainPages {
+ public:
+  static constexpr int kPageCount = 4;
+
+  virtual ~CMainPages() = default;
+
+  // Creates page `index` (0 to 3) as a child of `parent`, which owns it; called
+  // once per page in index order. May throw CppSQLite3Exception.
+  virtual QWidget* CreatePage(int index, QWidget* parent) = 0;
+
+  // Refreshes what depends on page `pageIndex`, which the user is leaving (at the
+  // end of a layout: the page that stays shown). -1, before any page was shown,
+  // refreshes nothing. May throw CppSQLite3Exception.
+  virtual void RefreshOnLeave(int pageIndex) = 0;
+};
+
+// Four empty pages with nothing to refresh, until the real pages take their place.
+class CPlaceholderPages : public CMainPages {
+ public:
+  QWidget* CreatePage(int index, QWidget* parent) override;
+  void RefreshOnLeave(int) override {}
+};
