@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "currencies/ui/cdlg_cur_add.h"
+#include "data/cppsqlite3_db.h"
+#include "data/number_separators.h"
+#include "data/schema.h"
+#include "support/ui/recording_prompt.h"
+#include "widgets/ui/amount_field.h"
+
+namespace {
+
+constexpr int kNew = 0;
+constexpr int kModify = 1;
+
+class CurrencyEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCurrentSeparators({",", "."});
+    db.open(":memory:");
+    db.execDML(CreateStatement(Table::Currencies));
+    db.execDML(
+        "INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 1.0);"
+        "INSERT INTO CURRENCIES VALUES (2, 'Dólar', 'USD', 0, 350.25);");
+  }
+  void TearDown() override { SetCurrentSeparators(saved); }
+  int Count(const std::string& where = "1") {
+    return db.execScalar("SELECT COUNT(*) FROM CURRENCIES WHERE " + where);
+  }
+  static void Fill(CDlgCurAdd& editor, const QString& name, const QString& abr, bool isDefault) {
+    editor.NameField()->setText(name);
+    editor.AbrField()->setText(abr);
+    editor.DefaultBox()->setChecked(isDefault);
+  }
+
+  const NumberSeparators saved = CurrentSeparators();
+  CppSQLite3DB db;
+  RecordingPrompt prompt;
+};
+
+TEST_F(CurrencyEditorTest, OpensWithTitleAndFieldsForItsMode) {
+  struct Case {
+    int mode;
+    int id;
+    const char* title;
+    const char* name;
+    const char* abr;
+    bool isDefault;
+    double conversion;
+  };
+  for (const Case& c : {Case{kNew, 1, "Nueva Moneda", "", "", false, 0.0},
+                        Case{kModify, 1, "Modificación de Moneda", "Peso", "ARS", true, 1.0},
+                        Case{kModify, 2, "Modificación de Moneda", "Dólar", "USD", false, 350.25},
+                        Case{kModify, 9, "Modificación de Moneda", "", "", false, 0.0}}) {
+    SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.id));
+    CDlgCurAdd editor(db, c.mode, c.id);
+    EXPECT_EQ(editor.windowTitle(), c.title);
+    EXPECT_EQ(editor.NameField()->text(), c.name);
+    EXPECT_EQ(editor.AbrField()->text(), c.abr);
+    EXPECT_EQ(editor.DefaultBox()->isChecked(), c.isDefault);
+    EXPECT_EQ(editor.ConversionField()->GetValue(), c.conversion);
+    EXPECT_EQ(editor.ConversionField()->GetDecimalPlaces(), 4);
+    if (c.mode == kNew) {
+      EXPECT_TRUE(editor.ConversionField()->GetText().isEmpty());
+    }
+  }
+}
+
+TEST_F(CurrencyEditorTest, AFailingCheckTellsFocusesAndKeepsTheEntries) {
+  struct Case {
+    const char* name;
+    const char* abr;
+    bool isDefault;
+    bool conversionTyped;
+    double conversion;
+    const char* message;
+    const char* focus;
+  };
+  const Case cases[] = {
+      {"", "BRL", false, true, 2.0, "El nombre está vacío", "name"},
+      {"Peso", "BRL", false, true, 2.0, "Ya hay una moneda con ese nombre", "name"},
+      {"Real", "", false, true, 2.0, "La abr no es válida", "abr"},
+      {"Real", "USD", false, true, 2.0, "Ya hay una moneda con esa abr", "abr"},
+      {"Real", "BRL", false, false, 0.0, "Falta ingresar la conversión", "conversion"},
+      {"Real", "BRL", false, true, 0.00004, "La conversión no puede ser cero", "conversion"},
+      {"Real", "BRL", true, true, 2.0, "Solo puede haber una sola moneda default", "default"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    prompt.told.clear();
+    CDlgCurAdd editor(db, kNew, 0);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    Fill(editor, c.name, c.abr, c.isDefault);
+    if (c.conversionTyped) editor.ConversionField()->SetValue(c.conversion);
+    editor.OkButton()->click();
+    EXPECT_EQ(prompt.told, QStringList{QString::fromUtf8(c.message)});
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focus);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.result(), QDialog::Rejected);
+    EXPECT_EQ(editor.NameField()->text(), c.name);
+    EXPECT_EQ(Count(), 2);
+  }
+}
+
+TEST_F(CurrencyEditorTest, OkWritesTheRowAndCloses) {
+  CDlgCurAdd editor(db, kNew, 0);
+  editor.show();
+  Fill(editor, "L'Euro \"€\"", "E'R", false);
+  editor.ConversionField()->SetValue(0.0001);
+  editor.OkButton()->click();
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join("|").toStdString();
+  EXPECT_EQ(editor.result(), QDialog::Accepted);
+  EXPECT_FALSE(editor.isVisible());
+  const CppSQLite3Query row = db.execQuery("SELECT * FROM CURRENCIES WHERE ID = 3");
+  ASSERT_FALSE(row.eof());
+  EXPECT_EQ(row.getStringField("NAME"), "L'Euro \"€\"");
+  EXPECT_EQ(row.getStringField("ABR"), "E'R");
+  EXPECT_EQ(row.getIntField("DEFAULT_CUR"), 0);
+  EXPECT_EQ(row.getFloatField("CONVERSION"), 0.0001);
+}
+
+TEST_F(CurrencyEditorTest, ModifyKeepsTheDefaultOfItsOwnRowAndCanDropIt) {
+  {
+    CDlgCurAdd editor(db, kModify, 1);
+    editor.OkButton()->click();
+    EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join("|").toStdString();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(Count("ID = 1 AND NAME = 'Peso' AND DEFAULT_CUR = 1 AND CONVERSION = 1.0"), 1);
+  }
+  CDlgCurAdd editor(db, kModify, 1);
+  editor.DefaultBox()->setChecked(false);
+  editor.OkButton()->click();
+  EXPECT_EQ(Count("DEFAULT_CUR = 1"), 0);
+}
+
+TEST_F(CurrencyEditorTest, CancelAndEscapeWriteNothing) {
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "escape" : "cancel");
+    CDlgCurAdd editor(db, kNew, 0);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    Fill(editor, "Real", "BRL", false);
+    editor.ConversionField()->SetValue(2.0);
+    if (escape)
+      QTest::keyClick(&editor, Qt::Key_Escape);
+    else
+      editor.CancelButton()->click();
+    EXPECT_EQ(editor.result(), QDialog::Rejected);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(Count(), 2);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+
+#include "currencies/ui/cdlg_currencies.h"
+#include "data/cppsqlite3_db.h"
+#include "data/number_separators.h"
+#include "data/schema.h"
+#include "editor_driver.h"
+#include "support/ui/recording_prompt.h"
+#include "widgets/ui/amount_field.h"
+#include "widgets/ui/grid.h"
+
+namespace {
+
+const QString k147 = QStringLiteral("Está seguro que desea eliminar la fila seleccionada?");
+const QString k148 = QStringLiteral("No hay ninguna fila seleccionada");
+
+class CurrenciesPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCurrentSeparators({",", "."});
+    db.open(":memory:");
+    db.execDML(CreateStatement(Table::Currencies));
+    db.execDML(CreateStatement(Table::Accounts));
+  }
+  void TearDown() override { SetCurrentSeparators(saved); }
+
+  void AddThree() {
+    db.execDML(
+        "INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 2.0);"
+        "INSERT INTO CURRENCIES VALUES (2, 'Dólar', 'USD', 0, 1234.5);"
+        "INSERT INTO CURRENCIES VALUES (7, 'Bolívar', 'VES', 0, 1234567.0);");
+  }
+  QStringList Row(const CDlgCurrencies& page, int row) {
+    QStringList texts;
+    for (int column = 0; column < page.Grid()->GetColumnCount(); ++column)
+      texts << page.Grid()->GetItemText(row, column);
+    return texts;
+  }
+  int Count(const std::string& where = "1") {
+    return db.execScalar("SELECT COUNT(*) FROM CURRENCIES WHERE " + where);
+  }
+
+  const NumberSeparators saved = CurrentSeparators();
+  CppSQLite3DB db;
+  RecordingPrompt prompt;
+};
+
+TEST_F(CurrenciesPageTest, ListsEveryCurrencyWithItsTexts) {
+  AddThree();
+  db.execDML("INSERT INTO CURRENCIES (ID) VALUES (9)");
+  CDlgCurrencies page(db);
+  CGrid& grid = *page.Grid();
+  ASSERT_EQ(grid.GetColumnCount(), 5);
+  EXPECT_EQ((QStringList{grid.GetHeaderText(0), grid.GetHeaderText(1), grid.GetHeaderText(2),
+                         grid.GetHeaderText(3), grid.GetHeaderText(4)}),
+            (QStringList{"Nombre", "Abr", "Default", "Conv", "ID"}));
+  EXPECT_EQ(grid.GetColumnWidth(0), 120);
+  EXPECT_EQ(grid.GetColumnWidth(4), 0);
+  ASSERT_EQ(grid.GetRowCount(), 5);
+  EXPECT_EQ(Row(page, 1), (QStringList{"Peso", "ARS", "Sí", "  2,0000", "1"}));
+  EXPECT_EQ(Row(page, 2), (QStringList{"Dólar", "USD", "No", "1.234,5000", "2"}));
+  EXPECT_EQ(Row(page, 3), (QStringList{"Bolívar", "VES", "No", "1.234.567,0000", "7"}));
+  EXPECT_EQ(Row(page, 4), (QStringList{"", "", "No", "  0,0000", "9"}));
+  EXPECT_EQ(page.SelectedRow(), 0);
+  EXPECT_FALSE(page.CurrenciesChanged());
+}
+
+TEST_F(CurrenciesPageTest, ModifyAndDeleteWithoutSelectionAnswer148) {
+  struct Case {
+    const char* what;
+    bool withRows;
+  };
+  for (const Case& c : {Case{"empty table", false}, Case{"rows but none selected", true}}) {
+    SCOPED_TRACE(c.what);
+    db.execDML("DELETE FROM CURRENCIES");
+    if (c.withRows) AddThree();
+    prompt.told.clear();
+    CDlgCurrencies page(db);
+    EXPECT_EQ(page.Grid()->GetRowCount(), c.withRows ? 4 : 1);
+    page.ModifyButton()->click();
+    page.DeleteButton()->click();
+    EXPECT_EQ(prompt.told, (QStringList{k148, k148}));
+    EXPECT_TRUE(prompt.asked.isEmpty());
+    EXPECT_FALSE(page.CurrenciesChanged());
+    EXPECT_EQ(Count(), c.withRows ? 3 : 0);
+  }
+}
+
+TEST_F(CurrenciesPageTest, DeleteAsksAndNoChangesNothing) {
+  AddThree();
+  CDlgCurrencies page(db);
+  page.Grid()->SelectRow(2);
+  prompt.answers = {false};
+  page.DeleteButton()->click();
+  EXPECT_EQ(prompt.asked, QStringList{k147});
+  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(page.Grid()->GetRowCount(), 4);
+  EXPECT_FALSE(page.CurrenciesChanged());
+}
+
+TEST_F(CurrenciesPageTest, DeleteRemovesTheCurrencyOfTheSelectedRowAfterASort) {
+  AddThree();
+  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (0, 1, 'Caja', 2)");
+  CDlgCurrencies page(db);
+  // By name: Bolívar, Dólar, Peso; row 2 is Dólar (ID 2), not the second ID.
+  page.Grid()->SortByColumn(0, true);
+  page.Grid()->SelectRow(2);
+  ASSERT_EQ(page.Grid()->GetItemText(2, 0), "Dólar");
+  prompt.answers = {true};
+  page.DeleteButton()->click();
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join("|").toStdString();
+  EXPECT_EQ(Count("ID = 2"), 0);
+  EXPECT_EQ(Count(), 2);
+  EXPECT_EQ(db.execScalar("SELECT ID_CUR FROM ACCOUNTS WHERE ID = 1"), 2);
+  EXPECT_EQ(page.Grid()->GetRowCount(), 3);
+  EXPECT_TRUE(page.CurrenciesChanged());
+  page.ClearCurrenciesChanged();
+  EXPECT_FALSE(page.CurrenciesChanged());
+}
+
+TEST_F(CurrenciesPageTest, AfterDeletingTheLastRowModifyAnswers148) {
+  AddThree();
+  CDlgCurrencies page(db);
+  page.Grid()->SelectRow(3);
+  prompt.answers = {true};
+  page.DeleteButton()->click();
+  ASSERT_EQ(Count(), 2);
+  EXPECT_EQ(page.SelectedRow(), 3);
+  page.ClearCurrenciesChanged();
+  page.ModifyButton()->click();
+  EXPECT_EQ(prompt.told, QStringList{k148});
+  EXPECT_FALSE(page.CurrenciesChanged());
+}
+
+TEST_F(CurrenciesPageTest, CancelledEditorStillReloadsAndRaisesTheFlag) {
+  struct Case {
+    const char* what;
+    bool modify;
+  };
+  AddThree();
+  for (const Case& c : {Case{"new", false}, Case{"modify", true}}) {
+    SCOPED_TRACE(c.what);
+    CDlgCurrencies page(db);
+    // A row written behind the page's back shows up only through the reload.
+    db.execDML("INSERT INTO CURRENCIES VALUES (20, 'Oculta', 'OC', 0, 1.0)");
+    const int rowsBefore = page.Grid()->GetRowCount();
+    bool opened = false;
+    WhenEditorOpens(&page, [&](CDlgCurAdd& editor) {
+      opened = true;
+      editor.NameField()->setText("Nunca");
+      editor.CancelButton()->click();
+    });
+    if (c.modify) {
+      page.Grid()->SelectRow(1);
+      page.ModifyButton()->click();
+    } else {
+      page.NewButton()->click();
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(page.CurrenciesChanged());
+    EXPECT_EQ(page.Grid()->GetRowCount(), rowsBefore + 1);
+    EXPECT_EQ(Count("NAME = 'Nunca'"), 0);
+    db.execDML("DELETE FROM CURRENCIES WHERE ID = 20");
+  }
+}
+
+TEST_F(CurrenciesPageTest, ModifyOpensTheEditorOnTheSelectedCurrency) {
+  AddThree();
+  CDlgCurrencies page(db);
+  page.Grid()->SortByColumn(0, false);  // Peso, Dólar, Bolívar
+  page.Grid()->SelectRow(3);
+  WhenEditorOpens(&page, [&](CDlgCurAdd& editor) {
+    EXPECT_EQ(editor.windowTitle(), "Modificación de Moneda");
+    EXPECT_EQ(editor.NameField()->text(), "Bolívar");
+    EXPECT_EQ(editor.AbrField()->text(), "VES");
+    EXPECT_FALSE(editor.DefaultBox()->isChecked());
+    EXPECT_EQ(editor.ConversionField()->GetValue(), 1234567.0);
+    editor.NameField()->setText("Bolívar digital");
+    editor.OkButton()->click();
+  });
+  page.ModifyButton()->click();
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join("|").toStdString();
+  EXPECT_EQ(Count("ID = 7 AND NAME = 'Bolívar digital' AND ABR = 'VES'"), 1);
+  EXPECT_EQ(page.Grid()->GetItemText(3, 0), "Bolívar digital");
+  EXPECT_TRUE(page.CurrenciesChanged());
+}
+
+TEST_F(CurrenciesPageTest, NewCurrencyAppearsInTheList) {
+  AddThree();
+  CDlgCurrencies page(db);
+  WhenEditorOpens(&page, [&](CDlgCurAdd& editor) {
+    EXPECT_EQ(editor.windowTitle(), "Nueva Moneda");
+    editor.NameField()->setText("Real");
+    editor.AbrField()->setText("BRL");
+    editor.ConversionField()->SetValue(0.5);
+    editor.OkButton()->click();
+  });
+  page.NewButton()->click();
+  ASSERT_EQ(page.Grid()->GetRowCount(), 5);
+  EXPECT_EQ(Row(page, 4), (QStringList{"Real", "BRL", "No", "  0,5000", "8"}));
+}
+
+TEST_F(CurrenciesPageTest, LaysOutOnResize) {
+  CDlgCurrencies page(db);
+  page.resize(600, 400);
+  page.show();
+  EXPECT_EQ(page.Grid()->geometry(), QRect(5, 5, 590, 353));
+  EXPECT_EQ(page.NewButton()->geometry(), QRect(5, 363, 100, 32));
+  EXPECT_EQ(page.ModifyButton()->geometry(), QRect(110, 363, 100, 32));
+  EXPECT_EQ(page.DeleteButton()->geometry(), QRect(215, 363, 100, 32));
+  page.resize(1, 300);  // too small: the last layout stays
+  EXPECT_EQ(page.NewButton()->geometry(), QRect(5, 363, 100, 32));
+}
+
+}  // namespace
