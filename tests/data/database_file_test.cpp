@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data/cppsqlite3_db.h"
+#include "data/cppsqlite3_exception.h"
+#include "data/database_file.h"
+#include "data/schema.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The CREATE texts the file holds, in the order they were made.
+std::vector<std::string> Schema(CppSQLite3DB& db) {
+  std::vector<std::string> texts;
+  for (CppSQLite3Query q = db.execQuery("SELECT sql FROM sqlite_master ORDER BY rowid"); !q.eof(); q.nextRow())
+    texts.push_back(q.getStringField("sql"));
+  return texts;
+}
+
+// A folder that even root cannot write to: no write permission, and where that
+// is not enough the immutable attribute. Undone on destruction.
+class UnwritableFolder {
+ public:
+  explicit UnwritableFolder(std::string path) : m_path(std::move(path)) {
+    ::chmod(m_path.c_str(), 0555);
+    if (::access(m_path.c_str(), W_OK) == 0 && std::system(("chattr +i '" + m_path + "' 2>/dev/null").c_str()) == 0)
+      m_immutable = true;
+  }
+  ~UnwritableFolder() {
+    if (m_immutable) (void)std::system(("chattr -i '" + m_path + "'").c_str());
+    ::chmod(m_path.c_str(), 0755);
+  }
+  bool holds() const { return ::access(m_path.c_str(), W_OK) != 0; }
+
+ private:
+  std::string m_path;
+  bool m_immutable = false;
+};
+
+class DatabasePathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(program);
+    fs::create_directories(home);
+  }
+  DatabaseLocation Location() const { return {program + "/dunro", std::nullopt, "", home}; }
+  TempDir dir;
+  std::string program = dir.file("opt/bin");
+  std::string home = dir.file("home/ana");
+};
+
+TEST_F(DatabasePathTest, TheFileLiesBesideTheProgramWhateverItsName) {
+  for (const char* name : {"dunro", "Dunro.exe", "d", "a-much-longer-program-name"}) {
+    SCOPED_TRACE(name);
+    DatabaseLocation location = Location();
+    location.programPath = program + "/" + name;
+    EXPECT_EQ(GetDatabasePath(location), program + "/Dunro.db");
+  }
+}
+
+TEST_F(DatabasePathTest, TheCommandLineFileWins) {
+  DatabaseLocation location = Location();
+  location.override = dir.file("elsewhere/mine.db");
+  EXPECT_EQ(GetDatabasePath(location), dir.file("elsewhere/mine.db"));
+  location.override = "relative.db";
+  EXPECT_EQ(GetDatabasePath(location), "relative.db");
+}
+
+TEST_F(DatabasePathTest, AnUnwritableProgramFolderFallsBackToTheUsersDataFolder) {
+  struct Case {
+    const char* label;
+    std::string xdg;
+    std::string expectedFolder;
+  };
+  const Case cases[] = {
+      {"XDG_DATA_HOME set", dir.file("xdg"), dir.file("xdg/dunro")},
+      {"XDG_DATA_HOME deep and missing", dir.file("x/y/z"), dir.file("x/y/z/dunro")},
+      {"XDG_DATA_HOME empty", "", home + "/.local/share/dunro"},
+      {"XDG_DATA_HOME relative, which is ignored", "relative/data", home + "/.local/share/dunro"},
+  };
+  UnwritableFolder locked(program);
+  if (!locked.holds()) GTEST_SKIP() << "cannot make a folder unwritable here";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DatabaseLocation location = Location();
+    location.xdgDataHome = c.xdg;
+    EXPECT_EQ(GetDatabasePath(location), c.expectedFolder + "/Dunro.db");
+    EXPECT_TRUE(fs::is_directory(c.expectedFolder));
+    EXPECT_FALSE(fs::exists(c.expectedFolder + "/Dunro.db"));
+  }
+  EXPECT_FALSE(fs::exists("relative/data"));
+}
+
+TEST_F(DatabasePathTest, AnUnwritableProgramFolderThatHoldsTheFileKeepsIt) {
+  WriteFile(program + "/Dunro.db", "");
+  UnwritableFolder locked(program);
+  if (!locked.holds()) GTEST_SKIP() << "cannot make a folder unwritable here";
+  DatabaseLocation location = Location();
+  location.xdgDataHome = dir.file("xdg");
+  EXPECT_EQ(GetDatabasePath(location), program + "/Dunro.db");
+  EXPECT_FALSE(fs::exists(dir.file("xdg/dunro")));
+}
+
+TEST(CurrentDatabaseLocationTest, TakesTheRunningProgramAndTheEnvironment) {
+  const DatabaseLocation location = CurrentDatabaseLocation(std::string("x.db"));
+  EXPECT_EQ(fs::path(location.programPath).filename(), "tests_data");
+  EXPECT_TRUE(fs::path(location.programPath).is_absolute());
+  EXPECT_EQ(location.override, "x.db");
+  const char* home = std::getenv("HOME");
+  EXPECT_EQ(location.home, home != nullptr ? home : "");
+}
+
+class OpenDatabaseTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string path = dir.file("Dunro.db");
+  CppSQLite3DB db;
+};
+
+const std::vector<std::string> kThreeTables = {std::string(kCreateAccounts), std::string(kCreateDunro),
+                                               std::string(kCreateCurrencies)};
+
+TEST_F(OpenDatabaseTest, ANewOrEmptyFileGetsTheThreeTablesAndNoRows) {
+  for (const bool emptyFileFirst : {false, true}) {
+    SCOPED_TRACE(emptyFileFirst ? "0-byte file" : "no file");
+    fs::remove(path);
+    if (emptyFileFirst) WriteFile(path, "");
+    OpenDatabase(db, path);
+    ASSERT_TRUE(db.isOpen());
+    EXPECT_EQ(Schema(db), kThreeTables);
+    for (const char* table : {"ACCOUNTS", "DUNRO", "CURRENCIES"})
+      EXPECT_EQ(db.execScalar(std::string("SELECT COUNT(*) FROM ") + table), 0) << table;
+    EXPECT_EQ(db.encoding(), TextEncoding::Utf8);
+    EXPECT_FALSE(db.inTransaction());
+    db.close();
+  }
+}
+
+TEST_F(OpenDatabaseTest, ASecondOpenCreatesNothingAndChangesNoByte) {
+  OpenDatabase(db, path);
+  db.execDML("INSERT INTO CURRENCIES VALUES (1, ?, ?, 1, 1.0)", {"Euro", "EUR"});
+  db.close();
+  const std::string before = FileBytes(path);
+  OpenDatabase(db, path);
+  EXPECT_EQ(Schema(db), kThreeTables);
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM CURRENCIES"), 1);
+  db.close();
+  EXPECT_EQ(FileBytes(path), before);
+}
+
+TEST_F(OpenDatabaseTest, AFileThatIsNoDatabaseIsRefusedWithItsPathAndLeftAlone) {
+  std::string validHeaderThenJunk = "SQLite format 3";
+  validHeaderThenJunk.push_back('\0');
+  validHeaderThenJunk += std::string(200, '\x7f');
+  struct Case {
+    const char* label;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"text", "Cuentas de casa\n"},
+      {"one byte", "x"},
+      {"header without its zero", "SQLite format 3"},
+      {"header of another format", std::string("SQLite format 2") + '\0' + std::string(100, '\0')},
+      {"valid header, damaged rest", validHeaderThenJunk},
+      {"zeros", std::string(4096, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteFile(path, c.bytes);
+    try {
+      OpenDatabase(db, path);
+      ADD_FAILURE() << "opened";
+    } catch (const CppSQLite3Exception& e) {
+      EXPECT_NE(e.errorMessage().find(path), std::string::npos) << e.errorMessage();
+    }
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(FileBytes(path), c.bytes);
+    EXPECT_EQ(fs::directory_iterator(dir.path()) == fs::directory_iterator(), false);
+    EXPECT_FALSE(fs::exists(path + "-journal"));
+  }
+}
+
+TEST_F(OpenDatabaseTest, AnUnreadableFileIsRefusedAndLeftAlone) {
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "0 bytes" : "a database");
+    fs::remove(path);
+    if (empty) {
+      WriteFile(path, "");
+    } else {
+      OpenDatabase(db, path);
+      db.close();
+    }
+    const std::string before = FileBytes(path);
+    ::chmod(path.c_str(), 0);
+    if (::access(path.c_str(), R_OK) == 0) {
+      ::chmod(path.c_str(), 0644);
+      GTEST_SKIP() << "running as root: every file is readable";
+    }
+    try {
+      OpenDatabase(db, path);
+      ADD_FAILURE() << "opened";
+    } catch (const CppSQLite3Exception& e) {
+      EXPECT_NE(e.errorMessage().find(path), std::string::npos) << e.errorMessage();
+    }
+    ::chmod(path.c_str(), 0644);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(FileBytes(path), before);
+  }
+}
+
+TEST_F(OpenDatabaseTest, AFolderOrAnUnreachablePathIsRefusedWithThePath) {
+  fs::create_directory(path);
+  const std::string unreachable = dir.file("no/such/folder/Dunro.db");
+  for (const std::string& target : {path, unreachable}) {
+    SCOPED_TRACE(target);
+    try {
+      OpenDatabase(db, target);
+      ADD_FAILURE() << "opened";
+    } catch (const CppSQLite3Exception& e) {
+      EXPECT_NE(e.errorMessage().find(target), std::string::npos) << e.errorMessage();
+    }
+    EXPECT_FALSE(db.isOpen());
+  }
+  EXPECT_TRUE(fs::is_empty(path));
+}
+
+// A table made by hand with a text of its own, so a re-creation would show.
+constexpr const char* kOwnText[] = {
+    "CREATE TABLE ACCOUNTS (ID_PARENT INTEGER, ID INTEGER PRIMARY KEY, NAME TEXT, SHORTCUT1 INTEGER, "
+    "SHORTCUT2 INTEGER, ID_CUR INTEGER, RPLUS INTEGER, RMINUS INTEGER, NOTE TEXT)",
+    "CREATE TABLE DUNRO (ID INTEGER PRIMARY KEY, ID_DATE TEXT, ACCOUNT_FROM INTEGER, ACCOUNT_TO INTEGER, "
+    "AMOUNT REAL, OBS TEXT, NOTE TEXT)",
+    "CREATE TABLE CURRENCIES (ID INTEGER PRIMARY KEY, NAME TEXT, ABR TEXT, DEFAULT_CUR INTEGER, CONVERSION REAL, "
+    "NOTE TEXT)"};
+
+TEST_F(OpenDatabaseTest, ADatabaseLackingATableGetsItAndKeepsTheOthers) {
+  const Table tables[] = {Table::Accounts, Table::Dunro, Table::Currencies};
+  for (size_t missing = 0; missing < 3; ++missing) {
+    SCOPED_TRACE(TableName(tables[missing]));
+    fs::remove(path);
+    std::vector<std::string> expected;
+    {
+      CppSQLite3DB maker;
+      maker.open(path);
+      for (size_t i = 0; i < 3; ++i) {
+        if (i == missing) continue;
+        maker.execDML(kOwnText[i]);
+        maker.execDML("INSERT INTO " + std::string(TableName(tables[i])) + " (ID, NOTE) VALUES (7, 'kept')");
+        expected.push_back(kOwnText[i]);
+      }
+    }
+    expected.push_back(std::string(CreateStatement(tables[missing])));
+    OpenDatabase(db, path);
+    EXPECT_EQ(Schema(db), expected);
+    for (size_t i = 0; i < 3; ++i) {
+      if (i == missing) continue;
+      EXPECT_EQ(db.execScalar("SELECT ID FROM " + std::string(TableName(tables[i])) + " WHERE NOTE = 'kept'"), 7);
+    }
+    EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM " + std::string(TableName(tables[missing]))), 0);
+    db.close();
+  }
+}
+
+TEST_F(OpenDatabaseTest, AnSQLiteFileWithNoTablesAtAllGetsAllThree) {
+  {
+    CppSQLite3DB maker;
+    maker.open(path);
+    maker.execDML("PRAGMA user_version = 0");
+    maker.execDML("CREATE TABLE OTHER (X)");
+  }
+  OpenDatabase(db, path);
+  std::vector<std::string> expected = {"CREATE TABLE OTHER (X)"};
+  expected.insert(expected.end(), kThreeTables.begin(), kThreeTables.end());
+  EXPECT_EQ(Schema(db), expected);
+}
+
+}  // namespace
