@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "currencies/ui/dialog_units.h"
 #include "res/string_table.h"
@@ -22,6 +23,15 @@ Widget* Place(Widget* widget, const DialogUnits& units, int x, int y, int width,
   return widget;
 }
 
+// Labels were sized for a narrower face than the ones installed here; they may
+// grow to their text, which the gap before the fields leaves room for.
+QLabel* PlaceLabel(const QString& text, QWidget* parent, const DialogUnits& units, int x, int y, int width,
+                   int height) {
+  auto* label = Place(new QLabel(text, parent), units, x, y, width, height);
+  label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+  return label;
+}
+
 }  // namespace
 
 CDlgCurAdd::CDlgCurAdd(CppSQLite3DB& db, int mode, int currencyId, QWidget* parent)
@@ -37,12 +47,12 @@ void CDlgCurAdd::CreateControls() {
   const DialogUnits units(font());
   setFixedSize(units.Size(211, 75));
 
-  Place(new QLabel(QStringLiteral("Nombre:"), this), units, 6, 9, 21, 9);
+  PlaceLabel(QStringLiteral("Nombre:"), this, units, 6, 9, 21, 9);
   m_name = Place(new QLineEdit(this), units, 51, 10, 92, 12);
-  Place(new QLabel(QStringLiteral("Abr:"), this), units, 5, 25, 21, 9);
+  PlaceLabel(QStringLiteral("Abr:"), this, units, 5, 25, 21, 9);
   m_abr = Place(new QLineEdit(this), units, 51, 26, 23, 12);
   m_default = Place(new QCheckBox(QStringLiteral("Default"), this), units, 7, 41, 75, 10);
-  Place(new QLabel(QStringLiteral("Conversion:"), this), units, 6, 58, 39, 9);
+  PlaceLabel(QStringLiteral("Conversion:"), this, units, 6, 58, 39, 9);
   m_conversion = Place(new CAmountField(this), units, 51, 58, 61, 12);
   m_ok = Place(new QPushButton(QStringLiteral("Aceptar"), this), units, 156, 9, 50, 16);
   m_cancel = Place(new QPushButton(QStringLiteral("Cancelar"), this), units, 156, 28, 50, 16);
