@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "../accounts_test_db.h"
+#include "accounts/ui/dlg_account_add.h"
+#include "accounts/ui/dlg_tree.h"
+#include "fake_transactions.h"
+#include "res/string_table.h"
+#include "support/ui/recording_prompt.h"
+#include "widgets/ui/hotkey_field.h"
+#include "widgets/ui/qt_text.h"
+
+namespace {
+
+class AccountEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.AddCurrency(1, "Peso", 0);
+    t.AddCurrency(2, "Dólar", 1);
+    t.AddCurrency(3, "Dólar canadiense", 0);
+    t.AddAccount(1, 0, "Caja", 3, 116, 2);
+    t.AddAccount(2, 0, "Banco", 0, 0, 1);
+    transactions = std::make_unique<FakeTransactions>(t.db);
+    page = std::make_unique<CDlgTree>(t.db, *transactions);
+  }
+  std::unique_ptr<CDlgAccountAdd> NewEditor(const QString& selected) {
+    page->m_bModify = 0;
+    return std::make_unique<CDlgAccountAdd>(t.db, *page, selected, std::nullopt);
+  }
+  std::unique_ptr<CDlgAccountAdd> ModifyEditor(int id, const QString& name) {
+    page->m_bModify = 1;
+    return std::make_unique<CDlgAccountAdd>(t.db, *page, name, LoadAccountRecord(t.db, id));
+  }
+
+  AccountsTestDb t;
+  RecordingPrompt prompt;
+  std::unique_ptr<FakeTransactions> transactions;
+  std::unique_ptr<CDlgTree> page;
+};
+
+TEST_F(AccountEditorTest, RadioButtonsFollowModeAndSelection) {
+  struct Case {
+    const char* label;
+    bool modify;
+    QString selected;
+    bool enabled;
+    bool parentChecked;
+    QString parentText;
+  };
+  const Case cases[] = {
+      {"new with a selection", false, "Caja", true, true, "Caja"},
+      {"new without a selection", false, "", false, false, "En Padre"},
+      {"modify", true, "Caja", false, true, "Caja"},
+      {"ampersand shown as typed", false, "Luz & Gas", true, true, "Luz && Gas"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto editor = c.modify ? ModifyEditor(1, c.selected) : NewEditor(c.selected);
+    EXPECT_EQ(editor->ParentRadio()->isEnabled(), c.enabled);
+    EXPECT_EQ(editor->RootRadio()->isEnabled(), c.enabled);
+    EXPECT_EQ(editor->ParentRadio()->isChecked(), c.parentChecked);
+    EXPECT_EQ(editor->RootRadio()->isChecked(), !c.parentChecked);
+    EXPECT_EQ(editor->ParentRadio()->text(), c.parentText);
+    EXPECT_EQ(editor->windowTitle(), Tr(c.modify ? ids::kTitleModifyAccount : ids::kTitleNewAccount));
+  }
+}
+
+TEST_F(AccountEditorTest, MarkCheckBoxesExcludeEachOther) {
+  struct Case {
+    const char* label;
+    bool rplusBefore, rminusBefore;
+    bool clickRPlus;  // else "R Menos" is clicked
+    bool rplusAfter, rminusAfter;
+  };
+  const Case cases[] = {
+      {"R Mas unchecks R Menos", false, true, true, true, false},
+      {"R Menos unchecks R Mas", true, false, false, false, true},
+      {"unchecking R Mas leaves R Menos", true, false, true, false, false},
+      {"unchecking R Menos leaves R Mas", false, true, false, false, false},
+      {"R Mas alone", false, false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto editor = NewEditor("");
+    editor->RPlusBox()->setChecked(c.rplusBefore);
+    editor->RMinusBox()->setChecked(c.rminusBefore);
+    (c.clickRPlus ? editor->RPlusBox() : editor->RMinusBox())->click();
+    EXPECT_EQ(editor->RPlusBox()->isChecked(), c.rplusAfter);
+    EXPECT_EQ(editor->RMinusBox()->isChecked(), c.rminusAfter);
+  }
+}
+
+TEST_F(AccountEditorTest, MarksAreStoredAsTheBoxesShow) {
+  const auto editor = NewEditor("");
+  editor->NameField()->setText("Sueldo");
+  editor->RMinusBox()->click();
+  editor->RPlusBox()->click();
+  editor->OnOk();
+  EXPECT_EQ(t.Count("SELECT RPLUS * 10 + RMINUS FROM ACCOUNTS WHERE NAME = 'Sueldo'"), 10);
+}
+
+TEST_F(AccountEditorTest, CurrencyListStartsWithTheDefaultSelected) {
+  const auto editor = NewEditor("");
+  const QComboBox* list = editor->CurrencyList();
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->itemText(0), "Dólar");
+  EXPECT_EQ(list->itemText(1), "Peso");
+  EXPECT_EQ(list->currentIndex(), 0);
+  EXPECT_FALSE(list->isEditable());
+}
+
+TEST_F(AccountEditorTest, ModifyModeShowsTheAccountsValues) {
+  t.db.execDML("UPDATE ACCOUNTS SET RPLUS = 1 WHERE ID = 2");
+  const auto editor = ModifyEditor(2, "Banco");
+  EXPECT_EQ(editor->NameField()->text(), "Banco");
+  EXPECT_EQ(editor->CurrencyList()->currentText(), "Peso");
+  EXPECT_TRUE(editor->RPlusBox()->isChecked());
+  EXPECT_FALSE(editor->RMinusBox()->isChecked());
+  EXPECT_EQ(ModifyEditor(1, "Caja")->ShortcutField()->GetHotKey(), (KeyCombo{3, 116}));
+}
+
+TEST(CurrencyIndexForTest, PrefixWithoutCaseFromTheSecondEntryRoundToTheFirst) {
+  struct Case {
+    QString name;
+    int expected;
+  };
+  const QStringList entries{"Dólar", "Peso", "dólar canadiense", "Euro"};
+  const Case cases[] = {
+      {"Dólar", 2},  // the search starts at the second entry
+      {"DÓLAR CANADIENSE", 2}, {"peso", 1}, {"Eu", 3}, {"Yen", -1}, {"", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.name));
+    EXPECT_EQ(CurrencyIndexFor(entries, c.name), c.expected);
+  }
+  EXPECT_EQ(CurrencyIndexFor(QStringList{"Peso"}, "Peso"), 0);
+  EXPECT_EQ(CurrencyIndexFor(QStringList{}, "Peso"), -1);
+}
+
+TEST_F(AccountEditorTest, NoCurrencyStoresZero) {
+  t.db.execDML("DELETE FROM CURRENCIES");
+  const auto editor = NewEditor("");
+  EXPECT_EQ(editor->CurrencyList()->count(), 0);
+  editor->NameField()->setText("Sin moneda");
+  editor->OnOk();
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS WHERE NAME = 'Sin moneda' AND ID_CUR = 0"), 1);
+}
+
+TEST_F(AccountEditorTest, EachCheckShowsItsMessageAndMovesTheFocus) {
+  struct Case {
+    const char* label;
+    QString name;
+    KeyCombo shortcut;
+    int message;
+    bool focusOnShortcut;
+  };
+  const Case cases[] = {
+      {"empty name", "", {3, 116}, ids::kAccountNameEmpty, false},
+      {"name taken", "Caja", {}, ids::kAccountNameTaken, false},
+      {"shortcut taken", "Nueva", {3, 116}, ids::kAccountShortcutTaken, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    prompt.told.clear();
+    const auto editor = NewEditor("");
+    editor->show();
+    editor->NameField()->setText(c.name);
+    editor->ShortcutField()->SetHotKey(c.shortcut);
+    editor->OnOk();
+    EXPECT_EQ(prompt.told, QStringList{Tr(c.message)});
+    QWidget* expected = c.focusOnShortcut ? static_cast<QWidget*>(editor->ShortcutField()) : editor->NameField();
+    EXPECT_EQ(editor->focusWidget(), expected);
+    EXPECT_EQ(editor->result(), 0);
+  }
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS"), 2);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <functional>
+
+#include "../accounts_test_db.h"
+#include "accounts/ui/dlg_account_add.h"
+#include "accounts/ui/dlg_tree.h"
+#include "fake_transactions.h"
+#include "res/string_table.h"
+#include "res/ui/pictures.h"
+#include "support/ui/recording_prompt.h"
+#include "widgets/ui/hotkey_field.h"
+#include "widgets/ui/qt_text.h"
+
+namespace {
+
+// The page with the modal run of the editor replaced by a test's answer.
+class TestTree : public CDlgTree {
+ public:
+  using CDlgTree::CDlgTree;
+  std::function<void(CDlgAccountAdd&)> answer;
+  int editorRuns = 0;
+
+ protected:
+  void RunEditor(CDlgAccountAdd& editor) override {
+    ++editorRuns;
+    if (answer) answer(editor);
+  }
+};
+
+// "name" per item in display order, indented two blanks per level.
+void Outline(const QTreeWidgetItem* item, int depth, QStringList& out) {
+  out.append(QString(depth * 2, QLatin1Char(' ')) + item->text(0));
+  for (int i = 0; i < item->childCount(); ++i) Outline(item->child(i), depth + 1, out);
+}
+QStringList Outline(const QTreeWidget* tree) {
+  QStringList out;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) Outline(tree->topLevelItem(i), 0, out);
+  return out;
+}
+
+QTreeWidgetItem* FindItem(const QTreeWidget* tree, const QString& name) {
+  const QList<QTreeWidgetItem*> found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+bool ShowsPicture(const QTreeWidgetItem* item, QIcon::Mode mode, int picture) {
+  return item->icon(0).pixmap(QSize(16, 16), mode).toImage() == AccountPicture(picture).toImage();
+}
+
+class CuentasPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.AddCurrency(1, "Peso", 1);
+    t.AddAccount(3, 0, "Gastos");
+    t.AddAccount(1, 0, "Activo", 0, 0, 1);
+    t.AddAccount(2, 1, "Caja", 3, 116, 1);  // Ctrl+Shift+F5
+    t.AddAccount(4, 2, "Chica", 0, 0, 1);
+    t.AddAccount(5, 3, "Comida", 0, 0, 1);
+    t.AddTransaction(1, 4, 5);
+    t.AddTransaction(2, 5, 3);
+    t.AddTransaction(3, 1, 2);
+  }
+  TestTree& Page() {
+    if (!page) {
+      transactions = std::make_unique<FakeTransactions>(t.db);
+      page = std::make_unique<TestTree>(t.db, *transactions);
+      page->resize(500, 400);
+    }
+    return *page;
+  }
+  void Select(const QString& name) { Page().Tree()->setCurrentItem(FindItem(Page().Tree(), name)); }
+
+  AccountsTestDb t;
+  RecordingPrompt prompt;
+  std::unique_ptr<FakeTransactions> transactions;
+  std::unique_ptr<TestTree> page;
+};
+
+TEST_F(CuentasPageTest, OpeningShowsTheWholeTreeExpandedInIdOrderWithItsPictures) {
+  const QTreeWidget* tree = Page().Tree();
+  EXPECT_FALSE(transactions->changed);
+  EXPECT_FALSE(Page().HotKeyDisplay()->isEnabled());
+  EXPECT_EQ(Outline(tree), (QStringList{"Activo", "  Caja", "    Chica", "Gastos", "  Comida"}));
+  const QTreeWidgetItem* caja = FindItem(tree, "Caja");
+  EXPECT_EQ(AccountIdOf(caja), 2);
+  EXPECT_TRUE(caja->isExpanded());
+  EXPECT_TRUE(caja->parent()->isExpanded());
+  EXPECT_TRUE(ShowsPicture(caja, QIcon::Normal, account_pictures::kClosedFolder));
+  EXPECT_TRUE(ShowsPicture(caja, QIcon::Selected, account_pictures::kOpenFolder));
+  EXPECT_TRUE(ShowsPicture(FindItem(tree, "Chica"), QIcon::Normal, account_pictures::kLeaf));
+  EXPECT_TRUE(ShowsPicture(FindItem(tree, "Chica"), QIcon::Selected, account_pictures::kLeaf));
+  EXPECT_TRUE(prompt.told.isEmpty());
+}
+
+TEST_F(CuentasPageTest, SelectionShowsTheAccountsShortcut) {
+  Select("Caja");
+  EXPECT_EQ(Page().HotKeyDisplay()->GetHotKey(), (KeyCombo{3, 116}));
+  Select("Chica");
+  EXPECT_EQ(Page().HotKeyDisplay()->GetHotKey(), (KeyCombo{0, 0}));
+}
+
+TEST_F(CuentasPageTest, ButtonsWithoutASelectionAnswerWithTheirMessage) {
+  struct Case {
+    const char* label;
+    QPushButton* (CDlgTree::*button)() const;
+    int message;
+  };
+  const Case cases[] = {{"modify", &CDlgTree::ModifyButton, ids::kNoAccountToModify},
+                        {"delete", &CDlgTree::DeleteButton, ids::kNoRowSelected}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    prompt.told.clear();
+    (Page().*c.button)()->click();
+    EXPECT_EQ(prompt.told, QStringList{Tr(c.message)});
+    EXPECT_TRUE(prompt.asked.isEmpty());
+    EXPECT_EQ(Page().editorRuns, 0);
+  }
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS"), 5);
+}
+
+TEST_F(CuentasPageTest, AnsweringNoToTheDeleteChangesNothing) {
+  Select("Activo");
+  prompt.answers = {false};
+  Page().DeleteButton()->click();
+  EXPECT_EQ(prompt.asked, QStringList{Tr(ids::kConfirmDeleteAccount)});
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS"), 5);
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM DUNRO"), 3);
+  EXPECT_EQ(Outline(Page().Tree()).size(), 5);
+  EXPECT_FALSE(transactions->changed);
+}
+
+TEST_F(CuentasPageTest, DeleteTakesTheWholeBranchFromDatabaseAndTree) {
+  Select("Activo");
+  prompt.answers = {true};
+  Page().DeleteButton()->click();
+  EXPECT_EQ(Outline(Page().Tree()), (QStringList{"Gastos", "  Comida"}));
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS WHERE ID IN (1, 2, 4)"), 0);
+  // Transaction 1 went with the grandchild "Chica", 3 with "Activo"; 2 is outside.
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM DUNRO"), 1);
+  EXPECT_EQ(t.Count("SELECT ID FROM DUNRO"), 2);
+  EXPECT_TRUE(transactions->changed);
+}
+
+TEST_F(CuentasPageTest, FailedDeleteIsReportedAndLeavesTreeAndFlag) {
+  t.db.execDML("CREATE TRIGGER NO_DELETE BEFORE DELETE ON DUNRO BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+  Select("Activo");
+  prompt.answers = {true};
+  Page().DeleteButton()->click();
+  ASSERT_EQ(prompt.told.size(), 1);
+  EXPECT_TRUE(prompt.told.first().contains("bloqueado"));
+  EXPECT_EQ(Outline(Page().Tree()).size(), 5);
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS"), 5);
+  EXPECT_FALSE(transactions->changed);
+}
+
+TEST_F(CuentasPageTest, NewAccountBelowTheSelectedOneBecomesItsLastChild) {
+  Select("Chica");
+  Page().answer = [](CDlgAccountAdd& editor) {
+    editor.NameField()->setText("Monedas");
+    editor.OnOk();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+  };
+  Page().NewButton()->click();
+  EXPECT_EQ(Page().m_bModify, 0);
+  QTreeWidgetItem* chica = FindItem(Page().Tree(), "Chica");
+  ASSERT_EQ(chica->childCount(), 1);
+  EXPECT_EQ(chica->child(0)->text(0), "Monedas");
+  EXPECT_EQ(AccountIdOf(chica->child(0)), 6);
+  EXPECT_TRUE(chica->isExpanded());
+  EXPECT_TRUE(ShowsPicture(chica, QIcon::Normal, account_pictures::kClosedFolder));
+  EXPECT_TRUE(ShowsPicture(chica->child(0), QIcon::Normal, account_pictures::kLeaf));
+  EXPECT_EQ(t.Count("SELECT ID_PARENT FROM ACCOUNTS WHERE ID = 6"), 4);
+  EXPECT_EQ(t.Count("SELECT ID_CUR FROM ACCOUNTS WHERE ID = 6"), 1);  // the default currency
+  EXPECT_TRUE(transactions->changed);
+  EXPECT_EQ(transactions->reloads, 1);
+  EXPECT_TRUE(transactions->FindAccount(6).has_value());
+}
+
+TEST_F(CuentasPageTest, NewAccountAtTheRootIsTheLastTopLevelItem) {
+  Select("Caja");
+  Page().answer = [](CDlgAccountAdd& editor) {
+    editor.NameField()->setText("Pasivo");
+    editor.RootRadio()->click();
+    editor.OnOk();
+  };
+  Page().NewButton()->click();
+  const QTreeWidget* tree = Page().Tree();
+  EXPECT_EQ(tree->topLevelItem(tree->topLevelItemCount() - 1)->text(0), "Pasivo");
+  EXPECT_EQ(FindItem(tree, "Caja")->childCount(), 1);
+  EXPECT_EQ(t.Count("SELECT ID_PARENT FROM ACCOUNTS WHERE NAME = 'Pasivo'"), 0);
+}
+
+TEST_F(CuentasPageTest, ModifyLoadsTheAccountAndRenamesItsItem) {
+  Select("Caja");
+  Page().answer = [](CDlgAccountAdd& editor) {
+    EXPECT_EQ(editor.NameField()->text(), "Caja");
+    EXPECT_EQ(editor.ShortcutField()->GetHotKey(), (KeyCombo{3, 116}));
+    EXPECT_EQ(editor.CurrencyList()->currentText(), "Peso");
+    editor.NameField()->setText("Caja fuerte");
+    editor.OnOk();  // keeps its own shortcut
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+  };
+  Page().ModifyButton()->click();
+  EXPECT_EQ(Page().m_bModify, 1);
+  EXPECT_EQ(Outline(Page().Tree()), (QStringList{"Activo", "  Caja fuerte", "    Chica", "Gastos", "  Comida"}));
+  EXPECT_EQ(t.Count("SELECT ID_PARENT FROM ACCOUNTS WHERE NAME = 'Caja fuerte'"), 1);
+  EXPECT_EQ(t.Count("SELECT SHORTCUT2 FROM ACCOUNTS WHERE ID = 2"), 116);
+  EXPECT_TRUE(prompt.told.isEmpty());
+}
+
+TEST_F(CuentasPageTest, FailedCheckKeepsTheEditorOpenAndWritesNothing) {
+  Select("Caja");
+  Page().answer = [this](CDlgAccountAdd& editor) {
+    editor.show();
+    editor.NameField()->setText("Gastos");
+    editor.OnOk();
+    EXPECT_EQ(prompt.told, QStringList{Tr(ids::kAccountNameTaken)});
+    EXPECT_EQ(editor.result(), 0);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.NameField()->text(), "Gastos");
+    EXPECT_EQ(editor.focusWidget(), editor.NameField());
+  };
+  Page().NewButton()->click();
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS"), 5);
+  EXPECT_FALSE(transactions->changed);
+  EXPECT_EQ(Outline(Page().Tree()).size(), 5);
+}
+
+TEST_F(CuentasPageTest, EmptyTableGivesAnEmptyTreeAndNewAccountsGoToTheTop) {
+  t.db.execDML("DELETE FROM ACCOUNTS");
+  Page().answer = [](CDlgAccountAdd& editor) {
+    EXPECT_FALSE(editor.ParentRadio()->isEnabled());
+    editor.NameField()->setText("Primera");
+    editor.OnOk();
+  };
+  EXPECT_EQ(Page().Tree()->topLevelItemCount(), 0);
+  Page().NewButton()->click();
+  EXPECT_EQ(Outline(Page().Tree()), QStringList{"Primera"});
+  EXPECT_EQ(t.Count("SELECT ID FROM ACCOUNTS WHERE NAME = 'Primera' AND ID_PARENT = 0"), 1);
+}
+
+TEST_F(CuentasPageTest, LayoutFollowsThePageSize) {
+  Page().show();
+  Page().resize(600, 300);
+  EXPECT_EQ(Page().Tree()->geometry(), QRect(5, 5, 590, 253));
+  EXPECT_EQ(Page().HotKeyDisplay()->geometry(), QRect(5, 263, 70, 20));
+  EXPECT_EQ(Page().DeleteButton()->geometry(), QRect(290, 263, 100, 32));
+}
+
+}  // namespace
