@@ -50,9 +50,12 @@ std::optional<StatsResult> ReadFactor(CppSQLite3DB& db, const std::string& curre
   return std::nullopt;
 }
 
-// "SELECT * ... ORDER BY ID_DATE" with the conditions that apply; the account set
-// goes in as integers, the two dates as the parameters that `dates` receives.
-// ID breaks ties so that "Todos" lists a day's transactions in a stable order.
+// The rows in date order with the conditions that apply; the account set goes in
+// as integers, the two dates as the parameters that `dates` receives. Only the
+// four columns the sums need are read: the sort then carries no remarks, which
+// is a good part of its cost on big journals. ID breaks ties so that "Todos"
+// lists a day's transactions in a stable order; the other groupings sum them and
+// skip that sort key.
 std::string Selection(const std::vector<int32_t>& accounts, const StatsInputs& inputs,
                       std::vector<std::string>& dates) {
   std::vector<std::string> conditions;
@@ -72,9 +75,9 @@ std::string Selection(const std::vector<int32_t>& accounts, const StatsInputs& i
     conditions.push_back("ID_DATE <= ?");
     dates.push_back(ToStoredDate(inputs.toDate));
   }
-  std::string sql = "SELECT * FROM DUNRO";
+  std::string sql = "SELECT ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO";
   for (size_t i = 0; i < conditions.size(); ++i) sql += (i == 0 ? " WHERE " : " AND ") + conditions[i];
-  return sql + " ORDER BY ID_DATE, ID";
+  return sql + (inputs.grouping == StatsGrouping::Todos ? " ORDER BY ID_DATE, ID" : " ORDER BY ID_DATE");
 }
 
 // The group key of a stored date for the groupings whose key is a prefix of it.
@@ -129,6 +132,31 @@ class GroupSums {
   double m_incoming = 0.0;
 };
 
+// The cache entries by ID in a plain table when the IDs are dense enough (they
+// are handed out as highest plus one), else the cache's own binary search.
+class AccountLookup {
+ public:
+  explicit AccountLookup(const CAccountCache& cache) : m_cache(cache) {
+    if (cache.empty()) return;
+    const int32_t lowest = cache.Entries().front().ID;
+    const int32_t highest = cache.Entries().back().ID;
+    if (lowest < 0 || highest > static_cast<int64_t>(cache.size()) * 4 + 1024) return;
+    m_table.assign(static_cast<size_t>(highest) + 1, nullptr);
+    for (const Citemkey& entry : cache.Entries()) m_table[static_cast<size_t>(entry.ID)] = &entry;
+    m_dense = true;
+  }
+
+  const Citemkey* Find(int32_t id) const {
+    if (!m_dense) return m_cache.Find(id);
+    return id >= 0 && static_cast<size_t>(id) < m_table.size() ? m_table[static_cast<size_t>(id)] : nullptr;
+  }
+
+ private:
+  const CAccountCache& m_cache;
+  std::vector<const Citemkey*> m_table;
+  bool m_dense = false;
+};
+
 // A sorted copy of the account set for membership tests per row.
 class AccountSet {
  public:
@@ -147,14 +175,15 @@ void Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::v
   const int amountColumn = query.fieldIndex("AMOUNT");
   const bool filtered = !subtree.empty();
   const AccountSet members(subtree);
+  const AccountLookup accounts(cache);
   GroupSums sums(factor, result.rows);
   long counter = 0;
   for (; !query.eof(); query.nextRow()) {
     const std::string date = query.getStringField(dateColumn);
     const long ownCounter = ++counter;
     ++counter;  // the look-ahead at the next row forms a key too
-    const Citemkey* source = cache.Find(query.getIntField(fromColumn));
-    const Citemkey* destination = cache.Find(query.getIntField(toColumn));
+    const Citemkey* source = accounts.Find(query.getIntField(fromColumn));
+    const Citemkey* destination = accounts.Find(query.getIntField(toColumn));
     // Counting these as zero would hide money; they are left out and reported.
     if (source == nullptr || destination == nullptr) {
       ++result.leftOutMissingAccount;

@@ -13,7 +13,8 @@ namespace {
 // One small journal; each case below looks at its own stretch of dates.
 //   Currencies: 1 EUR (1, default), 2 USD (4), 3 MEDIO (2), 4 CERO (0).
 //   Accounts: 1 Sueldo R+, 2 Casa > {3 Banco > {10 Hucha}, 4 Caja > {5 Bolsillo}},
-//             6 Comida R-, 7 Fuera, 8 Dolares (USD), 9 Huérfana (currency 99 missing).
+//             6 Comida R-, 7 Fuera, 8 Dolares (USD), 9 Huérfana (currency 99 missing),
+//             11 Nula (currency CERO).
 class StatsEngineTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -27,7 +28,7 @@ class StatsEngineTest : public ::testing::Test {
         " (0, 1, 'Sueldo', 1, 1, 0), (0, 2, 'Casa', 1, 0, 0), (2, 3, 'Banco', 1, 0, 0),"
         " (2, 4, 'Caja', 1, 0, 0), (4, 5, 'Bolsillo', 1, 0, 0), (0, 6, 'Comida', 1, 0, 1),"
         " (0, 7, 'Fuera', 1, 0, 0), (0, 8, 'Dolares', 2, 0, 0), (0, 9, 'Huérfana', 99, 0, 0),"
-        " (3, 10, 'Hucha', 1, 0, 0)");
+        " (3, 10, 'Hucha', 1, 0, 0), (0, 11, 'Nula', 4, 0, 0)");
     db.execDML(
         "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
         // months, entered out of date order
@@ -42,6 +43,10 @@ class StatsEngineTest : public ::testing::Test {
         " (10, '2020-01-01', 8, 6, 100),"
         // no currency, a missing account, and one that counts
         " (11, '2019-06-01', 9, 6, 10), (12, '2019-06-02', 4, 99, 8), (13, '2019-06-03', 4, 6, 3),"
+        // a currency row with factor 0 cannot convert either
+        " (15, '2019-06-04', 11, 6, 6),"
+        // a date typed by hand, shorter than the stored form
+        " (16, '2017-1-5', 4, 6, 9),"
         // a NULL amount
         " (14, '2018-02-02', 4, 6, NULL)");
     cache.Reload(db);
@@ -100,22 +105,25 @@ TEST_F(StatsEngineTest, RowsPerGroupingAccountAndRange) {
       {"the same in the source's own currency", In("01/01/2020", "31/01/2020", "", G::Total, "USD"),
        {{"TOTAL", 100, 0, -100}}},
       {"no currency and missing account are left out and counted",
-       In("01/06/2019", "30/06/2019", "", G::Total), {{"TOTAL", 3, 0, -3}}, 1, 1},
+       In("01/06/2019", "30/06/2019", "", G::Total), {{"TOTAL", 3, 0, -3}}, 2, 1},
       {"a period holding only left-out transactions gives no row",
        In("01/06/2019", "02/06/2019", "", G::Mes), {}, 1, 1},
       {"a subtree run leaves out the same way",
        In("01/06/2019", "30/06/2019", "Caja", G::Dia), {{"2019-06-03", 3, 0, -3}}, 0, 1},
       {"a NULL amount counts as 0", In("01/01/2018", "31/12/2018", "", G::Ano), {{"2018", 0, 0, 0}}},
+      {"Todos cuts a short date's key to 10 characters", In("", "31/12/2017", "", G::Todos),
+       {{"2017-1-5__", 9, 0, -9}}},
       {"open bounds cover the whole journal; Año lists each year once",
        In("", "", "", G::Ano),
-       {{"2018", 0, 0, 0},
+       {{"2017", 9, 0, -9},
+        {"2018", 0, 0, 0},
         {"2019", 3, 0, -3},
         {"2020", 400, 0, -400},
         {"2021", 0, 0, 0},
         {"2022", 0, 0, 0},
         {"2023", 5, 10, 5},
         {"2024", 50, 100, 50}},
-       1, 1},
+       2, 1},
   };
   for (const RowsCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -179,6 +187,31 @@ TEST_F(StatsEngineTest, DatesAreBoundNotPastedIntoTheStatement) {
   const StatsResult result = ComputeStats(db, cache, In("", "x' OR 1=1 --", "", StatsGrouping::Total));
   ASSERT_FALSE(result.Refused());
   EXPECT_TRUE(result.rows.empty());
+}
+
+// Account IDs far apart (a file edited by hand) or negative take another way to
+// the accounts than the usual dense ones; the sums must not differ.
+TEST(StatsEngineSparseIdsTest, FarApartAndNegativeIdsAreFound) {
+  CppSQLite3DB db;
+  db.open(":memory:");
+  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+  db.execDML("INSERT INTO CURRENCIES VALUES (1, 'EUR', 'EUR', 1, 1.0)");
+  db.execDML(
+      "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+      " (0, -3, 'Negativa', 1, 1, 0), (0, 5, 'Cinco', 1, 0, 0), (5, 2000000, 'Lejana', 1, 0, 1)");
+  db.execDML(
+      "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+      " (1, '2024-01-01', -3, 5, 70), (2, '2024-01-02', 5, 2000000, 20), (3, '2024-01-03', 5, 1999999, 1)");
+  CAccountCache cache;
+  cache.Reload(db);
+  const StatsResult all = ComputeStats(db, cache, {"", "", "", "EUR", StatsGrouping::Total});
+  ASSERT_EQ(all.rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(all.rows[0].incoming, 70);
+  EXPECT_DOUBLE_EQ(all.rows[0].outgoing, 20);
+  EXPECT_EQ(all.leftOutMissingAccount, 1);
+  const StatsResult branch = ComputeStats(db, cache, {"", "", "Lejana", "EUR", StatsGrouping::Total});
+  ASSERT_EQ(branch.rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(branch.rows[0].incoming, 20);
 }
 
 TEST(AccountSubtreeTest, DepthFirstInCacheOrderAndSafeFromParentLoops) {
