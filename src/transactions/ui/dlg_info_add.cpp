@@ -1,0 +1,183 @@
+#include "transactions/ui/dlg_info_add.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "data/date_text.h"
+#include "data/number_separators.h"
+#include "picker/account_tree_xml.h"
+#include "picker/ui/tree_combo_box.h"
+#include "transactions/transaction_rules.h"
+#include "transactions/transaction_store.h"
+#include "transactions/ui/dunro_dlg.h"
+#include "transactions/ui/remark_edit.h"
+#include "widgets/ui/amount_field.h"
+#include "widgets/ui/date_field.h"
+#include "widgets/ui/guarded_action.h"
+#include "widgets/ui/hotkey_field.h"
+#include "widgets/ui/qt_text.h"
+#include "widgets/ui/user_prompt.h"
+
+namespace {
+
+// The form's layout is drawn in dialog units of an 8-point font: 4 units are
+// 6 pixels across, 8 units 13 pixels down.
+QRect Units(int x, int y, int width, int height) {
+  const auto across = [](int units) { return units * 3 / 2; };
+  const auto down = [](int units) { return units * 13 / 8; };
+  return {across(x), down(y), across(width), down(height)};
+}
+
+template <typename Widget>
+Widget* Place(Widget* widget, const char* id, QRect rect) {
+  if (id != nullptr) widget->setObjectName(QString::fromLatin1(id));
+  widget->setGeometry(rect);
+  return widget;
+}
+
+void AddLabel(QWidget* parent, const char* text, QRect rect) {
+  Place(new QLabel(QString::fromUtf8(text), parent), nullptr, rect);
+}
+
+}  // namespace
+
+CDlgInfoAdd::CDlgInfoAdd(CppSQLite3DB& db, CDunroDlg& page)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_db(db), m_page(page) {
+  setWindowTitle(QStringLiteral("Info Add"));
+  BuildControls();
+}
+
+CDlgInfoAdd::~CDlgInfoAdd() = default;
+
+void CDlgInfoAdd::BuildControls() {
+  setFixedSize(Units(0, 0, 246, 113).size());
+  // Created in tab order.
+  AddLabel(this, "Fecha:", Units(6, 9, 21, 9));
+  m_date = Place(new CDateField(this), "1006", Units(38, 9, 53, 12));
+  AddLabel(this, "Desde:", Units(6, 24, 21, 9));
+  m_from = Place(new CTreeComboBox(this), "500", Units(38, 24, 145, 13));
+  AddLabel(this, "Hacia:", Units(6, 39, 21, 9));
+  m_to = Place(new CTreeComboBox(this), "501", Units(38, 38, 145, 13));
+  AddLabel(this, "Monto:", Units(7, 56, 26, 9));
+  m_amount = Place(new CAmountField(this), "1007", Units(38, 56, 53, 12));
+  m_remark = Place(new CRemarkEdit(this), "1011", Units(5, 74, 237, 36));
+  m_ok = Place(new QPushButton(QStringLiteral("Aceptar"), this), "1", Units(192, 8, 50, 16));
+  m_cancel = Place(new QPushButton(QStringLiteral("Cancelar"), this), "2", Units(192, 29, 50, 16));
+  m_ok->setDefault(true);
+
+  connect(m_ok, &QPushButton::clicked, this, [this] { OnOk(); });
+  connect(m_cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+  connect(m_remark, &CRemarkEdit::acceptRequested, this, [this] { OnOk(); });
+  // Shortcut keys act only in the pickers' edit parts, so that is where they are watched.
+  for (CTreeComboBox* picker : {m_from, m_to}) picker->Edit()->installEventFilter(this);
+}
+
+void CDlgInfoAdd::Create() {
+  LoadShortcuts();
+  LoadAccountTree();
+  if (m_bModify) FillFromRow();
+}
+
+void CDlgInfoAdd::LoadShortcuts() { m_shortcuts.Load(m_db); }
+
+void CDlgInfoAdd::LoadAccountTree() {
+  const std::string xml = BuildAccountTreeXml(m_db);
+  m_from->LoadFromXml(xml);
+  m_to->LoadFromXml(xml);
+}
+
+void CDlgInfoAdd::ResetForNew() {
+  m_fromName.clear();
+  m_toName.clear();
+  for (CTreeComboBox* picker : {m_from, m_to}) {
+    picker->SelectByName(QString());
+    picker->SetText(QString());
+  }
+  m_date->SetText(FromUtf8(TodayText()));
+  m_amount->SetText(QString());
+  m_remark->SetRemark(QString());
+}
+
+void CDlgInfoAdd::SetFromRow(const QString& storedDate, const QString& from, const QString& to,
+                             const QString& amount, const QString& remark, const QString& id) {
+  m_storedDate = storedDate;
+  m_fromName = from;
+  m_toName = to;
+  m_amountText = amount;
+  m_remarkText = remark;
+  m_id = id;
+}
+
+void CDlgInfoAdd::FillPicker(CTreeComboBox* picker, const QString& name) {
+  if (name.isEmpty()) return;
+  picker->SelectByName(name);
+  picker->SetText(name);
+}
+
+void CDlgInfoAdd::FillFromRow() {
+  FillPicker(m_from, m_fromName);
+  FillPicker(m_to, m_toName);
+  m_date->SetText(FromUtf8(ToFieldDate(ToUtf8(m_storedDate))));
+  m_amount->SetText(m_amountText);
+  m_remark->SetRemark(m_remarkText);
+}
+
+TransactionForm CDlgInfoAdd::ReadForm() const {
+  TransactionForm form;
+  form.date = ToUtf8(m_date->GetText());
+  form.amountText = ToUtf8(m_amount->GetText());
+  form.amount = m_amount->GetValue();
+  form.from = ToUtf8(m_from->GetText());
+  form.to = ToUtf8(m_to->GetText());
+  form.remark = ToUtf8(m_remark->Remark());
+  return form;
+}
+
+void CDlgInfoAdd::OnOk() {
+  GuardedAction(this, [&] {
+    const TransactionForm form = ReadForm();
+    if (const std::optional<Refusal> refusal = ValidateTransaction(m_db, form)) {
+      Prompt().Tell(this, FromUtf8(refusal->text));
+      FocusField(refusal->focus);
+      return;
+    }
+    const JournalRow row = SaveTransaction(m_db, form, m_bModify ? ToUtf8(m_id) : std::string(), CurrentSeparators());
+    m_page.PutRow(m_bModify ? PutRowMode::Replace : PutRowMode::Append, FromUtf8(row.date), FromUtf8(row.from),
+                  FromUtf8(row.to), FromUtf8(row.amount), FromUtf8(row.remark), FromUtf8(row.id));
+    Close();
+  });
+}
+
+void CDlgInfoAdd::OnCancel() {
+  CTreeComboBox::CloseOpenPicker();
+  Close();
+}
+
+void CDlgInfoAdd::reject() { OnCancel(); }
+
+void CDlgInfoAdd::Close() {
+  m_page.window()->setEnabled(true);
+  hide();
+}
+
+void CDlgInfoAdd::FocusField(FormField field) {
+  switch (field) {
+    case FormField::Date: m_date->setFocus(); break;
+    case FormField::Amount: m_amount->setFocus(); break;
+    case FormField::From: m_from->setFocus(); break;
+    case FormField::To: m_to->setFocus(); break;
+    case FormField::None: break;
+  }
+}
+
+bool CDlgInfoAdd::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || m_shortcuts.empty()) return QDialog::eventFilter(watched, event);
+  CTreeComboBox* picker = watched == m_from->Edit() ? m_from : watched == m_to->Edit() ? m_to : nullptr;
+  if (picker != nullptr) {
+    if (const Citemkey* entry = m_shortcuts.Find(ComboFromKeyEvent(*static_cast<QKeyEvent*>(event))))
+      picker->SetText(FromUtf8(entry->NAME));
+  }
+  // The key goes on to the control as well.
+  return QDialog::eventFilter(watched, event);
+}

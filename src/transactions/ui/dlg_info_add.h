@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include "transactions/shortcut_table.h"
+#include "transactions/transaction_form.h"
+
+class CppSQLite3DB;
+class CDunroDlg;
+class CDateField;
+class CAmountField;
+class CRemarkEdit;
+class CTreeComboBox;
+class QPushButton;
+
+// The transaction editor: date, source and destination account (pickers or
+// shortcut keys), amount and remark. Owned by the Transacciones page, created
+// once and then shown and hidden; a top-level window of its own, because the
+// page disables the main window while it is shown.
+class CDlgInfoAdd : public QDialog {
+  Q_OBJECT
+
+ public:
+  CDlgInfoAdd(CppSQLite3DB& db, CDunroDlg& page);
+  ~CDlgInfoAdd() override;
+
+  // First load: the shortcut table, the pickers, and in modify mode the form
+  // from the row handed over. Throws CppSQLite3Exception.
+  void Create();
+  // Rebuilds the shortcut table. Throws CppSQLite3Exception.
+  void LoadShortcuts();
+  // Fills both pickers from one fresh account-tree text. Throws CppSQLite3Exception.
+  void LoadAccountTree();
+  // Empties the form for a new transaction, with today's date.
+  void ResetForNew();
+  // Keeps the texts of the list row being changed.
+  void SetFromRow(const QString& storedDate, const QString& from, const QString& to, const QString& amount,
+                  const QString& remark, const QString& id);
+  // Puts the kept texts into the controls.
+  void FillFromRow();
+
+  // "Aceptar": checks the rules, shows the first that fails and keeps the form;
+  // otherwise writes the transaction, puts its list row and closes.
+  void OnOk();
+  // "Cancelar" and Escape: closes and writes nothing.
+  void OnCancel();
+
+  // What the controls hold, as the rules and the store read it.
+  TransactionForm ReadForm() const;
+  const CShortcutTable& Shortcuts() const { return m_shortcuts; }
+
+  CDateField* DateField() const { return m_date; }
+  CTreeComboBox* FromPicker() const { return m_from; }
+  CTreeComboBox* ToPicker() const { return m_to; }
+  CAmountField* AmountField() const { return m_amount; }
+  CRemarkEdit* RemarkField() const { return m_remark; }
+  QPushButton* OkButton() const { return m_ok; }
+  QPushButton* CancelButton() const { return m_cancel; }
+
+  // 1 while serving "Modificar", 0 for "Nuevo"; set by the page before each opening.
+  bool m_bModify = false;
+
+ public slots:
+  void reject() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void FocusField(FormField field);
+  void FillPicker(CTreeComboBox* picker, const QString& name);
+  void Close();
+
+  CppSQLite3DB& m_db;
+  CDunroDlg& m_page;
+  CShortcutTable m_shortcuts;
+
+  QString m_storedDate, m_fromName, m_toName, m_amountText, m_remarkText, m_id;
+
+  CDateField* m_date = nullptr;
+  CTreeComboBox* m_from = nullptr;
+  CTreeComboBox* m_to = nullptr;
+  CAmountField* m_amount = nullptr;
+  CRemarkEdit* m_remark = nullptr;
+  QPushButton* m_ok = nullptr;
+  QPushButton* m_cancel = nullptr;
+};

@@ -1,0 +1,257 @@
+#include "transactions/ui/dunro_dlg.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWindow>
+
+#include "data/number_separators.h"
+#include "res/string_table.h"
+#include "transactions/journal_layout.h"
+#include "transactions/journal_rows.h"
+#include "transactions/transaction_store.h"
+#include "transactions/ui/dlg_info_add.h"
+#include "widgets/ui/grid.h"
+#include "widgets/ui/guarded_action.h"
+#include "widgets/ui/qt_text.h"
+#include "widgets/ui/user_prompt.h"
+
+namespace {
+
+constexpr int kColumns = 6;
+constexpr int kIdColumn = 5;
+constexpr int kAmountColumn = 3;
+
+// Redrawing off for a bulk change, on again (one repaint) however it ends.
+class RedrawOff {
+ public:
+  explicit RedrawOff(CGrid* grid) : m_grid(grid) { m_grid->SetRedraw(false); }
+  ~RedrawOff() { m_grid->SetRedraw(true); }
+  RedrawOff(const RedrawOff&) = delete;
+  RedrawOff& operator=(const RedrawOff&) = delete;
+
+ private:
+  CGrid* m_grid;
+};
+
+QPushButton* MakeButton(const char* text, const char* id, QWidget* parent) {
+  auto* button = new QPushButton(QString::fromUtf8(text), parent);
+  button->setObjectName(QString::fromLatin1(id));
+  // Enter on a focused button presses it; the page never has a default button.
+  button->setAutoDefault(true);
+  return button;
+}
+
+}  // namespace
+
+CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent) : QWidget(parent), m_db(db) {
+  m_filterLabel = new QLabel(QStringLiteral("Filtro:"), this);
+  m_filterLabel->setObjectName(QStringLiteral("1027"));
+  m_filterEdit = new QLineEdit(this);
+  m_filterEdit->setObjectName(QStringLiteral("1003"));
+  m_grid = new CGrid(this);
+  m_grid->setObjectName(QStringLiteral("1000"));
+  m_newButton = MakeButton("Nuevo", "1002", this);
+  m_modifyButton = MakeButton("Modificar", "1004", this);
+  m_deleteButton = MakeButton("Eliminar", "1001", this);
+
+  connect(m_filterEdit, &QLineEdit::textChanged, this, [this](const QString& text) { ApplyFilter(text); });
+  connect(m_grid, &CGrid::selectionRowChanged, this, [this](int row) {
+    if (!m_bDeleting) m_nSelRow = row;
+  });
+  // A header click reorders the rows; the filter's texts must follow them.
+  connect(m_grid->model(), &QAbstractItemModel::layoutChanged, this, [this] { RebuildFilterFromGrid(); });
+  connect(m_newButton, &QPushButton::clicked, this, [this] { OnNew(); });
+  connect(m_modifyButton, &QPushButton::clicked, this, [this] { OnModify(); });
+  connect(m_deleteButton, &QPushButton::clicked, this, [this] { OnDelete(); });
+
+  SetUpGrid();
+  GuardedAction(this, [&] {
+    ReloadAccountCache();
+    ReloadList();
+  });
+  resize(534, 283);
+  LayOut(width(), height());
+}
+
+CDunroDlg::~CDunroDlg() = default;
+
+void CDunroDlg::SetUpGrid() {
+  RedrawOff redraw(m_grid);
+  m_grid->SetColumnCount(kColumns);
+  m_grid->SetRowCount(1);
+  const int headers[] = {ids::kColDate, ids::kColFrom, ids::kColTo, ids::kColAmount, ids::kColRemark};
+  for (int column = 0; column < 5; ++column) m_grid->SetHeaderText(column, Tr(headers[column]));
+  m_grid->SetHeaderText(kIdColumn, QStringLiteral("ID"));
+  m_grid->SetColumnWidth(kIdColumn, 0);
+}
+
+void CDunroDlg::ReloadAccountCache() { m_accountCache.Reload(m_db); }
+
+void CDunroDlg::ReloadList() {
+  m_grid->SetRowCount(1);
+  m_filter.Clear();
+  RedrawOff redraw(m_grid);
+  std::vector<JournalRow> rows = LoadJournal(m_db, m_accountCache, CurrentSeparators());
+  m_filter.Assign(rows);
+  for (JournalRow& row : rows) {
+    const int index = m_grid->AppendRow(
+        {std::move(row.date), std::move(row.from), std::move(row.to), std::move(row.amount),
+         std::move(row.remark), std::move(row.id)});
+    m_grid->SetItemRightAligned(index, kAmountColumn, true);
+  }
+}
+
+void CDunroDlg::PutRow(PutRowMode mode, const QString& date, const QString& from, const QString& to,
+                       const QString& amount, const QString& remark, const QString& id) {
+  const QStringList texts{date, from, to, amount, remark, id};
+  const JournalRow row{ToUtf8(date), ToUtf8(from), ToUtf8(to), ToUtf8(amount), ToUtf8(remark), ToUtf8(id)};
+  if (mode == PutRowMode::Append) {
+    const int index = m_grid->AppendRow(texts);
+    m_grid->SetItemRightAligned(index, kAmountColumn, true);
+    m_filter.Append(row);
+    return;
+  }
+  if (!IsDataRow(m_nSelRow, m_grid->GetRowCount())) return;
+  for (int column = 0; column < kColumns; ++column) m_grid->SetItemText(m_nSelRow, column, texts[column]);
+  m_filter.Replace(static_cast<size_t>(m_nSelRow - 1), JournalFilter::TextsOf(row));
+  m_grid->viewport()->update();
+}
+
+void CDunroDlg::ApplyFilter(const QString& text) {
+  if (m_filter.size() + 1 != static_cast<size_t>(m_grid->GetRowCount())) RebuildFilterFromGrid();
+  RedrawOff redraw(m_grid);
+  m_grid->SetRowsHidden(m_filter.HiddenRows(ToUtf8(text)));
+}
+
+void CDunroDlg::RebuildFilterFromGrid() {
+  m_filter.Clear();
+  const int rows = m_grid->GetRowCount();
+  m_filter.Reserve(static_cast<size_t>(rows));
+  for (int row = 1; row < rows; ++row) {
+    JournalFilter::RowTexts texts;
+    for (int column = 0; column < kColumns; ++column) texts[column] = m_grid->GetItemTextUtf8(row, column);
+    m_filter.Append(texts);
+  }
+}
+
+void CDunroDlg::OnNew() {
+  GuardedAction(this, [&] {
+    if (!m_bEditorCreated) {
+      CreateEditor();
+      m_editor->m_bModify = false;
+      CreateEditorWindow();
+    } else {
+      m_editor->m_bModify = false;
+      RefreshStaleEditor();
+    }
+    m_editor->ResetForNew();
+    ShowEditor();
+  });
+}
+
+void CDunroDlg::OnModify() {
+  if (!IsDataRow(m_nSelRow, m_grid->GetRowCount())) {
+    Prompt().Tell(this, Tr(ids::kNoRowSelected));
+    return;
+  }
+  GuardedAction(this, [&] {
+    const auto cell = [&](int column) { return m_grid->GetItemText(m_nSelRow, column); };
+    const bool created = m_bEditorCreated;
+    if (!created) CreateEditor();
+    m_editor->m_bModify = true;
+    if (created) RefreshStaleEditor();
+    m_editor->SetFromRow(cell(0), cell(1), cell(2), cell(3), cell(4), cell(5));
+    if (created)
+      m_editor->FillFromRow();
+    else
+      CreateEditorWindow();
+    ShowEditor();
+  });
+}
+
+void CDunroDlg::OnDelete() {
+  if (!IsDataRow(m_nSelRow, m_grid->GetRowCount())) {
+    Prompt().Tell(this, Tr(ids::kNoRowSelected));
+    return;
+  }
+  if (!Prompt().AskYesNo(this, Tr(ids::kConfirmDeleteRow))) return;
+  GuardedAction(this, [&] {
+    DeleteTransaction(m_db, m_grid->GetItemTextUtf8(m_nSelRow, kIdColumn));
+    // The row below moves up into the selection's place; m_nSelRow stays.
+    m_bDeleting = true;
+    {
+      RedrawOff redraw(m_grid);
+      m_grid->DeleteRow(m_nSelRow);
+    }
+    m_bDeleting = false;
+    m_filter.Remove(static_cast<size_t>(m_nSelRow - 1));
+  });
+  m_bDeleting = false;
+}
+
+void CDunroDlg::CreateEditor() {
+  m_editor = std::make_unique<CDlgInfoAdd>(m_db, *this);
+  m_bEditorCreated = true;
+  m_bEditorStale = false;
+}
+
+void CDunroDlg::CreateEditorWindow() {
+  // Until its first load succeeds the editor counts as stale, so a database
+  // error here is repaired at its next opening.
+  m_bEditorStale = true;
+  m_editor->Create();
+  m_bEditorStale = false;
+}
+
+void CDunroDlg::RefreshStaleEditor() {
+  if (!m_bEditorStale) return;
+  m_editor->LoadShortcuts();
+  m_editor->LoadAccountTree();
+  m_bEditorStale = false;
+}
+
+void CDunroDlg::ShowEditor() {
+  m_editor->show();
+  // Keeps the editor above the main window it stands for while that is disabled.
+  if (QWindow* own = m_editor->windowHandle(); own && window()->windowHandle())
+    own->setTransientParent(window()->windowHandle());
+  m_editor->raise();
+  m_editor->activateWindow();
+  window()->setEnabled(false);
+}
+
+void CDunroDlg::LayOut(int cx, int cy) {
+  const std::optional<JournalLayout> layout = LayoutJournalPage(cx, cy);
+  if (!layout) return;
+  const auto place = [](QWidget* widget, const PageRect& r) { widget->setGeometry(r.x, r.y, r.width, r.height); };
+  place(m_filterLabel, layout->label);
+  place(m_filterEdit, layout->filter);
+  place(m_grid, layout->grid);
+  place(m_newButton, layout->buttonNew);
+  place(m_modifyButton, layout->buttonModify);
+  place(m_deleteButton, layout->buttonDelete);
+  const std::array<int, 6> widths = JournalColumnWidths(cx);
+  for (int column = 0; column < kColumns; ++column)
+    if (widths[column] >= 0) m_grid->SetColumnWidth(column, widths[column]);
+}
+
+void CDunroDlg::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOut(width(), height());
+}
+
+void CDunroDlg::keyPressEvent(QKeyEvent* event) {
+  // Escape, and Enter that no focused button took, stop here: they must not
+  // press a button or close the window the page sits in.
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "transactions/account_cache_owner.h"
+#include "transactions/journal_filter.h"
+
+class CppSQLite3DB;
+class CDlgInfoAdd;
+class CGrid;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+enum class PutRowMode { Append, Replace };
+
+// The Transacciones page: the journal in a grid with a filter above it, the
+// buttons that create, change and delete a transaction, the account cache the
+// other pages read, and the transaction editor it owns.
+class CDunroDlg : public QWidget, public CAccountCacheOwner {
+  Q_OBJECT
+
+ public:
+  // Loads the account cache and the list; a database error is shown and leaves
+  // them empty.
+  explicit CDunroDlg(CppSQLite3DB& db, QWidget* parent = nullptr);
+  ~CDunroDlg() override;
+
+  // Rebuilds the account cache. Throws CppSQLite3Exception.
+  void ReloadAccountCache() override;
+  const CAccountCache& AccountCache() const override { return m_accountCache; }
+  void SetAccountsChanged(bool changed) override { m_bAccountsChanged = changed; }
+  bool AccountsChanged() const override { return m_bAccountsChanged; }
+
+  // Rebuilds the grid from the database in date order, every row visible (the
+  // filter text stays). Throws CppSQLite3Exception; the grid is left empty then.
+  void ReloadList();
+  // Puts six texts into a new last row (Append) or into row m_nSelRow (Replace).
+  void PutRow(PutRowMode mode, const QString& date, const QString& from, const QString& to,
+              const QString& amount, const QString& remark, const QString& id);
+
+  bool EditorCreated() const { return m_bEditorCreated; }
+  // The editor reloads its shortcuts and pickers before it is next shown.
+  void MarkEditorStale() { m_bEditorStale = true; }
+
+  // The buttons' actions, each guarded against database errors.
+  void OnNew();
+  void OnModify();
+  void OnDelete();
+
+  CGrid* Grid() const { return m_grid; }
+  QLineEdit* FilterField() const { return m_filterEdit; }
+  QPushButton* NewButton() const { return m_newButton; }
+  QPushButton* ModifyButton() const { return m_modifyButton; }
+  QPushButton* DeleteButton() const { return m_deleteButton; }
+  // The editor, or nullptr before its first use.
+  CDlgInfoAdd* Editor() const { return m_editor.get(); }
+
+  bool m_bAccountsChanged = false;
+  bool m_bEditorCreated = false;
+  bool m_bEditorStale = false;
+  // Grid row of the last selection notification; 0 (the header) is none.
+  int m_nSelRow = 0;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void SetUpGrid();
+  void LayOut(int cx, int cy);
+  void ApplyFilter(const QString& text);
+  void RebuildFilterFromGrid();
+  void ShowEditor();
+  void CreateEditor();
+  void CreateEditorWindow();
+  void RefreshStaleEditor();
+
+  CppSQLite3DB& m_db;
+  CAccountCache m_accountCache;
+  // The upper-case texts of the grid's rows, in grid order.
+  JournalFilter m_filter;
+  bool m_bDeleting = false;
+
+  QLabel* m_filterLabel = nullptr;
+  QLineEdit* m_filterEdit = nullptr;
+  CGrid* m_grid = nullptr;
+  QPushButton* m_newButton = nullptr;
+  QPushButton* m_modifyButton = nullptr;
+  QPushButton* m_deleteButton = nullptr;
+  std::unique_ptr<CDlgInfoAdd> m_editor;
+};

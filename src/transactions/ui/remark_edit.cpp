@@ -1,0 +1,33 @@
+#include "transactions/ui/remark_edit.h"
+
+#include <QKeyEvent>
+
+CRemarkEdit::CRemarkEdit(QWidget* parent) : QPlainTextEdit(parent) {
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTabChangesFocus(true);
+}
+
+void CRemarkEdit::SetRemark(const QString& text) {
+  m_original = text;
+  setPlainText(text);
+  document()->setModified(false);
+}
+
+QString CRemarkEdit::Remark() const { return document()->isModified() ? toPlainText() : m_original; }
+
+void CRemarkEdit::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const Qt::KeyboardModifiers breakers = Qt::ShiftModifier | Qt::ControlModifier;
+  if (enter && !(event->modifiers() & breakers)) {
+    event->accept();
+    emit acceptRequested();
+    return;
+  }
+  if (enter) {
+    insertPlainText(QStringLiteral("\n"));
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
