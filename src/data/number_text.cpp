@@ -20,18 +20,25 @@ std::string FormatNumber(double value, int decimals, const NumberSeparators& sep
   std::string text = FixedLiteral(value, decimals, 8);
   const size_t point = text.find('.');
   if (point != std::string::npos) text.replace(point, 1, separators.decimal);
-  const auto n = static_cast<long>(text.size());
-  // Both positions are taken in the text before any insertion; the later one
-  // (further right) goes in first so the earlier position stays valid. With a
+  // "inf" and "nan" have no digits to group.
+  if (!std::isfinite(value) || value < 1000 || separators.thousands.empty()) return text;
+  // Both positions are taken in the text before any insertion. With a
   // multi-byte decimal separator the integer part ends earlier by its extra bytes.
+  const auto n = static_cast<long>(text.size());
   const long extra = static_cast<long>(separators.decimal.size()) - 1;
   const long three = n - (decimals + 4) - extra;
-  const long six = n - (decimals + 7) - extra;
-  // "inf" and "nan" have no digits to group.
-  if (!std::isfinite(value)) return text;
-  if (value >= 1000 && three >= 0) text.insert(static_cast<size_t>(three), separators.thousands);
-  if (value >= 1000000 && six >= 0) text.insert(static_cast<size_t>(six), separators.thousands);
-  return text;
+  const long six = value >= 1000000 ? n - (decimals + 7) - extra : -1;
+  if (three < 0) return text;
+  std::string grouped;
+  grouped.reserve(text.size() + 2 * separators.thousands.size());
+  size_t from = 0;
+  for (const long at : {six, three}) {
+    if (at < 0) continue;
+    grouped.append(text, from, static_cast<size_t>(at) - from).append(separators.thousands);
+    from = static_cast<size_t>(at);
+  }
+  grouped.append(text, from, std::string::npos);
+  return grouped;
 }
 
 }  // namespace
