@@ -8,7 +8,13 @@
 #include "data/cppsqlite3_exception.h"
 
 CppSQLite3Query::CppSQLite3Query(sqlite3_stmt* statement, bool eof, TextEncoding encoding)
-    : m_statement(statement), m_eof(eof), m_columns(sqlite3_column_count(statement)), m_encoding(encoding) {}
+    : m_statement(statement), m_eof(eof), m_columns(sqlite3_column_count(statement)), m_encoding(encoding) {
+  m_names.reserve(static_cast<size_t>(m_columns));
+  for (int i = 0; i < m_columns; ++i) {
+    const char* name = sqlite3_column_name(statement, i);
+    m_names.emplace_back(name != nullptr ? name : "");
+  }
+}
 
 CppSQLite3Query::~CppSQLite3Query() {
   // A destroyed cursor ignores any error of the release.
@@ -19,6 +25,7 @@ CppSQLite3Query::CppSQLite3Query(CppSQLite3Query&& other) noexcept
     : m_statement(std::exchange(other.m_statement, nullptr)),
       m_eof(std::exchange(other.m_eof, true)),
       m_columns(std::exchange(other.m_columns, 0)),
+      m_names(std::exchange(other.m_names, {})),
       m_encoding(other.m_encoding) {}
 
 CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept {
@@ -27,6 +34,7 @@ CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept {
     m_statement = std::exchange(other.m_statement, nullptr);
     m_eof = std::exchange(other.m_eof, true);
     m_columns = std::exchange(other.m_columns, 0);
+    m_names = std::exchange(other.m_names, {});
     m_encoding = other.m_encoding;
   }
   return *this;
@@ -67,16 +75,14 @@ int CppSQLite3Query::numFields() const {
 int CppSQLite3Query::fieldIndex(std::string_view name) const {
   checkStatement();
   for (int i = 0; i < m_columns; ++i) {
-    const char* columnName = sqlite3_column_name(m_statement, i);
-    if (columnName != nullptr && name == columnName) return i;
+    if (m_names[static_cast<size_t>(i)] == name) return i;
   }
   throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, "Invalid field name requested");
 }
 
 std::string CppSQLite3Query::fieldName(int column) const {
   checkIndex(column);
-  const char* columnName = sqlite3_column_name(m_statement, column);
-  return columnName != nullptr ? columnName : "";
+  return m_names[static_cast<size_t>(column)];
 }
 
 bool CppSQLite3Query::fieldIsNull(int column) const {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/text_encoding.h"
 
@@ -65,5 +66,7 @@ class CppSQLite3Query {
   sqlite3_stmt* m_statement = nullptr;
   bool m_eof = true;
   int m_columns = 0;
+  // Taken once: rows are read by name, and asking SQLite each time locks the connection.
+  std::vector<std::string> m_names;
   TextEncoding m_encoding = TextEncoding::Utf8;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -43,15 +44,15 @@ std::string FirstCharacter(const std::string& text) {
 }
 
 NumberSeparators SeparatorsOfLocale(const std::string& localeName) {
-  NumberSeparators separators{".", ""};
   // A private locale object leaves the process's own locale untouched.
   locale_t locale = newlocale(LC_NUMERIC_MASK, localeName.c_str(), static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) return separators;
-  separators.decimal = FirstCharacter(nl_langinfo_l(RADIXCHAR, locale));
-  separators.thousands = FirstCharacter(nl_langinfo_l(THOUSEP, locale));
+  if (locale == static_cast<locale_t>(0)) return NumberSeparators{".", ""};
+  std::string decimal = FirstCharacter(nl_langinfo_l(RADIXCHAR, locale));
+  std::string thousands = FirstCharacter(nl_langinfo_l(THOUSEP, locale));
   freelocale(locale);
-  if (separators.decimal.empty()) separators.decimal = ".";
-  return separators;
+  // A number without a decimal mark could not be read back; keep the point.
+  if (decimal.empty()) return NumberSeparators{".", std::move(thousands)};
+  return NumberSeparators{std::move(decimal), std::move(thousands)};
 }
 
 NumberSeparators ReadLocaleSeparators() {

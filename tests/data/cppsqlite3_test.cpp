@@ -165,7 +165,9 @@ TEST_F(CppSQLite3Test, WrapperErrorsCarryCode1000AndTheirText) {
     const CppSQLite3Exception e = Thrown([&] { c.action(db); });
     EXPECT_EQ(e.errorCode(), 1000);
     EXPECT_EQ(e.errorMessage(), c.message);
-    if (db.isOpen()) EXPECT_EQ(OpenStatements(db), 0);
+    if (db.isOpen()) {
+      EXPECT_EQ(OpenStatements(db), 0);
+    }
   }
 }
 
