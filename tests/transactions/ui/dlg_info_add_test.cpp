@@ -1,0 +1,283 @@
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+#include "data/date_text.h"
+#include "page_fixture.h"
+#include "picker/ui/combo_tree.h"
+#include "picker/ui/tree_combo_box.h"
+#include "res/string_table.h"
+#include "transactions/transaction_rules.h"
+#include "transactions/ui/dlg_info_add.h"
+#include "transactions/ui/remark_edit.h"
+#include "widgets/ui/amount_field.h"
+#include "widgets/ui/date_field.h"
+#include "widgets/ui/qt_text.h"
+
+namespace {
+
+class EditorTest : public PageTest {
+ protected:
+  CDlgInfoAdd& PressNew() {
+    QTest::mouseClick(page->NewButton(), Qt::LeftButton);
+    EXPECT_NE(page->Editor(), nullptr);
+    return *page->Editor();
+  }
+  CDlgInfoAdd& PressModify(int row) {
+    Grid().SelectRow(row);
+    QTest::mouseClick(page->ModifyButton(), Qt::LeftButton);
+    EXPECT_NE(page->Editor(), nullptr);
+    return *page->Editor();
+  }
+  static void ChooseInTree(CTreeComboBox* picker, const QString& name) {
+    picker->ToggleDropDown();
+    const QList<QTreeWidgetItem*> items =
+        picker->Tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1) << ToUtf8(name);
+    picker->Tree()->setCurrentItem(items.front());
+    picker->CommitSelection();
+  }
+  static void PressShortcut(CTreeComboBox* picker, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    picker->Edit()->setFocus();
+    QTest::keyClick(picker->Edit(), key, modifiers);
+  }
+  void TypeAmount(CDlgInfoAdd& editor, const char* integer, const char* decimals) {
+    CAmountField* amount = editor.AmountField();
+    amount->setFocus();
+    QTest::keyClicks(amount, QString::fromLatin1(integer));
+    QTest::keyClicks(amount, FromUtf8(amount->Syntax().decimal));
+    QTest::keyClicks(amount, QString::fromLatin1(decimals));
+  }
+  struct Row {
+    std::string date;
+    int from, to;
+    double amount;
+    std::string obs;
+  };
+  Row Read(int id) {
+    CppSQLite3Query q = db.execQuery("SELECT * FROM DUNRO WHERE ID = " + std::to_string(id));
+    EXPECT_FALSE(q.eof()) << "no transaction " << id;
+    return {q.getStringField("ID_DATE"), q.getIntField("ACCOUNT_FROM"), q.getIntField("ACCOUNT_TO"),
+            q.getFloatField("AMOUNT"), q.getStringField("OBS")};
+  }
+};
+
+TEST_F(EditorTest, NewTransactionTypedAndChosenIsStoredAndAppended) {
+  AddTransaction(7, "2030-01-01", 1, 2, "1", "");
+  OpenPage();
+  CDlgInfoAdd& editor = PressNew();
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_FALSE(page->isEnabled());  // the page is its own main window here
+  EXPECT_EQ(editor.DateField()->GetText(), FromUtf8(TodayText()));
+  EXPECT_TRUE(editor.AmountField()->GetText().isEmpty());
+  EXPECT_TRUE(editor.FromPicker()->GetText().isEmpty());
+
+  editor.DateField()->clear();
+  editor.DateField()->setFocus();
+  QTest::keyClicks(editor.DateField(), QStringLiteral("05032007"));
+  ASSERT_EQ(ToStoredDate(ToUtf8(editor.DateField()->GetText())), "2007-03-05");
+  PressShortcut(editor.FromPicker(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(editor.FromPicker()->GetText(), QStringLiteral("Caja"));
+  ChooseInTree(editor.ToPicker(), QStringLiteral("Banco"));
+  EXPECT_EQ(editor.ToPicker()->GetText(), QStringLiteral("Banco"));
+  TypeAmount(editor, "1234", "5");
+  editor.RemarkField()->setFocus();
+  QTest::keyClicks(editor.RemarkField(), QStringLiteral("L'été \"50%\""));
+  QTest::keyClick(editor.RemarkField(), Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(editor.RemarkField(), QStringLiteral("fin"));
+  QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+
+  EXPECT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_TRUE(page->isEnabled());
+  const Row row = Read(8);
+  EXPECT_EQ(row.date, "2007-03-05");
+  EXPECT_EQ(row.from, 1);
+  EXPECT_EQ(row.to, 2);
+  EXPECT_DOUBLE_EQ(row.amount, 1234.5);
+  EXPECT_EQ(row.obs, "L'été \"50%\"\nfin");
+  // Appended at the end, whatever its date.
+  ASSERT_EQ(Grid().GetRowCount(), 3);
+  const QStringList shown{"2007-03-05", "Caja", "Banco", " 1.234,50", "L'été \"50%\"\nfin", "8"};
+  for (int column = 0; column < 6; ++column) EXPECT_EQ(Cell(2, column), shown[column]) << column;
+  EXPECT_TRUE(Grid().IsItemRightAligned(2, 3));
+}
+
+TEST_F(EditorTest, EnterInTheRemarkAccepts) {
+  OpenPage();
+  CDlgInfoAdd& editor = PressNew();
+  editor.FromPicker()->SetText(QStringLiteral("Caja"));
+  editor.ToPicker()->SetText(QStringLiteral("Banco"));
+  editor.AmountField()->SetText(QStringLiteral("3,00"));
+  editor.RemarkField()->setFocus();
+  QTest::keyClicks(editor.RemarkField(), QStringLiteral("ok"));
+  QTest::keyClick(editor.RemarkField(), Qt::Key_Return);
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(Read(1).obs, "ok");
+  EXPECT_EQ(Read(1).date, ToStoredDate(TodayText()));
+}
+
+TEST_F(EditorTest, RefusalShowsItsMessageFocusesAndKeepsTheForm) {
+  OpenPage();
+  CDlgInfoAdd& editor = PressNew();
+  struct Case {
+    const char* from;
+    const char* to;
+    QString message;
+    QWidget* focus;
+  };
+  const Case cases[] = {
+      {"Caja", "", Tr(ids::kToAccountMissing), editor.ToPicker()},
+      {"Comida", "Caja", Tr(ids::kFromCannotBeRMinus), editor.FromPicker()},
+      {"Sueldo", "Sueldo", Tr(ids::kToMustBeNormal), editor.ToPicker()},
+      {"Caja", "Caja", Tr(ids::kSameAccount), editor.ToPicker()},
+  };
+  editor.AmountField()->SetText(QStringLiteral("3,00"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.message));
+    prompt.told.clear();
+    editor.FromPicker()->SetText(QString::fromUtf8(c.from));
+    editor.ToPicker()->SetText(QString::fromUtf8(c.to));
+    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(prompt.told, QStringList{c.message});
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_FALSE(page->isEnabled());
+    EXPECT_TRUE(c.focus == QApplication::focusWidget() || c.focus->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(editor.FromPicker()->GetText(), QString::fromUtf8(c.from));
+  }
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(Grid().GetRowCount(), 1);
+}
+
+// The account was deleted after the pickers were filled.
+TEST_F(EditorTest, AccountThatNoLongerExistsIsRefused) {
+  OpenPage();
+  CDlgInfoAdd& editor = PressNew();
+  ChooseInTree(editor.FromPicker(), QStringLiteral("Caja"));
+  ChooseInTree(editor.ToPicker(), QStringLiteral("Banco"));
+  editor.AmountField()->SetText(QStringLiteral("3,00"));
+  db.execDML("DELETE FROM ACCOUNTS WHERE ID = 2");
+  QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(prompt.told, QStringList{FromUtf8(AccountGoneText("Banco"))});
+  EXPECT_EQ(Count(), 0);
+  EXPECT_TRUE(editor.isVisible());
+}
+
+TEST_F(EditorTest, ShortcutsFillThePickerWithTheFocusOnly) {
+  OpenPage();
+  CDlgInfoAdd& editor = PressNew();
+  struct Case {
+    const char* label;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;  // what the source picker shows afterwards
+  };
+  const Case cases[] = {
+      {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "Caja"},
+      {"Alt+B", Qt::Key_B, Qt::AltModifier, "Banco"},
+      {"Ctrl+Alt+S", Qt::Key_S, Qt::ControlModifier | Qt::AltModifier, "Sueldo"},
+      {"no such shortcut keeps the choice", Qt::Key_X, Qt::ControlModifier, "Sueldo"},
+      {"Backspace empties", Qt::Key_Backspace, Qt::NoModifier, ""},
+      {"plain key: no account without shortcut", Qt::Key_F24, Qt::NoModifier, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    PressShortcut(editor.FromPicker(), c.key, c.modifiers);
+    EXPECT_EQ(editor.FromPicker()->GetText(), QString::fromUtf8(c.name));
+    EXPECT_TRUE(editor.ToPicker()->GetText().isEmpty());
+  }
+
+  // In the date field the same key only reaches the date field.
+  editor.DateField()->setFocus();
+  QTest::keyClick(editor.DateField(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(editor.FromPicker()->GetText().isEmpty());
+  EXPECT_TRUE(editor.ToPicker()->GetText().isEmpty());
+}
+
+TEST_F(EditorTest, ModifyWithoutChangesRewritesTheSameValues) {
+  AddTransaction(3, "2024-02-29", 2, 1, "1234.5", "a 'b' \"c\" 50%\r\nd");
+  AddTransaction(4, "2024-03-01", 1, 2, "2", "otro");
+  OpenPage();
+  const Row before = Read(3);
+  CDlgInfoAdd& editor = PressModify(1);
+  EXPECT_EQ(editor.FromPicker()->GetText(), QStringLiteral("Banco"));
+  EXPECT_EQ(editor.ToPicker()->GetText(), QStringLiteral("Caja"));
+  EXPECT_EQ(ToStoredDate(ToUtf8(editor.DateField()->GetText())), "2024-02-29");
+  EXPECT_DOUBLE_EQ(editor.AmountField()->GetValue(), 1234.5);
+  QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
+
+  const Row after = Read(3);
+  EXPECT_EQ(after.date, before.date);
+  EXPECT_EQ(after.from, before.from);
+  EXPECT_EQ(after.to, before.to);
+  EXPECT_EQ(after.amount, before.amount);
+  EXPECT_EQ(after.obs, before.obs);
+  EXPECT_EQ(Count(), 2);
+  EXPECT_EQ(Grid().GetRowCount(), 3);
+  EXPECT_EQ(Cell(1, 3), QStringLiteral(" 1.234,50"));
+  EXPECT_EQ(Cell(1, 5), QStringLiteral("3"));
+}
+
+TEST_F(EditorTest, ModifyReplacesTheSelectedRowAndCancelWritesNothing) {
+  AddTransaction(3, "2024-02-29", 2, 1, "10", "viejo");
+  AddTransaction(4, "2024-03-01", 1, 2, "2", "otro");
+  OpenPage();
+
+  CDlgInfoAdd& editor = PressModify(2);
+  editor.RemarkField()->setPlainText(QStringLiteral("cambiado"));
+  editor.AmountField()->SetText(QStringLiteral("99,00"));
+  QTest::keyClick(&editor, Qt::Key_Escape);
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_TRUE(page->isEnabled());
+  EXPECT_EQ(Read(4).obs, "otro");
+  EXPECT_EQ(Cell(2, 4), QStringLiteral("otro"));
+
+  PressModify(2);  // refilled from the row, not from the cancelled entries
+  EXPECT_EQ(editor.RemarkField()->toPlainText(), QStringLiteral("otro"));
+  editor.RemarkField()->setFocus();
+  editor.RemarkField()->selectAll();
+  QTest::keyClicks(editor.RemarkField(), QStringLiteral("nuevo"));
+  QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(Read(4).obs, "nuevo");
+  EXPECT_EQ(Read(3).obs, "viejo");
+  EXPECT_EQ(Cell(2, 4), QStringLiteral("nuevo"));
+  EXPECT_EQ(Cell(1, 4), QStringLiteral("viejo"));
+  EXPECT_EQ(Grid().GetRowCount(), 3);
+}
+
+TEST_F(EditorTest, StaleEditorReloadsRenamedAccountsAtItsNextOpening) {
+  OpenPage();
+  CDlgInfoAdd& editor = PressNew();
+  editor.OnCancel();
+  db.execDML("UPDATE ACCOUNTS SET NAME = 'Caja chica' WHERE ID = 1");
+
+  PressNew();  // not stale yet: the old name
+  PressShortcut(editor.FromPicker(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(editor.FromPicker()->GetText(), QStringLiteral("Caja"));
+  editor.OnCancel();
+
+  ASSERT_TRUE(page->EditorCreated());
+  page->MarkEditorStale();
+  PressNew();
+  EXPECT_FALSE(page->m_bEditorStale);
+  PressShortcut(editor.FromPicker(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(editor.FromPicker()->GetText(), QStringLiteral("Caja chica"));
+  EXPECT_EQ(editor.FromPicker()->Tree()->findItems("Caja chica", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+}
+
+TEST_F(EditorTest, FirstOpeningByModifyFillsTheForm) {
+  AddTransaction(3, "2024-02-29", 2, 1, "7.5", "uno");
+  OpenPage();
+  CDlgInfoAdd& editor = PressModify(1);
+  EXPECT_TRUE(editor.m_bModify);
+  EXPECT_EQ(editor.FromPicker()->GetText(), QStringLiteral("Banco"));
+  EXPECT_EQ(editor.RemarkField()->toPlainText(), QStringLiteral("uno"));
+  EXPECT_FALSE(page->isEnabled());
+  editor.OnCancel();
+  PressNew();
+  EXPECT_FALSE(editor.m_bModify);
+  EXPECT_TRUE(editor.FromPicker()->GetText().isEmpty());
+  EXPECT_TRUE(editor.RemarkField()->toPlainText().isEmpty());
+}
+
+}  // namespace

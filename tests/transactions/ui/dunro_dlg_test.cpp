@@ -1,0 +1,167 @@
+#include <QDialog>
+#include <QVBoxLayout>
+
+#include "page_fixture.h"
+#include "res/string_table.h"
+#include "widgets/ui/qt_text.h"
+
+namespace {
+
+TEST_F(PageTest, EmptyJournalShowsHeaderOnlyAndRefusesModifyAndDelete) {
+  CDunroDlg& p = OpenPage();
+  EXPECT_EQ(Grid().GetRowCount(), 1);
+  const QStringList headers{"Fecha", "Desde", "Hacia", "Monto", "Obs", "ID"};
+  for (int column = 0; column < 6; ++column) EXPECT_EQ(Grid().GetHeaderText(column), headers[column]);
+  EXPECT_EQ(Grid().GetColumnWidth(5), 0);
+
+  for (QPushButton* button : {p.ModifyButton(), p.DeleteButton()}) {
+    SCOPED_TRACE(ToUtf8(button->text()));
+    prompt.told.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(prompt.told, QStringList{Tr(ids::kNoRowSelected)});
+    EXPECT_TRUE(prompt.asked.isEmpty());
+    EXPECT_EQ(p.Editor(), nullptr);
+  }
+}
+
+TEST_F(PageTest, ListsTheJournalInDateOrderWithNamesAndRightAlignedAmounts) {
+  AddTransaction(5, "2024-03-05", 1, 2, "1234.5", "L'été \"50%\"");
+  AddTransaction(2, "2007-03-05", 2, 1, "7", "");
+  AddTransaction(9, "2010-01-01", 1, 17, "1", "cuenta borrada");
+  OpenPage();
+  ASSERT_EQ(Grid().GetRowCount(), 4);
+  const QStringList expected[] = {
+      {"2007-03-05", "Banco", "Caja", "    7,00", "", "2"},
+      {"2010-01-01", "Caja", "#17", "    1,00", "cuenta borrada", "9"},
+      {"2024-03-05", "Caja", "Banco", " 1.234,50", "L'été \"50%\"", "5"},
+  };
+  for (int row = 1; row <= 3; ++row) {
+    SCOPED_TRACE(row);
+    for (int column = 0; column < 6; ++column) EXPECT_EQ(Cell(row, column), expected[row - 1][column]);
+    EXPECT_TRUE(Grid().IsItemRightAligned(row, 3));
+    EXPECT_FALSE(Grid().IsItemRightAligned(row, 4));
+  }
+}
+
+TEST_F(PageTest, LayoutFollowsThePageSize) {
+  CDunroDlg& p = OpenPage();
+  p.resize(800, 500);
+  EXPECT_EQ(p.Grid()->geometry(), QRect(5, 30, 790, 428));
+  EXPECT_EQ(p.FilterField()->geometry(), QRect(35, 5, 760, 20));
+  EXPECT_EQ(p.DeleteButton()->geometry(), QRect(215, 463, 100, 32));
+  const int widths[] = {70, 183, 183, 80, 244, 0};
+  for (int column = 0; column < 6; ++column) EXPECT_EQ(Grid().GetColumnWidth(column), widths[column]) << column;
+
+  p.resize(150, 300);  // too narrow to share: the three shares keep their widths
+  EXPECT_EQ(Grid().GetColumnWidth(1), 183);
+  EXPECT_EQ(Grid().GetColumnWidth(4), 244);
+  EXPECT_EQ(p.Grid()->geometry(), QRect(5, 30, 140, 228));
+}
+
+TEST_F(PageTest, FilterHidesRowsOnEveryKeystroke) {
+  AddTransaction(1, "2007-03-05", 1, 2, "10", "pago ABC");
+  AddTransaction(2, "2007-04-01", 1, 2, "20", "compra del 2007-03");
+  AddTransaction(12, "2008-01-01", 2, 1, "5", "");
+  AddTransaction(3, "2008-02-01", 1, 4, "1234.5", "Café Élite");
+  CDunroDlg& p = OpenPage();
+
+  struct Case {
+    const char* typed;
+    QStringList visible;
+  };
+  const Case cases[] = {
+      {"2007-03", {"1", "2"}}, {"abc", {"1"}},   {"12", {"12"}},         {"élite", {"3"}},
+      {"ÉLITE", {"3"}},        {"1.234", {"3"}}, {"", {"1", "2", "12", "3"}}, {"comida", {"3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    p.FilterField()->clear();
+    QTest::keyClicks(p.FilterField(), QString::fromUtf8(c.typed));
+    EXPECT_EQ(VisibleIds(), c.visible);
+  }
+
+  // A reload shows every row again; the text stays until it is changed.
+  p.FilterField()->setText(QStringLiteral("abc"));
+  p.ReloadList();
+  EXPECT_EQ(VisibleIds(), (QStringList{"1", "2", "12", "3"}));
+  EXPECT_EQ(p.FilterField()->text(), QStringLiteral("abc"));
+
+  // A row put while the filter is active is shown, until the text changes.
+  p.FilterField()->setText(QStringLiteral("abc"));
+  p.PutRow(PutRowMode::Append, "2001-01-01", "Caja", "Banco", "    1,00", "nada", "40");
+  EXPECT_EQ(VisibleIds(), (QStringList{"1", "40"}));
+  QTest::keyClick(p.FilterField(), Qt::Key_Backspace);
+  EXPECT_EQ(VisibleIds(), (QStringList{"1"}));
+}
+
+TEST_F(PageTest, FilterFollowsTheRowsAfterAHeaderSort) {
+  AddTransaction(1, "2007-01-01", 1, 2, "10", "zeta");
+  AddTransaction(2, "2007-02-01", 1, 2, "20", "alfa");
+  AddTransaction(3, "2007-03-01", 1, 2, "30", "beta");
+  CDunroDlg& p = OpenPage();
+  Grid().SortByColumn(4, true);
+  ASSERT_EQ(Cell(1, 4), QStringLiteral("alfa"));
+  QTest::keyClicks(p.FilterField(), QStringLiteral("zeta"));
+  EXPECT_EQ(VisibleIds(), QStringList{"1"});
+}
+
+TEST_F(PageTest, DeleteKeepsTheSelectedRowIndex) {
+  for (int id = 1; id <= 3; ++id) AddTransaction(id, "2020-01-0" + std::to_string(id), 1, 2, "1", "");
+  CDunroDlg& p = OpenPage();
+  Grid().SelectRow(2);
+  ASSERT_EQ(p.m_nSelRow, 2);
+
+  prompt.answers = {false};  // No: nothing happens
+  QTest::mouseClick(p.DeleteButton(), Qt::LeftButton);
+  EXPECT_EQ(prompt.asked, QStringList{Tr(ids::kConfirmDeleteRow)});
+  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(Grid().GetRowCount(), 4);
+
+  prompt.answers = {true};
+  QTest::mouseClick(p.DeleteButton(), Qt::LeftButton);
+  EXPECT_EQ(Count(), 2);
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = 2"), 0);
+  EXPECT_EQ(p.m_nSelRow, 2);
+  ASSERT_EQ(Grid().GetRowCount(), 3);
+  EXPECT_EQ(Cell(2, 5), QStringLiteral("3"));  // the row that moved up
+
+  prompt.answers = {true};  // now the last row
+  QTest::mouseClick(p.DeleteButton(), Qt::LeftButton);
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = 3"), 0);
+  EXPECT_EQ(p.m_nSelRow, 2);
+  EXPECT_EQ(Grid().GetRowCount(), 2);
+
+  prompt.told.clear();
+  prompt.asked.clear();
+  QTest::mouseClick(p.DeleteButton(), Qt::LeftButton);  // nothing left at row 2
+  EXPECT_EQ(prompt.told, QStringList{Tr(ids::kNoRowSelected)});
+  EXPECT_TRUE(prompt.asked.isEmpty());
+  EXPECT_EQ(Count(), 1);
+
+  // The filter still knows the remaining row.
+  QTest::keyClicks(p.FilterField(), QStringLiteral("2020-01-01"));
+  EXPECT_EQ(VisibleIds(), QStringList{"1"});
+}
+
+// The page sits in a dialog-like main window: Escape must not close it and
+// Enter in the filter must press no button.
+TEST_F(PageTest, EscapeAndEnterInTheFilterPressNoButton) {
+  QDialog window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* p = new CDunroDlg(db, &window);
+  layout->addWidget(p);
+  window.show();
+  bool closed = false;
+  QObject::connect(&window, &QDialog::finished, [&] { closed = true; });
+  p->FilterField()->setFocus();
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    QTest::keyClick(p->FilterField(), key);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(p->Editor(), nullptr);
+    EXPECT_TRUE(prompt.told.isEmpty());
+    EXPECT_TRUE(window.isVisible());
+  }
+}
+
+}  // namespace
