@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <string>
 
+#include "picker/xml_document.h"
+
 class CComboTree;
+class CTreeComboBox;
+class QTreeWidgetItem;
 
 // The edit part of an account picker: shows the chosen name; the user cannot type
 // into it. Its object name is "1025", by which the transaction editor knows that a
@@ -14,6 +20,15 @@ class CComboEdit : public QLineEdit {
 
  public:
   explicit CComboEdit(QWidget* parent = nullptr);
+
+ protected:
+  // Backspace clears the name, Up/Down (with or without Alt) toggle the tree,
+  // Tab moves on; every other key is swallowed.
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  CTreeComboBox* Owner() const;
 };
 
 // An account picker: a single-line control with the chosen account's picture at
@@ -50,6 +65,41 @@ class CTreeComboBox : public QWidget {
   // Hides the open tree, if any.
   static void CloseOpenPicker();
 
+  // The picture drawn at the left: 0 closed folder, 1 open folder, 2 leaf, -1 none.
+  int ChosenPicture() const { return m_nChosenPicture; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  signals:
   void textChanged(const QString& text);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend class CComboTree;
+
+  void OnEditTextChanged();
+  void Mirror();
+  void SetChosenPicture(int picture);
+  void AddElements(const CXmlElement& root);
+  void HookWindow();
+  // Called by the tree whenever it is hidden, however that happened.
+  void OnTreeHidden();
+
+  CComboEdit* m_pEdit = nullptr;
+  std::unique_ptr<CComboTree> m_pTree;
+  CXmlDocument m_document;
+  int m_nChosenPicture = -1;
+  bool m_bPressed = false;
+  QPointer<QWidget> m_hookedWindow;
+
+  static CTreeComboBox* s_pOpenPicker;
 };
