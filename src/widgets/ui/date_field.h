@@ -20,4 +20,7 @@ class CDateField : public QLineEdit {
   void SetText(const QString& text);
 
   QChar Separator() const;
+
+ private:
+  char m_separator;
 };

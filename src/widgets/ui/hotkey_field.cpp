@@ -1,0 +1,51 @@
+#include "widgets/ui/hotkey_field.h"
+
+#include <QKeyEvent>
+
+#include "widgets/ui/qt_text.h"
+
+KeyCombo ComboFromKeyEvent(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers held = event.modifiers();
+  KeyCombo combo;
+  if (held & Qt::ShiftModifier) combo.modifiers |= hotkey::kShift;
+  if (held & Qt::ControlModifier) combo.modifiers |= hotkey::kCtrl;
+  if (held & Qt::AltModifier) combo.modifiers |= hotkey::kAlt;
+  combo.key = VirtualKeyFromQtKey(event.key(), held.testFlag(Qt::KeypadModifier));
+  return combo;
+}
+
+CHotKeyField::CHotKeyField(QWidget* parent) : QLineEdit(parent) {
+  setContextMenuPolicy(Qt::NoContextMenu);
+  setText(FromUtf8(HotKeyText(m_combo)));
+}
+
+void CHotKeyField::SetHotKey(KeyCombo combo) {
+  m_combo = combo;
+  setText(FromUtf8(HotKeyText(m_combo)));
+}
+
+KeyCombo CHotKeyField::GetHotKey() const { return m_combo; }
+
+// Like the Windows hot-key control: Backspace or Delete alone clears the field,
+// Escape and Enter alone go on to the dialog (cancel, default button), and a
+// modifier key alone waits for the key that completes the combination.
+void CHotKeyField::keyPressEvent(QKeyEvent* event) {
+  const KeyCombo combo = ComboFromKeyEvent(*event);
+  const int key = event->key();
+  if (combo.modifiers == 0) {
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+      SetHotKey(KeyCombo{});
+      emit hotKeyChanged(m_combo);
+      event->accept();
+      return;
+    }
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+      event->ignore();
+      return;
+    }
+  }
+  event->accept();
+  if (combo.key == 0) return;
+  SetHotKey(combo);
+  emit hotKeyChanged(m_combo);
+}

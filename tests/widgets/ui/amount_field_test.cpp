@@ -1,0 +1,122 @@
+#include "widgets/ui/amount_field.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "data/number_separators.h"
+
+namespace {
+
+// Tests write amounts with "D" for the field's decimal separator and "T" for its
+// thousands separator, so they hold under every locale.
+class AmountFieldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = CurrentSeparators();
+    SetCurrentSeparators(NumberSeparators{",", "."});
+  }
+  void TearDown() override { SetCurrentSeparators(saved); }
+
+  static QString Local(const char* text, const AmountSyntax& syntax) {
+    QString result;
+    for (const char* p = text; *p != '\0'; ++p) {
+      if (*p == 'D') {
+        result += QString::fromStdString(syntax.decimal);
+      } else if (*p == 'T') {
+        result += QString::fromStdString(syntax.thousands);
+      } else {
+        result += QChar::fromLatin1(*p);
+      }
+    }
+    return result;
+  }
+
+  NumberSeparators saved;
+};
+
+TEST_F(AmountFieldTest, TypingAcceptsAndRefusesKeys) {
+  struct Case {
+    int decimals;
+    const char* typed;
+    const char* shown;
+    double value;
+  };
+  const Case cases[] = {
+      {2, "1234D5", "1234D5", 1234.5},
+      {2, "-12D25", "-12D25", -12.25},
+      {2, "123456789D12", "123456789D12", 123456789.12},
+      {2, "1234567890", "123456789", 123456789},
+      {2, "1D234", "1D23", 1.23},
+      {2, "12a", "12", 12},
+      {2, "--5", "-5", -5},
+      {2, "5-", "5", 5},
+      {2, "D5", "D5", 0.5},
+      {2, "1T234D50", "1T234D50", 1234.5},
+      {0, "12D3", "123", 123},
+      {4, "0D00015", "0D0001", 0.0001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CAmountField field;
+    field.SetDecimalPlaces(c.decimals);
+    if (QString(c.typed).contains('T') && field.Syntax().thousands.empty()) continue;
+    QTest::keyClicks(&field, Local(c.typed, field.Syntax()));
+    EXPECT_EQ(field.GetText(), Local(c.shown, field.Syntax()));
+    EXPECT_DOUBLE_EQ(field.GetValue(), c.value);
+  }
+}
+
+TEST_F(AmountFieldTest, SetTextTakesTheListsAmountText) {
+  struct Case {
+    const char* given;
+    double value;
+    bool empty;
+  };
+  const Case cases[] = {
+      {" 1.234,50", 1234.5, false},
+      {"    5,00", 5, false},
+      {"   -5,00", -5, false},
+      {"99.999,99", 99999.99, false},
+      {"1.234.567,89", 1234567.89, false},
+      {"", 0, true},
+      {"abc", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    CAmountField field;
+    field.SetText(QString::fromUtf8(c.given));
+    EXPECT_DOUBLE_EQ(field.GetValue(), c.value);
+    EXPECT_EQ(field.GetText().isEmpty(), c.empty);
+  }
+}
+
+TEST_F(AmountFieldTest, ShowsValuesGroupedWithTheSetDecimals) {
+  CAmountField field;
+  EXPECT_EQ(field.GetDecimalPlaces(), 2);  // both test locales give 2 currency digits
+  field.SetValue(1234.5);
+  const AmountSyntax& syntax = field.Syntax();
+  EXPECT_EQ(field.GetText(), Local("1T234D50", syntax));
+
+  // Changing the decimals redraws the text that is there.
+  field.SetDecimalPlaces(4);
+  EXPECT_EQ(field.GetText(), Local("1T234D5000", syntax));
+  field.SetValue(0.0001);
+  EXPECT_DOUBLE_EQ(field.GetValue(), 0.0001);
+
+  field.clear();
+  field.SetDecimalPlaces(2);
+  EXPECT_TRUE(field.GetText().isEmpty());
+  EXPECT_EQ(field.GetValue(), 0.0);
+}
+
+TEST_F(AmountFieldTest, KeypadDecimalKeyTypesTheDecimalSeparator) {
+  CAmountField field;
+  QTest::keyClicks(&field, "12");
+  QTest::keyClick(&field, Qt::Key_Period, Qt::KeypadModifier);
+  QTest::keyClicks(&field, "5");
+  EXPECT_EQ(field.GetText(), Local("12D5", field.Syntax()));
+  EXPECT_DOUBLE_EQ(field.GetValue(), 12.5);
+}
+
+}  // namespace

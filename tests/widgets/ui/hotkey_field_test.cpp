@@ -1,0 +1,81 @@
+#include "widgets/ui/hotkey_field.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+TEST(HotKeyFieldTest, KeyPressesGiveVirtualKeysAndFlags) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    KeyCombo combo;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier, {3, 116}, "Ctrl + Shift + F5"},
+      {Qt::Key_A, Qt::ControlModifier, {2, 65}, "Ctrl + A"},
+      {Qt::Key_F1, Qt::NoModifier, {0, 0x70}, "F1"},
+      {Qt::Key_7, Qt::AltModifier | Qt::KeypadModifier, {4, 0x67}, "Alt + Num 7"},
+      {Qt::Key_Asterisk, Qt::KeypadModifier, {0, 0x6A}, "Num *"},
+      {Qt::Key_Exclam, Qt::ShiftModifier, {1, 0x31}, "Shift + 1"},
+      {Qt::Key_Delete, Qt::ControlModifier | Qt::AltModifier, {6, 0x2E}, "Ctrl + Alt + Supr"},
+      {Qt::Key_PageDown, Qt::NoModifier, {0, 0x22}, "Av P\xC3\xA1g"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CHotKeyField field;
+    QSignalSpy spy(&field, &CHotKeyField::hotKeyChanged);
+    QTest::keyClick(&field, c.key, c.modifiers);
+    EXPECT_EQ(field.GetHotKey(), c.combo);
+    EXPECT_EQ(field.text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(spy.count(), 1);
+  }
+}
+
+TEST(HotKeyFieldTest, ModifierAloneWaitsAndBackspaceClears) {
+  CHotKeyField field;
+  field.SetHotKey({2, 65});
+  QTest::keyClick(&field, Qt::Key_Control, Qt::ControlModifier);
+  QTest::keyClick(&field, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_EQ(field.GetHotKey(), (KeyCombo{2, 65}));
+  QTest::keyClick(&field, Qt::Key_Backspace);
+  EXPECT_EQ(field.GetHotKey(), (KeyCombo{0, 0}));
+  EXPECT_EQ(field.text(), "Ninguno");
+  // With a modifier Backspace is a key like any other.
+  QTest::keyClick(&field, Qt::Key_Backspace, Qt::ControlModifier);
+  EXPECT_EQ(field.GetHotKey(), (KeyCombo{2, 0x08}));
+}
+
+TEST(HotKeyFieldTest, DisabledFieldOnlyShows) {
+  CHotKeyField field;
+  field.setEnabled(false);
+  field.SetHotKey({3, 116});
+  QTest::keyClick(&field, Qt::Key_B, Qt::ControlModifier);
+  EXPECT_EQ(field.GetHotKey(), (KeyCombo{3, 116}));
+  EXPECT_EQ(field.text(), "Ctrl + Shift + F5");
+  field.SetHotKey({0, 0});
+  EXPECT_EQ(field.text(), "Ninguno");
+}
+
+TEST(HotKeyFieldTest, EscapeAndEnterAloneGoOnToTheDialog) {
+  CHotKeyField field;
+  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&field, &press);
+    EXPECT_FALSE(press.isAccepted());
+  }
+  EXPECT_EQ(field.GetHotKey(), (KeyCombo{0, 0}));
+}
+
+TEST(HotKeyFieldTest, ComboFromKeyEventLeavesTheKeypadFlagOut) {
+  const QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+  EXPECT_EQ(ComboFromKeyEvent(plus), (KeyCombo{2, 0x6B}));
+  const QKeyEvent shiftAlone(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_EQ(ComboFromKeyEvent(shiftAlone).key, 0);
+}
+
+}  // namespace
