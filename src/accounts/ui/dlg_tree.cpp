@@ -107,7 +107,10 @@ void CDlgTree::OnSelectionChanged() {
   const QTreeWidgetItem* item = SelectedItem();
   if (item == nullptr) return;
   const std::optional<Citemkey> account = m_transactions.FindAccount(AccountIdOf(item));
-  m_hotKey->SetHotKey(account ? KeyCombo{account->SHORTCUT1, account->SHORTCUT2} : KeyCombo{});
+  const KeyCombo combo = account ? KeyCombo{account->SHORTCUT1, account->SHORTCUT2} : KeyCombo{};
+  m_hotKey->SetHotKey(combo);
+  // The display is narrow; the full text stays one hover away.
+  m_hotKey->setToolTip(FromUtf8(HotKeyText(combo)));
 }
 
 void CDlgTree::RunEditor(CDlgAccountAdd& editor) { editor.exec(); }
