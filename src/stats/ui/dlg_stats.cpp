@@ -1,0 +1,225 @@
+#include "stats/ui/dlg_stats.h"
+
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <cmath>
+
+#include "data/number_separators.h"
+#include "picker/account_tree_xml.h"
+#include "picker/ui/tree_combo_box.h"
+#include "res/string_table.h"
+#include "res/ui/fonts.h"
+#include "stats/stats_engine.h"
+#include "stats/stats_view.h"
+#include "transactions/account_cache_owner.h"
+#include "widgets/ui/date_field.h"
+#include "widgets/ui/grid.h"
+#include "widgets/ui/guarded_action.h"
+#include "widgets/ui/qt_text.h"
+
+namespace {
+
+constexpr int kGroupBoxHeight = 92;
+constexpr int kNoteGap = 5;
+
+// Dialog units of the page's font: a quarter of the average character width
+// across, an eighth of the character height down.
+class Units {
+ public:
+  explicit Units(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    m_x = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0 / 4.0;
+    m_y = metrics.height() / 8.0;
+  }
+  QRect Rect(int x, int y, int width, int height) const {
+    return QRect(X(x), Y(y), X(width), Y(height));
+  }
+
+ private:
+  int X(int units) const { return static_cast<int>(std::lround(units * m_x)); }
+  int Y(int units) const { return static_cast<int>(std::lround(units * m_y)); }
+  double m_x;
+  double m_y;
+};
+
+// Keeps the grid from repainting while it is refilled, also when filling fails.
+class RedrawPause {
+ public:
+  explicit RedrawPause(CGrid& grid) : m_grid(grid) { m_grid.SetRedraw(false); }
+  ~RedrawPause() { m_grid.SetRedraw(true); }
+  RedrawPause(const RedrawPause&) = delete;
+  RedrawPause& operator=(const RedrawPause&) = delete;
+
+ private:
+  CGrid& m_grid;
+};
+
+size_t Index(StatsGrouping grouping) { return static_cast<size_t>(grouping); }
+
+}  // namespace
+
+CDlgStats::CDlgStats(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget* parent)
+    : QWidget(parent), m_db(db), m_transactions(transactions) {
+  CreateControls();
+  PlaceAtResourcePositions();
+  RebuildAccountPicker();
+  m_grouping[Index(StatsGrouping::Total)]->setChecked(true);
+  SetUpGrid();
+  FillCurrencyList();
+  LayOut(width(), height());
+}
+
+void CDlgStats::CreateControls() {
+  setFont(DialogFont());
+  m_groupBox = new QGroupBox(this);
+  m_fromLabel = new QLabel(QStringLiteral("Desde:"), this);
+  m_from = new CDateField(this);
+  m_toLabel = new QLabel(QStringLiteral("Hacia:"), this);
+  m_to = new CDateField(this);
+  m_accountLabel = new QLabel(QStringLiteral("Cuenta:"), this);
+  m_account = new CTreeComboBox(this);
+  m_currencyLabel = new QLabel(QStringLiteral("Moneda:"), this);
+  m_currency = new QComboBox(this);
+  m_currency->setEditable(false);
+  for (const StatsGrouping grouping :
+       {StatsGrouping::Total, StatsGrouping::Dia, StatsGrouping::Mes, StatsGrouping::Ano, StatsGrouping::Todos}) {
+    auto* button = new QRadioButton(FromUtf8(GroupingName(grouping)), this);
+    button->setObjectName(FromUtf8(GroupingName(grouping)));
+    m_grouping[Index(grouping)] = button;
+  }
+  m_process = new QPushButton(QStringLiteral("Procesar Stats"), this);
+  m_grid = new CGrid(this);
+  m_grid->setObjectName(QStringLiteral("grid"));
+  m_leftOut = new QLabel(this);
+  m_leftOut->setWordWrap(true);
+  m_leftOut->hide();
+  connect(m_process, &QPushButton::clicked, this, &CDlgStats::OnProcessStats);
+}
+
+// Where the controls stand until the first size change places them for the page.
+void CDlgStats::PlaceAtResourcePositions() {
+  const Units units(font());
+  resize(units.Rect(0, 0, 342, 209).size());
+  m_groupBox->setGeometry(units.Rect(3, 4, 309, 40));
+  m_fromLabel->setGeometry(units.Rect(8, 12, 21, 9));
+  m_from->setGeometry(units.Rect(29, 12, 53, 12));
+  m_toLabel->setGeometry(units.Rect(87, 12, 19, 9));
+  m_to->setGeometry(units.Rect(100, 12, 53, 12));
+  m_accountLabel->setGeometry(units.Rect(157, 13, 33, 9));
+  m_account->setGeometry(units.Rect(192, 13, 116, 13));
+  m_currencyLabel->setGeometry(units.Rect(8, 27, 41, 9));
+  m_currency->setGeometry(units.Rect(29, 27, 73, 12));
+  m_grouping[Index(StatsGrouping::Todos)]->setGeometry(units.Rect(137, 29, 36, 10));
+  m_grouping[Index(StatsGrouping::Dia)]->setGeometry(units.Rect(165, 29, 28, 10));
+  m_grouping[Index(StatsGrouping::Mes)]->setGeometry(units.Rect(194, 29, 34, 10));
+  m_grouping[Index(StatsGrouping::Ano)]->setGeometry(units.Rect(230, 29, 28, 10));
+  m_grouping[Index(StatsGrouping::Total)]->setGeometry(units.Rect(262, 29, 28, 10));
+  m_process->setGeometry(units.Rect(270, 44, 51, 16));
+  m_grid->setGeometry(units.Rect(4, 67, 302, 111));
+}
+
+void CDlgStats::RebuildAccountPicker() { m_account->LoadFromXml(BuildAccountTreeXml(m_db)); }
+
+void CDlgStats::SetUpGrid() {
+  m_grid->SetColumnCount(kStatsColumnCount);
+  // The header and one empty row until the first run.
+  m_grid->SetRowCount(2);
+  m_grid->SetHeaderText(kStatsColPeriod, Tr(ids::kColPeriod));
+  m_grid->SetHeaderText(kStatsColOutgoing, Tr(ids::kColOutgoing));
+  m_grid->SetHeaderText(kStatsColIncoming, Tr(ids::kColIncoming));
+  m_grid->SetHeaderText(kStatsColTotal, Tr(ids::kColTotal));
+}
+
+void CDlgStats::FillCurrencyList() {
+  for (const std::string& name : StatsCurrencyNames(m_db)) m_currency->addItem(FromUtf8(name));
+  if (m_currency->count() > 0) m_currency->setCurrentIndex(0);
+}
+
+QRadioButton* CDlgStats::GroupingButton(StatsGrouping grouping) const { return m_grouping[Index(grouping)]; }
+
+StatsGrouping CDlgStats::CheckedGrouping() const {
+  for (const StatsGrouping grouping :
+       {StatsGrouping::Total, StatsGrouping::Dia, StatsGrouping::Mes, StatsGrouping::Ano}) {
+    if (m_grouping[Index(grouping)]->isChecked()) return grouping;
+  }
+  return StatsGrouping::Todos;
+}
+
+void CDlgStats::OnProcessStats() {
+  GuardedAction(this, [&] {
+    const StatsInputs inputs{ToUtf8(m_from->GetText()), ToUtf8(m_to->GetText()), ToUtf8(m_account->GetText()),
+                             ToUtf8(m_currency->currentText()), CheckedGrouping()};
+    const StatsResult result = ComputeStats(m_db, m_transactions.AccountCache(), inputs);
+    if (result.Refused()) {
+      if (result.focus == StatsField::FromDate) m_from->setFocus();
+      if (result.focus == StatsField::ToDate) m_to->setFocus();
+      if (result.focus == StatsField::Currency) m_currency->setFocus();
+      Prompt().Tell(this, FromUtf8(result.message));
+      return;
+    }
+    {
+      RedrawPause pause(*m_grid);
+      m_grid->SetRowCount(1);
+      const NumberSeparators& separators = CurrentSeparators();
+      for (const StatsRow& row : result.rows) {
+        const int index = m_grid->AppendRow(StatsRowCells(row, separators));
+        for (const int column : {kStatsColOutgoing, kStatsColIncoming, kStatsColTotal})
+          m_grid->SetItemRightAligned(index, column, true);
+      }
+    }
+    ShowLeftOut(FromUtf8(LeftOutNote(result)));
+  });
+}
+
+void CDlgStats::ShowLeftOut(const QString& note) {
+  m_leftOut->setText(note);
+  m_leftOut->setVisible(!note.isEmpty());
+  LayOut(width(), height());
+}
+
+void CDlgStats::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOut(event->size().width(), event->size().height());
+}
+
+void CDlgStats::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void CDlgStats::LayOut(int cx, int cy) {
+  if (cx <= 1 || cy <= 1 || m_grid == nullptr) return;
+  m_groupBox->setGeometry(5, 5, cx - 10, kGroupBoxHeight);
+  m_fromLabel->setGeometry(10, 15, 35, 20);
+  m_from->setGeometry(50, 15, 65, 20);
+  m_toLabel->setGeometry(120, 15, 30, 20);
+  m_to->setGeometry(155, 15, 65, 20);
+  m_accountLabel->setGeometry(225, 15, 45, 20);
+  m_account->move(275, 15);
+  m_grouping[Index(StatsGrouping::Todos)]->setGeometry(10, 40, 50, 20);
+  m_grouping[Index(StatsGrouping::Dia)]->setGeometry(65, 40, 50, 20);
+  m_grouping[Index(StatsGrouping::Mes)]->setGeometry(120, 40, 50, 20);
+  m_grouping[Index(StatsGrouping::Ano)]->setGeometry(175, 40, 50, 20);
+  m_grouping[Index(StatsGrouping::Total)]->setGeometry(230, 40, 50, 20);
+  m_currencyLabel->setGeometry(10, 70, 50, 20);
+  m_currency->setGeometry(65, 70, 135, 20);
+  m_process->setGeometry(cx - 110, 70, 100, 20);
+  const int g = m_groupBox->height();
+  int gridHeight = cy - g - 15;
+  // The note of left-out transactions takes its lines from the grid's bottom.
+  if (!m_leftOut->text().isEmpty()) {
+    const int noteHeight = m_leftOut->heightForWidth(cx - 10);
+    gridHeight -= noteHeight + kNoteGap;
+    m_leftOut->setGeometry(5, g + 10 + gridHeight + kNoteGap, cx - 10, noteHeight);
+  }
+  m_grid->setGeometry(5, g + 10, cx - 10, gridHeight);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "stats/stats_grouping.h"
+
+class CAccountCacheOwner;
+class CDateField;
+class CGrid;
+class CTreeComboBox;
+class CppSQLite3DB;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+// The Estadísticas page: a date range, an account from the tree, a currency and a
+// grouping; "Procesar Stats" runs the statistics and lists one row per period.
+// Transactions that could not be counted are named in a line below the grid.
+class CDlgStats : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Fills the picker and the currency list and sets the grid up. Throws
+  // CppSQLite3Exception when the database cannot be read.
+  CDlgStats(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget* parent = nullptr);
+
+  // Refills the account picker from a fresh account-tree text; the shown name is
+  // kept. Throws CppSQLite3Exception.
+  void RebuildAccountPicker();
+
+  // "Procesar Stats": checks the dates and the currency, then replaces the grid's
+  // rows with the result. A refused run shows its message, focuses the field it
+  // names and leaves the grid as it was. Never closes the page.
+  void OnProcessStats();
+
+  // The grouping of the checked button: the first of Total, Día, Mes, Año that is
+  // checked, else Todos.
+  StatsGrouping CheckedGrouping() const;
+
+  CTreeComboBox* AccountPicker() const { return m_account; }
+  CDateField* FromField() const { return m_from; }
+  CDateField* ToField() const { return m_to; }
+  QComboBox* CurrencyList() const { return m_currency; }
+  QRadioButton* GroupingButton(StatsGrouping grouping) const;
+  QPushButton* ProcessButton() const { return m_process; }
+  CGrid* Grid() const { return m_grid; }
+  QLabel* LeftOutLabel() const { return m_leftOut; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  // Escape would reach the main window and close it; on this page it does nothing.
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void CreateControls();
+  void PlaceAtResourcePositions();
+  void SetUpGrid();
+  void FillCurrencyList();
+  void ShowLeftOut(const QString& note);
+  void LayOut(int cx, int cy);
+
+  CppSQLite3DB& m_db;
+  CAccountCacheOwner& m_transactions;
+  QGroupBox* m_groupBox = nullptr;
+  QLabel* m_fromLabel = nullptr;
+  QLabel* m_toLabel = nullptr;
+  QLabel* m_accountLabel = nullptr;
+  QLabel* m_currencyLabel = nullptr;
+  CDateField* m_from = nullptr;
+  CDateField* m_to = nullptr;
+  CTreeComboBox* m_account = nullptr;
+  QComboBox* m_currency = nullptr;
+  // In the order Total, Día, Mes, Año, Todos, as StatsGrouping counts them.
+  std::array<QRadioButton*, 5> m_grouping{};
+  QPushButton* m_process = nullptr;
+  CGrid* m_grid = nullptr;
+  QLabel* m_leftOut = nullptr;
+};

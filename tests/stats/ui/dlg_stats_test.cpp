@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "data/cppsqlite3_db.h"
+#include "data/number_separators.h"
+#include "data/schema.h"
+#include "picker/ui/tree_combo_box.h"
+#include "stats/ui/dlg_stats.h"
+#include "support/ui/recording_prompt.h"
+#include "transactions/account_cache_owner.h"
+#include "widgets/ui/date_field.h"
+#include "widgets/ui/grid.h"
+
+namespace {
+
+class FakeTransactions : public CAccountCacheOwner {
+ public:
+  explicit FakeTransactions(CppSQLite3DB& db) : m_db(db) { ReloadAccountCache(); }
+  void ReloadAccountCache() override { m_cache.Reload(m_db); }
+  const CAccountCache& AccountCache() const override { return m_cache; }
+  void SetAccountsChanged(bool changed) override { m_changed = changed; }
+  bool AccountsChanged() const override { return m_changed; }
+
+ private:
+  CppSQLite3DB& m_db;
+  CAccountCache m_cache;
+  bool m_changed = false;
+};
+
+// Accounts 1 Sueldo R+, 2 Casa, 3 Comida R-, 4 Huérfana (no currency row); the
+// default currency EUR comes second in the table.
+class DlgStatsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_previousSeparators = CurrentSeparators();
+    SetCurrentSeparators({",", "."});
+    db.open(":memory:");
+    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+    db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Dólar', 'USD', 0, 2.0), (2, 'EUR', 'EUR', 1, 1.0)");
+    db.execDML(
+        "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+        " (0, 1, 'Sueldo', 2, 1, 0), (0, 2, 'Casa', 2, 0, 0), (0, 3, 'Comida', 2, 0, 1),"
+        " (0, 4, 'Huérfana', 9, 0, 0)");
+    db.execDML(
+        "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+        " (1, '2024-01-05', 1, 2, 1500), (2, '2024-01-20', 2, 3, 4000.5), (3, '2024-02-03', 2, 3, 10)");
+    transactions = std::make_unique<FakeTransactions>(db);
+    page = std::make_unique<CDlgStats>(db, *transactions);
+  }
+  void TearDown() override {
+    page.reset();
+    SetCurrentSeparators(m_previousSeparators);
+  }
+
+  QStringList Row(int row) const {
+    QStringList texts;
+    for (int column = 0; column < 4; ++column) texts << page->Grid()->GetItemText(row, column);
+    return texts;
+  }
+
+  CppSQLite3DB db;
+  std::unique_ptr<FakeTransactions> transactions;
+  std::unique_ptr<CDlgStats> page;
+  RecordingPrompt prompt;
+
+ private:
+  NumberSeparators m_previousSeparators;
+};
+
+TEST_F(DlgStatsTest, StartsWithHeaderAndOneEmptyRowTotalAndTheDefaultCurrency) {
+  CGrid* grid = page->Grid();
+  EXPECT_EQ(grid->GetRowCount(), 2);
+  EXPECT_EQ(grid->GetColumnCount(), 4);
+  const QStringList headers{grid->GetHeaderText(0), grid->GetHeaderText(1), grid->GetHeaderText(2),
+                            grid->GetHeaderText(3)};
+  EXPECT_EQ(headers, (QStringList{"Período", "Desde", "Hacia", "Total"}));
+  EXPECT_EQ(Row(1), (QStringList{"", "", "", ""}));
+  EXPECT_TRUE(page->GroupingButton(StatsGrouping::Total)->isChecked());
+  EXPECT_EQ(page->CurrencyList()->currentText(), "EUR");
+  EXPECT_EQ(page->CurrencyList()->count(), 2);
+  EXPECT_TRUE(page->FromField()->GetText().isEmpty());
+  EXPECT_TRUE(page->AccountPicker()->SelectByName("Comida"));
+}
+
+TEST_F(DlgStatsTest, EachButtonRunsItsGrouping) {
+  const struct {
+    StatsGrouping grouping;
+    QStringList periods;
+  } cases[] = {
+      {StatsGrouping::Total, {"TOTAL"}},
+      {StatsGrouping::Dia, {"2024-01-05", "2024-01-20", "2024-02-03"}},
+      {StatsGrouping::Mes, {"2024-01", "2024-02"}},
+      {StatsGrouping::Ano, {"2024"}},
+      {StatsGrouping::Todos, {"2024-01-05", "2024-01-20", "2024-02-03"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.grouping));
+    page->GroupingButton(c.grouping)->setChecked(true);
+    EXPECT_EQ(page->CheckedGrouping(), c.grouping);
+    page->ProcessButton()->click();
+    QStringList periods;
+    for (int row = 1; row < page->Grid()->GetRowCount(); ++row) periods << page->Grid()->GetItemText(row, 0);
+    EXPECT_EQ(periods, c.periods);
+  }
+  EXPECT_TRUE(prompt.told.isEmpty());
+}
+
+TEST_F(DlgStatsTest, RowsShowAmountTextsRightAlignedAndANegativeTotalWithoutSeparators) {
+  page->ProcessButton()->click();
+  ASSERT_EQ(page->Grid()->GetRowCount(), 2);
+  EXPECT_EQ(Row(1), (QStringList{"TOTAL", " 4.010,50", " 1.500,00", "-2510,50"}));
+  EXPECT_FALSE(page->Grid()->IsItemRightAligned(1, 0));
+  for (int column = 1; column < 4; ++column) EXPECT_TRUE(page->Grid()->IsItemRightAligned(1, column));
+  EXPECT_FALSE(page->LeftOutLabel()->isVisibleTo(page.get()));
+}
+
+TEST_F(DlgStatsTest, AnAccountAndAnotherCurrencyComeFromTheControls) {
+  page->AccountPicker()->SetText("Casa");
+  page->CurrencyList()->setCurrentText("Dólar");
+  page->FromField()->SetText("01/01/2024");
+  page->ToField()->SetText("31/01/2024");
+  page->ProcessButton()->click();
+  ASSERT_EQ(page->Grid()->GetRowCount(), 2);
+  EXPECT_EQ(Row(1), (QStringList{"TOTAL", " 2.000,25", "  750,00", "-1250,25"}));
+}
+
+TEST_F(DlgStatsTest, RefusedRunsShowTheirMessageFocusTheFieldAndKeepTheRows) {
+  page->show();
+  QApplication::setActiveWindow(page.get());
+  page->ProcessButton()->click();
+  ASSERT_EQ(page->Grid()->GetRowCount(), 2);
+  const struct {
+    const char* what;
+    const char* from;
+    const char* to;
+    bool removeCurrencies;
+    QWidget* focus;
+    QString message;
+  } cases[] = {
+      {"from date", "0101", "", false, page->FromField(), "The date from is not valid"},
+      {"to date, from date complete", "01012024", "3", false, page->ToField(), "The date to is not valid"},
+      {"from date wins", "1", "3", false, page->FromField(), "The date from is not valid"},
+      {"currency gone since start", "", "", true, page->CurrencyList(), "ya no existe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompt.told.clear();
+    // Typed as the user would: the field keeps an incomplete date as it stands.
+    for (CDateField* field : {page->FromField(), page->ToField()}) field->clear();
+    QTest::keyClicks(page->FromField(), c.from);
+    QTest::keyClicks(page->ToField(), c.to);
+    if (c.removeCurrencies) db.execDML("DELETE FROM CURRENCIES");
+    page->ProcessButton()->setFocus();
+    page->ProcessButton()->click();
+    ASSERT_EQ(prompt.told.size(), 1);
+    EXPECT_TRUE(prompt.told[0].contains(c.message)) << prompt.told[0].toStdString();
+    EXPECT_TRUE(c.focus->hasFocus());
+    ASSERT_EQ(page->Grid()->GetRowCount(), 2);
+    EXPECT_EQ(page->Grid()->GetItemText(1, 0), "TOTAL");
+  }
+}
+
+TEST_F(DlgStatsTest, LeftOutTransactionsAreNamedBelowTheGridUntilACleanRun) {
+  db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (4, '2024-03-01', 4, 3, 5)");
+  page->resize(600, 400);
+  page->show();
+  page->ProcessButton()->click();
+  QLabel* note = page->LeftOutLabel();
+  ASSERT_TRUE(note->isVisible());
+  EXPECT_TRUE(note->text().startsWith("1 transacción no se ha sumado")) << note->text().toStdString();
+  EXPECT_GE(note->geometry().top(), page->Grid()->geometry().bottom());
+  EXPECT_LE(note->geometry().bottom(), page->height());
+
+  page->ToField()->SetText("29/02/2024");
+  page->ProcessButton()->click();
+  EXPECT_FALSE(note->isVisible());
+  EXPECT_EQ(page->Grid()->geometry().height(), 400 - 107);
+}
+
+TEST_F(DlgStatsTest, ResizePlacesTheControls) {
+  page->show();
+  page->resize(700, 500);
+  EXPECT_EQ(page->Grid()->geometry(), QRect(5, 102, 690, 393));
+  EXPECT_EQ(page->ProcessButton()->geometry(), QRect(590, 70, 100, 20));
+  EXPECT_EQ(page->AccountPicker()->pos(), QPoint(275, 15));
+  EXPECT_EQ(page->CurrencyList()->geometry(), QRect(65, 70, 135, 20));
+}
+
+TEST_F(DlgStatsTest, EscapeOnThePageClosesNothing) {
+  QDialog window;
+  auto* layout = new QVBoxLayout(&window);
+  page->setParent(&window);
+  layout->addWidget(page.get());
+  window.show();
+  QSignalSpy rejected(&window, &QDialog::rejected);
+  for (QWidget* target : std::initializer_list<QWidget*>{page->FromField(), page->Grid(), page->ProcessButton()}) {
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Escape);
+  }
+  EXPECT_EQ(rejected.count(), 0);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(prompt.told.isEmpty());
+  page->setParent(nullptr);
+}
+
+TEST_F(DlgStatsTest, RebuildingThePickerOffersNewAccounts) {
+  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (2, 5, 'Banco', 2)");
+  EXPECT_FALSE(page->AccountPicker()->SelectByName("Banco"));
+  page->RebuildAccountPicker();
+  EXPECT_TRUE(page->AccountPicker()->SelectByName("Banco"));
+}
+
+}  // namespace
