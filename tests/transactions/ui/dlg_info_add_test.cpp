@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
@@ -38,7 +39,11 @@ class EditorTest : public PageTest {
   }
   static void PressShortcut(CTreeComboBox* picker, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     picker->Edit()->setFocus();
-    QTest::keyClick(picker->Edit(), key, modifiers);
+    // Sent by hand: QTest has no text for keys such as F24.
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(picker->Edit(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(picker->Edit(), &release);
   }
   void TypeAmount(CDlgInfoAdd& editor, const char* integer, const char* decimals) {
     CAmountField* amount = editor.AmountField();
@@ -81,7 +86,7 @@ TEST_F(EditorTest, NewTransactionTypedAndChosenIsStoredAndAppended) {
   EXPECT_EQ(editor.ToPicker()->GetText(), QStringLiteral("Banco"));
   TypeAmount(editor, "1234", "5");
   editor.RemarkField()->setFocus();
-  QTest::keyClicks(editor.RemarkField(), QStringLiteral("L'été \"50%\""));
+  TypeText(editor.RemarkField(), QStringLiteral("L'été \"50%\""));
   QTest::keyClick(editor.RemarkField(), Qt::Key_Return, Qt::ShiftModifier);
   QTest::keyClicks(editor.RemarkField(), QStringLiteral("fin"));
   QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
@@ -141,7 +146,8 @@ TEST_F(EditorTest, RefusalShowsItsMessageFocusesAndKeepsTheForm) {
     EXPECT_EQ(prompt.told, QStringList{c.message});
     EXPECT_TRUE(editor.isVisible());
     EXPECT_FALSE(page->isEnabled());
-    EXPECT_TRUE(c.focus == QApplication::focusWidget() || c.focus->isAncestorOf(QApplication::focusWidget()));
+    QWidget* focus = editor.focusWidget();
+    EXPECT_TRUE(focus == c.focus || c.focus->isAncestorOf(focus)) << (focus ? ToUtf8(focus->objectName()) : "none");
     EXPECT_EQ(editor.FromPicker()->GetText(), QString::fromUtf8(c.from));
   }
   EXPECT_EQ(Count(), 0);

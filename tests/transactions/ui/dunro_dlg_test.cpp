@@ -76,7 +76,7 @@ TEST_F(PageTest, FilterHidesRowsOnEveryKeystroke) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     p.FilterField()->clear();
-    QTest::keyClicks(p.FilterField(), QString::fromUtf8(c.typed));
+    TypeText(p.FilterField(), QString::fromUtf8(c.typed));
     EXPECT_EQ(VisibleIds(), c.visible);
   }
 
@@ -87,7 +87,8 @@ TEST_F(PageTest, FilterHidesRowsOnEveryKeystroke) {
   EXPECT_EQ(p.FilterField()->text(), QStringLiteral("abc"));
 
   // A row put while the filter is active is shown, until the text changes.
-  p.FilterField()->setText(QStringLiteral("abc"));
+  p.FilterField()->clear();
+  TypeText(p.FilterField(), QStringLiteral("abc"));
   p.PutRow(PutRowMode::Append, "2001-01-01", "Caja", "Banco", "    1,00", "nada", "40");
   EXPECT_EQ(VisibleIds(), (QStringList{"1", "40"}));
   QTest::keyClick(p.FilterField(), Qt::Key_Backspace);
