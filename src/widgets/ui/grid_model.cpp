@@ -174,28 +174,19 @@ void CGridModel::SortRows(int column, bool ascending) {
     return ascending ? left < right : right < left;
   });
 
+  // A reset, not a layout change: the view would otherwise keep one persistent
+  // index per hidden row, which makes sorting a filtered list take seconds.
   const bool announce = !m_deferred;
-  if (announce) emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  if (announce) beginResetModel();
   std::vector<Row> sorted;
   sorted.reserve(m_rows.size());
-  std::vector<int> newRowOf(m_rows.size());
-  for (size_t i = 0; i < order.size(); ++i) {
-    sorted.push_back(std::move(m_rows[static_cast<size_t>(order[i])]));
-    newRowOf[static_cast<size_t>(order[i])] = static_cast<int>(i);
-  }
+  for (const int from : order) sorted.push_back(std::move(m_rows[static_cast<size_t>(from)]));
   m_rows = std::move(sorted);
-  if (!announce) {
+  if (announce) {
+    endResetModel();
+  } else {
     m_pending = true;
-    return;
   }
-  const QModelIndexList before = persistentIndexList();
-  QModelIndexList after;
-  after.reserve(before.size());
-  for (const QModelIndex& old : before) {
-    after.append(index(newRowOf[static_cast<size_t>(old.row())], old.column()));
-  }
-  changePersistentIndexList(before, after);
-  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void CGridModel::SetDeferred(bool deferred) {
