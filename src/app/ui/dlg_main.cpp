@@ -141,7 +141,19 @@ void CDlgMain::RestoreFromTray() {
   activateWindow();
 }
 
+int CDlgMain::Run() {
+  // QDialog::exec() would end as soon as the window hides, and minimising hides it.
+  QEventLoop loop;
+  m_pRunLoop = &loop;
+  setResult(0);
+  show();
+  loop.exec(QEventLoop::DialogExec);
+  m_pRunLoop = nullptr;
+  return result();
+}
+
 void CDlgMain::done(int result) {
   if (m_pTray) m_pTray->Remove();
   QDialog::done(result);
+  if (m_pRunLoop != nullptr) m_pRunLoop->exit();
 }

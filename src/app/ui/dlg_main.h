@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QIcon>
 #include <array>
 #include <memory>
@@ -27,6 +28,10 @@ class CDlgMain : public QDialog {
   // page cannot load.
   CDlgMain(CMainPages& pages, const Options& options, QWidget* parent = nullptr);
   ~CDlgMain() override;
+
+  // Shows the window and runs until it is closed; returns the dialog's result.
+  // Unlike exec(), hiding the window (to the tray) does not end the run.
+  int Run();
 
   // Brings the window back from the tray: from now on it may show, and it stays
   // above other windows. Nothing before the tray icon exists.
@@ -72,4 +77,5 @@ class CDlgMain : public QDialog {
   bool m_bTrayReady = false;
   int m_nLastPage = -1;
   bool m_bMayShow = true;
+  QEventLoop* m_pRunLoop = nullptr;
 };

@@ -23,7 +23,7 @@ int CDunroApp::Run() {
   try {
     std::unique_ptr<CMainPages> pages = m_makePages(*this);
     CDlgMain dialog(*pages, {commandLine.text, TrayAvailable()});
-    dialog.exec();
+    dialog.Run();
   } catch (const CppSQLite3Exception& error) {
     return Fail(error.errorMessage());
   }

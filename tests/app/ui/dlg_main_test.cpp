@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <functional>
 
 #include "app/ui/fake_pages.h"
@@ -228,6 +229,28 @@ TEST_F(DlgMainTest, OtherTrayClicksDoNothing) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->MayShow());
   }
+}
+
+// The run is the program's only event loop: hiding to the tray must not end it.
+TEST_F(DlgMainTest, TheRunOutlivesHidingToTheTrayAndEndsOnClose) {
+  const auto dialog = Make(kPlainStart, true);
+  std::vector<std::string> seen;
+  QTimer::singleShot(0, dialog.get(), [&] {
+    seen.push_back(dialog->isVisible() ? "shown" : "hidden");
+    dialog->setWindowState(Qt::WindowMinimized);
+  });
+  QTimer::singleShot(50, dialog.get(), [&] {
+    seen.push_back(dialog->isVisible() ? "shown" : "hidden");
+    dialog->RestoreFromTray();
+  });
+  QTimer::singleShot(100, dialog.get(), [&] {
+    seen.push_back(dialog->isVisible() ? "shown" : "hidden");
+    dialog->close();
+  });
+  dialog->Run();
+  EXPECT_EQ(seen, (std::vector<std::string>{"shown", "hidden", "shown"}));
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_FALSE(dialog->Tray()->Icon()->isVisible());
 }
 
 TEST_F(DlgMainTest, ClosingTheWindowRemovesTheTrayIcon) {
