@@ -165,3 +165,17 @@ void OpenDatabase(CppSQLite3DB& db, const std::string& path) {
     FailWithPath(path, e);
   }
 }
+
+void OpenDatabaseReadOnly(CppSQLite3DB& db, const std::string& path) {
+  std::error_code error;
+  if (!fs::exists(path, error)) FailWithPath(path, "el archivo de datos no existe");
+  CheckExistingFile(path);
+  try {
+    db.openReadOnly(path);
+    db.execScalar("SELECT COUNT(*) FROM sqlite_master");
+    db.setEncoding(DecideEncoding(db));
+  } catch (const CppSQLite3Exception& e) {
+    db.close();
+    FailWithPath(path, e);
+  }
+}

@@ -33,3 +33,9 @@ std::string GetDatabasePath(const DatabaseLocation& location);
 // Throws CppSQLite3Exception, with the path in its message, when the file cannot
 // be read or is not an SQLite database; such a file is never written to.
 void OpenDatabase(CppSQLite3DB& db, const std::string& path);
+
+// Opens an existing database for reading only (the command-line tool): never
+// creates, completes or writes the file. Decides its text encoding as
+// OpenDatabase does. Throws CppSQLite3Exception, with the path in its message,
+// when the file does not exist, cannot be read or is not an SQLite database.
+void OpenDatabaseReadOnly(CppSQLite3DB& db, const std::string& path);

@@ -1,0 +1,196 @@
+#include "cli/cli_run.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "cli/cli_table.h"
+#include "currencies/currency_list.h"
+#include "data/cppsqlite3_db.h"
+#include "data/cppsqlite3_exception.h"
+#include "data/database_file.h"
+#include "data/number_separators.h"
+#include "data/number_text.h"
+#include "data/schema.h"
+#include "stats/stats_engine.h"
+#include "stats/stats_view.h"
+#include "transactions/account_cache.h"
+#include "transactions/journal_filter.h"
+#include "transactions/journal_rows.h"
+#include "widgets/date_mask.h"
+
+namespace {
+
+// A wrong command line or name: shown on standard error, exit status 2.
+class CliError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+constexpr const char* kUsage =
+    "Uso: dunro-cli [--db ARCHIVO] [--format table|csv|json] ORDEN [opciones]\n"
+    "Órdenes:\n"
+    "  stats [--from DD/MM/AAAA] [--to DD/MM/AAAA] [--account NOMBRE] [--currency NOMBRE]\n"
+    "        [--group Total|Día|Mes|Año|Todos]   las filas de la página Estadísticas\n"
+    "  journal [--filter TEXTO]                   las transacciones, en orden de fecha\n"
+    "  currencies                                 la lista de monedas\n";
+
+struct CommandLine {
+  std::string command;
+  std::optional<std::string> db;
+  CliFormat format = CliFormat::Table;
+  bool help = false;
+  std::map<std::string, std::string> options;  // "--from" -> value
+};
+
+CommandLine Parse(const std::vector<std::string>& args) {
+  static const std::map<std::string, std::vector<std::string>> kCommandOptions = {
+      {"stats", {"--from", "--to", "--account", "--currency", "--group"}},
+      {"journal", {"--filter"}},
+      {"currencies", {}},
+  };
+  CommandLine line;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      line.help = true;
+      continue;
+    }
+    if (arg.rfind("--", 0) != 0) {
+      if (!line.command.empty()) throw CliError("argumento de más: " + arg);
+      if (kCommandOptions.count(arg) == 0) throw CliError("orden desconocida: " + arg);
+      line.command = arg;
+      continue;
+    }
+    if (i + 1 >= args.size()) throw CliError("falta el valor de " + arg);
+    const std::string& value = args[++i];
+    if (arg == "--db") {
+      line.db = value;
+    } else if (arg == "--format") {
+      const auto format = ParseFormat(value);
+      if (!format) throw CliError("formato desconocido: " + value);
+      line.format = *format;
+    } else {
+      const auto known = kCommandOptions.find(line.command);
+      const bool allowed = known != kCommandOptions.end() &&
+                           std::find(known->second.begin(), known->second.end(), arg) != known->second.end();
+      if (!allowed) throw CliError("opción desconocida: " + arg);
+      line.options[arg] = value;
+    }
+  }
+  if (line.command.empty() && !line.help) throw CliError("falta la orden");
+  return line;
+}
+
+std::string Option(const CommandLine& line, const std::string& name) {
+  const auto found = line.options.find(name);
+  return found == line.options.end() ? std::string() : found->second;
+}
+
+// A date as the date field would hold it, or an error for one it would refuse.
+std::string FieldDate(const std::string& text, const char* option) {
+  if (text.empty()) return text;
+  const auto accepted = date_mask::AcceptEdit(text, '/');
+  if (!accepted || accepted->size() != date_mask::kCompleteLength)
+    throw CliError(std::string("fecha no válida en ") + option + ": " + text);
+  return *accepted;
+}
+
+CliCell Amount(double value, const NumberSeparators& separators) { return {FormatAmount(value, separators), value}; }
+
+int RunStats(CppSQLite3DB& db, const CommandLine& line, std::ostream& out, std::ostream& err) {
+  StatsInputs inputs;
+  inputs.fromDate = FieldDate(Option(line, "--from"), "--from");
+  inputs.toDate = FieldDate(Option(line, "--to"), "--to");
+  inputs.accountName = Option(line, "--account");
+  if (!inputs.accountName.empty() && IdByName(db, Table::Accounts, inputs.accountName) == 0)
+    throw CliError("cuenta desconocida: " + inputs.accountName);
+  inputs.currencyName = Option(line, "--currency");
+  if (inputs.currencyName.empty()) {
+    // As the page's list: the default currency, else the first one.
+    const std::vector<std::string> names = StatsCurrencyNames(db);
+    if (!names.empty()) inputs.currencyName = names.front();
+  } else if (IdByName(db, Table::Currencies, inputs.currencyName) == 0) {
+    throw CliError("moneda desconocida: " + inputs.currencyName);
+  }
+  const std::string group = Option(line, "--group");
+  const auto grouping = group.empty() ? std::optional(StatsGrouping::Total) : ParseGrouping(group);
+  if (!grouping) throw CliError("agrupación desconocida: " + group);
+  inputs.grouping = *grouping;
+
+  CAccountCache cache;
+  cache.Reload(db);
+  const StatsResult result = ComputeStats(db, cache, inputs);
+  if (result.Refused()) throw CliError(result.message);
+  const NumberSeparators& separators = CurrentSeparators();
+  CliTable table{{"Período", "Desde", "Hacia", "Total"}, {}};
+  for (const StatsRow& row : result.rows)
+    table.rows.push_back({{row.period, std::nullopt},
+                          Amount(row.outgoing, separators),
+                          Amount(row.incoming, separators),
+                          Amount(row.total, separators)});
+  WriteTable(out, table, line.format);
+  if (const std::string note = LeftOutNote(result); !note.empty()) err << note << '\n';
+  return kCliOk;
+}
+
+int RunJournal(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
+  CAccountCache cache;
+  cache.Reload(db);
+  const NumberSeparators& separators = CurrentSeparators();
+  const std::vector<JournalRow> rows = LoadJournal(db, cache, separators);
+  std::unordered_map<std::string, double> amounts;
+  for (CppSQLite3Query query = db.execQuery("SELECT ID, AMOUNT FROM DUNRO"); !query.eof(); query.nextRow())
+    amounts[std::to_string(query.getIntField(0))] = query.getFloatField(1);
+  JournalFilter filter;
+  filter.Assign(rows);
+  const std::vector<bool> hidden = filter.HiddenRows(Option(line, "--filter"));
+  CliTable table{{"Fecha", "Desde", "Hacia", "Monto", "Obs", "ID"}, {}};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (hidden[i]) continue;
+    const JournalRow& row = rows[i];
+    table.rows.push_back({{row.date, std::nullopt},
+                          {row.from, std::nullopt},
+                          {row.to, std::nullopt},
+                          {row.amount, amounts[row.id]},
+                          {row.remark, std::nullopt},
+                          {row.id, std::nullopt}});
+  }
+  WriteTable(out, table, line.format);
+  return kCliOk;
+}
+
+int RunCurrencies(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
+  CliTable table{{"Nombre", "Abreviatura", "Por defecto", "Conversión"}, {}};
+  for (const CurrencyRow& row : LoadCurrencies(db))
+    table.rows.push_back({{row.name, std::nullopt},
+                          {row.abr, std::nullopt},
+                          {row.defaultCur != 0 ? "Sí" : "No", std::nullopt},
+                          {FormatFactor(row.conversion), row.conversion, 4}});
+  WriteTable(out, table, line.format);
+  return kCliOk;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    const CommandLine line = Parse(args);
+    if (line.help) {
+      out << kUsage;
+      return kCliOk;
+    }
+    CppSQLite3DB db;
+    OpenDatabaseReadOnly(db, GetDatabasePath(CurrentDatabaseLocation(line.db)));
+    if (line.command == "stats") return RunStats(db, line, out, err);
+    if (line.command == "journal") return RunJournal(db, line, out);
+    return RunCurrencies(db, line, out);
+  } catch (const CliError& error) {
+    err << "dunro-cli: " << error.what() << '\n';
+  } catch (const CppSQLite3Exception& error) {
+    err << "dunro-cli: " << error.errorMessage() << '\n';
+  }
+  return kCliError;
+}
