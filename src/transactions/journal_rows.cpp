@@ -11,6 +11,8 @@ std::string AccountListName(const CAccountCache& cache, int32_t accountId) {
 std::vector<JournalRow> LoadJournal(CppSQLite3DB& db, const CAccountCache& cache,
                                     const NumberSeparators& separators) {
   std::vector<JournalRow> rows;
+  // One count saves the moves of every row that growing the vector would cost.
+  rows.reserve(static_cast<size_t>(db.execScalar("SELECT COUNT(*) FROM DUNRO")));
   CppSQLite3Query query = db.execQuery("SELECT * FROM DUNRO ORDER BY ID_DATE");
   const int id = query.fieldIndex("ID");
   const int date = query.fieldIndex("ID_DATE");
