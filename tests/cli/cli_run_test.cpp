@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_run.h"
+#include "data/cppsqlite3_db.h"
+#include "data/number_separators.h"
+#include "data/schema.h"
+#include "stats/stats_engine.h"
+#include "support/temp_dir.h"
+#include "transactions/account_cache.h"
+
+namespace {
+
+class CliRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_previous = CurrentSeparators();
+    SetCurrentSeparators({",", "."});
+    path = dir.file("Dunro.db");
+    CppSQLite3DB db;
+    db.open(path);
+    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+    db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Dólar', 'USD', 0, 2.0), (2, 'Euro', 'EUR', 1, 1.0)");
+    db.execDML(
+        "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+        " (0, 1, 'Sueldo', 2, 1, 0), (0, 2, 'Casa', 2, 0, 0), (2, 3, 'Banco', 1, 0, 0), (0, 4, 'Comida', 2, 0, 1)");
+    db.execDML(
+        "INSERT INTO DUNRO VALUES (1, '2024-01-05', 1, 3, 1500, 'nómina'), (2, '2024-01-20', 3, 4, 40.5, 'súper, \"bio\"'),"
+        " (3, '2024-02-03', 2, 4, 1234.5, 'cena')");
+  }
+  void TearDown() override { SetCurrentSeparators(m_previous); }
+
+  int Run(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    args.insert(args.begin(), {"--db", path});
+    return RunCli(args, out, err);
+  }
+
+  std::string FileBytes() const {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+
+  TempDir dir;
+  std::string path;
+  std::ostringstream out;
+  std::ostringstream err;
+
+ private:
+  NumberSeparators m_previous;
+};
+
+// The csv rows of the tool, rebuilt from the engine with the same inputs.
+std::string EngineCsv(const std::string& path, const StatsInputs& inputs) {
+  CppSQLite3DB db;
+  db.openReadOnly(path);
+  CAccountCache cache;
+  cache.Reload(db);
+  const StatsResult result = ComputeStats(db, cache, inputs);
+  std::string csv = "Período,Desde,Hacia,Total\r\n";
+  for (const StatsRow& row : result.rows) {
+    char line[200];
+    std::snprintf(line, sizeof line, "%s,%.2f,%.2f,%.2f\r\n", row.period.c_str(), row.outgoing, row.incoming,
+                  row.total);
+    csv += line;
+  }
+  return csv;
+}
+
+TEST_F(CliRunTest, StatsRowsAreTheEnginesRows) {
+  const struct {
+    std::vector<std::string> args;
+    StatsInputs inputs;
+  } cases[] = {
+      {{}, {"", "", "", "Euro", StatsGrouping::Total}},
+      {{"--group", "Mes"}, {"", "", "", "Euro", StatsGrouping::Mes}},
+      {{"--group", "Dia", "--account", "Casa"}, {"", "", "Casa", "Euro", StatsGrouping::Dia}},
+      {{"--group", "Año", "--currency", "Dólar"}, {"", "", "", "Dólar", StatsGrouping::Ano}},
+      {{"--group", "Todos", "--from", "20/01/2024", "--to", "03-02-2024"},
+       {"20/01/2024", "03/02/2024", "", "Euro", StatsGrouping::Todos}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args{"--format", "csv", "stats"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ASSERT_EQ(Run(args), kCliOk) << err.str();
+    EXPECT_EQ(out.str(), EngineCsv(path, c.inputs));
+    const std::string csv = out.str();
+    EXPECT_GE(std::count(csv.begin(), csv.end(), '\n'), 2) << "no data row to compare";
+  }
+}
+
+TEST_F(CliRunTest, FormatsOfTheStatsRows) {
+  ASSERT_EQ(Run({"stats", "--group", "Mes"}), kCliOk);
+  EXPECT_EQ(out.str(),
+            "Período     Desde     Hacia     Total\n"
+            "2024-01     81,00  1.500,00  1.419,00\n"
+            "2024-02  1.234,50      0,00  -1234,50\n");
+  ASSERT_EQ(Run({"--format", "json", "stats"}), kCliOk);
+  EXPECT_EQ(out.str(), "[\n {\"Período\": \"TOTAL\", \"Desde\": 1315.50, \"Hacia\": 1500.00, \"Total\": 184.50}\n]\n");
+}
+
+TEST_F(CliRunTest, JournalKeepsThePagesOrderAndFilterAndQuotesCsv) {
+  ASSERT_EQ(Run({"--format", "csv", "journal", "--filter", "SÚPER"}), kCliOk) << err.str();
+  EXPECT_EQ(out.str(),
+            "Fecha,Desde,Hacia,Monto,Obs,ID\r\n"
+            "2024-01-20,Banco,Comida,40.50,\"súper, \"\"bio\"\"\",2\r\n");
+  ASSERT_EQ(Run({"--format", "csv", "journal"}), kCliOk);
+  const std::string all = out.str();
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 4);
+}
+
+TEST_F(CliRunTest, CurrenciesWithTheirFactors) {
+  ASSERT_EQ(Run({"--format", "csv", "currencies"}), kCliOk);
+  EXPECT_EQ(out.str(), "Nombre,Abreviatura,Por defecto,Conversión\r\nDólar,USD,No,2.0000\r\nEuro,EUR,Sí,1.0000\r\n");
+}
+
+TEST_F(CliRunTest, ErrorsGoToStandardErrorWithStatus2AndTheFileIsNeverWritten) {
+  const std::string before = FileBytes();
+  std::ofstream(dir.file("texto.db")) << "no soy una base de datos";
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"stats", "--account", "Nadie"}, "cuenta desconocida: Nadie"},
+      {{"stats", "--currency", "Yen"}, "moneda desconocida: Yen"},
+      {{"stats", "--from", "31/02/2024"}, "fecha no válida en --from"},
+      {{"stats", "--to", "01/2024"}, "fecha no válida en --to"},
+      {{"stats", "--group", "Semana"}, "agrupación desconocida"},
+      {{"stats", "--filter", "x"}, "opción desconocida: --filter"},
+      {{"--format", "xml", "stats"}, "formato desconocido"},
+      {{"borrar"}, "orden desconocida"},
+      {{}, "falta la orden"},
+      {{"--db", dir.file("falta.db"), "stats"}, "no existe"},
+      {{"--db", dir.file("texto.db"), "stats"}, "no es una base de datos"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(Run(c.args), kCliError);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+  }
+  EXPECT_EQ(FileBytes(), before);
+}
+
+TEST_F(CliRunTest, LeftOutTransactionsAreNamedOnStandardError) {
+  {
+    CppSQLite3DB db;
+    db.open(path);
+    db.execDML("INSERT INTO DUNRO VALUES (4, '2024-03-01', 9, 4, 5, '')");
+  }
+  ASSERT_EQ(Run({"stats"}), kCliOk);
+  EXPECT_NE(err.str().find("1 transacción no se ha sumado"), std::string::npos);
+}
+
+}  // namespace
