@@ -10,6 +10,7 @@
 #include "cli/cli_run.h"
 #include "data/cppsqlite3_db.h"
 #include "data/number_separators.h"
+#include "data/number_text.h"
 #include "data/schema.h"
 #include "stats/stats_engine.h"
 #include "support/temp_dir.h"
@@ -65,12 +66,12 @@ std::string EngineCsv(const std::string& path, const StatsInputs& inputs) {
   cache.Reload(db);
   const StatsResult result = ComputeStats(db, cache, inputs);
   std::string csv = "Período,Desde,Hacia,Total\r\n";
-  for (const StatsRow& row : result.rows) {
-    char line[200];
-    std::snprintf(line, sizeof line, "%s,%.2f,%.2f,%.2f\r\n", row.period.c_str(), row.outgoing, row.incoming,
-                  row.total);
-    csv += line;
-  }
+  auto number = [](double value) {
+    const std::string literal = AmountLiteral(value);
+    return literal.substr(literal.find_first_not_of(' '));
+  };
+  for (const StatsRow& row : result.rows)
+    csv += row.period + "," + number(row.outgoing) + "," + number(row.incoming) + "," + number(row.total) + "\r\n";
   return csv;
 }
 
