@@ -105,18 +105,18 @@ TEST_F(CurrenciesPageTest, DeleteAsksAndNoChangesNothing) {
 
 TEST_F(CurrenciesPageTest, DeleteRemovesTheCurrencyOfTheSelectedRowAfterASort) {
   AddThree();
-  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (0, 1, 'Caja', 2)");
+  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (0, 1, 'Caja', 7)");
   CDlgCurrencies page(db);
-  // By name: Bolívar, Dólar, Peso; row 2 is Dólar (ID 2), not the second ID.
+  // By name: Bolívar, Dólar, Peso; row 1 is Bolívar, ID 7.
   page.Grid()->SortByColumn(0, true);
-  page.Grid()->SelectRow(2);
-  ASSERT_EQ(page.Grid()->GetItemText(2, 0), "Dólar");
+  page.Grid()->SelectRow(1);
+  ASSERT_EQ(page.Grid()->GetItemText(1, 0), "Bolívar");
   prompt.answers = {true};
   page.DeleteButton()->click();
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join("|").toStdString();
-  EXPECT_EQ(Count("ID = 2"), 0);
+  EXPECT_EQ(Count("ID = 7"), 0);
   EXPECT_EQ(Count(), 2);
-  EXPECT_EQ(db.execScalar("SELECT ID_CUR FROM ACCOUNTS WHERE ID = 1"), 2);
+  EXPECT_EQ(db.execScalar("SELECT ID_CUR FROM ACCOUNTS WHERE ID = 1"), 7);
   EXPECT_EQ(page.Grid()->GetRowCount(), 3);
   EXPECT_TRUE(page.CurrenciesChanged());
   page.ClearCurrenciesChanged();

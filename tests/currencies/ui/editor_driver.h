@@ -7,7 +7,8 @@
 #include "currencies/ui/cdlg_cur_add.h"
 
 // Acts on the currency editor once the page's modal run has started, since
-// the page waits inside that run until the editor closes.
+// the page waits inside that run until the editor closes. An editor the action
+// left open is cancelled, so a fault shows as a failed expectation, not a hang.
 inline void WhenEditorOpens(QWidget* page, std::function<void(CDlgCurAdd&)> act) {
   QTimer::singleShot(0, page, [page, act = std::move(act)] {
     CDlgCurAdd* editor = page->findChild<CDlgCurAdd*>();
@@ -16,5 +17,6 @@ inline void WhenEditorOpens(QWidget* page, std::function<void(CDlgCurAdd&)> act)
       return;
     }
     act(*editor);
+    if (editor->isVisible()) editor->reject();
   });
 }
