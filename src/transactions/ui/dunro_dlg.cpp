@@ -60,8 +60,10 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent) : QWidget(parent), m_db(
   connect(m_grid, &CGrid::selectionRowChanged, this, [this](int row) {
     if (!m_bDeleting) m_nSelRow = row;
   });
-  // A header click reorders the rows; the filter's texts must follow them.
-  connect(m_grid->model(), &QAbstractItemModel::layoutChanged, this, [this] { RebuildFilterFromGrid(); });
+  // A header click reorders the rows; the filter's texts are then rebuilt from
+  // the grid at the next keystroke. The page's own changes keep them in step.
+  connect(m_grid->model(), &QAbstractItemModel::layoutChanged, this, [this] { m_bFilterStale = true; });
+  connect(m_grid->model(), &QAbstractItemModel::modelReset, this, [this] { m_bFilterStale = true; });
   connect(m_newButton, &QPushButton::clicked, this, [this] { OnNew(); });
   connect(m_modifyButton, &QPushButton::clicked, this, [this] { OnModify(); });
   connect(m_deleteButton, &QPushButton::clicked, this, [this] { OnDelete(); });
@@ -92,15 +94,18 @@ void CDunroDlg::ReloadAccountCache() { m_accountCache.Reload(m_db); }
 void CDunroDlg::ReloadList() {
   m_grid->SetRowCount(1);
   m_filter.Clear();
-  RedrawOff redraw(m_grid);
-  std::vector<JournalRow> rows = LoadJournal(m_db, m_accountCache, CurrentSeparators());
-  m_filter.Assign(rows);
-  for (JournalRow& row : rows) {
-    const int index = m_grid->AppendRow(
-        {std::move(row.date), std::move(row.from), std::move(row.to), std::move(row.amount),
-         std::move(row.remark), std::move(row.id)});
-    m_grid->SetItemRightAligned(index, kAmountColumn, true);
+  {
+    RedrawOff redraw(m_grid);
+    std::vector<JournalRow> rows = LoadJournal(m_db, m_accountCache, CurrentSeparators());
+    m_filter.Assign(rows);
+    for (JournalRow& row : rows) {
+      const int index = m_grid->AppendRow(
+          {std::move(row.date), std::move(row.from), std::move(row.to), std::move(row.amount),
+           std::move(row.remark), std::move(row.id)});
+      m_grid->SetItemRightAligned(index, kAmountColumn, true);
+    }
   }
+  m_bFilterStale = false;
 }
 
 void CDunroDlg::PutRow(PutRowMode mode, const QString& date, const QString& from, const QString& to,
@@ -120,7 +125,7 @@ void CDunroDlg::PutRow(PutRowMode mode, const QString& date, const QString& from
 }
 
 void CDunroDlg::ApplyFilter(const QString& text) {
-  if (m_filter.size() + 1 != static_cast<size_t>(m_grid->GetRowCount())) RebuildFilterFromGrid();
+  if (m_bFilterStale || m_filter.size() + 1 != static_cast<size_t>(m_grid->GetRowCount())) RebuildFilterFromGrid();
   RedrawOff redraw(m_grid);
   m_grid->SetRowsHidden(m_filter.HiddenRows(ToUtf8(text)));
 }
@@ -134,6 +139,7 @@ void CDunroDlg::RebuildFilterFromGrid() {
     for (int column = 0; column < kColumns; ++column) texts[column] = m_grid->GetItemTextUtf8(row, column);
     m_filter.Append(texts);
   }
+  m_bFilterStale = false;
 }
 
 void CDunroDlg::OnNew() {
@@ -180,6 +186,7 @@ void CDunroDlg::OnDelete() {
   GuardedAction(this, [&] {
     DeleteTransaction(m_db, m_grid->GetItemTextUtf8(m_nSelRow, kIdColumn));
     // The row below moves up into the selection's place; m_nSelRow stays.
+    const bool filterWasStale = m_bFilterStale;
     m_bDeleting = true;
     {
       RedrawOff redraw(m_grid);
@@ -187,6 +194,7 @@ void CDunroDlg::OnDelete() {
     }
     m_bDeleting = false;
     m_filter.Remove(static_cast<size_t>(m_nSelRow - 1));
+    m_bFilterStale = filterWasStale;
   });
   m_bDeleting = false;
 }

@@ -81,6 +81,8 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   CAccountCache m_accountCache;
   // The upper-case texts of the grid's rows, in grid order.
   JournalFilter m_filter;
+  // Set when the grid reordered its rows behind the filter's back.
+  bool m_bFilterStale = false;
   bool m_bDeleting = false;
 
   QLabel* m_filterLabel = nullptr;
