@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "picker/ui/tree_combo_box.h"
+#include "res/ui/fonts.h"
 #include "res/ui/pictures.h"
 
 CComboTree::CComboTree(CTreeComboBox* owner) : QTreeWidget(nullptr), m_pOwner(owner) {
@@ -24,6 +25,7 @@ CComboTree::CComboTree(CTreeComboBox* owner) : QTreeWidget(nullptr), m_pOwner(ow
   setUniformRowHeights(true);
   setIconSize(QSize(16, 16));
   setMouseTracking(true);
+  setFont(DialogFont());
   for (int i = 0; i < account_pictures::kCount; ++i) m_pictures[static_cast<std::size_t>(i)] = QIcon(AccountPicture(i));
 
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { SetPicture(item, 1); });

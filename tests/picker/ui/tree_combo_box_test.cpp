@@ -189,6 +189,26 @@ TEST_F(PickerTest, ClickingAFolderChoosesItButItsExpandButtonOnlyExpandsIt) {
   EXPECT_EQ(CComboTree::PictureOf(caja), kClosed);
 }
 
+TEST_F(PickerTest, ThePointerPicksTheItemThatEnterChooses) {
+  from->ToggleDropDown();
+  CComboTree* tree = from->Tree();
+  QTest::mouseMove(tree->viewport(), tree->visualItemRect(Find(tree, "Banco")).center());
+  EXPECT_EQ(tree->currentItem(), Find(tree, "Banco"));
+  QTest::keyClick(tree, Qt::Key_Enter);
+  EXPECT_EQ(from->GetText(), "Banco");
+}
+
+TEST_F(PickerTest, MovingOrHidingTheDialogClosesTheOpenTree) {
+  from->ToggleDropDown();
+  dialog->move(dialog->pos() + QPoint(30, 10));
+  QApplication::processEvents();
+  EXPECT_FALSE(from->IsDropDownOpen());
+  from->ToggleDropDown();
+  dialog->hide();
+  EXPECT_FALSE(from->IsDropDownOpen());
+  EXPECT_FALSE(from->Tree()->isVisible());
+}
+
 TEST_F(PickerTest, BackspaceClearsTheChoiceAndTypingChangesNothing) {
   from->SetText("Banco");
   from->Edit()->setFocus();
