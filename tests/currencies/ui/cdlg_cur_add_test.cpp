@@ -141,6 +141,34 @@ TEST_F(CurrencyEditorTest, ModifyKeepsTheDefaultOfItsOwnRowAndCanDropIt) {
   EXPECT_EQ(Count("DEFAULT_CUR = 1"), 0);
 }
 
+TEST_F(CurrencyEditorTest, TypedFactorTextDecidesBetweenMissingZeroAndAccepted) {
+  struct Case {
+    const char* typed;
+    const char* message;  // nullptr: accepted
+    const char* stored;   // a literal, so the locale cannot shape it
+  };
+  for (const Case& c : {Case{"", "Falta ingresar la conversión", ""}, Case{"-", "La conversión no puede ser cero", ""},
+                        Case{"0", "La conversión no puede ser cero", ""}, Case{"3", nullptr, "3.0"},
+                        Case{"-7", nullptr, "-7.0"}}) {
+    SCOPED_TRACE(c.typed);
+    prompt.told.clear();
+    CDlgCurAdd editor(db, kNew, 0);
+    editor.show();
+    Fill(editor, "Real", "BRL", false);
+    QTest::keyClicks(editor.ConversionField(), c.typed);
+    ASSERT_EQ(editor.ConversionField()->GetText(), c.typed);
+    editor.OkButton()->click();
+    if (c.message != nullptr) {
+      EXPECT_EQ(prompt.told, QStringList{QString::fromUtf8(c.message)});
+      EXPECT_EQ(Count(), 2);
+    } else {
+      EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join("|").toStdString();
+      EXPECT_EQ(Count(std::string("NAME = 'Real' AND CONVERSION = ") + c.stored), 1);
+      db.execDML("DELETE FROM CURRENCIES WHERE NAME = 'Real'");
+    }
+  }
+}
+
 TEST_F(CurrencyEditorTest, CancelAndEscapeWriteNothing) {
   for (const bool escape : {false, true}) {
     SCOPED_TRACE(escape ? "escape" : "cancel");
