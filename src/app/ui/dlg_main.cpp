@@ -126,16 +126,25 @@ void CDlgMain::changeEvent(QEvent* event) {
 // Hides the window instead of leaving it minimised; the tray icon is the way back.
 void CDlgMain::HideToTray() {
   // Hiding from inside the state change confuses some window managers.
-  QMetaObject::invokeMethod(this, [this] { hide(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_hiddenAt = pos();
+        hide();
+      },
+      Qt::QueuedConnection);
 }
 
 void CDlgMain::RestoreFromTray() {
   if (!m_bTrayReady) return;
   m_bMayShow = true;
   setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  // Changing a window flag hides the window, so it is shown again afterwards.
-  if (!(windowFlags() & Qt::WindowStaysOnTopHint)) setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
+    // Changing a window flag recreates the window; put it back where it was.
+    const std::optional<QPoint> placed = isVisible() ? std::optional<QPoint>(pos()) : m_hiddenAt;
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (placed) move(*placed);
+  }
   show();
   raise();
   activateWindow();

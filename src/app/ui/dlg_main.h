@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ui/main_pages.h"
@@ -78,4 +79,5 @@ class CDlgMain : public QDialog {
   int m_nLastPage = -1;
   bool m_bMayShow = true;
   QEventLoop* m_pRunLoop = nullptr;
+  std::optional<QPoint> m_hiddenAt;  // where the window was when it went to the tray
 };
