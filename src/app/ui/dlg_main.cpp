@@ -1,6 +1,7 @@
 #include "app/ui/dlg_main.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QWindowStateChangeEvent>
 
@@ -121,6 +122,21 @@ void CDlgMain::changeEvent(QEvent* event) {
   if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
   // Without a notification area minimising stays an ordinary minimise.
   if (m_bTrayAvailable && m_pTray && m_pTray->IsEnabled()) HideToTray();
+}
+
+void CDlgMain::keyPressEvent(QKeyEvent* event) {
+  const bool closingKey = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+                          event->key() == Qt::Key_Enter;
+  if (closingKey && event->modifiers() == Qt::NoModifier && focusWidget() == m_pageList) {
+    event->key() == Qt::Key_Escape ? reject() : accept();
+    return;
+  }
+  // An Escape that no page used must not end the program from inside a page.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 // Hides the window instead of leaving it minimised; the tray icon is the way back.

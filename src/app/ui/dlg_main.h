@@ -62,6 +62,7 @@ class CDlgMain : public QDialog {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FillPageList();

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -251,6 +253,26 @@ TEST_F(DlgMainTest, TheRunOutlivesHidingToTheTrayAndEndsOnClose) {
   EXPECT_EQ(seen, (std::vector<std::string>{"shown", "hidden", "shown"}));
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_FALSE(dialog->Tray()->Icon()->isVisible());
+}
+
+TEST_F(DlgMainTest, EscapeOrEnterCloseOnlyFromThePageList) {
+  const struct {
+    Qt::Key key;
+    bool onList;
+    bool closes;
+  } cases[] = {{Qt::Key_Escape, true, true},  {Qt::Key_Return, true, true}, {Qt::Key_Enter, true, true},
+               {Qt::Key_Escape, false, false}, {Qt::Key_Return, false, false}, {Qt::Key_Space, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key << (c.onList ? " on the list" : " in a page"));
+    const auto dialog = Make(kPlainStart, false);
+    auto* field = new QLineEdit(dialog->Page(0));
+    dialog->show();
+    QWidget* target = c.onList ? static_cast<QWidget*>(dialog->PageList()) : field;
+    target->setFocus();
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    EXPECT_EQ(dialog->isVisible(), !c.closes);
+  }
 }
 
 TEST_F(DlgMainTest, ClosingTheWindowRemovesTheTrayIcon) {
