@@ -4,7 +4,7 @@
 
 #include "app/ui/dunro_app.h"
 #include "app/ui/dunro_application.h"
-#include "app/ui/main_pages.h"
+#include "app/ui/dunro_pages.h"
 
 int main(int argc, char* argv[]) {
   CDunroApplication application(argc, argv);
@@ -13,6 +13,6 @@ int main(int argc, char* argv[]) {
   std::setlocale(LC_ALL, "");
   // Qt has taken its own options out of argv; the rest is our command line.
   const std::vector<std::string> arguments(argv, argv + argc);
-  CDunroApp dunro(arguments, [](CDunroApp&) { return std::make_unique<CPlaceholderPages>(); });
+  CDunroApp dunro(arguments, [](CDunroApp& app) { return std::make_unique<CDunroPages>(app.m_db); });
   return dunro.Run();
 }
