@@ -20,9 +20,12 @@ RefreshPlan PlanRefresh(int pageLeft, const RefreshState& state) {
       }
       break;
     case kCurrenciesPage:
-      // The cache holds each account's conversion factor, which the statistics use.
+      // The cache holds each account's conversion factor, which the statistics
+      // use; their currency list must offer what now exists, or a new user could
+      // not run the statistics before a restart.
       if (state.currenciesChanged) {
         plan.reloadAccountCache = true;
+        plan.refreshStatsCurrencies = true;
         plan.clearCurrenciesChanged = true;
       }
       break;

@@ -8,6 +8,7 @@ struct RefreshPlan {
   bool reloadList = false;          // the Transacciones page reloads its list
   bool rebuildStatsPicker = false;  // the Estadísticas page rebuilds its account picker
   bool reloadAccountCache = false;  // the Transacciones page reloads its account cache
+  bool refreshStatsCurrencies = false;  // the Estadísticas page refills its currency list
   bool clearCurrenciesChanged = false;
   bool closeOpenPicker = false;     // an open drop-down tree is hidden
 

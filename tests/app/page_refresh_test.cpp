@@ -12,7 +12,8 @@ struct RefreshCase {
 };
 
 RefreshPlan Plan(bool stale, bool list, bool picker, bool cache, bool clear, bool close) {
-  return RefreshPlan{stale, list, picker, cache, clear, close};
+  // The currency list of the statistics follows the account cache.
+  return RefreshPlan{stale, list, picker, cache, cache, clear, close};
 }
 
 class PageRefreshTest : public ::testing::TestWithParam<RefreshCase> {};

@@ -31,6 +31,7 @@ void CDunroPages::RefreshOnLeave(int pageIndex) {
   if (plan.reloadList) m_transactions->ReloadList();
   if (plan.rebuildStatsPicker) m_statistics->RebuildAccountPicker();
   if (plan.reloadAccountCache) m_transactions->ReloadAccountCache();
+  if (plan.refreshStatsCurrencies) m_statistics->RefreshCurrencyList();
   if (plan.clearCurrenciesChanged) m_currencies->ClearCurrenciesChanged();
   if (plan.closeOpenPicker) CTreeComboBox::CloseOpenPicker();
 }

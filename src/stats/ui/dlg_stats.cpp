@@ -136,6 +136,14 @@ void CDlgStats::SetUpGrid() {
   m_grid->SetHeaderText(kStatsColTotal, Tr(ids::kColTotal));
 }
 
+void CDlgStats::RefreshCurrencyList() {
+  const QString chosen = m_currency->currentText();
+  m_currency->clear();
+  FillCurrencyList();
+  const int index = m_currency->findText(chosen);
+  if (index >= 0) m_currency->setCurrentIndex(index);
+}
+
 void CDlgStats::FillCurrencyList() {
   for (const std::string& name : StatsCurrencyNames(m_db)) m_currency->addItem(FromUtf8(name));
   if (m_currency->count() > 0) m_currency->setCurrentIndex(0);

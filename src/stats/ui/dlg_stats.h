@@ -31,6 +31,11 @@ class CDlgStats : public QWidget {
   // kept. Throws CppSQLite3Exception.
   void RebuildAccountPicker();
 
+  // Refills the currency list after currencies changed, keeping the chosen
+  // currency when it still exists (else the first, the default). Throws
+  // CppSQLite3Exception.
+  void RefreshCurrencyList();
+
   // "Procesar Stats": checks the dates and the currency, then replaces the grid's
   // rows with the result. A refused run shows its message, focuses the field it
   // names and leaves the grid as it was. Never closes the page.

@@ -36,7 +36,10 @@ Widget* Place(Widget* widget, const char* id, QRect rect) {
   return widget;
 }
 
-void AddLabel(QWidget* parent, const char* text, QRect rect) {
+// Our fonts are wider than the 8-point font the form was drawn for: a label
+// takes the room up to the field beside it.
+void AddLabel(QWidget* parent, const char* text, QRect rect, int fieldLeft) {
+  rect.setRight(fieldLeft - 2);
   Place(new QLabel(QString::fromUtf8(text), parent), nullptr, rect);
 }
 
@@ -53,13 +56,13 @@ CDlgInfoAdd::~CDlgInfoAdd() = default;
 void CDlgInfoAdd::BuildControls() {
   setFixedSize(Units(0, 0, 246, 113).size());
   // Created in tab order.
-  AddLabel(this, "Fecha:", Units(6, 9, 21, 9));
+  AddLabel(this, "Fecha:", Units(6, 9, 21, 9), Units(38, 0, 0, 0).x());
   m_date = Place(new CDateField(this), "1006", Units(38, 9, 53, 12));
-  AddLabel(this, "Desde:", Units(6, 24, 21, 9));
+  AddLabel(this, "Desde:", Units(6, 24, 21, 9), Units(38, 0, 0, 0).x());
   m_from = Place(new CTreeComboBox(this), "500", Units(38, 24, 145, 13));
-  AddLabel(this, "Hacia:", Units(6, 39, 21, 9));
+  AddLabel(this, "Hacia:", Units(6, 39, 21, 9), Units(38, 0, 0, 0).x());
   m_to = Place(new CTreeComboBox(this), "501", Units(38, 38, 145, 13));
-  AddLabel(this, "Monto:", Units(7, 56, 26, 9));
+  AddLabel(this, "Monto:", Units(7, 56, 26, 9), Units(38, 0, 0, 0).x());
   m_amount = Place(new CAmountField(this), "1007", Units(38, 56, 53, 12));
   m_remark = Place(new CRemarkEdit(this), "1011", Units(5, 74, 237, 36));
   m_ok = Place(new QPushButton(QStringLiteral("Aceptar"), this), "1", Units(192, 8, 50, 16));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "app/ui/dlg_main.h"
 #include "app/ui/dunro_pages.h"
 #include "currencies/ui/cdlg_currencies.h"
@@ -94,6 +97,37 @@ TEST_F(PageRefreshUiTest, ACurrencyChangeReloadsTheCacheOnceWhenLeavingCurrencie
   SwitchTo(2);
   SwitchTo(0);
   EXPECT_FALSE(pages->Transactions()->FindAccount(1)->bHasCurrency);
+}
+
+TEST_F(PageRefreshUiTest, TheStatisticsOfferTheCurrenciesThatNowExist) {
+  QComboBox* list = pages->Statistics()->CurrencyList();
+  ASSERT_EQ(list->count(), 1);
+  SwitchTo(2);
+  db.execDML("INSERT INTO CURRENCIES VALUES (2, 'Euro', 'EUR', 0, 3.0)");
+  db.execDML("INSERT INTO CURRENCIES VALUES (3, 'Real', 'BRL', 0, 1.0)");
+  pages->Currencies()->Grid()->SelectRow(1);
+  prompt.answers.push_back(true);
+  pages->Currencies()->OnDeleteCurrency();  // Peso goes
+  SwitchTo(3);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->currentText(), "Euro");
+
+  // The chosen currency is kept when it still exists.
+  list->setCurrentIndex(1);
+  SwitchTo(2);
+  db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 2.0)");
+  pages->Currencies()->Grid()->SelectRow(1);
+  pages->Currencies()->OnDeleteCurrency();  // answered No: nothing changes
+  SwitchTo(3);
+  EXPECT_EQ(list->count(), 2);  // the new Peso is not there yet
+  SwitchTo(2);
+  pages->Currencies()->Grid()->SelectRow(1);
+  prompt.answers.push_back(true);
+  pages->Currencies()->OnDeleteCurrency();  // Euro goes
+  SwitchTo(0);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->itemText(0), "Peso");
+  EXPECT_EQ(list->currentText(), "Real");
 }
 
 TEST_F(PageRefreshUiTest, LeavingStatisticsClosesItsOpenPicker) {
