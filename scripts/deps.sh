@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   locales
-  xvfb xauth x11-utils xdotool trayer imagemagick fonts-dejavu-core
+  xvfb xauth x11-utils xdotool trayer imagemagick fonts-dejavu-core fonts-liberation2
   hledger
 )
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <clocale>
 #include <string>
 #include <vector>
@@ -5,9 +6,12 @@
 #include "app/ui/dunro_app.h"
 #include "app/ui/dunro_application.h"
 #include "app/ui/dunro_pages.h"
+#include "res/ui/fonts.h"
 
 int main(int argc, char* argv[]) {
   CDunroApplication application(argc, argv);
+  // Every window, the parentless transaction editor included, in the dialog font.
+  QApplication::setFont(DialogFont());
   // Qt has set the C library's locale from the environment; the core never
   // relies on it, but say so explicitly.
   std::setlocale(LC_ALL, "");
