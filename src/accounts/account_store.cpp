@@ -27,17 +27,6 @@ std::optional<AccountRecord> LoadAccountRecord(CppSQLite3DB& db, int id) {
   return record;
 }
 
-std::vector<std::string> LoadCurrencyNames(CppSQLite3DB& db) {
-  std::vector<std::string> names;
-  CppSQLite3Query query = db.execQuery("SELECT * FROM CURRENCIES ORDER BY DEFAULT_CUR DESC");
-  const int name = query.fieldIndex("NAME");
-  while (!query.eof()) {
-    names.push_back(query.getStringField(name));
-    query.nextRow();
-  }
-  return names;
-}
-
 void UpdateAccount(CppSQLite3DB& db, int id, const AccountEntry& entry) {
   const int currencyId = IdByName(db, Table::Currencies, entry.currencyName);
   db.execDML("UPDATE ACCOUNTS SET NAME = ?, SHORTCUT1 = " + Dec(entry.shortcut.modifiers) +

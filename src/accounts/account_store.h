@@ -34,10 +34,6 @@ struct AccountRecord {
 // row is gone. Throws CppSQLite3Exception.
 std::optional<AccountRecord> LoadAccountRecord(CppSQLite3DB& db, int id);
 
-// Returns the currency names for the editor's list, the default currency first
-// and the rest in ascending ID. Throws CppSQLite3Exception.
-std::vector<std::string> LoadCurrencyNames(CppSQLite3DB& db);
-
 // Rewrites name, shortcut, marks and currency of an existing account; its
 // parent never changes. ID_CUR becomes 0 when no currency has the entry's
 // currency name. Throws CppSQLite3Exception; nothing is written then.

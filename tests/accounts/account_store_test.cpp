@@ -2,6 +2,7 @@
 
 #include "accounts/account_checks.h"
 #include "accounts/account_store.h"
+#include "currencies/currency_list.h"
 #include "accounts_test_db.h"
 #include "res/string_table.h"
 
@@ -112,7 +113,7 @@ TEST(AccountStoreTest, CurrencyListPutsTheDefaultFirstThenAscendingId) {
   t.AddCurrency(3, "Dólar", 1);
   t.AddCurrency(4, "Real", 0);
   t.db.execDML("INSERT INTO CURRENCIES (ID) VALUES (5)");  // NULL name and default
-  EXPECT_EQ(LoadCurrencyNames(t.db), (std::vector<std::string>{"Dólar", "Peso", "Euro", "Real", ""}));
+  EXPECT_EQ(CurrencyNamesDefaultFirst(t.db), (std::vector<std::string>{"Dólar", "Peso", "Euro", "Real", ""}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/account_checks.h"
+#include "currencies/currency_list.h"
 #include "accounts/ui/dlg_tree.h"
 #include "res/string_table.h"
 #include "widgets/ui/guarded_action.h"
@@ -97,7 +98,7 @@ void CDlgAccountAdd::BuildControls() {
 // The default currency comes first and is preselected for a new account.
 void CDlgAccountAdd::FillCurrencies() {
   GuardedAction(this, [&] {
-    for (const std::string& name : LoadCurrencyNames(m_db)) m_currency->addItem(FromUtf8(name));
+    for (const std::string& name : CurrencyNamesDefaultFirst(m_db)) m_currency->addItem(FromUtf8(name));
   });
   m_currency->setCurrentIndex(m_currency->count() > 0 ? 0 : -1);
 }

@@ -12,6 +12,7 @@
 #include "res/string_table.h"
 #include "res/ui/fonts.h"
 #include "widgets/ui/grid.h"
+#include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
 
@@ -22,17 +23,6 @@ constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 32;
 constexpr int kNewMode = 0;
 
-// Keeps the grid from repainting while it is refilled, also when a read fails.
-class RedrawPause {
- public:
-  explicit RedrawPause(CGrid& grid) : m_grid(grid) { m_grid.SetRedraw(false); }
-  ~RedrawPause() { m_grid.SetRedraw(true); }
-  RedrawPause(const RedrawPause&) = delete;
-  RedrawPause& operator=(const RedrawPause&) = delete;
-
- private:
-  CGrid& m_grid;
-};
 
 }  // namespace
 
@@ -75,7 +65,7 @@ void CDlgCurrencies::SetUpGrid() {
 
 void CDlgCurrencies::LoadList() {
   const std::vector<CurrencyRow> rows = LoadCurrencies(m_db);
-  RedrawPause pause(*m_grid);
+  CGridRedrawPause pause(*m_grid);
   const QScopedValueRollback loading(m_bLoading, true);
   m_grid->SetRowCount(1);
   const NumberSeparators& separators = CurrentSeparators();

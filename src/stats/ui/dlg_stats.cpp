@@ -16,10 +16,12 @@
 #include "res/string_table.h"
 #include "res/ui/fonts.h"
 #include "stats/stats_engine.h"
+#include "currencies/currency_list.h"
 #include "stats/stats_view.h"
 #include "transactions/account_cache_owner.h"
 #include "widgets/ui/date_field.h"
 #include "widgets/ui/grid.h"
+#include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
 
@@ -48,17 +50,6 @@ class Units {
   double m_y;
 };
 
-// Keeps the grid from repainting while it is refilled, also when filling fails.
-class RedrawPause {
- public:
-  explicit RedrawPause(CGrid& grid) : m_grid(grid) { m_grid.SetRedraw(false); }
-  ~RedrawPause() { m_grid.SetRedraw(true); }
-  RedrawPause(const RedrawPause&) = delete;
-  RedrawPause& operator=(const RedrawPause&) = delete;
-
- private:
-  CGrid& m_grid;
-};
 
 size_t Index(StatsGrouping grouping) { return static_cast<size_t>(grouping); }
 
@@ -145,7 +136,7 @@ void CDlgStats::RefreshCurrencyList() {
 }
 
 void CDlgStats::FillCurrencyList() {
-  for (const std::string& name : StatsCurrencyNames(m_db)) m_currency->addItem(FromUtf8(name));
+  for (const std::string& name : CurrencyNamesDefaultFirst(m_db)) m_currency->addItem(FromUtf8(name));
   if (m_currency->count() > 0) m_currency->setCurrentIndex(0);
 }
 
@@ -172,7 +163,7 @@ void CDlgStats::OnProcessStats() {
       return;
     }
     {
-      RedrawPause pause(*m_grid);
+      CGridRedrawPause pause(*m_grid);
       m_grid->SetRowCount(1);
       const NumberSeparators& separators = CurrentSeparators();
       for (const StatsRow& row : result.rows) {

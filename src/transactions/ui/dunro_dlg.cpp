@@ -13,6 +13,7 @@
 #include "transactions/transaction_store.h"
 #include "transactions/ui/dlg_info_add.h"
 #include "widgets/ui/grid.h"
+#include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/user_prompt.h"
@@ -23,17 +24,6 @@ constexpr int kColumns = 6;
 constexpr int kIdColumn = 5;
 constexpr int kAmountColumn = 3;
 
-// Redrawing off for a bulk change, on again (one repaint) however it ends.
-class RedrawOff {
- public:
-  explicit RedrawOff(CGrid* grid) : m_grid(grid) { m_grid->SetRedraw(false); }
-  ~RedrawOff() { m_grid->SetRedraw(true); }
-  RedrawOff(const RedrawOff&) = delete;
-  RedrawOff& operator=(const RedrawOff&) = delete;
-
- private:
-  CGrid* m_grid;
-};
 
 QPushButton* MakeButton(const char* text, const char* id, QWidget* parent) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
@@ -80,7 +70,7 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent) : QWidget(parent), m_db(
 CDunroDlg::~CDunroDlg() = default;
 
 void CDunroDlg::SetUpGrid() {
-  RedrawOff redraw(m_grid);
+  CGridRedrawPause redraw(*m_grid);
   m_grid->SetColumnCount(kColumns);
   m_grid->SetRowCount(1);
   const int headers[] = {ids::kColDate, ids::kColFrom, ids::kColTo, ids::kColAmount, ids::kColRemark};
@@ -95,7 +85,7 @@ void CDunroDlg::ReloadList() {
   m_grid->SetRowCount(1);
   m_filter.Clear();
   {
-    RedrawOff redraw(m_grid);
+    CGridRedrawPause redraw(*m_grid);
     std::vector<JournalRow> rows = LoadJournal(m_db, m_accountCache, CurrentSeparators());
     m_filter.Assign(rows);
     for (JournalRow& row : rows) {
@@ -126,7 +116,7 @@ void CDunroDlg::PutRow(PutRowMode mode, const QString& date, const QString& from
 
 void CDunroDlg::ApplyFilter(const QString& text) {
   if (m_bFilterStale || m_filter.size() + 1 != static_cast<size_t>(m_grid->GetRowCount())) RebuildFilterFromGrid();
-  RedrawOff redraw(m_grid);
+  CGridRedrawPause redraw(*m_grid);
   m_grid->SetRowsHidden(m_filter.HiddenRows(ToUtf8(text)));
 }
 
@@ -189,7 +179,7 @@ void CDunroDlg::OnDelete() {
     const bool filterWasStale = m_bFilterStale;
     m_bDeleting = true;
     {
-      RedrawOff redraw(m_grid);
+      CGridRedrawPause redraw(*m_grid);
       m_grid->DeleteRow(m_nSelRow);
     }
     m_bDeleting = false;
