@@ -28,7 +28,7 @@ if [ -f fuzz/CMakeLists.txt ]; then
     -DDUNRO_TESTS=OFF -DDUNRO_BENCH=OFF >/dev/null
   cmake --build build/fuzz -j "$jobs" --target dunro_fuzzers
   for f in build/fuzz/fuzz/fuzz_*; do
-    [ -x "$f" ] || continue
+    [ -f "$f" ] && [ -x "$f" ] || continue
     name=$(basename "$f")
     corpus="build/fuzz/corpus-$name"
     mkdir -p "$corpus"
