@@ -1,15 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QLineEdit>
-#include <cstdio>
-#include <fstream>
-#include <random>
-#include <string>
 
 #include "data/cppsqlite3_db.h"
-#include "data/cppsqlite3_transaction.h"
 #include "data/number_separators.h"
-#include "data/schema.h"
+#include "support/journal_fixture.h"
 #include "transactions/ui/dunro_dlg.h"
 #include "widgets/ui/grid.h"
 
@@ -18,37 +13,14 @@ namespace {
 constexpr int kAccounts = 500;
 constexpr int kTransactions = 100000;
 
-long PeakResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return 0;
-}
+using bench::PeakResidentKb;
 
 CppSQLite3DB& Journal() {
   static CppSQLite3DB db;
   if (db.isOpen()) return db;
   SetCurrentSeparators({",", "."});
   db.open(":memory:");
-  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
-  CppSQLite3Transaction transaction(db);
-  db.execDML("INSERT INTO CURRENCIES (ID, NAME, ABR, DEFAULT_CUR, CONVERSION) VALUES (1, 'Peso', 'ARS', 1, 1.0)");
-  for (int id = 1; id <= kAccounts; ++id)
-    db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, SHORTCUT1, SHORTCUT2, ID_CUR, RPLUS, RMINUS) VALUES (0, " +
-                   std::to_string(id) + ", ?, 0, 0, 1, 0, 0)",
-               {"Cuenta número " + std::to_string(id)});
-  std::mt19937 random(7);
-  char date[16];
-  for (int id = 1; id <= kTransactions; ++id) {
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", 2000 + static_cast<int>(random() % 25),
-                  1 + static_cast<int>(random() % 12), 1 + static_cast<int>(random() % 28));
-    db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS) VALUES (" +
-                   std::to_string(id) + ", ?, " + std::to_string(1 + random() % kAccounts) + ", " +
-                   std::to_string(1 + random() % kAccounts) + ", " + std::to_string(random() % 1000000) + ".25, ?)",
-               {date, "compra en el almacén " + std::to_string(random() % 5000)});
-  }
-  transaction.commit();
+  bench::FillJournal(db, kAccounts, kTransactions);
   return db;
 }
 
