@@ -211,10 +211,16 @@ void CDunroDlg::RefreshStaleEditor() {
 }
 
 void CDunroDlg::ShowEditor() {
-  m_editor->show();
-  // Keeps the editor above the main window it stands for while that is disabled.
+  // The editor must stay above the main window it stands for while that is
+  // disabled, also once the main window keeps above all others (after a restore
+  // from the tray); otherwise it would open out of sight and leave no way on.
+  const bool onTop = window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  if (m_editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
+    m_editor->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  m_editor->winId();
   if (QWindow* own = m_editor->windowHandle(); own && window()->windowHandle())
     own->setTransientParent(window()->windowHandle());
+  m_editor->show();
   m_editor->raise();
   m_editor->activateWindow();
   window()->setEnabled(false);

@@ -1,3 +1,4 @@
+#include "transactions/ui/dlg_info_add.h"
 #include <QDialog>
 #include <QVBoxLayout>
 
@@ -162,6 +163,28 @@ TEST_F(PageTest, EscapeAndEnterInTheFilterPressNoButton) {
     EXPECT_EQ(p->Editor(), nullptr);
     EXPECT_TRUE(prompt.told.isEmpty());
     EXPECT_TRUE(window.isVisible());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// After a restore from the tray the main window keeps above all others; the
+// editor must then keep above it, or it opens out of sight behind a disabled window.
+TEST_F(PageTest, TheEditorKeepsAboveAMainWindowThatKeepsAboveAll) {
+  for (const bool onTop : {false, true}) {
+    SCOPED_TRACE(onTop);
+    QWidget main;
+    main.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    auto* hosted = new CDunroDlg(db, &main);
+    main.show();
+    hosted->OnNew();
+    ASSERT_NE(hosted->Editor(), nullptr);
+    EXPECT_TRUE(hosted->Editor()->isVisible());
+    EXPECT_EQ(hosted->Editor()->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+    EXPECT_FALSE(main.isEnabled());
+    hosted->Editor()->reject();
   }
 }
 
