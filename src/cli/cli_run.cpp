@@ -6,7 +6,10 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "cli/cli_accounts.h"
 #include "cli/cli_table.h"
+#include "cli/db_check.h"
+#include "cli/ledger_export.h"
 #include "currencies/currency_list.h"
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
@@ -31,11 +34,62 @@ class CliError : public std::runtime_error {
 
 constexpr const char* kUsage =
     "Uso: dunro-cli [--db ARCHIVO] [--format table|csv|json] ORDEN [opciones]\n"
+    "Lee Dunro.db (o el ARCHIVO de --db) sin escribir nunca en él.\n"
     "Órdenes:\n"
-    "  stats [--from DD/MM/AAAA] [--to DD/MM/AAAA] [--account NOMBRE] [--currency NOMBRE]\n"
-    "        [--group Total|Día|Mes|Año|Todos]   las filas de la página Estadísticas\n"
-    "  journal [--filter TEXTO]                   las transacciones, en orden de fecha\n"
-    "  currencies                                 la lista de monedas\n";
+    "  stats           las filas de la página Estadísticas\n"
+    "  journal         las transacciones, en orden de fecha\n"
+    "  accounts        el árbol de cuentas\n"
+    "  currencies      la lista de monedas\n"
+    "  export-ledger   el diario en texto para hledger y Ledger\n"
+    "  check           comprueba el archivo; estado 1 si encuentra problemas\n"
+    "dunro-cli ORDEN --help explica cada orden.\n";
+
+// Each command with its options and its own --help text.
+struct CommandInfo {
+  std::vector<std::string> options;
+  const char* usage;
+};
+
+const std::map<std::string, CommandInfo>& Commands() {
+  static const std::map<std::string, CommandInfo> kCommands = {
+      {"stats",
+       {{"--from", "--to", "--account", "--currency", "--group"},
+        "Uso: dunro-cli stats [--from DD/MM/AAAA] [--to DD/MM/AAAA] [--account NOMBRE]\n"
+        "                     [--currency NOMBRE] [--group Total|Día|Mes|Año|Todos]\n"
+        "Lo que sale de y llega a la cuenta (con sus subcuentas) o, sin cuenta, los\n"
+        "ingresos (R+) y los gastos (R−), por período, en la moneda elegida (sin\n"
+        "--currency: la moneda por defecto). Dia y Ano valen por Día y Año.\n"}},
+      {"journal",
+       {{"--filter"},
+        "Uso: dunro-cli journal [--filter TEXTO]\n"
+        "Las transacciones en orden de fecha; con --filter solo las filas que contienen\n"
+        "TEXTO en alguna columna, sin distinguir mayúsculas.\n"}},
+      {"accounts",
+       {{},
+        "Uso: dunro-cli accounts\n"
+        "El árbol de cuentas con la moneda, el atajo y la marca R+ o R− de cada una;\n"
+        "csv y json dan el nivel y la cuenta padre en columnas.\n"}},
+      {"currencies", {{}, "Uso: dunro-cli currencies\nLas monedas con su abreviatura y su conversión.\n"}},
+      {"export-ledger",
+       {{},
+        "Uso: dunro-cli export-ledger > diario.journal\n"
+        "El diario entero para hledger y Ledger: cada transacción con su fecha, la\n"
+        "observación como descripción, la cuenta de destino recibe y la de origen da el\n"
+        "monto en la moneda de la cuenta de origen (su abreviatura; XXX sin moneda).\n"
+        "Cuentas R+ bajo ingresos:, R− bajo gastos:, las demás bajo activos:, con la\n"
+        "ruta de nombres separada por \":\". En los nombres, \":\" y un \";\" inicial\n"
+        "pasan a \"_\", los tabuladores y saltos de línea a un blanco, varios blancos a\n"
+        "uno; si dos cuentas quedan con el mismo nombre, la segunda lleva ~ID.\n"}},
+      {"check",
+       {{},
+        "Uso: dunro-cli check\n"
+        "La comprobación de integridad de SQLite y las reglas del programa: cuentas\n"
+        "inexistentes, padres o monedas que faltan, nombres, atajos y abreviaturas\n"
+        "repetidos, más de una moneda por defecto. Una línea por problema; estado 1 si\n"
+        "hay alguno, 0 si no.\n"}},
+  };
+  return kCommands;
+}
 
 struct CommandLine {
   std::string command;
@@ -46,11 +100,6 @@ struct CommandLine {
 };
 
 CommandLine Parse(const std::vector<std::string>& args) {
-  static const std::map<std::string, std::vector<std::string>> kCommandOptions = {
-      {"stats", {"--from", "--to", "--account", "--currency", "--group"}},
-      {"journal", {"--filter"}},
-      {"currencies", {}},
-  };
   CommandLine line;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -60,7 +109,7 @@ CommandLine Parse(const std::vector<std::string>& args) {
     }
     if (arg.rfind("--", 0) != 0) {
       if (!line.command.empty()) throw CliError("argumento de más: " + arg);
-      if (kCommandOptions.count(arg) == 0) throw CliError("orden desconocida: " + arg);
+      if (Commands().count(arg) == 0) throw CliError("orden desconocida: " + arg);
       line.command = arg;
       continue;
     }
@@ -73,9 +122,10 @@ CommandLine Parse(const std::vector<std::string>& args) {
       if (!format) throw CliError("formato desconocido: " + value);
       line.format = *format;
     } else {
-      const auto known = kCommandOptions.find(line.command);
-      const bool allowed = known != kCommandOptions.end() &&
-                           std::find(known->second.begin(), known->second.end(), arg) != known->second.end();
+      const auto known = Commands().find(line.command);
+      const bool allowed = known != Commands().end() && std::find(known->second.options.begin(),
+                                                                  known->second.options.end(), arg) !=
+                                                            known->second.options.end();
       if (!allowed) throw CliError("opción desconocida: " + arg);
       line.options[arg] = value;
     }
@@ -173,19 +223,54 @@ int RunCurrencies(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) 
   return kCliOk;
 }
 
+int RunAccounts(CppSQLite3DB& db, const CommandLine& line, std::ostream& out, std::ostream& err) {
+  int unreachable = 0;
+  WriteTable(out, AccountsTable(db, line.format, unreachable), line.format);
+  if (unreachable > 0)
+    err << unreachable << (unreachable == 1 ? " cuenta no cuelga" : " cuentas no cuelgan")
+        << " del árbol y no se muestra" << (unreachable == 1 ? "" : "n") << " (dunro-cli check)\n";
+  return kCliOk;
+}
+
+int RunExportLedger(CppSQLite3DB& db, std::ostream& out, std::ostream& err) {
+  const LedgerExportCount count = ExportLedger(db, out);
+  if (count.skipped > 0)
+    err << count.skipped << (count.skipped == 1 ? " transacción sin fecha válida va" : " transacciones sin fecha válida van")
+        << " como comentario (dunro-cli check)\n";
+  return kCliOk;
+}
+
+int RunCheck(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
+  const std::vector<CheckFinding> findings = CheckDatabase(db);
+  if (line.format == CliFormat::Table) {
+    // One finding per line, so scripts can count and grep them.
+    for (const CheckFinding& finding : findings) out << finding.detail << '\n';
+    if (findings.empty()) out << "Sin problemas.\n";
+  } else {
+    CliTable table{{"Tipo", "Detalle"}, {}};
+    for (const CheckFinding& finding : findings)
+      table.rows.push_back({{finding.kind, std::nullopt}, {finding.detail, std::nullopt}});
+    WriteTable(out, table, line.format);
+  }
+  return findings.empty() ? kCliOk : kCliFindings;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     const CommandLine line = Parse(args);
     if (line.help) {
-      out << kUsage;
+      out << (line.command.empty() ? kUsage : Commands().at(line.command).usage);
       return kCliOk;
     }
     CppSQLite3DB db;
     OpenDatabaseReadOnly(db, GetDatabasePath(CurrentDatabaseLocation(line.db)));
     if (line.command == "stats") return RunStats(db, line, out, err);
     if (line.command == "journal") return RunJournal(db, line, out);
+    if (line.command == "accounts") return RunAccounts(db, line, out, err);
+    if (line.command == "export-ledger") return RunExportLedger(db, out, err);
+    if (line.command == "check") return RunCheck(db, line, out);
     return RunCurrencies(db, line, out);
   } catch (const CliError& error) {
     err << "dunro-cli: " << error.what() << '\n';

@@ -1,0 +1,164 @@
+#include "cli/db_check.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "cli/ledger_names.h"
+#include "data/cppsqlite3_db.h"
+#include "data/schema.h"
+#include "widgets/virtual_keys.h"
+
+namespace {
+
+std::string Quoted(const std::string& name) { return "«" + name + "»"; }
+
+std::string AccountText(const CppSQLite3Query& query, int idColumn, int nameColumn) {
+  return "la cuenta " + std::to_string(query.getIntField(idColumn)) + " " + Quoted(query.getStringField(nameColumn));
+}
+
+void CheckIntegrity(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
+  for (CppSQLite3Query query = db.execQuery("PRAGMA integrity_check"); !query.eof(); query.nextRow()) {
+    const std::string line = query.getStringField(0);
+    if (line != "ok") findings.push_back({"integridad", line});
+  }
+}
+
+void CheckTransactions(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
+  static constexpr struct {
+    const char* column;
+    const char* role;
+  } kEnds[] = {{"ACCOUNT_FROM", "origen"}, {"ACCOUNT_TO", "destino"}};
+  for (const auto& end : kEnds) {
+    const std::string sql = std::string("SELECT D.ID, D.") + end.column + " FROM DUNRO D LEFT JOIN ACCOUNTS A ON A.ID = D." +
+                            end.column + " WHERE A.ID IS NULL ORDER BY D.ID";
+    for (CppSQLite3Query query = db.execQuery(sql); !query.eof(); query.nextRow())
+      findings.push_back({"transacción", "la transacción " + std::to_string(query.getIntField(0)) +
+                                             ": su cuenta de " + end.role + " " +
+                                             std::to_string(query.getIntField(1)) + " no existe"});
+  }
+  for (CppSQLite3Query query = db.execQuery("SELECT ID, ID_DATE FROM DUNRO ORDER BY ID"); !query.eof();
+       query.nextRow()) {
+    const std::string date = query.getStringField(1);
+    if (!IsValidStoredDate(date))
+      findings.push_back({"transacción", "la transacción " + std::to_string(query.getIntField(0)) +
+                                             ": la fecha \"" + date + "\" no es un día válido"});
+  }
+  for (CppSQLite3Query query = db.execQuery("SELECT ID FROM DUNRO WHERE ACCOUNT_FROM = ACCOUNT_TO ORDER BY ID");
+       !query.eof(); query.nextRow())
+    findings.push_back({"transacción", "la transacción " + std::to_string(query.getIntField(0)) +
+                                           ": origen y destino son la misma cuenta"});
+  for (CppSQLite3Query query = db.execQuery("SELECT ID FROM DUNRO WHERE IFNULL(AMOUNT, 0) = 0 ORDER BY ID");
+       !query.eof(); query.nextRow())
+    findings.push_back({"transacción", "la transacción " + std::to_string(query.getIntField(0)) + ": el monto es 0"});
+}
+
+void CheckParents(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
+  std::unordered_map<int, int> parentOf;
+  std::unordered_map<int, std::string> nameOf;
+  for (CppSQLite3Query query = db.execQuery("SELECT ID, ID_PARENT, NAME FROM ACCOUNTS ORDER BY ID"); !query.eof();
+       query.nextRow()) {
+    parentOf[query.getIntField(0)] = query.getIntField(1);
+    nameOf[query.getIntField(0)] = query.getStringField(2);
+  }
+  // 1 = reaches the top level, 2 = ends at a missing parent, 3 = in or below a loop.
+  std::unordered_map<int, int> fate;
+  for (CppSQLite3Query query = db.execQuery("SELECT ID FROM ACCOUNTS ORDER BY ID"); !query.eof(); query.nextRow()) {
+    const int start = query.getIntField(0);
+    std::vector<int> chain;
+    std::unordered_set<int> onChain;
+    int id = start;
+    int result = 0;
+    while (result == 0) {
+      if (const auto known = fate.find(id); known != fate.end()) {
+        result = known->second;
+      } else if (!onChain.insert(id).second) {
+        result = 3;
+      } else {
+        chain.push_back(id);
+        const int parent = parentOf[id];
+        if (parent == 0) result = 1;
+        else if (parentOf.count(parent) == 0) result = 2;
+        else id = parent;
+      }
+    }
+    for (const int member : chain) fate[member] = result;
+    const int parent = parentOf[start];
+    const std::string account = "la cuenta " + std::to_string(start) + " " + Quoted(nameOf[start]);
+    if (parent != 0 && parentOf.count(parent) == 0)
+      findings.push_back({"cuenta", account + ": su cuenta padre " + std::to_string(parent) + " no existe"});
+    else if (result == 3)
+      findings.push_back({"cuenta", account + ": su cadena de cuentas padre forma un ciclo"});
+  }
+}
+
+void CheckAccounts(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
+  CheckParents(db, findings);
+  for (CppSQLite3Query query = db.execQuery(
+           "SELECT A.ID, A.NAME, A.ID_CUR FROM ACCOUNTS A LEFT JOIN CURRENCIES C ON C.ID = A.ID_CUR"
+           " WHERE C.ID IS NULL ORDER BY A.ID");
+       !query.eof(); query.nextRow()) {
+    const int currency = query.getIntField(2);
+    findings.push_back({"cuenta", AccountText(query, 0, 1) +
+                                      (currency == 0 ? ": no tiene moneda"
+                                                     : ": su moneda " + std::to_string(currency) + " no existe")});
+  }
+  for (CppSQLite3Query query = db.execQuery(
+           "SELECT NAME, GROUP_CONCAT(ID, ', ') FROM (SELECT NAME, ID FROM ACCOUNTS ORDER BY ID)"
+           " GROUP BY NAME HAVING COUNT(*) > 1 ORDER BY MIN(ID)");
+       !query.eof(); query.nextRow())
+    findings.push_back({"cuenta", "el nombre " + Quoted(query.getStringField(0)) + " lo llevan las cuentas " +
+                                      query.getStringField(1)});
+  for (CppSQLite3Query query = db.execQuery(
+           "SELECT SHORTCUT1, SHORTCUT2, GROUP_CONCAT(ID, ', ') FROM (SELECT SHORTCUT1, SHORTCUT2, ID FROM ACCOUNTS"
+           " WHERE IFNULL(SHORTCUT1, 0) <> 0 AND IFNULL(SHORTCUT2, 0) <> 0 ORDER BY ID)"
+           " GROUP BY SHORTCUT1, SHORTCUT2 HAVING COUNT(*) > 1 ORDER BY MIN(ID)");
+       !query.eof(); query.nextRow()) {
+    const KeyCombo combo{static_cast<uint16_t>(query.getIntField(0)), static_cast<uint16_t>(query.getIntField(1))};
+    findings.push_back({"cuenta", "el atajo " + HotKeyText(combo) + " lo llevan las cuentas " +
+                                      query.getStringField(2)});
+  }
+}
+
+void CheckCurrencies(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
+  static constexpr struct {
+    const char* column;
+    const char* what;
+  } kUnique[] = {{"NAME", "el nombre"}, {"ABR", "la abreviatura"}};
+  for (const auto& unique : kUnique) {
+    const std::string sql = std::string("SELECT ") + unique.column + ", GROUP_CONCAT(ID, ', ') FROM (SELECT " +
+                            unique.column + ", ID FROM CURRENCIES ORDER BY ID) GROUP BY " + unique.column +
+                            " HAVING COUNT(*) > 1 ORDER BY MIN(ID)";
+    for (CppSQLite3Query query = db.execQuery(sql); !query.eof(); query.nextRow())
+      findings.push_back({"moneda", std::string(unique.what) + " " + Quoted(query.getStringField(0)) +
+                                        " lo llevan las monedas " + query.getStringField(1)});
+  }
+  for (CppSQLite3Query query = db.execQuery(
+           "SELECT GROUP_CONCAT(ID, ', ') FROM (SELECT ID FROM CURRENCIES WHERE IFNULL(DEFAULT_CUR, 0) <> 0"
+           " ORDER BY ID) HAVING COUNT(*) > 1");
+       !query.eof(); query.nextRow())
+    findings.push_back({"moneda", "hay más de una moneda por defecto: " + query.getStringField(0)});
+  for (CppSQLite3Query query = db.execQuery(
+           "SELECT ID, NAME FROM CURRENCIES WHERE IFNULL(CONVERSION, 0) = 0 ORDER BY ID");
+       !query.eof(); query.nextRow())
+    findings.push_back({"moneda", "la moneda " + std::to_string(query.getIntField(0)) + " " +
+                                      Quoted(query.getStringField(1)) + ": su conversión es 0"});
+}
+
+}  // namespace
+
+std::vector<CheckFinding> CheckDatabase(CppSQLite3DB& db) {
+  std::vector<CheckFinding> findings;
+  CheckIntegrity(db, findings);
+  bool complete = true;
+  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) {
+    if (TableExists(db, table)) continue;
+    findings.push_back({"tabla", "falta la tabla " + std::string(TableName(table))});
+    complete = false;
+  }
+  // The rules join the tables, so they are only asked of a file that has all three.
+  if (!complete) return findings;
+  CheckTransactions(db, findings);
+  CheckAccounts(db, findings);
+  CheckCurrencies(db, findings);
+  return findings;
+}
