@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_run.h"
+#include "data/cppsqlite3_db.h"
+#include "data/number_separators.h"
+#include "data/schema.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Nested accounts in two currencies, R+ and R− accounts, and names that a
+// plain-text journal reserves characters of: ":" and double blanks, a leading
+// ";" with a tab, brackets, and two names that escape to the same text.
+void BuildFixture(const std::string& path) {
+  CppSQLite3DB db;
+  db.open(path);
+  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+  db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Dólar', 'US$', 0, 0.92), (2, 'Euro', 'EUR', 1, 1.0)");
+  db.execDML(
+      "INSERT INTO ACCOUNTS VALUES (0, 1, 'Sueldo', 2, 116, 2, 1, 0), (0, 2, 'Casa', 0, 0, 2, 0, 0),"
+      " (2, 3, 'Banco: cuenta  corriente', 0, 0, 1, 0, 0), (2, 4, 'Cartera', 0, 0, 2, 0, 0),"
+      " (0, 5, 'Comida', 0, 0, 2, 0, 1), (5, 6, ';Bar' || char(9) || 'de tapas', 3, 65, 2, 0, 1),"
+      " (0, 7, 'Ahorro USD', 0, 0, 1, 0, 0), (0, 8, 'Regalos (2024)', 0, 0, 2, 1, 0),"
+      " (2, 9, 'Banco_ cuenta corriente', 0, 0, 1, 0, 0)");
+  db.execDML(
+      "INSERT INTO DUNRO VALUES (1, '2024-01-05', 1, 4, 1500, 'nómina' || char(13) || char(10) || 'enero'),"
+      " (2, '2024-01-20', 4, 6, 40.5, 'tapas; bio'), (3, '2024-02-03', 4, 5, 1234.5, 'cena'),"
+      " (4, '2024-02-10', 7, 3, 300, 'cambio'), (5, '2024-03-01', 3, 7, 75.25, ''),"
+      " (6, '2024-03-15', 8, 4, 20, '\"regalo\"'), (7, '2024-04-02', 3, 5, 12.34, 'gasto en USD'),"
+      " (8, '2024-04-03', 3, 9, 1, 'al otro banco')");
+}
+
+class CliCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_previous = CurrentSeparators();
+    SetCurrentSeparators({",", "."});
+    path = dir.file("Dunro.db");
+    BuildFixture(path);
+  }
+  void TearDown() override { SetCurrentSeparators(m_previous); }
+
+  int Run(std::vector<std::string> args, const std::string& file = "") {
+    out.str("");
+    err.str("");
+    args.insert(args.begin(), {"--db", file.empty() ? path : file});
+    return RunCli(args, out, err);
+  }
+
+  void Execute(const std::string& sql) {
+    CppSQLite3DB db;
+    db.open(path);
+    db.execDML(sql);
+  }
+
+  TempDir dir;
+  std::string path;
+  std::ostringstream out;
+  std::ostringstream err;
+
+ private:
+  NumberSeparators m_previous;
+};
+
+TEST_F(CliCommandsTest, AccountsInTreeOrderInEveryFormat) {
+  const struct {
+    const char* format;
+    const char* expected;
+  } cases[] = {
+      {"table",
+       "Cuenta                      Moneda  Atajo             Marca  ID\n"
+       "Sueldo                      Euro    Ctrl + F5         R+      1\n"
+       "Casa                        Euro    Ninguno                   2\n"
+       "  Banco: cuenta  corriente  Dólar   Ninguno                   3\n"
+       "  Cartera                   Euro    Ninguno                   4\n"
+       "  Banco_ cuenta corriente   Dólar   Ninguno                   9\n"
+       "Comida                      Euro    Ninguno           R−      5\n"
+       "  ;Bar\tde tapas             Euro    Ctrl + Shift + A  R−      6\n"
+       "Ahorro USD                  Dólar   Ninguno                   7\n"
+       "Regalos (2024)              Euro    Ninguno           R+      8\n"},
+      {"csv",
+       "ID,Padre,Nivel,Cuenta,Moneda,Atajo,Marca\r\n"
+       "1,0,0,Sueldo,Euro,Ctrl + F5,R+\r\n"
+       "2,0,0,Casa,Euro,Ninguno,\r\n"
+       "3,2,1,Banco: cuenta  corriente,Dólar,Ninguno,\r\n"
+       "4,2,1,Cartera,Euro,Ninguno,\r\n"
+       "9,2,1,Banco_ cuenta corriente,Dólar,Ninguno,\r\n"
+       "5,0,0,Comida,Euro,Ninguno,R−\r\n"
+       "6,5,1,;Bar\tde tapas,Euro,Ctrl + Shift + A,R−\r\n"
+       "7,0,0,Ahorro USD,Dólar,Ninguno,\r\n"
+       "8,0,0,Regalos (2024),Euro,Ninguno,R+\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    ASSERT_EQ(Run({"--format", c.format, "accounts"}), kCliOk) << err.str();
+    EXPECT_EQ(out.str(), c.expected);
+    EXPECT_EQ(err.str(), "");
+  }
+  ASSERT_EQ(Run({"--format", "json", "accounts"}), kCliOk);
+  EXPECT_NE(out.str().find("{\"ID\": 6, \"Padre\": 5, \"Nivel\": 1, \"Cuenta\": \";Bar\\tde tapas\", \"Moneda\": \"Euro\","
+                           " \"Atajo\": \"Ctrl + Shift + A\", \"Marca\": \"R−\"}"),
+            std::string::npos)
+      << out.str();
+}
+
+TEST_F(CliCommandsTest, AccountsLeaveOutWhatTheTreeCannotReachAndSaySo) {
+  Execute(
+      "INSERT INTO ACCOUNTS VALUES (77, 20, 'Huérfana', 0, 0, 2, 0, 0), (20, 21, 'Nieta', 0, 0, 2, 0, 0);"
+      "UPDATE ACCOUNTS SET ID_CUR = 0 WHERE ID = 7; UPDATE ACCOUNTS SET RPLUS = 1, RMINUS = 1 WHERE ID = 8");
+  ASSERT_EQ(Run({"--format", "csv", "accounts"}), kCliOk);
+  const std::string csv = out.str();
+  EXPECT_EQ(csv.find("Huérfana"), std::string::npos);
+  EXPECT_EQ(csv.find("Nieta"), std::string::npos);
+  EXPECT_NE(csv.find("7,0,0,Ahorro USD,,Ninguno,\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("8,0,0,Regalos (2024),Euro,Ninguno,R+ R−\r\n"), std::string::npos) << csv;
+  EXPECT_NE(err.str().find("2 cuentas no cuelgan del árbol"), std::string::npos) << err.str();
+}
+
+TEST_F(CliCommandsTest, ExportedEntriesOfTheJournal) {
+  ASSERT_EQ(Run({"export-ledger"}), kCliOk) << err.str();
+  const std::string journal = out.str();
+  const char* entries[] = {
+      "2024-01-05 nómina enero\n    ; id:1\n    activos:Casa:Cartera  1500.00 EUR\n    ingresos:Sueldo  -1500.00 EUR\n",
+      "2024-01-20 tapas; bio\n    ; id:2\n    gastos:Comida:_Bar de tapas  40.50 EUR\n"
+      "    activos:Casa:Cartera  -40.50 EUR\n",
+      "2024-02-10 cambio\n    ; id:4\n    activos:Casa:Banco_ cuenta corriente  300.00 \"US$\"\n"
+      "    activos:Ahorro USD  -300.00 \"US$\"\n",
+      "2024-03-01\n    ; id:5\n    activos:Ahorro USD  75.25 \"US$\"\n"
+      "    activos:Casa:Banco_ cuenta corriente  -75.25 \"US$\"\n",
+      "2024-04-03 al otro banco\n    ; id:8\n    activos:Casa:Banco_ cuenta corriente~9  1.00 \"US$\"\n"
+      "    activos:Casa:Banco_ cuenta corriente  -1.00 \"US$\"\n",
+  };
+  for (const char* entry : entries) EXPECT_NE(journal.find(entry), std::string::npos) << entry << "\nin\n" << journal;
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 1 + 1 + 8 * 5);
+}
+
+// Runs a shell command; returns its exit status and, in `output`, what it printed.
+int Shell(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HledgerInstalled() {
+  std::string output;
+  return Shell("hledger --version", output) == 0;
+}
+
+// hledger reads files in the encoding of its locale; the journal is UTF-8.
+std::string Hledger(const std::string& journal, const std::string& arguments) {
+  return "LC_ALL=C.UTF-8 hledger -f '" + journal + "' " + arguments;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line.substr(0, line.find_last_not_of('\r') + 1));
+  return lines;
+}
+
+// The quoted fields of one line of hledger's csv.
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields;
+  for (size_t at = line.find('"'); at != std::string::npos; at = line.find('"', line.find('"', at + 1) + 1)) {
+    const size_t end = line.find('"', at + 1);
+    fields.push_back(line.substr(at + 1, end - at - 1));
+  }
+  return fields;
+}
+
+TEST_F(CliCommandsTest, HledgerReadsTheExportWithEveryAccountApart) {
+  if (!HledgerInstalled()) GTEST_SKIP() << "hledger is not installed";
+  const struct {
+    const char* label;
+    const char* damage;
+    std::vector<std::string> extraAccounts;
+  } cases[] = {
+      {"clean", "", {}},
+      {"damaged",
+       "INSERT INTO DUNRO VALUES (20, '2024-02-30', 4, 5, 1, 'fecha imposible'), (21, '', 4, 5, 1, ''),"
+       " (22, '2024-05-01', 4, 42, 2, 'a una cuenta borrada');"
+       "UPDATE ACCOUNTS SET ID_CUR = 0 WHERE ID = 7; UPDATE CURRENCIES SET ABR = 'mi \"$\" 2' WHERE ID = 1",
+       {"sin cuenta:42"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    BuildFixture(dir.file(std::string(c.label) + ".db"));
+    path = dir.file(std::string(c.label) + ".db");
+    if (*c.damage != '\0') Execute(c.damage);
+    ASSERT_EQ(Run({"export-ledger"}), kCliOk);
+    const std::string journal = dir.file(std::string(c.label) + ".journal");
+    std::ofstream(journal) << out.str();
+    std::string output;
+    EXPECT_EQ(Shell(Hledger(journal, "print"), output), 0) << output;
+    EXPECT_EQ(Shell(Hledger(journal, "balance"), output), 0) << output;
+    ASSERT_EQ(Shell(Hledger(journal, "accounts"), output), 0) << output;
+    std::vector<std::string> expected = {"activos:Ahorro USD",
+                                         "activos:Casa:Banco_ cuenta corriente",
+                                         "activos:Casa:Banco_ cuenta corriente~9",
+                                         "activos:Casa:Cartera",
+                                         "gastos:Comida",
+                                         "gastos:Comida:_Bar de tapas",
+                                         "ingresos:Regalos (2024)",
+                                         "ingresos:Sueldo"};
+    expected.insert(expected.end(), c.extraAccounts.begin(), c.extraAccounts.end());
+    std::vector<std::string> accounts = Lines(output);
+    std::sort(accounts.begin(), accounts.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(accounts, expected);
+  }
+}
+
+// For a leaf account whose transactions all come in its own currency, hledger's
+// monthly change of the account equals the "Mes" totals of the statistics.
+TEST_F(CliCommandsTest, HledgerMonthlyChangeEqualsTheMonthlyTotals) {
+  if (!HledgerInstalled()) GTEST_SKIP() << "hledger is not installed";
+  ASSERT_EQ(Run({"export-ledger"}), kCliOk);
+  const std::string journal = dir.file("Dunro.journal");
+  std::ofstream(journal) << out.str();
+  const struct {
+    const char* account;
+    const char* currency;
+    const char* ledgerAccount;
+  } cases[] = {
+      {"Cartera", "Euro", "activos:Casa:Cartera"},
+      {"Banco: cuenta  corriente", "Dólar", "activos:Casa:Banco_ cuenta corriente"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.account);
+    ASSERT_EQ(Run({"--format", "csv", "stats", "--account", c.account, "--currency", c.currency, "--group", "Mes"}),
+              kCliOk)
+        << err.str();
+    std::map<std::string, double> totals;
+    for (const std::string& line : Lines(out.str())) {
+      if (line.rfind("Período", 0) == 0) continue;
+      totals[line.substr(0, 7)] = std::stod(line.substr(line.rfind(',') + 1));
+    }
+    ASSERT_GE(totals.size(), 2u);
+    std::string output;
+    ASSERT_EQ(Shell(Hledger(journal, "balance --monthly '^" + std::string(c.ledgerAccount) + "$' -O csv"), output), 0)
+        << output;
+    const std::vector<std::string> lines = Lines(output);
+    ASSERT_GE(lines.size(), 2u) << output;
+    const std::vector<std::string> months = CsvFields(lines[0]);
+    const std::vector<std::string> changes = CsvFields(lines[1]);
+    ASSERT_EQ(changes.size(), months.size()) << output;
+    EXPECT_EQ(changes[0], c.ledgerAccount);
+    size_t matched = 0;
+    for (size_t m = 1; m < months.size(); ++m) {
+      SCOPED_TRACE(months[m]);
+      const double change = std::stod(changes[m].substr(0, changes[m].find(' ')));
+      const auto total = totals.find(months[m]);
+      if (total == totals.end()) {
+        EXPECT_EQ(change, 0.0);
+        continue;
+      }
+      EXPECT_NEAR(change, total->second, 0.005);
+      ++matched;
+    }
+    EXPECT_EQ(matched, totals.size()) << output;
+  }
+}
+
+TEST_F(CliCommandsTest, CheckFindsEachBrokenRuleOnItsOwnLine) {
+  const struct {
+    const char* damage;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"INSERT INTO DUNRO VALUES (20, '2024-05-01', 42, 4, 1, '')",
+       {"la transacción 20: su cuenta de origen 42 no existe"}},
+      {"INSERT INTO DUNRO VALUES (20, '2024-05-01', 4, NULL, 1, '')",
+       {"la transacción 20: su cuenta de destino 0 no existe"}},
+      {"INSERT INTO ACCOUNTS VALUES (77, 20, 'Huérfana', 0, 0, 2, 0, 0)",
+       {"la cuenta 20 «Huérfana»: su cuenta padre 77 no existe"}},
+      {"INSERT INTO ACCOUNTS VALUES (22, 21, 'Ida', 0, 0, 2, 0, 0), (21, 22, 'Vuelta', 0, 0, 2, 0, 0)",
+       {"la cuenta 21 «Ida»: su cadena de cuentas padre forma un ciclo",
+        "la cuenta 22 «Vuelta»: su cadena de cuentas padre forma un ciclo"}},
+      {"UPDATE ACCOUNTS SET ID_CUR = 9 WHERE ID = 4", {"la cuenta 4 «Cartera»: su moneda 9 no existe"}},
+      {"UPDATE ACCOUNTS SET ID_CUR = 0 WHERE ID = 4", {"la cuenta 4 «Cartera»: no tiene moneda"}},
+      {"INSERT INTO ACCOUNTS VALUES (2, 30, 'Cartera', 0, 0, 2, 0, 0)",
+       {"el nombre «Cartera» lo llevan las cuentas 4, 30"}},
+      {"UPDATE ACCOUNTS SET SHORTCUT1 = 2, SHORTCUT2 = 116 WHERE ID = 9",
+       {"el atajo Ctrl + F5 lo llevan las cuentas 1, 9"}},
+      {"INSERT INTO CURRENCIES VALUES (3, 'Euro', 'EU2', 0, 1.0)", {"el nombre «Euro» lo llevan las monedas 2, 3"}},
+      {"INSERT INTO CURRENCIES VALUES (3, 'Dólar azul', 'US$', 0, 0.5)",
+       {"la abreviatura «US$» lo llevan las monedas 1, 3"}},
+      {"UPDATE CURRENCIES SET DEFAULT_CUR = 1", {"hay más de una moneda por defecto: 1, 2"}},
+      {"UPDATE CURRENCIES SET CONVERSION = 0 WHERE ID = 1", {"la moneda 1 «Dólar»: su conversión es 0"}},
+      {"UPDATE DUNRO SET ID_DATE = '2024-02-30' WHERE ID = 3",
+       {"la transacción 3: la fecha \"2024-02-30\" no es un día válido"}},
+      {"UPDATE DUNRO SET ACCOUNT_TO = 4 WHERE ID = 3", {"la transacción 3: origen y destino son la misma cuenta"}},
+      {"UPDATE DUNRO SET AMOUNT = NULL WHERE ID = 3", {"la transacción 3: el monto es 0"}},
+      {"DROP TABLE CURRENCIES", {"falta la tabla CURRENCIES"}},
+  };
+  ASSERT_EQ(Run({"check"}), kCliOk) << out.str();
+  EXPECT_EQ(out.str(), "Sin problemas.\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    path = dir.file("broken.db");
+    std::remove(path.c_str());
+    BuildFixture(path);
+    Execute(c.damage);
+    EXPECT_EQ(Run({"check"}), kCliFindings);
+    EXPECT_EQ(Lines(out.str()), c.lines);
+  }
+  ASSERT_EQ(Run({"--format", "csv", "check"}), kCliFindings);
+  EXPECT_EQ(out.str(), "Tipo,Detalle\r\ntabla,falta la tabla CURRENCIES\r\n");
+}
+
+TEST_F(CliCommandsTest, EveryCommandHasItsOwnHelpWithoutOpeningTheFile) {
+  const char* commands[] = {"stats", "journal", "accounts", "currencies", "export-ledger", "check"};
+  for (const char* command : commands) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(Run({command, "--help"}, dir.file("no-existe.db")), kCliOk) << err.str();
+    EXPECT_EQ(out.str().rfind(std::string("Uso: dunro-cli ") + command, 0), 0u) << out.str();
+  }
+  EXPECT_EQ(Run({"--help"}, dir.file("no-existe.db")), kCliOk);
+  for (const char* command : commands) EXPECT_NE(out.str().find(std::string("  ") + command + " "), std::string::npos);
+}
+
+TEST_F(CliCommandsTest, NewCommandsRefuseOptionsTheyDoNotHave) {
+  for (const char* command : {"accounts", "export-ledger", "check"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(Run({command, "--filter", "x"}), kCliError);
+    EXPECT_NE(err.str().find("opción desconocida: --filter"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
+}  // namespace
