@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/number_separators.h"
 #include "data/schema.h"
+#include "hledger_shell.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -142,27 +142,6 @@ TEST_F(CliCommandsTest, ExportedEntriesOfTheJournal) {
   };
   for (const char* entry : entries) EXPECT_NE(journal.find(entry), std::string::npos) << entry << "\nin\n" << journal;
   EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 1 + 1 + 8 * 5);
-}
-
-// Runs a shell command; returns its exit status and, in `output`, what it printed.
-int Shell(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool HledgerInstalled() {
-  std::string output;
-  return Shell("hledger --version", output) == 0;
-}
-
-// hledger reads files in the encoding of its locale; the journal is UTF-8.
-std::string Hledger(const std::string& journal, const std::string& arguments) {
-  return "LC_ALL=C.UTF-8 hledger -f '" + journal + "' " + arguments;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
