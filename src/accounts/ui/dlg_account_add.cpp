@@ -22,6 +22,10 @@
 
 int CurrencyIndexFor(const QStringList& entries, const QString& currencyName) {
   if (currencyName.isEmpty()) return -1;
+  // The account's own currency first: a prefix match alone would pick "Dólar
+  // canadiense" for "Dólar" and change the currency on an unchanged save.
+  const int exact = static_cast<int>(entries.indexOf(currencyName));
+  if (exact >= 0) return exact;
   const int count = static_cast<int>(entries.size());
   for (int step = 1; step <= count; ++step) {
     const int index = step % count;

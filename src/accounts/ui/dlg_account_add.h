@@ -57,8 +57,9 @@ class CDlgAccountAdd : public QDialog {
   QCheckBox* m_rminus = nullptr;
 };
 
-// The index of the list entry to preselect for an account's currency: the first
-// entry that begins with `currencyName`, ignoring letter case, searched from the
-// second entry on and round to the first; -1 when none does or the name is
-// empty (an account whose currency is gone then stays without one).
+// The index of the list entry to preselect for an account's currency: the entry
+// equal to `currencyName`, else the first entry that begins with it, ignoring
+// letter case, searched from the second entry on and round to the first; -1
+// when none does or the name is empty (an account whose currency is gone then
+// stays without one).
 int CurrencyIndexFor(const QStringList& entries, const QString& currencyName);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 #include "../accounts_test_db.h"
 #include "accounts/ui/dlg_account_add.h"
@@ -123,15 +124,41 @@ TEST_F(AccountEditorTest, ModifyModeShowsTheAccountsValues) {
   EXPECT_EQ(ModifyEditor(1, "Caja")->ShortcutField()->GetHotKey(), (KeyCombo{3, 116}));
 }
 
-TEST(CurrencyIndexForTest, PrefixWithoutCaseFromTheSecondEntryRoundToTheFirst) {
+// "Dólar" is the first entry and the start of "Dólar canadiense": an account
+// saved unchanged must keep the currency it had.
+TEST_F(AccountEditorTest, ModifyWithoutChangesKeepsTheAccountsCurrency) {
+  struct Case {
+    int id;
+    const char* currency;
+    int idCur;
+  };
+  const Case cases[] = {{11, "Dólar", 2}, {12, "Dólar canadiense", 3}, {13, "Peso", 1}};
+  for (const Case& c : cases) t.AddAccount(c.id, 0, std::string("Cuenta en ") + c.currency, 0, 0, c.idCur);
+  page = std::make_unique<CDlgTree>(t.db, *transactions);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.currency);
+    const QString name = FromUtf8(std::string("Cuenta en ") + c.currency);
+    page->Tree()->setCurrentItem(page->Tree()->findItems(name, Qt::MatchExactly).value(0));
+    ASSERT_NE(page->SelectedItem(), nullptr);
+    const auto editor = ModifyEditor(c.id, name);
+    EXPECT_EQ(editor->CurrencyList()->currentText(), FromUtf8(c.currency));
+    editor->OnOk();
+    EXPECT_EQ(t.Count("SELECT ID_CUR FROM ACCOUNTS WHERE ID = " + std::to_string(c.id)), c.idCur);
+  }
+  EXPECT_TRUE(prompt.told.isEmpty());
+}
+
+TEST(CurrencyIndexForTest, ExactNameElsePrefixWithoutCaseFromTheSecondEntryRoundToTheFirst) {
   struct Case {
     QString name;
     int expected;
   };
-  const QStringList entries{"Dólar", "Peso", "dólar canadiense", "Euro"};
+  const QStringList entries{"Dólar", "Peso", "dólar canadiense", "Euro", "peso"};
   const Case cases[] = {
-      {"Dólar", 2},  // the search starts at the second entry
-      {"DÓLAR CANADIENSE", 2}, {"peso", 1}, {"Eu", 3}, {"Yen", -1}, {"", -1},
+      {"Dólar", 0},  // its own entry, though a later one begins with it too
+      {"peso", 4},   // exact letter case before a case-blind match
+      {"Dól", 2},    // a prefix: the search starts at the second entry
+      {"DÓLAR CANADIENSE", 2}, {"PESO", 1}, {"Eu", 3}, {"Yen", -1}, {"", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.name));
