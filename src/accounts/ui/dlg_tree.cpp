@@ -174,6 +174,8 @@ void CDlgTree::StoreAccount(const AccountEntry& entry) {
     m_tree->addTopLevelItem(NewLeafItem(id, entry.name));
   }
   m_transactions.ReloadAccountCache();
+  // The selection has not moved, so the display would keep a changed shortcut's old keys.
+  OnSelectionChanged();
 }
 
 void CDlgTree::resizeEvent(QResizeEvent* event) {

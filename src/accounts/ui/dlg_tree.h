@@ -26,7 +26,8 @@ class CDlgTree : public QWidget {
 
   // Writes the editor's entries (an update in modify mode, an insert below the
   // selected account or at the top level in new mode), changes the tree to
-  // match, raises the accounts-changed flag and reloads the account cache.
+  // match, raises the accounts-changed flag, reloads the account cache and
+  // shows the selected account's shortcut anew.
   // Throws CppSQLite3Exception; the tree and the cache are then unchanged.
   void StoreAccount(const AccountEntry& entry);
 

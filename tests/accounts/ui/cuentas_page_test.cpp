@@ -214,6 +214,18 @@ TEST_F(CuentasPageTest, ModifyLoadsTheAccountAndRenamesItsItem) {
   EXPECT_TRUE(prompt.told.isEmpty());
 }
 
+TEST_F(CuentasPageTest, ChangedShortcutShowsAtOnceOnTheStillSelectedAccount) {
+  Select("Caja");
+  ASSERT_EQ(Page().HotKeyDisplay()->GetHotKey(), (KeyCombo{3, 116}));
+  Page().answer = [](CDlgAccountAdd& editor) {
+    editor.ShortcutField()->SetHotKey({2, 117});  // Ctrl+F6
+    editor.OnOk();
+  };
+  Page().ModifyButton()->click();
+  EXPECT_EQ(t.Count("SELECT SHORTCUT2 FROM ACCOUNTS WHERE ID = 2"), 117);
+  EXPECT_EQ(Page().HotKeyDisplay()->GetHotKey(), (KeyCombo{2, 117}));
+}
+
 TEST_F(CuentasPageTest, FailedCheckKeepsTheEditorOpenAndWritesNothing) {
   Select("Caja");
   Page().answer = [this](CDlgAccountAdd& editor) {
