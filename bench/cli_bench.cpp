@@ -1,0 +1,123 @@
+// dunro-cli's monthly statistics against hledger's monthly balance over the same
+// journal exported as plain text, side by side in one run.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_run.h"
+#include "data/cppsqlite3_db.h"
+#include "data/schema.h"
+#include "support/big_journal.h"
+
+namespace {
+
+// The big journal cut to its first `transactions` IDs (a random sample of dates,
+// since IDs were given in random date order); the full file for the full count.
+// Kept in /tmp like the big file.
+std::string DatabaseOf(int transactions) {
+  const std::string& full = big_journal::Path();
+  if (transactions >= big_journal::kTransactions) return full;
+  const std::string path = "/tmp/dunro_bench_journal_v1_" + std::to_string(transactions) + ".db";
+  if (std::filesystem::exists(path)) return path;
+  const std::string building = path + ".building";
+  std::filesystem::remove(building);
+  {
+    CppSQLite3DB db;
+    db.open(building);
+    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+    db.execDML("ATTACH DATABASE ? AS big", {full});
+    db.execDML("INSERT INTO ACCOUNTS SELECT * FROM big.ACCOUNTS");
+    db.execDML("INSERT INTO CURRENCIES SELECT * FROM big.CURRENCIES");
+    db.execDML("INSERT INTO DUNRO SELECT * FROM big.DUNRO WHERE ID <= " + std::to_string(transactions));
+  }
+  std::filesystem::rename(building, path);
+  return path;
+}
+
+// The database's journal as dunro-cli exports it, written once beside it.
+std::string JournalOf(const std::string& database) {
+  const std::string journal = database + ".journal";
+  if (std::filesystem::exists(journal)) return journal;
+  const std::string building = journal + ".building";
+  {
+    std::ofstream out(building);
+    std::ostringstream err;
+    if (RunCli({"--db", database, "export-ledger"}, out, err) != kCliOk) throw std::runtime_error(err.str());
+  }
+  std::filesystem::rename(building, journal);
+  return journal;
+}
+
+// Seconds per run of the CLI's statistics, by transaction count, for the ratio.
+std::map<int, double>& StatsSeconds() {
+  static std::map<int, double> seconds;
+  return seconds;
+}
+
+void BM_CliStatsByMonth(benchmark::State& state) {
+  const int transactions = static_cast<int>(state.range(0));
+  const std::vector<std::string> args{"--db", DatabaseOf(transactions), "--format", "csv", "stats", "--group", "Mes"};
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    std::ostringstream out;
+    std::ostringstream err;
+    if (RunCli(args, out, err) != kCliOk) state.SkipWithError(err.str().c_str());
+    benchmark::DoNotOptimize(out.str().size());
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  StatsSeconds()[transactions] = total / static_cast<double>(state.iterations());
+  state.counters["transactions"] = transactions;
+}
+
+// One run is enough: hledger takes seconds to minutes. The export is prepared
+// before the clock starts.
+void BM_HledgerBalanceMonthly(benchmark::State& state) {
+  const int transactions = static_cast<int>(state.range(0));
+  const std::string journal = JournalOf(DatabaseOf(transactions));
+  const std::string command = "LC_ALL=C.UTF-8 hledger -f '" + journal + "' balance --monthly > /dev/null";
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    if (status != 0) state.SkipWithError("hledger failed or is not installed");
+  }
+  state.counters["transactions"] = transactions;
+  state.counters["hledger_s"] = seconds;
+  if (const auto stats = StatsSeconds().find(transactions); stats != StatsSeconds().end() && stats->second > 0) {
+    state.counters["cli_stats_s"] = stats->second;
+    state.counters["times_faster"] = seconds / stats->second;
+  }
+}
+
+void BM_CliExportLedger(benchmark::State& state) {
+  const std::vector<std::string> args{"--db", DatabaseOf(static_cast<int>(state.range(0))), "export-ledger"};
+  for (auto _ : state) {
+    std::ofstream out("/dev/null");
+    std::ostringstream err;
+    if (RunCli(args, out, err) != kCliOk) state.SkipWithError(err.str().c_str());
+  }
+}
+
+}  // namespace
+
+// Each size: the CLI first, so hledger's row can give the ratio.
+BENCHMARK(BM_CliStatsByMonth)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HledgerBalanceMonthly)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliStatsByMonth)->Arg(big_journal::kTransactions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HledgerBalanceMonthly)
+    ->Arg(big_journal::kTransactions)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliExportLedger)->Arg(big_journal::kTransactions)->Iterations(1)->Unit(benchmark::kMillisecond);
