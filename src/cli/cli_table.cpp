@@ -54,6 +54,14 @@ std::string JsonString(std::string_view text) {
   return out + '"';
 }
 
+// A cell as one line of the table: tabs and line breaks would break the columns.
+std::string TableText(std::string_view text) {
+  std::string line(text);
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return line;
+}
+
 void WriteAligned(std::ostream& out, const CliTable& table) {
   std::vector<size_t> widths(table.headers.size(), 0);
   std::vector<bool> numeric(table.headers.size(), false);
@@ -63,7 +71,7 @@ void WriteAligned(std::ostream& out, const CliTable& table) {
       // Amount texts carry leading blanks for the grid; the columns align them here.
       const std::string_view text = row[c].text;
       const size_t start = row[c].number ? std::min(text.find_first_not_of(' '), text.size()) : 0;
-      widths[c] = std::max(widths[c], Width(text.substr(start)));
+      widths[c] = std::max(widths[c], Width(text.substr(start)));  // folding keeps the width
       if (row[c].number) numeric[c] = true;
     }
   }
@@ -85,7 +93,7 @@ void WriteAligned(std::ostream& out, const CliTable& table) {
     for (const CliCell& cell : row) {
       const std::string_view text = cell.text;
       const size_t start = cell.number ? std::min(text.find_first_not_of(' '), text.size()) : 0;
-      cells.emplace_back(text.substr(start));
+      cells.push_back(TableText(text.substr(start)));
     }
     line(cells);
   }

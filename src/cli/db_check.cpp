@@ -149,6 +149,8 @@ void CheckCurrencies(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
 std::vector<CheckFinding> CheckDatabase(CppSQLite3DB& db) {
   std::vector<CheckFinding> findings;
   CheckIntegrity(db, findings);
+  // The rules would only read rows that SQLite itself calls damaged.
+  if (!findings.empty()) return findings;
   bool complete = true;
   for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) {
     if (TableExists(db, table)) continue;

@@ -85,7 +85,7 @@ TEST_F(CliCommandsTest, AccountsInTreeOrderInEveryFormat) {
        "  Cartera                   Euro    Ninguno                   4\n"
        "  Banco_ cuenta corriente   Dólar   Ninguno                   9\n"
        "Comida                      Euro    Ninguno           R−      5\n"
-       "  ;Bar\tde tapas             Euro    Ctrl + Shift + A  R−      6\n"
+       "  ;Bar de tapas             Euro    Ctrl + Shift + A  R−      6\n"
        "Ahorro USD                  Dólar   Ninguno                   7\n"
        "Regalos (2024)              Euro    Ninguno           R+      8\n"},
       {"csv",
@@ -298,6 +298,21 @@ TEST_F(CliCommandsTest, CheckFindsEachBrokenRuleOnItsOwnLine) {
   }
   ASSERT_EQ(Run({"--format", "csv", "check"}), kCliFindings);
   EXPECT_EQ(out.str(), "Tipo,Detalle\r\ntabla,falta la tabla CURRENCIES\r\n");
+}
+
+TEST_F(CliCommandsTest, CheckReportsADamagedFileWithoutReadingItsRows) {
+  {
+    // Page 3 is the root of DUNRO, the second table created: its cells now point past the page.
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(2 * 4096);
+    const char leafWithBadCells[] = "\x0d\x00\x00\x00\x03\x0f\x00\x00\xff\xf0\xff\xf0\xff\xf0";
+    file.write(leafWithBadCells, sizeof leafWithBadCells - 1);
+  }
+  EXPECT_EQ(Run({"check"}), kCliFindings) << err.str();
+  const std::vector<std::string> lines = Lines(out.str());
+  ASSERT_GE(lines.size(), 2u) << out.str();
+  EXPECT_EQ(lines[0], "*** in database main ***");
+  for (const std::string& line : lines) EXPECT_EQ(line.find("transacción"), std::string::npos) << line;
 }
 
 TEST_F(CliCommandsTest, EveryCommandHasItsOwnHelpWithoutOpeningTheFile) {
