@@ -38,9 +38,7 @@ std::optional<StatsResult> ReadFactor(CppSQLite3DB& db, const std::string& curre
                    StatsField::Currency);
   CppSQLite3Query query = db.execQuery("SELECT * FROM CURRENCIES WHERE NAME = ?", {currencyName});
   if (query.eof())
-    return Refusal("La moneda «" + currencyName +
-                       "» ya no existe. Las monedas nuevas o cambiadas aparecen en la lista al volver a "
-                       "iniciar el programa.",
+    return Refusal("La moneda «" + currencyName + "» ya no existe: elija otra moneda de la lista.",
                    StatsField::Currency);
   factor = query.getFloatField("CONVERSION");
   if (factor == 0.0)

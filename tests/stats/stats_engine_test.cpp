@@ -163,7 +163,7 @@ TEST_F(StatsEngineTest, RefusedRunsNameTheFieldToFocus) {
        "The date from is not valid"},
       {"no currency chosen", In("", "", "", G::Total, ""), StatsField::Currency, "ninguna moneda"},
       {"a currency that no longer exists", In("", "", "", G::Total, "Libra"), StatsField::Currency,
-       "«Libra» ya no existe"},
+       "La moneda «Libra» ya no existe: elija otra moneda de la lista."},
       {"a currency with factor 0", In("", "", "", G::Total, "CERO"), StatsField::Currency, "factor de conversión 0"},
   };
   for (const RefusalCase& c : cases) {

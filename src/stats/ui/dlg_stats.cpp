@@ -160,6 +160,9 @@ void CDlgStats::OnProcessStats() {
       if (result.focus == StatsField::ToDate) m_to->setFocus();
       if (result.focus == StatsField::Currency) m_currency->setFocus();
       Prompt().Tell(this, FromUtf8(result.message));
+      // The message asks for another currency: the list must then offer only
+      // those that exist now (the file may have been changed outside the program).
+      if (result.focus == StatsField::Currency) RefreshCurrencyList();
       return;
     }
     {

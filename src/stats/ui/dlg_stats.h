@@ -38,7 +38,8 @@ class CDlgStats : public QWidget {
 
   // "Procesar Stats": checks the dates and the currency, then replaces the grid's
   // rows with the result. A refused run shows its message, focuses the field it
-  // names and leaves the grid as it was. Never closes the page.
+  // names and leaves the grid as it was; a refused currency also refills the
+  // currency list. Never closes the page.
   void OnProcessStats();
 
   // The grouping of the checked button: the first of Total, Día, Mes, Año that is

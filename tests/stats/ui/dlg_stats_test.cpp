@@ -212,6 +212,50 @@ TEST_F(DlgStatsTest, EscapeOnThePageClosesNothing) {
   page->setParent(nullptr);
 }
 
+// Leaving the Monedas page after changes refills the list; the choice survives
+// when its currency still exists, else the default (first) is taken.
+TEST_F(DlgStatsTest, RefillingTheCurrencyListOffersWhatExistsNow) {
+  const struct {
+    const char* what;
+    const char* chosen;
+    const char* change;
+    QStringList offered;
+    QString current;
+  } cases[] = {
+      {"a new currency is offered, the choice kept", "Dólar",
+       "INSERT INTO CURRENCIES VALUES (3, 'Libra', 'GBP', 0, 4.0)", {"EUR", "Dólar", "Libra"}, "Dólar"},
+      {"the chosen currency deleted: the default", "Libra", "DELETE FROM CURRENCIES WHERE ID = 3",
+       {"EUR", "Dólar"}, "EUR"},
+      {"a new default comes first", "Dólar",
+       "UPDATE CURRENCIES SET DEFAULT_CUR = 1 - DEFAULT_CUR", {"Dólar", "EUR"}, "Dólar"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    page->CurrencyList()->setCurrentText(c.chosen);
+    db.execDML(c.change);
+    page->RefreshCurrencyList();
+    QStringList offered;
+    for (int i = 0; i < page->CurrencyList()->count(); ++i) offered << page->CurrencyList()->itemText(i);
+    EXPECT_EQ(offered, c.offered);
+    EXPECT_EQ(page->CurrencyList()->currentText(), c.current);
+  }
+}
+
+// A currency removed behind the page's back: the run is refused with a message
+// that asks for another one, and the list no longer offers the removed one.
+TEST_F(DlgStatsTest, ARefusedCurrencyIsDroppedFromTheList) {
+  db.execDML("DELETE FROM CURRENCIES WHERE NAME = 'EUR'");
+  page->ProcessButton()->click();
+  ASSERT_EQ(prompt.told.size(), 1);
+  EXPECT_EQ(prompt.told[0], "La moneda «EUR» ya no existe: elija otra moneda de la lista.");
+  EXPECT_EQ(page->CurrencyList()->count(), 1);
+  EXPECT_EQ(page->CurrencyList()->currentText(), "Dólar");
+  EXPECT_EQ(Row(1), (QStringList{"", "", "", ""}));
+  page->ProcessButton()->click();
+  EXPECT_EQ(prompt.told.size(), 1);
+  EXPECT_EQ(page->Grid()->GetItemText(1, 0), "TOTAL");
+}
+
 TEST_F(DlgStatsTest, RebuildingThePickerOffersNewAccounts) {
   db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (2, 5, 'Banco', 2)");
   EXPECT_FALSE(page->AccountPicker()->SelectByName("Banco"));
