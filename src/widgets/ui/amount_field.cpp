@@ -55,10 +55,11 @@ void CAmountField::SetText(const QString& text) {
     return;
   }
   // The lists write amounts with the number separators, which may differ from
-  // the monetary ones the field shows.
+  // the monetary ones the field shows; read as monetary first, "12.50" would be
+  // 1250 where the monetary thousands separator is a point.
   const NumberSeparators& number = CurrentSeparators();
-  std::optional<double> value = amount_mask::ParseAmount(utf8, m_syntax);
-  if (!value) value = amount_mask::ParseAmount(utf8, AmountSyntax{number.decimal, number.thousands, -1});
+  std::optional<double> value = amount_mask::ParseAmount(utf8, AmountSyntax{number.decimal, number.thousands, -1});
+  if (!value) value = amount_mask::ParseAmount(utf8, m_syntax);
   if (!value) {
     clear();
     return;

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "data/number_separators.h"
+#include "data/number_text.h"
 
 namespace {
 
@@ -88,6 +89,27 @@ TEST_F(AmountFieldTest, SetTextTakesTheListsAmountText) {
     field.SetText(QString::fromUtf8(c.given));
     EXPECT_DOUBLE_EQ(field.GetValue(), c.value);
     EXPECT_EQ(field.GetText().isEmpty(), c.empty);
+  }
+}
+
+// The lists print amounts with the number separators; the field shows the
+// monetary ones. Where the two differ the list's text must keep its value.
+TEST_F(AmountFieldTest, SetTextReadsTheListsSeparatorsWhenTheMonetaryOnesDiffer) {
+  struct Case {
+    double value;
+  };
+  const Case cases[] = {{12.5}, {-5}, {1234.5}, {1234567.89}, {0.25}};
+  CAmountField probe;
+  // Number separators that swap the field's monetary decimal separator.
+  const NumberSeparators swapped =
+      probe.Syntax().decimal == "," ? NumberSeparators{".", ","} : NumberSeparators{",", "."};
+  SetCurrentSeparators(swapped);
+  for (const Case& c : cases) {
+    const std::string listText = FormatAmount(c.value);
+    SCOPED_TRACE(listText);
+    CAmountField field;
+    field.SetText(QString::fromStdString(listText));
+    EXPECT_DOUBLE_EQ(field.GetValue(), c.value);
   }
 }
 
