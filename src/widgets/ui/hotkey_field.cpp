@@ -1,6 +1,8 @@
 #include "widgets/ui/hotkey_field.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "widgets/ui/qt_text.h"
 
@@ -16,6 +18,8 @@ KeyCombo ComboFromKeyEvent(const QKeyEvent& event) {
 
 CHotKeyField::CHotKeyField(QWidget* parent) : QLineEdit(parent) {
   setContextMenuPolicy(Qt::NoContextMenu);
+  setAcceptDrops(false);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
   setText(FromUtf8(HotKeyText(m_combo)));
 }
 
@@ -48,4 +52,14 @@ void CHotKeyField::keyPressEvent(QKeyEvent* event) {
   if (combo.key == 0) return;
   SetHotKey(combo);
   emit hotKeyChanged(m_combo);
+}
+
+void CHotKeyField::inputMethodEvent(QInputMethodEvent* event) { event->ignore(); }
+
+void CHotKeyField::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton) {
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
 }

@@ -21,6 +21,10 @@ class CHotKeyField : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The shown text is only ever the captured pair: composed text and a
+  // middle-button paste are refused like a drop.
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   KeyCombo m_combo;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -69,6 +70,18 @@ TEST(HotKeyFieldTest, EscapeAndEnterAloneGoOnToTheDialog) {
     EXPECT_FALSE(press.isAccepted());
   }
   EXPECT_EQ(field.GetHotKey(), (KeyCombo{0, 0}));
+}
+
+// Dead keys and input methods deliver text without a key press; it must not
+// turn the shown pair into something the field does not hold.
+TEST(HotKeyFieldTest, TextFromAnInputMethodChangesNothing) {
+  CHotKeyField field;
+  field.SetHotKey({2, 65});
+  QInputMethodEvent compose;
+  compose.setCommitString(QString::fromUtf8("\xC3\xA1"));
+  QCoreApplication::sendEvent(&field, &compose);
+  EXPECT_EQ(field.GetHotKey(), (KeyCombo{2, 65}));
+  EXPECT_EQ(field.text(), "Ctrl + A");
 }
 
 TEST(HotKeyFieldTest, ComboFromKeyEventLeavesTheKeypadFlagOut) {
