@@ -184,3 +184,21 @@ bool CDlgInfoAdd::eventFilter(QObject* watched, QEvent* event) {
   // The key goes on to the control as well.
   return QDialog::eventFilter(watched, event);
 }
+
+void CDlgInfoAdd::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+  // Checked once the window manager is done: when the main window went to the
+  // tray as well, the editor waits for it.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        QWidget* main = m_page.window();
+        if (!isVisible() || !isMinimized() || !main->isVisible() || main->isMinimized()) return;
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        activateWindow();
+      },
+      Qt::QueuedConnection);
+}

@@ -211,19 +211,52 @@ void CDunroDlg::RefreshStaleEditor() {
 }
 
 void CDunroDlg::ShowEditor() {
+  ShowEditorAboveMain();
+  window()->setEnabled(false);
+  if (window() != this) window()->installEventFilter(this);
+}
+
+void CDunroDlg::ShowEditorAboveMain() {
   // The editor must stay above the main window it stands for while that is
   // disabled, also once the main window keeps above all others (after a restore
-  // from the tray); otherwise it would open out of sight and leave no way on.
+  // from the tray); otherwise it would be out of sight and leave no way on.
   const bool onTop = window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
   if (m_editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
     m_editor->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
   m_editor->winId();
   if (QWindow* own = m_editor->windowHandle(); own && window()->windowHandle())
     own->setTransientParent(window()->windowHandle());
+  m_editor->setWindowState(m_editor->windowState() & ~Qt::WindowMinimized);
   m_editor->show();
   m_editor->raise();
   m_editor->activateWindow();
-  window()->setEnabled(false);
+}
+
+bool CDunroDlg::EditorShown() const { return m_editor && m_editor->isVisible(); }
+
+void CDunroDlg::BringEditorBack() {
+  if (!EditorShown() || !window()->isVisible() || window()->isMinimized()) return;
+  ShowEditorAboveMain();
+}
+
+bool CDunroDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != window() || !EditorShown()) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::Close:
+      // The window stands disabled for the editor; closing it would end the
+      // program with the editor's entries unsaved.
+      event->ignore();
+      return true;
+    case QEvent::Show:
+    case QEvent::WindowStateChange:
+      // The window manager minimises the editor with its main window; restored
+      // from the tray, the main window would stay disabled with no editor in sight.
+      QMetaObject::invokeMethod(this, [this] { BringEditorBack(); }, Qt::QueuedConnection);
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void CDunroDlg::LayOut(int cx, int cy) {

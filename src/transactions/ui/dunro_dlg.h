@@ -66,6 +66,9 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Watches the main window while the editor is shown: it is not closed then,
+  // and when it comes back from the tray the editor comes back with it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetUpGrid();
@@ -73,9 +76,12 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   void ApplyFilter(const QString& text);
   void RebuildFilterFromGrid();
   void ShowEditor();
+  void ShowEditorAboveMain();
   void CreateEditor();
   void CreateEditorWindow();
   void RefreshStaleEditor();
+  bool EditorShown() const;
+  void BringEditorBack();
 
   CppSQLite3DB& m_db;
   CAccountCache m_accountCache;

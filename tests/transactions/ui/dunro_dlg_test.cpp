@@ -188,4 +188,44 @@ TEST_F(PageTest, TheEditorKeepsAboveAMainWindowThatKeepsAboveAll) {
   }
 }
 
+// While the editor is shown the main window is disabled: closing it must not
+// end the program under the editor, and minimising must not leave a disabled
+// window with the editor out of reach.
+TEST_F(PageTest, TheMainWindowBehindTheEditorIsNotClosedAndBringsTheEditorBack) {
+  QWidget main;
+  auto* hosted = new CDunroDlg(db, &main);
+  main.show();
+  hosted->OnNew();
+  CDlgInfoAdd* editor = hosted->Editor();
+  ASSERT_NE(editor, nullptr);
+
+  EXPECT_FALSE(main.close());
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_TRUE(editor->isVisible());
+
+  // Minimised on its own, the editor comes back at once.
+  editor->setWindowState(Qt::WindowMinimized);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(editor->isMinimized());
+
+  // Minimised with the main window gone to the tray, it waits, and comes back
+  // with the main window.
+  main.hide();
+  editor->setWindowState(Qt::WindowMinimized);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(editor->isMinimized());
+  // A restore from the tray puts the main window above all others.
+  main.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  main.show();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(editor->isMinimized());
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_TRUE(editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+  // Once the editor is closed the main window closes as usual.
+  editor->reject();
+  EXPECT_TRUE(main.isEnabled());
+  EXPECT_TRUE(main.close());
+}
+
 }  // namespace
