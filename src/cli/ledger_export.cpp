@@ -46,6 +46,15 @@ void WritePosting(std::ostream& out, const std::string& account, const std::stri
   out << "    " << account << "  " << amount << ' ' << commodity << '\n';
 }
 
+// What goes between the date and the description. Both readers take a leading
+// "*" or "!" for a status and "(...)" for a code; an empty code before such a
+// description keeps it whole.
+const char* HeaderGap(const std::string& description) {
+  if (description.empty()) return "";
+  const char first = description.front();
+  return first == '*' || first == '!' || first == '(' ? " () " : " ";
+}
+
 }  // namespace
 
 LedgerExportCount ExportLedger(CppSQLite3DB& db, std::ostream& out) {
@@ -69,7 +78,7 @@ LedgerExportCount ExportLedger(CppSQLite3DB& db, std::ostream& out) {
     const LedgerAccount& to = AccountOf(accounts, query.getIntField(3));
     const std::string amount = PlainAmount(query.getFloatField(4));
     const std::string negated = amount.front() == '-' ? amount.substr(1) : "-" + amount;
-    out << date << (description.empty() ? "" : " ") << description << '\n';
+    out << date << HeaderGap(description) << description << '\n';
     out << "    ; id:" << id << '\n';
     WritePosting(out, to.name, amount, from.commodity);
     WritePosting(out, from.name, negated, from.commodity);

@@ -203,6 +203,48 @@ TEST_F(CliCommandsTest, HledgerReadsTheExportWithEveryAccountApart) {
   }
 }
 
+// Remarks that would read as a status, a code or a second date, or break the
+// line, come back from hledger as the whole description.
+TEST_F(CliCommandsTest, HledgerReadsEveryRemarkBackAsTheDescription) {
+  if (!HledgerInstalled()) GTEST_SKIP() << "hledger is not installed";
+  const struct {
+    const char* remark;
+    const char* description;
+  } cases[] = {
+      {"*", "*"},
+      {"! pendiente", "! pendiente"},
+      {"(sin cerrar", "(sin cerrar"},
+      {"(a) b", "(a) b"},
+      {"=2024-01-01", "=2024-01-01"},
+      {"dos\r\nlíneas", "dos líneas"},
+      {"  al borde\t", "al borde"},
+      {"", ""},
+  };
+  Execute("DELETE FROM DUNRO");
+  int id = 1;
+  for (const auto& c : cases) {
+    CppSQLite3DB db;
+    db.open(path);
+    db.execDML("INSERT INTO DUNRO VALUES (" + std::to_string(id++) + ", '2024-05-01', 4, 5, 1, ?)", {c.remark});
+  }
+  ASSERT_EQ(Run({"export-ledger"}), kCliOk);
+  const std::string journal = dir.file("remarks.journal");
+  std::ofstream(journal) << out.str();
+  std::string output;
+  ASSERT_EQ(Shell(Hledger(journal, "print -O csv"), output), 0) << output;
+  // Two postings per transaction, each a row with txnidx and description in columns 1 and 6.
+  std::map<std::string, std::string> descriptions;
+  for (const std::string& line : Lines(output)) {
+    const std::vector<std::string> fields = CsvFields(line);
+    if (fields.size() >= 6 && fields[0] != "txnidx") descriptions[fields[0]] = fields[5];
+  }
+  ASSERT_EQ(descriptions.size(), std::size(cases)) << output;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].remark);
+    EXPECT_EQ(descriptions[std::to_string(i + 1)], cases[i].description);
+  }
+}
+
 // For a leaf account whose transactions all come in its own currency, hledger's
 // monthly change of the account equals the "Mes" totals of the statistics.
 TEST_F(CliCommandsTest, HledgerMonthlyChangeEqualsTheMonthlyTotals) {
