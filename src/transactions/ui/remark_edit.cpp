@@ -14,7 +14,14 @@ void CRemarkEdit::SetRemark(const QString& text) {
   document()->setModified(false);
 }
 
-QString CRemarkEdit::Remark() const { return document()->isModified() ? toPlainText() : m_original; }
+QString CRemarkEdit::Remark() const {
+  if (!document()->isModified()) return m_original;
+  // toPlainText() would turn non-breaking spaces into plain ones; only the
+  // document's own line breaks are translated.
+  QString text = document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return text;
+}
 
 void CRemarkEdit::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

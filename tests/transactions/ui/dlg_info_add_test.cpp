@@ -1,5 +1,6 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 #include "data/date_text.h"
@@ -119,6 +120,36 @@ TEST_F(EditorTest, EnterInTheRemarkAccepts) {
   EXPECT_FALSE(editor.isVisible());
   EXPECT_EQ(Read(1).obs, "ok");
   EXPECT_EQ(Read(1).date, ToStoredDate(TodayText()));
+}
+
+// What the user types into the remark is what is stored and listed, the
+// characters a plain-text document would normalise included.
+TEST_F(EditorTest, TypedRemarkIsStoredAsTyped) {
+  OpenPage();
+  const char* remarks[] = {
+      "L'été \"50%\"", "10\u00A0000 pesos", "dos\nlíneas", "€ 5 \u2014 ok",
+  };
+  int id = 0;
+  for (const char* remark : remarks) {
+    SCOPED_TRACE(remark);
+    CDlgInfoAdd& editor = PressNew();
+    editor.FromPicker()->SetText(QStringLiteral("Caja"));
+    editor.ToPicker()->SetText(QStringLiteral("Banco"));
+    editor.AmountField()->SetText(QStringLiteral("3,00"));
+    editor.RemarkField()->setFocus();
+    for (const QString& piece : QString::fromUtf8(remark).split(QLatin1Char('\n'))) {
+      TypeText(editor.RemarkField(), piece);
+      QTest::keyClick(editor.RemarkField(), Qt::Key_Return, Qt::ShiftModifier);
+    }
+    QTextCursor end = editor.RemarkField()->textCursor();
+    end.movePosition(QTextCursor::End);
+    end.deletePreviousChar();  // the break typed after the last piece
+    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+    ASSERT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
+    ++id;
+    EXPECT_EQ(Read(id).obs, remark);
+    EXPECT_EQ(Cell(id, 4), QString::fromUtf8(remark));
+  }
 }
 
 TEST_F(EditorTest, RefusalShowsItsMessageFocusesAndKeepsTheForm) {
