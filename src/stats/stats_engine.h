@@ -48,8 +48,8 @@ struct StatsResult {
   int LeftOut() const { return leftOutNoCurrency + leftOutMissingAccount; }
 };
 
-// The date check alone: the from-date message when that text is neither empty
-// nor 10 characters long, else the same for the to date; none when both pass.
+// The date check alone: the from-date message when that text is not empty and
+// shorter than 10 characters, else the same for the to date; none when both pass.
 std::optional<StatsResult> CheckStatsDates(std::string_view fromDate, std::string_view toDate);
 
 // Runs the statistics over the DUNRO rows: the date check, the factor of the
