@@ -79,7 +79,8 @@ const std::map<std::string, CommandInfo>& Commands() {
         "Cuentas R+ bajo ingresos:, R− bajo gastos:, las demás bajo activos:, con la\n"
         "ruta de nombres separada por \":\". En los nombres, \":\" y un \";\" inicial\n"
         "pasan a \"_\", los tabuladores y saltos de línea a un blanco, varios blancos a\n"
-        "uno; si dos cuentas quedan con el mismo nombre, la segunda lleva ~ID.\n"}},
+        "uno; si dos cuentas quedan con el mismo nombre, la segunda lleva ~ID. Cuentas y\n"
+        "monedas van declaradas (hledger --strict, ledger --pedantic).\n"}},
       {"check",
        {{},
         "Uso: dunro-cli check\n"

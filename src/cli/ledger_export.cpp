@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "cli/cli_accounts.h"
 #include "cli/ledger_names.h"
@@ -17,22 +20,56 @@ struct LedgerAccount {
   std::string commodity;
 };
 
-std::unordered_map<int, LedgerAccount> LoadLedgerAccounts(CppSQLite3DB& db) {
+// The accounts in ascending ID with their exported names and commodities.
+std::vector<std::pair<int, LedgerAccount>> LoadLedgerAccounts(CppSQLite3DB& db) {
   const std::vector<CliAccount> accounts = LoadCliAccounts(db);
   std::unordered_map<int, std::string> names = LedgerAccountNames(accounts);
-  std::unordered_map<int, LedgerAccount> ledger;
+  std::vector<std::pair<int, LedgerAccount>> ledger;
   for (const CliAccount& account : accounts) {
     const std::string abr = account.hasCurrency ? account.currencyAbr : std::string();
-    ledger[account.id] = {std::move(names[account.id]), LedgerCommodity(abr)};
+    ledger.push_back({account.id, {std::move(names[account.id]), LedgerCommodity(abr)}});
   }
   return ledger;
 }
 
-const LedgerAccount& AccountOf(std::unordered_map<int, LedgerAccount>& accounts, int id) {
-  const auto found = accounts.find(id);
-  if (found != accounts.end()) return found->second;
-  return accounts[id] = {LedgerMissingAccountName(id), LedgerCommodity("")};
-}
+// Declares every account and commodity before its first use, so that strict
+// readers (hledger --strict, ledger --pedantic) accept the file too; accounts
+// and currencies that exist are declared up front, an ID no account has and
+// the no-currency placeholder when a transaction first needs them.
+class Declarations {
+ public:
+  Declarations(CppSQLite3DB& db, std::ostream& out) : m_out(out) {
+    // hledger reads the account type from the tag; Ledger takes the indented comment as a note.
+    out << "account " << kAssetGroup << "\n    ; type: A\n";
+    out << "account " << kExpenseGroup << "\n    ; type: X\n";
+    out << "account " << kIncomeGroup << "\n    ; type: R\n";
+    for (auto& [id, account] : LoadLedgerAccounts(db)) {
+      out << "account " << account.name << '\n';
+      Commodity(account.commodity);
+      m_accounts.emplace(id, std::move(account));
+    }
+    out << '\n';
+  }
+
+  // The account of an ID, declaring it first when no account has that ID.
+  const LedgerAccount& Account(int id) {
+    const auto found = m_accounts.find(id);
+    if (found != m_accounts.end()) return found->second;
+    const LedgerAccount& missing = m_accounts[id] = {LedgerMissingAccountName(id), LedgerCommodity("")};
+    m_out << "account " << missing.name << '\n';
+    Commodity(missing.commodity);
+    return missing;
+  }
+
+ private:
+  void Commodity(const std::string& commodity) {
+    if (m_commodities.insert(commodity).second) m_out << "commodity " << commodity << '\n';
+  }
+
+  std::ostream& m_out;
+  std::unordered_map<int, LedgerAccount> m_accounts;
+  std::unordered_set<std::string> m_commodities;
+};
 
 // "1234.50": the value the database keeps, with a point and no grouping.
 std::string PlainAmount(double amount) {
@@ -58,10 +95,10 @@ const char* HeaderGap(const std::string& description) {
 }  // namespace
 
 LedgerExportCount ExportLedger(CppSQLite3DB& db, std::ostream& out) {
-  std::unordered_map<int, LedgerAccount> accounts = LoadLedgerAccounts(db);
   LedgerExportCount count;
   out << "; Diario de Dunro. Cuentas R+ bajo \"" << kIncomeGroup << "\", R− bajo \"" << kExpenseGroup
       << "\", las demás bajo \"" << kAssetGroup << "\".\n\n";
+  Declarations declared(db, out);
   CppSQLite3Query query = db.execQuery("SELECT ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS FROM DUNRO "
                                        "ORDER BY ID_DATE, ID");
   for (; !query.eof(); query.nextRow()) {
@@ -74,8 +111,8 @@ LedgerExportCount ExportLedger(CppSQLite3DB& db, std::ostream& out) {
       ++count.skipped;
       continue;
     }
-    const LedgerAccount& from = AccountOf(accounts, query.getIntField(2));
-    const LedgerAccount& to = AccountOf(accounts, query.getIntField(3));
+    const LedgerAccount& from = declared.Account(query.getIntField(2));
+    const LedgerAccount& to = declared.Account(query.getIntField(3));
     const std::string amount = PlainAmount(query.getFloatField(4));
     const std::string negated = amount.front() == '-' ? amount.substr(1) : "-" + amount;
     out << date << HeaderGap(description) << description << '\n';

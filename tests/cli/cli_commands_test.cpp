@@ -141,7 +141,10 @@ TEST_F(CliCommandsTest, ExportedEntriesOfTheJournal) {
       "    activos:Casa:Banco_ cuenta corriente  -1.00 \"US$\"\n",
   };
   for (const char* entry : entries) EXPECT_NE(journal.find(entry), std::string::npos) << entry << "\nin\n" << journal;
-  EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 1 + 1 + 8 * 5);
+  size_t written = 0;
+  for (size_t at = journal.find("\n    ; id:"); at != std::string::npos; at = journal.find("\n    ; id:", at + 1))
+    ++written;
+  EXPECT_EQ(written, 8u);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -186,7 +189,13 @@ TEST_F(CliCommandsTest, HledgerReadsTheExportWithEveryAccountApart) {
     std::string output;
     EXPECT_EQ(Shell(Hledger(journal, "print"), output), 0) << output;
     EXPECT_EQ(Shell(Hledger(journal, "balance"), output), 0) << output;
-    ASSERT_EQ(Shell(Hledger(journal, "accounts"), output), 0) << output;
+    // Strict reading: every account and commodity declared before its use.
+    EXPECT_EQ(Shell(Hledger(journal, "--strict balance"), output), 0) << output;
+    if (LedgerInstalled()) {
+      EXPECT_EQ(Shell("ledger -f '" + journal + "' --pedantic balance", output), 0) << output;
+      EXPECT_EQ(output.find("rror"), std::string::npos) << output;
+    }
+    ASSERT_EQ(Shell(Hledger(journal, "accounts --used"), output), 0) << output;
     std::vector<std::string> expected = {"activos:Ahorro USD",
                                          "activos:Casa:Banco_ cuenta corriente",
                                          "activos:Casa:Banco_ cuenta corriente~9",

@@ -21,6 +21,12 @@ inline bool HledgerInstalled() {
   return Shell("hledger --version", output) == 0;
 }
 
+// Ledger is optional: the checks that use it are left out without it.
+inline bool LedgerInstalled() {
+  std::string output;
+  return Shell("ledger --version", output) == 0;
+}
+
 // hledger reads files in the encoding of its locale; the journal is UTF-8.
 inline std::string Hledger(const std::string& journal, const std::string& arguments) {
   return "LC_ALL=C.UTF-8 hledger -f '" + journal + "' " + arguments;
