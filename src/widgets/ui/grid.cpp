@@ -4,18 +4,14 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
+#include "res/ui/fonts.h"
 #include "widgets/ui/grid_model.h"
 #include "widgets/ui/qt_text.h"
 
 namespace {
 
-// "Tahoma" is rarely installed on Linux; a plain sans-serif of similar width follows.
-QString HeaderFontFamily() {
-  for (const char* family : {"Tahoma", "DejaVu Sans", "Liberation Sans", "Verdana"}) {
-    if (QFontDatabase::hasFamily(QString::fromLatin1(family))) return QString::fromLatin1(family);
-  }
-  return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-}
+// "Tahoma" is rarely installed on Linux; the program's header font has the stand-in.
+QString HeaderFontFamily() { return HeaderFont().family(); }
 
 }  // namespace
 
@@ -71,6 +67,13 @@ int CGrid::GetColumnCount() const { return m_model->ColumnCount(); }
 
 void CGrid::SetRowCount(int rows) {
   KeepSelection([&] { m_model->SetStoredRowCount(std::max(rows, 1) - 1); });
+  // Emptied for a reload: the rows that follow come in their own order, so no
+  // sort arrow is left standing and the next click sorts ascending again.
+  if (rows <= 1) {
+    m_sortColumn = -1;
+    m_sortAscending = true;
+    horizontalHeader()->setSortIndicatorShown(false);
+  }
 }
 
 int CGrid::GetRowCount() const { return m_model->StoredRowCount() + 1; }

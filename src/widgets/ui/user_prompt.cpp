@@ -2,19 +2,30 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include "res/string_table.h"
+#include "widgets/ui/qt_text.h"
 
 namespace {
 
 constexpr const char* kTitle = "Dunro";
 
+// The buttons carry Spanish texts like the rest of the program, whatever
+// translations Qt has installed.
 class MessageBoxPrompt : public UserPrompt {
  public:
   void Tell(QWidget* parent, const QString& text) override {
-    QMessageBox::information(parent, kTitle, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, kTitle, text, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    box.exec();
   }
   bool AskYesNo(QWidget* parent, const QString& text) override {
-    return QMessageBox::question(parent, kTitle, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(Tr(ids::kYes));
+    box.button(QMessageBox::No)->setText(Tr(ids::kNo));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
   }
 };
 

@@ -72,6 +72,17 @@ TEST_F(GridTest, HeaderClicksSortByBytesAscendingThenReverse) {
   }
 }
 
+TEST_F(GridTest, EmptyingForAReloadDropsTheSortArrowAndStartsAscendingAgain) {
+  Fill({{"b", "", "1"}, {"a", "", "2"}});
+  ClickHeader(0);
+  ASSERT_TRUE(grid.horizontalHeader()->isSortIndicatorShown());
+  grid.SetRowCount(1);
+  EXPECT_FALSE(grid.horizontalHeader()->isSortIndicatorShown());
+  Fill({{"b", "", "1"}, {"a", "", "2"}, {"c", "", "3"}});
+  ClickHeader(0);
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"a", "b", "c"}));
+}
+
 TEST_F(GridTest, SortingMovesHiddenTextAlignmentAndHiddenStateWithTheRow) {
   Fill({{"c", " 3,00", "30"}, {"a", " 1,00", "10"}, {"b", " 2,00", "20"}});
   grid.SetItemRightAligned(1, 1, true);  // the row of "c"
