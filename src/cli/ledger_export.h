@@ -14,5 +14,7 @@ struct LedgerExportCount {
 // and Ledger: per transaction its date, the remark as description, an "id:"
 // comment, the destination account receiving and the source account giving the
 // amount in the source account's currency (its abbreviation as commodity).
-// Account names follow LedgerAccountNames. Throws CppSQLite3Exception.
+// Account names follow LedgerAccountNames; every account and commodity is
+// declared before its first use, the three groups with their hledger account
+// types. Throws CppSQLite3Exception.
 LedgerExportCount ExportLedger(CppSQLite3DB& db, std::ostream& out);
