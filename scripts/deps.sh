@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   locales
   xvfb xauth x11-utils xdotool trayer imagemagick fonts-dejavu-core fonts-liberation2
-  hledger
+  hledger ledger
 )
 
 missing=()

@@ -161,7 +161,7 @@ int RunStats(CppSQLite3DB& db, const CommandLine& line, std::ostream& out, std::
   inputs.currencyName = Option(line, "--currency");
   if (inputs.currencyName.empty()) {
     // As the page's list: the default currency, else the first one.
-    const std::vector<std::string> names = StatsCurrencyNames(db);
+    const std::vector<std::string> names = CurrencyNamesDefaultFirst(db);
     if (!names.empty()) inputs.currencyName = names.front();
   } else if (IdByName(db, Table::Currencies, inputs.currencyName) == 0) {
     throw CliError("moneda desconocida: " + inputs.currencyName);

@@ -11,11 +11,6 @@ class CppSQLite3DB;
 // The columns of the statistics grid.
 enum StatsColumn { kStatsColPeriod = 0, kStatsColOutgoing, kStatsColIncoming, kStatsColTotal, kStatsColumnCount };
 
-// The currency names for the page's list, as "SELECT * FROM CURRENCIES ORDER BY
-// DEFAULT_CUR DESC" gives them: the default currency first. A NULL name is the
-// empty text. Throws CppSQLite3Exception.
-std::vector<std::string> StatsCurrencyNames(CppSQLite3DB& db);
-
 // The four cell texts of a result row: the period, then outgoing, incoming and
 // total as amount texts with the given separators.
 std::vector<std::string> StatsRowCells(const StatsRow& row, const NumberSeparators& separators);
