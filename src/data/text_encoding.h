@@ -21,5 +21,8 @@ std::optional<std::string> Utf8ToWindows1252(std::string_view text);
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 
+// Appends the UTF-8 form of a code point below U+10000.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // True when every byte is below 0x80.
 bool IsAscii(std::string_view text);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "data/text_encoding.h"
+
 namespace {
 
 // Upper case of one code point of the ranges we handle; others unchanged.
@@ -16,19 +18,6 @@ char32_t UpperCodePoint(char32_t c) {
   if (c >= 0x14A && c <= 0x177) return (c & 1) ? c - 1 : c;
   if (c >= 0x179 && c <= 0x17E) return (c & 1) ? c : c - 1;
   return c;
-}
-
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 }  // namespace
@@ -46,7 +35,7 @@ void AppendUpperCaseUtf8(std::string_view text, std::string& out) {
     if ((byte & 0xE0) == 0xC0 && i + 1 < n && (static_cast<uint8_t>(text[i + 1]) & 0xC0) == 0x80) {
       const char32_t c = (static_cast<char32_t>(byte & 0x1F) << 6) | (static_cast<uint8_t>(text[i + 1]) & 0x3F);
       if (c >= 0x80) {
-        AppendUtf8(UpperCodePoint(c), out);
+        AppendUtf8(out, UpperCodePoint(c));
         ++i;
         continue;
       }
