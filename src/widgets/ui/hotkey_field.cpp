@@ -26,6 +26,8 @@ CHotKeyField::CHotKeyField(QWidget* parent) : QLineEdit(parent) {
 void CHotKeyField::SetHotKey(KeyCombo combo) {
   m_combo = combo;
   setText(FromUtf8(HotKeyText(m_combo)));
+  // A narrow display shows the start ("Ctrl + Shi…"), where the modifiers are.
+  if (!isEnabled()) setCursorPosition(0);
 }
 
 KeyCombo CHotKeyField::GetHotKey() const { return m_combo; }
