@@ -115,7 +115,13 @@ void CDlgStats::PlaceAtResourcePositions() {
   m_grid->setGeometry(units.Rect(4, 67, 302, 111));
 }
 
-void CDlgStats::RebuildAccountPicker() { m_account->LoadFromXml(BuildAccountTreeXml(m_db)); }
+void CDlgStats::RebuildAccountPicker() {
+  m_account->LoadFromXml(BuildAccountTreeXml(m_db));
+  // A shown name whose account was deleted or renamed would look like a choice
+  // while the run, finding no such account, counts every account instead.
+  const QString shown = m_account->GetText();
+  m_account->SetText(m_account->SelectByName(shown) ? shown : QString());
+}
 
 void CDlgStats::SetUpGrid() {
   m_grid->SetColumnCount(kStatsColumnCount);

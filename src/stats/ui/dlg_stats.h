@@ -28,7 +28,7 @@ class CDlgStats : public QWidget {
   CDlgStats(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget* parent = nullptr);
 
   // Refills the account picker from a fresh account-tree text; the shown name is
-  // kept. Throws CppSQLite3Exception.
+  // kept while it still names an account, else emptied. Throws CppSQLite3Exception.
   void RebuildAccountPicker();
 
   // Refills the currency list after currencies changed, keeping the chosen

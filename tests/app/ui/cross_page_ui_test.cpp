@@ -126,6 +126,52 @@ TEST_F(CrossPageUiTest, DeletingAnAccountDropsItsTransactionsAndItsPickerEntries
   EXPECT_TRUE(pages->Statistics()->LeftOutLabel()->text().isEmpty());
 }
 
+// The statistics picker showed an account that then went away (deleted, or
+// renamed): it must not go on showing a name that no longer selects anything,
+// while the run quietly counts other accounts.
+TEST_F(CrossPageUiTest, TheStatisticsPickerDropsTheNameOfAnAccountThatWent) {
+  struct Case {
+    const char* how;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"deleted",
+       [&] {
+         SelectAccount("Colegio");
+         prompt.answers.push_back(true);
+         pages->Accounts()->DeleteButton()->click();
+       }},
+      {"renamed",
+       [&] {
+         SelectAccount("Banco");
+         WithModal<CDlgAccountAdd>(pages->Accounts()->ModifyButton(), [](CDlgAccountAdd& account) {
+           account.NameField()->setText("Banco Sur");
+           account.OnOk();
+         });
+       }},
+  };
+  CTreeComboBox* picker = pages->Statistics()->AccountPicker();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    SwitchTo(3);
+    const QString chosen = std::string(c.how) == "deleted" ? "Colegio" : "Banco";
+    ASSERT_TRUE(picker->SelectByName(chosen));
+    picker->SetText(chosen);
+    ASSERT_EQ(picker->GetText(), chosen);
+    SwitchTo(1);
+    c.change();
+    SwitchTo(3);
+    EXPECT_TRUE(picker->GetText().isEmpty()) << picker->GetText().toStdString();
+  }
+  // A name that still exists is kept.
+  ASSERT_TRUE(picker->SelectByName("Caja"));
+  picker->SetText("Caja");
+  SwitchTo(1);
+  SwitchTo(3);
+  EXPECT_EQ(picker->GetText(), "Caja");
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('|').toStdString();
+}
+
 // The editor was used before the rename; its pickers and shortcut table must
 // follow, both for a new transaction and for a changed one.
 TEST_F(CrossPageUiTest, ARenamedAccountReachesTheTransactionEditor) {
