@@ -20,10 +20,3 @@ class CMainPages {
   // refreshes nothing. May throw CppSQLite3Exception.
   virtual void RefreshOnLeave(int pageIndex) = 0;
 };
-
-// Four empty pages with nothing to refresh, until the real pages take their place.
-class CPlaceholderPages : public CMainPages {
- public:
-  QWidget* CreatePage(int index, QWidget* parent) override;
-  void RefreshOnLeave(int) override {}
-};
