@@ -1,11 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
-// Everything that tells the user something or asks Yes/No goes through this, so
-// widget tests can answer and read what was shown.
+// What a file chooser shows. `filters` are in Qt's form ("Archivos CSV (*.csv)"),
+// the first one chosen; `suggestedName` is a bare name (put in the last folder
+// used, else the home folder) or a full path; `defaultSuffix` ("csv") is added
+// to a typed name that has none.
+struct FileChooser {
+  QString title;
+  QString suggestedName;
+  QStringList filters;
+  QString defaultSuffix;
+};
+
+// Everything that tells the user something, asks Yes/No or asks for a file goes
+// through this, so widget tests can answer and read what was shown.
 class UserPrompt {
  public:
   virtual ~UserPrompt() = default;
@@ -13,10 +25,19 @@ class UserPrompt {
   virtual void Tell(QWidget* parent, const QString& text) = 0;
   // A question with Yes and No; true for Yes.
   virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
+  // The path of an existing file to read, or the empty text when the user cancelled.
+  virtual QString ChooseOpenFile(QWidget* parent, const FileChooser& chooser) = 0;
+  // The path to write to, or the empty text when the user cancelled. A file that
+  // exists is only given once the user agreed to replace it.
+  virtual QString ChooseSaveFile(QWidget* parent, const FileChooser& chooser) = 0;
 };
 
-// The prompt in use: message boxes, unless a test has put its own in place.
+// The prompt in use: message boxes and file dialogs, unless a test has put its
+// own in place.
 UserPrompt& Prompt();
 
 // Puts `prompt` in place (nullptr restores the message boxes); returns the one before.
 UserPrompt* SetPrompt(UserPrompt* prompt);
+
+// The question asked before an existing file is replaced.
+QString ReplaceFileQuestion(const QString& path);
