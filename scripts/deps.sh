@@ -12,6 +12,7 @@ packages=(
   locales
   xvfb xauth x11-utils xdotool trayer imagemagick fonts-dejavu-core fonts-liberation2
   hledger ledger
+  qt6-translations-l10n librsvg2-bin desktop-file-utils appstream groff-base dpkg-dev file
 )
 
 missing=()

@@ -17,6 +17,7 @@
 #include "data/number_separators.h"
 #include "data/number_text.h"
 #include "data/schema.h"
+#include "res/program_version.h"
 #include "stats/stats_engine.h"
 #include "stats/stats_view.h"
 #include "transactions/account_cache.h"
@@ -42,7 +43,7 @@ constexpr const char* kUsage =
     "  currencies      la lista de monedas\n"
     "  export-ledger   el diario en texto para hledger y Ledger\n"
     "  check           comprueba el archivo; estado 1 si encuentra problemas\n"
-    "dunro-cli ORDEN --help explica cada orden.\n";
+    "dunro-cli ORDEN --help explica cada orden; dunro-cli --version da la versión.\n";
 
 // Each command with its options and its own --help text.
 struct CommandInfo {
@@ -97,6 +98,7 @@ struct CommandLine {
   std::optional<std::string> db;
   CliFormat format = CliFormat::Table;
   bool help = false;
+  bool version = false;
   std::map<std::string, std::string> options;  // "--from" -> value
 };
 
@@ -106,6 +108,10 @@ CommandLine Parse(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       line.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      line.version = true;
       continue;
     }
     if (arg.rfind("--", 0) != 0) {
@@ -131,7 +137,7 @@ CommandLine Parse(const std::vector<std::string>& args) {
       line.options[arg] = value;
     }
   }
-  if (line.command.empty() && !line.help) throw CliError("falta la orden");
+  if (line.command.empty() && !line.help && !line.version) throw CliError("falta la orden");
   return line;
 }
 
@@ -261,6 +267,10 @@ int RunCheck(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     const CommandLine line = Parse(args);
+    if (line.version) {
+      out << "dunro-cli " << ProgramVersion() << '\n';
+      return kCliOk;
+    }
     if (line.help) {
       out << (line.command.empty() ? kUsage : Commands().at(line.command).usage);
       return kCliOk;

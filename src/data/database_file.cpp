@@ -34,6 +34,23 @@ constexpr std::array<Table, 3> kTables = {Table::Accounts, Table::Dunro, Table::
   FailWithPath(path, error.detail(), error.errorCode());
 }
 
+// Folders of installed programs. Root can write to them, but a data file never
+// belongs there: an installed program keeps it in the user's data folder.
+bool IsSystemProgramFolder(const fs::path& folder) {
+  static constexpr const char* kFolders[] = {
+      "/usr/bin", "/usr/sbin", "/usr/games", "/usr/local/bin", "/usr/local/sbin", "/usr/local/games",
+      "/bin", "/sbin",
+#ifdef DUNRO_INSTALL_BINDIR
+      DUNRO_INSTALL_BINDIR,
+#endif
+  };
+  const fs::path normal = folder.lexically_normal();
+  for (const char* system : kFolders) {
+    if (normal == fs::path(system).lexically_normal()) return true;
+  }
+  return false;
+}
+
 bool IsWritableFolder(const fs::path& folder) {
   std::error_code error;
   return fs::is_directory(folder, error) && ::access(folder.c_str(), W_OK) == 0;
@@ -129,7 +146,8 @@ std::string GetDatabasePath(const DatabaseLocation& location) {
   const fs::path folder = fs::path(location.programPath).parent_path();
   const fs::path besideProgram = folder / kDatabaseFileName;
   std::error_code error;
-  if (fs::exists(besideProgram, error) || IsWritableFolder(folder)) return besideProgram.string();
+  if (!IsSystemProgramFolder(folder) && (fs::exists(besideProgram, error) || IsWritableFolder(folder)))
+    return besideProgram.string();
 
   fs::path dataHome;
   if (!location.xdgDataHome.empty() && fs::path(location.xdgDataHome).is_absolute()) {

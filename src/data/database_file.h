@@ -22,7 +22,8 @@ std::string ProgramFilePath();
 DatabaseLocation CurrentDatabaseLocation(std::optional<std::string> override);
 
 // Returns the database path: the --db file when given; else "Dunro.db" in the
-// program's folder when it is there or the folder can be written; else
+// program's folder when it is there or the folder can be written, unless that
+// folder is one of installed programs (/usr/bin, /usr/local/bin, ...); else
 // $XDG_DATA_HOME/dunro/Dunro.db (default ~/.local/share/dunro/), whose folder
 // it creates.
 std::string GetDatabasePath(const DatabaseLocation& location);

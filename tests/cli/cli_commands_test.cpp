@@ -377,6 +377,15 @@ TEST_F(CliCommandsTest, EveryCommandHasItsOwnHelpWithoutOpeningTheFile) {
   for (const char* command : commands) EXPECT_NE(out.str().find(std::string("  ") + command + " "), std::string::npos);
 }
 
+TEST_F(CliCommandsTest, VersionNeedsNoFileAndNoCommand) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"},
+                                               std::vector<std::string>{"journal", "--version"}}) {
+    SCOPED_TRACE(args.back());
+    EXPECT_EQ(Run(args, dir.file("no-existe.db")), kCliOk) << err.str();
+    EXPECT_EQ(out.str(), "dunro-cli " DUNRO_TEST_VERSION "\n");
+  }
+}
+
 TEST_F(CliCommandsTest, NewCommandsRefuseOptionsTheyDoNotHave) {
   for (const char* command : {"accounts", "export-ledger", "check"}) {
     SCOPED_TRACE(command);

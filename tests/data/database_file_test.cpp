@@ -121,6 +121,18 @@ TEST_F(DatabasePathTest, AnUnwritableProgramFolderThatHoldsTheFileKeepsIt) {
   EXPECT_FALSE(fs::exists(dir.file("xdg/dunro")));
 }
 
+// Root may write to /usr/bin; an installed program still keeps its data in the
+// user's folder. The program folders are only looked at, never written.
+TEST_F(DatabasePathTest, AnInstalledProgramKeepsItsDataInTheUsersFolder) {
+  for (const char* program : {"/usr/bin/dunro", "/usr/local/bin/dunro", "/bin/dunro", "/usr/bin/../bin/dunro"}) {
+    SCOPED_TRACE(program);
+    DatabaseLocation location = Location();
+    location.programPath = program;
+    location.xdgDataHome = dir.file("xdg");
+    EXPECT_EQ(GetDatabasePath(location), dir.file("xdg/dunro/Dunro.db"));
+  }
+}
+
 TEST(CurrentDatabaseLocationTest, TakesTheRunningProgramAndTheEnvironment) {
   const DatabaseLocation location = CurrentDatabaseLocation(std::string("x.db"));
   EXPECT_EQ(fs::path(location.programPath).filename(), "tests_data");

@@ -7,6 +7,8 @@
 
 CDunroApplication::CDunroApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Dunro"));
+  // Lets the desktop match the windows to the installed menu entry and its icon.
+  setDesktopFileName(QStringLiteral("org.dunro.Dunro"));
   setWindowIcon(AppIcon());
   // The main window may be hidden in the tray while a menu or message closes;
   // the program ends when the main window's modal run does, not before.

@@ -1,14 +1,21 @@
 #include <QApplication>
 #include <clocale>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/information_request.h"
 #include "app/ui/dunro_app.h"
 #include "app/ui/dunro_application.h"
 #include "app/ui/dunro_pages.h"
 #include "res/ui/fonts.h"
 
 int main(int argc, char* argv[]) {
+  // Answered before Qt starts, so they work without a display.
+  if (const auto text = InformationRequest(std::vector<std::string>(argv, argv + argc))) {
+    std::fputs(text->c_str(), stdout);
+    return 0;
+  }
   CDunroApplication application(argc, argv);
   // Every window, the parentless transaction editor included, in the dialog font.
   QApplication::setFont(DialogFont());
