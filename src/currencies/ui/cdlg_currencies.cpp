@@ -37,6 +37,7 @@ void CDlgCurrencies::CreateControls() {
   setFont(DialogFont());
   resize(DialogUnits(font()).Size(306, 142));
   m_grid = new CGrid(this);
+  m_grid->SetExportName(QStringLiteral("monedas.csv"));
   m_grid->setObjectName(QStringLiteral("grid"));
   m_new = new QPushButton(QStringLiteral("Nueva Moneda"), this);
   m_modify = new QPushButton(QStringLiteral("Modif. Moneda"), this);

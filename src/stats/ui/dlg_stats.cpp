@@ -86,6 +86,7 @@ void CDlgStats::CreateControls() {
   }
   m_process = new QPushButton(QStringLiteral("Procesar Stats"), this);
   m_grid = new CGrid(this);
+  m_grid->SetExportName(QStringLiteral("estadisticas.csv"));
   m_grid->setObjectName(QStringLiteral("grid"));
   m_leftOut = new QLabel(this);
   m_leftOut->setWordWrap(true);

@@ -41,6 +41,7 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent) : QWidget(parent), m_db(
   m_filterEdit = new QLineEdit(this);
   m_filterEdit->setObjectName(QStringLiteral("1003"));
   m_grid = new CGrid(this);
+  m_grid->SetExportName(QStringLiteral("transacciones.csv"));
   m_grid->setObjectName(QStringLiteral("1000"));
   m_newButton = MakeButton("Nuevo", "1002", this);
   m_modifyButton = MakeButton("Modificar", "1004", this);

@@ -1,12 +1,20 @@
 #include "widgets/ui/grid.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMenu>
 
 #include "res/ui/fonts.h"
+#include "data/number_separators.h"
 #include "widgets/ui/grid_model.h"
+#include "widgets/ui/grid_text.h"
 #include "widgets/ui/qt_text.h"
+#include "widgets/ui/user_prompt.h"
 
 namespace {
 
@@ -237,4 +245,61 @@ void CGrid::KeepSelection(Change&& change) {
 void CGrid::OnCurrentRowChanged(const QModelIndex& current) {
   if (m_silent > 0) return;
   emit selectionRowChanged(current.isValid() ? current.row() + 1 : 0);
+}
+
+void CGrid::CopySelectedRow() {
+  const QModelIndex current = selectionModel()->currentIndex();
+  if (!current.isValid() || !selectionModel()->isRowSelected(current.row(), current.parent())) return;
+  const GridText text(*this);
+  QGuiApplication::clipboard()->setText(
+      FromUtf8(text.RowText(current.row(), TableTextKind::Clipboard, CurrentSeparators())));
+}
+
+void CGrid::CopyAll() {
+  const GridText text(*this);
+  QGuiApplication::clipboard()->setText(FromUtf8(text.AllText(TableTextKind::Clipboard, CurrentSeparators())));
+}
+
+void CGrid::ExportCsv() {
+  const FileChooser chooser{QStringLiteral("Exportar a CSV"), m_exportName,
+                            {QStringLiteral("Archivos CSV (*.csv)"), QStringLiteral("Todos los archivos (*)")},
+                            QStringLiteral("csv")};
+  const QString path = Prompt().ChooseSaveFile(this, chooser);
+  if (path.isEmpty()) return;
+  const QString failure = GridText(*this).WriteCsv(path, CurrentSeparators());
+  if (!failure.isEmpty()) Prompt().Tell(this, failure);
+}
+
+QMenu* CGrid::CreateContextMenu() {
+  auto* menu = new QMenu(this);
+  QAction* copy = menu->addAction(QStringLiteral("Copiar"), this, &CGrid::CopySelectedRow);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setEnabled(selectionModel()->hasSelection());
+  menu->addAction(QStringLiteral("Copiar todo"), this, &CGrid::CopyAll);
+  menu->addSeparator();
+  menu->addAction(QStringLiteral("Exportar a CSV…"), this, &CGrid::ExportCsv);
+  return menu;
+}
+
+void CGrid::contextMenuEvent(QContextMenuEvent* event) {
+  // The mouse press before it has already selected the row under the pointer.
+  QMenu* menu = CreateContextMenu();
+  QPoint at = event->globalPos();
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    const QRect current = visualRect(currentIndex());
+    at = viewport()->mapToGlobal(current.isValid() ? current.center() : QPoint(0, 0));
+  }
+  menu->exec(at);
+  delete menu;
+  event->accept();
+}
+
+void CGrid::keyPressEvent(QKeyEvent* event) {
+  // The view's own Ctrl+C would copy one cell.
+  if (event->matches(QKeySequence::Copy)) {
+    CopySelectedRow();
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
 }

@@ -7,11 +7,16 @@
 #include <vector>
 
 class CGridModel;
+class QMenu;
 
 // The list grid of the pages: one header row, whole-row single selection, cells
 // not editable, sorting by a click on a header (byte-wise text comparison,
 // ascending first, reversed on each further click of the same column; hidden
 // columns move with their rows). Model/view, so it stays fast at 100,000 rows.
+//
+// Ctrl+C copies the selected row; the context menu copies it, copies every shown
+// row, or exports them to a CSV file, in the order and filter shown, from the
+// model's display texts (whatever model the grid shows).
 //
 // Rows are numbered as the pages count them: the header is row 0, data rows are
 // 1 to GetRowCount() - 1. A hidden row keeps its index.
@@ -63,9 +68,25 @@ class CGrid : public QTableView {
   // Selects a data row as a click does (the notification is sent).
   void SelectRow(int row);
 
+  // The file name the CSV export suggests ("transacciones.csv").
+  void SetExportName(const QString& fileName) { m_exportName = fileName; }
+  // The selected row, tab-separated, to the clipboard; nothing without a selection.
+  void CopySelectedRow();
+  // The header and every shown row, tab-separated, to the clipboard.
+  void CopyAll();
+  // Asks for a file and writes the header and every shown row to it as CSV; a
+  // failed write is told to the user.
+  void ExportCsv();
+  // The context menu: "Copiar", "Copiar todo", "Exportar a CSV…". The caller owns it.
+  QMenu* CreateContextMenu();
+
  signals:
   // The row of the new focus cell; the header counts as row 0.
   void selectionRowChanged(int row);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // Runs a change of the rows; the selection stays on the same row number (the
@@ -85,4 +106,5 @@ class CGrid : public QTableView {
   int m_sortColumn = -1;
   bool m_sortAscending = true;
   int m_silent = 0;
+  QString m_exportName = QStringLiteral("lista.csv");
 };

@@ -1,0 +1,95 @@
+#include "widgets/table_text.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Appends the digits of an integer part, dropping thousands separators; false
+// unless every group after the first has three digits.
+bool AppendIntegerDigits(std::string_view integer, std::string_view thousands, std::string& out) {
+  if (integer.empty()) return false;
+  size_t group = 0;
+  bool grouped = false;
+  for (size_t i = 0; i < integer.size();) {
+    if (!thousands.empty() && integer.substr(i, thousands.size()) == thousands) {
+      if (group == 0 || (grouped && group != 3)) return false;
+      grouped = true;
+      group = 0;
+      i += thousands.size();
+      continue;
+    }
+    if (!IsDigit(integer[i])) return false;
+    out += integer[i];
+    ++group;
+    ++i;
+  }
+  return group > 0 && (!grouped || group == 3);
+}
+
+}  // namespace
+
+std::optional<std::string> PlainNumber(std::string_view text, const NumberSeparators& shown,
+                                       std::string_view decimal) {
+  text = Trimmed(text);
+  if (shown.decimal.empty()) return std::nullopt;
+  std::string plain;
+  if (!text.empty() && text.front() == '-') {
+    plain += '-';
+    text.remove_prefix(1);
+  }
+  const size_t point = text.rfind(shown.decimal);
+  if (point == std::string_view::npos) return std::nullopt;
+  const std::string_view fraction = text.substr(point + shown.decimal.size());
+  if (fraction.empty()) return std::nullopt;
+  for (char c : fraction)
+    if (!IsDigit(c)) return std::nullopt;
+  const std::string_view thousands = shown.thousands == shown.decimal ? std::string_view() : shown.thousands;
+  if (!AppendIntegerDigits(text.substr(0, point), thousands, plain)) return std::nullopt;
+  plain += decimal;
+  plain += fraction;
+  return plain;
+}
+
+TableTextWriter::TableTextWriter(TableTextKind kind, const NumberSeparators& shown) : m_shown(shown) {
+  if (kind == TableTextKind::Clipboard) {
+    m_field = '\t';
+    m_decimal = shown.decimal.empty() ? "." : shown.decimal;
+    m_lineEnd = "\n";
+  } else {
+    const bool comma = shown.decimal == ",";
+    m_field = comma ? ';' : ',';
+    m_decimal = comma ? "," : ".";
+    m_lineEnd = "\r\n";
+  }
+}
+
+void TableTextWriter::AppendRow(const std::vector<std::string>& cells, std::string& out) const {
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) out += m_field;
+    AppendCell(cells[i], out);
+  }
+  out += m_lineEnd;
+}
+
+void TableTextWriter::AppendCell(std::string_view cell, std::string& out) const {
+  if (const auto number = PlainNumber(cell, m_shown, m_decimal)) {
+    out += *number;
+    return;
+  }
+  if (cell.find_first_of(std::string{m_field, '"', '\r', '\n'}) == std::string_view::npos) {
+    out += cell;
+    return;
+  }
+  out += '"';
+  for (char c : cell) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/number_separators.h"
+
+// Where a list's rows go as text: the clipboard (tab-separated, to paste as
+// cells) or a CSV file.
+enum class TableTextKind { Clipboard, Csv };
+
+// Turns the rows a list shows into text a spreadsheet reads as cells, one row at
+// a time so that a long list need not be held twice. Cells that hold a number
+// as the list shows it (" 1.234,50") become a plain number ("1234,50"), so the
+// spreadsheet takes them as numbers. The clipboard keeps the user's decimal
+// separator; a CSV uses ";" and the decimal comma when the user's decimal
+// separator is ",", else "," and ".". Texts are UTF-8.
+class TableTextWriter {
+ public:
+  TableTextWriter(TableTextKind kind, const NumberSeparators& shown);
+
+  // Appends one row, with its line end, to `out`. A cell holding the field
+  // separator, a quotation mark or a line break is quoted, its quotation marks doubled.
+  void AppendRow(const std::vector<std::string>& cells, std::string& out) const;
+
+  char FieldSeparator() const { return m_field; }
+  const std::string& DecimalSeparator() const { return m_decimal; }
+
+ private:
+  void AppendCell(std::string_view cell, std::string& out) const;
+
+  NumberSeparators m_shown;
+  char m_field;
+  std::string m_decimal;
+  const char* m_lineEnd;
+};
+
+// The plain form of a number as a list shows it with `shown` separators:
+// blanks around it and thousands separators dropped, `decimal` as the decimal
+// separator (" 1.234,50" -> "1234,50"; "-5,00" with "." -> "-5.00"). Only texts
+// with a decimal part count, so an ID, a year or "1.234" typed in a remark stay
+// as they are: none for those and for every text that is no such number.
+std::optional<std::string> PlainNumber(std::string_view text, const NumberSeparators& shown,
+                                       std::string_view decimal);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "widgets/table_text.h"
+
+class QTableView;
+
+// A view's rows as its user sees them, for copying and export: the model's
+// display texts, the columns and rows in the order shown (after a sort), hidden
+// rows (a filter) and hidden columns (IDs) left out. Works on any model.
+class GridText {
+ public:
+  explicit GridText(const QTableView& view);
+
+  // Model rows in the order shown, hidden ones left out.
+  const std::vector<int>& Rows() const { return m_rows; }
+
+  std::vector<std::string> HeaderCells() const;
+  std::vector<std::string> RowCells(int modelRow) const;
+
+  // The header and every shown row, or only `modelRow`, as text for `kind`.
+  std::string AllText(TableTextKind kind, const NumberSeparators& shown) const;
+  std::string RowText(int modelRow, TableTextKind kind, const NumberSeparators& shown) const;
+
+  // Writes the header and every shown row as CSV to `path`, replacing it whole
+  // or not at all. Returns the empty text, or a Spanish message saying why it failed.
+  QString WriteCsv(const QString& path, const NumberSeparators& shown) const;
+
+ private:
+  const QTableView& m_view;
+  std::vector<int> m_columns;
+  std::vector<int> m_rows;
+};

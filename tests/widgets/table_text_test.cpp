@@ -1,0 +1,86 @@
+#include "widgets/table_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const NumberSeparators kSpanish{",", "."};
+const NumberSeparators kEnglish{".", ","};
+const NumberSeparators kC{".", ""};
+const NumberSeparators kFrench{",", "\u202F"};
+
+TEST(TableTextTest, ShownNumbersBecomePlainNumbersAndNothingElseDoes) {
+  struct Case {
+    const char* text;
+    NumberSeparators shown;
+    const char* decimal;
+    std::optional<std::string> plain;
+  };
+  const Case cases[] = {
+      {" 1.234,50", kSpanish, ",", "1234,50"},
+      {"1234.567.890,50", kSpanish, ",", "1234567890,50"},  // only two separators are ever shown
+      {"-1234567,00", kSpanish, ",", "-1234567,00"},
+      {"   -0,00", kSpanish, ",", "-0,00"},
+      {"1.234,5678", kSpanish, ",", "1234,5678"},  // conversion factors
+      {" 1,234.50", kEnglish, ".", "1234.50"},
+      {" 1.234,50", kSpanish, ".", "1234.50"},
+      {"  999.99", kC, ".", "999.99"},
+      {"1\u202F234,50", kFrench, ",", "1234,50"},
+      // Texts that only look like numbers stay text.
+      {"2007-03-05", kSpanish, ",", std::nullopt},
+      {"12", kSpanish, ",", std::nullopt},
+      {"1.234", kSpanish, ",", std::nullopt},
+      {"12,", kSpanish, ",", std::nullopt},
+      {"1.23,45", kSpanish, ",", std::nullopt},
+      {"1.2345,00", kSpanish, ",", std::nullopt},
+      {".234,00", kSpanish, ",", std::nullopt},
+      {"--1,00", kSpanish, ",", std::nullopt},
+      {"Pan 1,50", kSpanish, ",", std::nullopt},
+      {"1,234.50", kSpanish, ",", std::nullopt},
+      {"", kSpanish, ",", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(PlainNumber(c.text, c.shown, c.decimal), c.plain);
+  }
+}
+
+TEST(TableTextTest, ClipboardAndCsvFollowTheDecimalSeparator) {
+  const std::vector<std::vector<std::string>> rows = {
+      {"Fecha", "Monto", "Obs"},
+      {"2007-03-05", " 1.234,50", "pan; leche"},
+      {"2007-03-06", "   -5,00", "dijo \"hola\"\nadiós"},
+      {"2007-03-07", "   12,00", "a\tb, c"},
+  };
+  struct Case {
+    TableTextKind kind;
+    NumberSeparators shown;
+    std::string text;
+  };
+  const Case cases[] = {
+      {TableTextKind::Clipboard, kSpanish,
+       "Fecha\tMonto\tObs\n"
+       "2007-03-05\t1234,50\tpan; leche\n"
+       "2007-03-06\t-5,00\t\"dijo \"\"hola\"\"\nadiós\"\n"
+       "2007-03-07\t12,00\t\"a\tb, c\"\n"},
+      {TableTextKind::Csv, kSpanish,
+       "Fecha;Monto;Obs\r\n"
+       "2007-03-05;1234,50;\"pan; leche\"\r\n"
+       "2007-03-06;-5,00;\"dijo \"\"hola\"\"\nadiós\"\r\n"
+       "2007-03-07;12,00;a\tb, c\r\n"},
+  };
+  for (const Case& c : cases) {
+    const TableTextWriter writer(c.kind, c.shown);
+    std::string out;
+    for (const auto& row : rows) writer.AppendRow(row, out);
+    EXPECT_EQ(out, c.text);
+  }
+
+  // Under a point locale the CSV separates with commas and keeps the point.
+  const TableTextWriter english(TableTextKind::Csv, kEnglish);
+  std::string out;
+  english.AppendRow({"2007-03-05", " 1,234.50", "pan, leche"}, out);
+  EXPECT_EQ(out, "2007-03-05,1234.50,\"pan, leche\"\r\n");
+}
+
+}  // namespace
