@@ -3,6 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -109,7 +115,47 @@ void BM_CliExportLedger(benchmark::State& state) {
   }
 }
 
+// `dunro-cli journal` as a user runs it, into a file: its own process, so that
+// its peak memory is its own.
+void BM_CliJournalToFile(benchmark::State& state) {
+  const std::string database = DatabaseOf(static_cast<int>(state.range(0)));
+  const std::string output = "/tmp/dunro_bench_cli_journal_" + std::to_string(::getpid()) + ".txt";
+  long peakKb = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> args{DUNRO_CLI_PROGRAM, "--db", database, "journal"};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, DUNRO_CLI_PROGRAM, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+      state.SkipWithError("dunro-cli did not start");
+      break;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("dunro-cli failed");
+    peakKb = std::max(peakKb, usage.ru_maxrss);
+  }
+  state.counters["maxrss_MB"] = static_cast<double>(peakKb) / 1024.0;
+  std::filesystem::remove(output);
+}
+
 }  // namespace
+
+BENCHMARK(BM_CliJournalToFile)
+    ->Arg(100000)
+    ->Arg(big_journal::kTransactions)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Each size: the CLI first, so hledger's row can give the ratio.
 BENCHMARK(BM_CliStatsByMonth)->Arg(100000)->Unit(benchmark::kMillisecond);
