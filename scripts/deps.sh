@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   locales
-  xvfb xauth x11-utils xdotool trayer imagemagick fonts-dejavu-core fonts-liberation2
+  xvfb xauth x11-utils xdotool openbox trayer imagemagick fonts-dejavu-core fonts-liberation2
   hledger ledger
   qt6-translations-l10n librsvg2-bin desktop-file-utils appstream groff-base dpkg-dev file
 )

@@ -8,6 +8,7 @@
 #include "app/ui/dunro_app.h"
 #include "app/ui/dunro_application.h"
 #include "app/ui/dunro_pages.h"
+#include "app/ui/qt_translations.h"
 #include "res/ui/fonts.h"
 
 int main(int argc, char* argv[]) {
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   CDunroApplication application(argc, argv);
+  InstallQtTranslations(application, QLocale::system());
   // Every window, the parentless transaction editor included, in the dialog font.
   QApplication::setFont(DialogFont());
   // Qt has set the C library's locale from the environment; the core never
