@@ -29,9 +29,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The tests run under a Spanish and an English locale.
+# The tests run under a Spanish and an English locale; the number fields are
+# also tested under Swiss German and French, which group digits with an
+# apostrophe and a narrow no-break space.
 need_gen=0
-for loc in es_ES.UTF-8 en_US.UTF-8; do
+for loc in es_ES.UTF-8 en_US.UTF-8 de_CH.UTF-8 fr_FR.UTF-8; do
   if ! locale -a 2>/dev/null | grep -qi "^${loc%%.*}\.utf-\?8$"; then
     $SUDO sed -i "s/^# *\(${loc} UTF-8\)/\1/" /etc/locale.gen
     grep -q "^${loc} UTF-8" /etc/locale.gen || echo "${loc} UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null

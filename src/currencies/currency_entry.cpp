@@ -25,7 +25,42 @@ bool OtherDefaultExists(CppSQLite3DB& db, const CurrencyTarget& target) {
 // Zero is judged on the value the database would keep, so 0.00004 counts as 0.
 bool RoundsToZero(double value) { return RoundedAsLiteral(value, 4) == 0.0; }
 
-CurrencyCheck Fail(int messageId, CurrencyControl focus) { return {messageId, focus}; }
+CurrencyCheck Fail(int messageId, CurrencyControl focus) { return {messageId, focus, LoadString(messageId)}; }
+
+// The field's text and the separators it is read with.
+struct FactorText {
+  std::string_view text;
+  const AmountSyntax& syntax;
+};
+
+// The factor as the field shows it, or the refusal of a text that shows none.
+std::optional<CurrencyCheck> ReadFactor(const CurrencyEntry& entry, const FactorText* typed,
+                                        std::optional<double>& factor) {
+  factor = entry.conversion;
+  if (typed == nullptr || typed->text.empty()) return std::nullopt;
+  factor = amount_mask::ParseAmount(typed->text, typed->syntax);
+  if (factor) return std::nullopt;
+  return CurrencyCheck{kConversionUnreadableMessage, CurrencyControl::Conversion,
+                       "La conversión «" + std::string(typed->text) + "» no es un número: " +
+                           amount_mask::WritingHint(typed->syntax) + "."};
+}
+
+CurrencyCheck Check(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target,
+                    const FactorText* typed) {
+  using C = CurrencyControl;
+  if (entry.name.empty()) return Fail(ids::kCurrencyNameEmpty, C::Name);
+  if (OtherRowHas(db, "NAME", entry.name, target)) return Fail(ids::kCurrencyNameTaken, C::Name);
+  if (entry.abr.empty()) return Fail(ids::kCurrencyAbrInvalid, C::Abr);
+  if (OtherRowHas(db, "ABR", entry.abr, target)) return Fail(ids::kCurrencyAbrTaken, C::Abr);
+  std::optional<double> factor;
+  if (auto unreadable = ReadFactor(entry, typed, factor)) return std::move(*unreadable);
+  if (!factor) return Fail(ids::kConversionMissing, C::Conversion);
+  if (RoundsToZero(*factor)) return Fail(ids::kConversionZero, C::Conversion);
+  if (*factor < 0)
+    return CurrencyCheck{kConversionNegativeMessage, C::Conversion, "La conversión no puede ser negativa"};
+  if (entry.isDefault && OtherDefaultExists(db, target)) return Fail(ids::kOnlyOneDefault, C::Default);
+  return {};
+}
 
 }  // namespace
 
@@ -41,15 +76,13 @@ CurrencyEntry ReadCurrencyEntry(CppSQLite3DB& db, int id) {
 }
 
 CurrencyCheck CheckCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target) {
-  using C = CurrencyControl;
-  if (entry.name.empty()) return Fail(ids::kCurrencyNameEmpty, C::Name);
-  if (OtherRowHas(db, "NAME", entry.name, target)) return Fail(ids::kCurrencyNameTaken, C::Name);
-  if (entry.abr.empty()) return Fail(ids::kCurrencyAbrInvalid, C::Abr);
-  if (OtherRowHas(db, "ABR", entry.abr, target)) return Fail(ids::kCurrencyAbrTaken, C::Abr);
-  if (!entry.conversion) return Fail(ids::kConversionMissing, C::Conversion);
-  if (RoundsToZero(*entry.conversion)) return Fail(ids::kConversionZero, C::Conversion);
-  if (entry.isDefault && OtherDefaultExists(db, target)) return Fail(ids::kOnlyOneDefault, C::Default);
-  return {};
+  return Check(db, entry, target, nullptr);
+}
+
+CurrencyCheck CheckCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target,
+                                 std::string_view conversionText, const AmountSyntax& conversionSyntax) {
+  const FactorText typed{conversionText, conversionSyntax};
+  return Check(db, entry, target, &typed);
 }
 
 int StoreCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target) {

@@ -2,6 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "widgets/amount_mask.h"
 
 class CppSQLite3DB;
 
@@ -26,11 +29,16 @@ struct CurrencyEntry {
 // The editor's controls by their dialog ids, the focus targets of the checks.
 enum class CurrencyControl { None = 0, Name = 1006, Abr = 1022, Conversion = 1008, Default = 1034 };
 
-// The first failing check: the message number to show and the control to focus.
-// messageId 0 means every check passed.
+// Message numbers of the refusals that are not in the string table.
+inline constexpr int kConversionNegativeMessage = -1;
+inline constexpr int kConversionUnreadableMessage = -2;
+
+// The first failing check: the message number, its text and the control to
+// focus. messageId 0 means every check passed.
 struct CurrencyCheck {
   int messageId = 0;
   CurrencyControl focus = CurrencyControl::None;
+  std::string text;
   bool Passed() const { return messageId == 0; }
 };
 
@@ -38,10 +46,20 @@ struct CurrencyCheck {
 // row does not exist. Throws CppSQLite3Exception.
 CurrencyEntry ReadCurrencyEntry(CppSQLite3DB& db, int id);
 
-// Runs the editor's checks in order against the table as it is now; in modify
+// Runs the editor's checks in order against the table as it is now: name (152,
+// 153), abbreviation (154, 155), factor present (156), a number (when the entry
+// is read from the field's text), not zero at four decimals (157), not
+// negative, which would turn every converted sum round, and the one default
+// (158). In modify
 // mode the edited row itself is left out of every count, so a currency keeps its
 // own name, abbreviation and default flag. Throws CppSQLite3Exception.
 CurrencyCheck CheckCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target);
+
+// The same, with the factor read from the field's text under its separators: a
+// text that is no number under them is refused after the empty one, and the
+// value checked is the one the text shows. Throws CppSQLite3Exception.
+CurrencyCheck CheckCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target,
+                                 std::string_view conversionText, const AmountSyntax& conversionSyntax);
 
 // Writes a checked entry in one statement: updates the target row in modify
 // mode (nothing when it has vanished), else inserts a row under the highest ID

@@ -45,6 +45,11 @@ std::optional<StatsResult> ReadFactor(CppSQLite3DB& db, const std::string& curre
     return Refusal("La moneda «" + currencyName +
                        "» tiene factor de conversión 0: los importes no se pueden convertir a ella.",
                    StatsField::Currency);
+  // Only an old file can hold one; dividing by it would turn every sum round.
+  if (factor < 0.0)
+    return Refusal("La moneda «" + currencyName +
+                       "» tiene un factor de conversión negativo: los importes no se pueden convertir a ella.",
+                   StatsField::Currency);
   return std::nullopt;
 }
 
@@ -187,7 +192,8 @@ void Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::v
       ++result.leftOutMissingAccount;
       continue;
     }
-    if (!source->bHasCurrency || source->CONV == 0.0) {
+    // A negative factor (only old files have one) would count the amount against its sign.
+    if (!source->bHasCurrency || source->CONV <= 0.0) {
       ++result.leftOutNoCurrency;
       continue;
     }
@@ -267,8 +273,8 @@ std::string LeftOutNote(const StatsResult& result) {
   std::string note;
   if (result.leftOutNoCurrency > 0)
     note += sentence(result.leftOutNoCurrency,
-                     "su cuenta de origen no tiene moneda (o su moneda tiene factor 0) y el importe no se "
-                     "puede convertir.");
+                     "su cuenta de origen no tiene moneda (o su moneda tiene factor 0 o negativo) y el "
+                     "importe no se puede convertir.");
   if (result.leftOutMissingAccount > 0) {
     if (!note.empty()) note += ' ';
     note += sentence(result.leftOutMissingAccount, "una de sus cuentas ya no existe.");

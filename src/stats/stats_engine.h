@@ -41,7 +41,7 @@ struct StatsResult {
   std::string message;
   StatsField focus = StatsField::None;
   std::vector<StatsRow> rows;
-  int leftOutNoCurrency = 0;       // source account without a usable currency
+  int leftOutNoCurrency = 0;       // source account's currency missing, or its factor 0 or below
   int leftOutMissingAccount = 0;   // source or destination not among the accounts
 
   bool Refused() const { return !message.empty(); }
@@ -53,8 +53,9 @@ struct StatsResult {
 std::optional<StatsResult> CheckStatsDates(std::string_view fromDate, std::string_view toDate);
 
 // Runs the statistics over the DUNRO rows: the date check, the factor of the
-// chosen currency (a missing currency or factor 0 refuses the run with a Spanish
-// message), the account set, one pass over the selected rows in date order.
+// chosen currency (a missing currency or a factor of 0 or below refuses the run
+// with a Spanish message), the account set, one pass over the selected rows in
+// date order.
 // Reads `cache` as it is. Throws CppSQLite3Exception on a database error.
 StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const StatsInputs& inputs);
 

@@ -32,6 +32,10 @@ std::optional<Refusal> CheckPair(AccountClass from, AccountClass to) {
 
 }  // namespace
 
+std::string AmountUnreadableText(std::string_view text, const AmountSyntax& syntax) {
+  return "El monto «" + std::string(text) + "» no es un número: " + amount_mask::WritingHint(syntax) + ".";
+}
+
 std::string AccountGoneText(std::string_view name) {
   return "La cuenta \"" + std::string(name) + "\" ya no existe";
 }
@@ -44,11 +48,22 @@ std::optional<AccountClass> AccountClassByName(CppSQLite3DB& db, std::string_vie
   return AccountClass::Normal;
 }
 
-std::optional<Refusal> ValidateTransaction(CppSQLite3DB& db, const TransactionForm& form) {
+namespace {
+
+// The rules in order; the amount is read from its text when the separators are given.
+std::optional<Refusal> Validate(CppSQLite3DB& db, const TransactionForm& form, const AmountSyntax* amountSyntax) {
   if (CharacterCount(form.date) < kCompleteDateLength) return RefuseWith(ids::kDateInvalid, FormField::Date);
   if (form.amountText.empty()) return RefuseWith(ids::kAmountMissing, FormField::Amount);
+  double amount = form.amount;
+  if (amountSyntax != nullptr) {
+    // The value the text shows, or none: never one the user did not see.
+    const std::optional<double> shown = amount_mask::ParseAmount(form.amountText, *amountSyntax);
+    if (!shown)
+      return Refusal{kAmountUnreadableMessage, FormField::Amount, AmountUnreadableText(form.amountText, *amountSyntax)};
+    amount = *shown;
+  }
   // What the database would keep: a magnitude below 0.005 is stored as zero.
-  if (RoundedAsLiteral(form.amount, 2) == 0.0) return RefuseWith(ids::kAmountZero, FormField::Amount);
+  if (RoundedAsLiteral(amount, 2) == 0.0) return RefuseWith(ids::kAmountZero, FormField::Amount);
 
   if (form.from.empty()) return RefuseWith(ids::kFromAccountMissing, FormField::From);
   const std::optional<AccountClass> from = AccountClassByName(db, form.from);
@@ -61,4 +76,15 @@ std::optional<Refusal> ValidateTransaction(CppSQLite3DB& db, const TransactionFo
   if (auto refusal = CheckPair(*from, *to)) return refusal;
   if (form.from == form.to) return RefuseWith(ids::kSameAccount, FormField::To);
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Refusal> ValidateTransaction(CppSQLite3DB& db, const TransactionForm& form) {
+  return Validate(db, form, nullptr);
+}
+
+std::optional<Refusal> ValidateTransaction(CppSQLite3DB& db, const TransactionForm& form,
+                                           const AmountSyntax& amountSyntax) {
+  return Validate(db, form, &amountSyntax);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "transactions/transaction_form.h"
+#include "widgets/amount_mask.h"
 
 class CppSQLite3DB;
 
@@ -23,6 +24,13 @@ struct Refusal {
 // account was deleted after the pickers were filled). Not in the string table.
 inline constexpr int kAccountGoneMessage = -1;
 
+// Message number of the refusal of an amount text that is no number under the
+// amount field's separators. Not in the string table.
+inline constexpr int kAmountUnreadableMessage = -2;
+
+// Returns "El monto «TEXT» no es un número: " and how numbers are written.
+std::string AmountUnreadableText(std::string_view text, const AmountSyntax& syntax);
+
 // Returns "La cuenta "NAME" ya no existe".
 std::string AccountGoneText(std::string_view name);
 
@@ -37,3 +45,9 @@ std::optional<AccountClass> AccountClassByName(CppSQLite3DB& db, std::string_vie
 // R-, R+ only to normal, normal not to R+, source and destination differ
 // (exact comparison). Reads the accounts; throws CppSQLite3Exception.
 std::optional<Refusal> ValidateTransaction(CppSQLite3DB& db, const TransactionForm& form);
+
+// The same, with the amount read from amountText under the amount field's
+// separators: a text that is no number under them is refused after the empty
+// one, and the value checked is the one the text shows.
+std::optional<Refusal> ValidateTransaction(CppSQLite3DB& db, const TransactionForm& form,
+                                           const AmountSyntax& amountSyntax);

@@ -3,10 +3,13 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace amount_mask {
 namespace {
@@ -28,52 +31,99 @@ std::string FirstCharacterOf(const char* text) {
   return result;
 }
 
-bool StartsWith(std::string_view text, size_t at, const std::string& piece) {
+bool StartsWith(std::string_view text, size_t at, std::string_view piece) {
   return !piece.empty() && text.substr(at, piece.size()) == piece;
 }
 
-// The plain "-1234.5" form of an allowed text; empty when not allowed.
-// `maxDecimals` < 0 allows any number of decimals.
-std::optional<std::string> PlainNumber(std::string_view text, const AmountSyntax& syntax, int maxDecimals) {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr std::array<std::string_view, 4> kSpaces = {" ", "\u00A0", "\u202F", "\u2009"};
+constexpr std::array<std::string_view, 2> kApostrophes = {"'", "\u2019"};
+
+template <size_t N>
+bool IsOneOf(std::string_view text, const std::array<std::string_view, N>& set) {
+  return std::find(set.begin(), set.end(), text) != set.end();
+}
+
+// The length of the thousands separator at `at`, 0 when there is none. Nobody
+// can type a narrow no-break space or a typographic apostrophe, so the
+// keyboard's space and apostrophe stand for them.
+size_t ThousandsAt(std::string_view text, size_t at, const std::string& thousands) {
+  if (thousands.empty()) return 0;
+  if (StartsWith(text, at, thousands)) return thousands.size();
+  const auto alias = [&](const auto& set) -> size_t {
+    if (!IsOneOf(thousands, set)) return 0;
+    for (const std::string_view other : set)
+      if (StartsWith(text, at, other)) return other.size();
+    return 0;
+  };
+  if (const size_t length = alias(kSpaces)) return length;
+  return alias(kApostrophes);
+}
+
+struct Scan {
+  bool refused = false;
+  bool readable = false;
+  std::string plain;  // "-1234.5": the digits the text shows, for from_chars
+};
+
+Scan Refused() { return Scan{true, false, {}}; }
+
+// Reads the text once. `typing` adds the limits that only bind while typing:
+// the number of decimals and the minus sign.
+Scan ScanText(std::string_view text, const AmountSyntax& syntax, bool typing) {
+  Scan scan;
   size_t at = 0;
   while (at < text.size() && text[at] == ' ') ++at;
-  std::string plain;
   if (at < text.size() && text[at] == '-') {
-    plain += '-';
+    if (typing && !syntax.negative) return Refused();
+    scan.plain += '-';
     ++at;
   }
+  std::vector<int> groups;  // digit groups closed by a thousands separator
+  int group = 0;            // digits since the last separator
   int integerDigits = 0;
-  bool lastWasDigit = false;
+  char firstDigit = 0;
   while (at < text.size()) {
     const char c = text[at];
-    if (c >= '0' && c <= '9') {
-      if (++integerDigits > kMaxIntegerDigits) return std::nullopt;
-      plain += c;
-      lastWasDigit = true;
+    if (IsDigit(c)) {
+      if (++integerDigits > kMaxIntegerDigits) return Refused();
+      if (firstDigit == 0) firstDigit = c;
+      scan.plain += c;
+      ++group;
       ++at;
-    } else if (lastWasDigit && StartsWith(text, at, syntax.thousands)) {
-      // Groups are not checked: a misplaced separator changes nothing of the value.
-      lastWasDigit = false;
-      at += syntax.thousands.size();
-    } else {
-      break;
+      continue;
     }
+    if (StartsWith(text, at, syntax.decimal)) break;
+    const size_t separator = ThousandsAt(text, at, syntax.thousands);
+    // A separator needs a digit before it, so two never stand together.
+    if (separator == 0 || group == 0) return Refused();
+    groups.push_back(group);
+    group = 0;
+    at += separator;
   }
+  int decimals = 0;
   if (at < text.size()) {
-    if (!StartsWith(text, at, syntax.decimal) || syntax.decimals == 0) return std::nullopt;
-    // A thousands separator cannot stand right before the decimal one.
-    if (integerDigits > 0 && !lastWasDigit) return std::nullopt;
+    if (syntax.decimals == 0) return Refused();
+    // "1.,5": a thousands separator cannot close the integer part.
+    if (!groups.empty() && group == 0) return Refused();
     at += syntax.decimal.size();
-    plain += '.';
-    int decimals = 0;
+    scan.plain += '.';
     for (; at < text.size(); ++at) {
       const char c = text[at];
-      if (c < '0' || c > '9') return std::nullopt;
-      if (maxDecimals >= 0 && ++decimals > maxDecimals) return std::nullopt;
-      plain += c;
+      if (!IsDigit(c)) return Refused();
+      if (typing && syntax.decimals > 0 && decimals >= syntax.decimals) return Refused();
+      ++decimals;
+      scan.plain += c;
     }
   }
-  return plain;
+  bool grouped = true;
+  if (!groups.empty()) {
+    grouped = groups.front() <= 3 && firstDigit != '0' && group == 3;
+    for (size_t i = 1; i < groups.size(); ++i) grouped = grouped && groups[i] == 3;
+  }
+  scan.readable = grouped && integerDigits + decimals > 0;
+  return scan;
 }
 
 }  // namespace
@@ -96,27 +146,30 @@ AmountSyntax MonetarySyntaxOfLocale(const std::string& localeName) {
 
 AmountSyntax LocaleMonetarySyntax() { return MonetarySyntaxOfLocale(EnvironmentMonetaryLocale()); }
 
+InputState ClassifyInput(std::string_view text, const AmountSyntax& syntax) {
+  const Scan scan = ScanText(text, syntax, true);
+  if (scan.refused) return InputState::Refused;
+  return scan.readable ? InputState::Readable : InputState::Incomplete;
+}
+
 bool IsAcceptableInput(std::string_view text, const AmountSyntax& syntax) {
-  return PlainNumber(text, syntax, syntax.decimals).has_value();
+  return ClassifyInput(text, syntax) != InputState::Refused;
 }
 
 std::optional<double> ParseAmount(std::string_view text, const AmountSyntax& syntax) {
-  const std::optional<std::string> plain = PlainNumber(text, syntax, -1);
-  if (!plain || plain->find_first_of("0123456789") == std::string::npos) return std::nullopt;
+  const Scan scan = ScanText(text, syntax, false);
+  if (scan.refused || !scan.readable) return std::nullopt;
+  const std::string& plain = scan.plain;
+  const bool negative = plain[0] == '-';
+  // from_chars reads the point whatever the C library's locale says; "12." and
+  // ".5" are fine for the field but not for it.
+  std::string digits = plain.substr(negative ? 1 : 0);
+  if (digits.front() == '.') digits.insert(digits.begin(), '0');
+  if (digits.back() == '.') digits.pop_back();
   double value = 0;
-  // from_chars reads the point whatever the C library's locale says.
-  const char* begin = plain->data();
-  if (*begin == '-') ++begin;
-  const auto [end, error] = std::from_chars(begin, plain->data() + plain->size(), value);
-  if (error != std::errc() || end != plain->data() + plain->size()) {
-    // "12." and "-.5" are fine for the field but not for from_chars.
-    std::string padded = std::string(begin, plain->data() + plain->size());
-    if (padded.front() == '.') padded.insert(padded.begin(), '0');
-    if (padded.back() == '.') padded.pop_back();
-    const auto retry = std::from_chars(padded.data(), padded.data() + padded.size(), value);
-    if (retry.ec != std::errc()) return std::nullopt;
-  }
-  return (*plain)[0] == '-' ? -value : value;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return negative ? -value : value;
 }
 
 std::string FormatForField(double value, const AmountSyntax& syntax) {
@@ -135,6 +188,17 @@ std::string FormatForField(double value, const AmountSyntax& syntax) {
   }
   if (point != std::string::npos) text += syntax.decimal + plain.substr(point + 1);
   return text;
+}
+
+std::string WritingHint(const AmountSyntax& syntax) {
+  const std::string example =
+      syntax.decimals == 0 ? "1" + syntax.thousands + "234" : "1" + syntax.thousands + "234" + syntax.decimal + "56";
+  const std::string decimals =
+      syntax.decimals == 0 ? "no lleva decimales" : "los decimales van tras «" + syntax.decimal + "»";
+  if (syntax.thousands.empty()) return decimals + ", sin separar los miles, como en " + example;
+  const std::string separator =
+      IsOneOf(std::string_view(syntax.thousands), kSpaces) ? "el espacio" : "«" + syntax.thousands + "»";
+  return decimals + " y " + separator + " solo separa grupos de tres cifras, como en " + example;
 }
 
 }  // namespace amount_mask

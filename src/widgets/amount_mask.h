@@ -11,6 +11,7 @@ struct AmountSyntax {
   std::string decimal = ".";
   std::string thousands;
   int decimals = 2;
+  bool negative = true;  // whether a minus sign may be typed
 };
 
 namespace amount_mask {
@@ -26,18 +27,36 @@ AmountSyntax MonetarySyntaxOfLocale(const std::string& localeName);
 // The same for the LC_MONETARY the environment names (LC_ALL, LC_MONETARY, LANG).
 AmountSyntax LocaleMonetarySyntax();
 
-// True when `text` may stand in the field while it is typed: leading blanks, an
-// optional "-", integer digits with thousands separators between them, then
-// optionally the decimal separator and up to `decimals` digits. "", "-" and
-// "12," are fine; "1.234.567.890" (ten digits) and "--1" are not.
+// What a text in the field amounts to while it is typed.
+//  Refused:    no number can be made of it by typing on (a letter, a second
+//              decimal separator, a decimal too many, a tenth integer digit, a
+//              minus sign where none may be typed, a thousands separator that
+//              follows no digit or stands after the decimal one).
+//  Incomplete: may stand in the field but is no number yet: the empty text,
+//              "-", or digit groups that are not groups of three ("12.50" and
+//              "1.2.3,45" where the point groups thousands).
+//  Readable:   the one number ParseAmount gives.
+enum class InputState { Refused, Incomplete, Readable };
+InputState ClassifyInput(std::string_view text, const AmountSyntax& syntax);
+
+// True when `text` may stand in the field while it is typed (not Refused).
 bool IsAcceptableInput(std::string_view text, const AmountSyntax& syntax);
 
-// The value of a text that IsAcceptableInput allows, with any number of
-// decimals; empty optional for texts without a digit or not allowed.
+// The one number a text shows under the separators: leading blanks, an optional
+// "-", the integer digits either ungrouped or in groups of three after a first
+// group of one to three digits that does not begin with 0, then optionally the
+// decimal separator and any number of decimals. Where the locale groups with a
+// space or an apostrophe, the ones on the keyboard group as well. Empty
+// optional for every other text: never a value the text does not show.
 std::optional<double> ParseAmount(std::string_view text, const AmountSyntax& syntax);
 
 // The field's text for a value: rounded to `decimals`, grouped by thousands,
 // no blanks (1234.5 with "," "." 2 -> "1.234,50").
 std::string FormatForField(double value, const AmountSyntax& syntax);
+
+// How numbers are written under the separators, for a message about a text that
+// is none: "los decimales van tras «,» y «.» solo separa grupos de tres cifras,
+// como en 1.234,56".
+std::string WritingHint(const AmountSyntax& syntax);
 
 }  // namespace amount_mask

@@ -60,7 +60,9 @@ TEST_F(CurrencyEntryTest, ChecksRunInOrderAndReportTheFirstFailure) {
       {"negative factor rounding to zero", kNew, 0, {"Real", "BRL", false, -0.00004}, 157, C::Conversion},
       {"zero factor before the default", kNew, 0, {"Real", "BRL", true, 0.0}, 157, C::Conversion},
       {"smallest factor", kNew, 0, {"Real", "BRL", false, 0.0001}, 0, C::None},
-      {"negative factor is not zero", kNew, 0, {"Real", "BRL", false, -2.0}, 0, C::None},
+      {"negative factor", kNew, 0, {"Real", "BRL", false, -2.0}, kConversionNegativeMessage, C::Conversion},
+      {"negative factor before the default", kNew, 0, {"Real", "BRL", true, -2.0}, kConversionNegativeMessage,
+       C::Conversion},
       {"second default", kNew, 0, {"Real", "BRL", true, 60.0}, 158, C::Default},
       {"second default in modify", kModify, 2, {"Dólar", "USD", true, 350.0}, 158, C::Default},
       {"default unchanged on the current default", kModify, 1, {"Peso", "ARS", true, 1.0}, 0, C::None},
@@ -76,6 +78,42 @@ TEST_F(CurrencyEntryTest, ChecksRunInOrderAndReportTheFirstFailure) {
     EXPECT_EQ(check.focus, c.focus);
     EXPECT_EQ(check.Passed(), c.message == 0);
   }
+}
+
+// The factor as typed is read only as the number it shows: where the point
+// groups thousands, "1.5" and "0.00004" are no factor at all (not 15 and 4).
+TEST_F(CurrencyEntryTest, TypedFactorIsReadAsItShows) {
+  const AmountSyntax spanish{",", ".", 4, false};
+  const AmountSyntax english{".", ",", 4, false};
+  struct Case {
+    const char* typed;
+    const AmountSyntax* syntax;
+    int message;
+  };
+  const Case cases[] = {
+      {"1,5", &spanish, 0},
+      {"1.5", &spanish, kConversionUnreadableMessage},
+      {"0.00004", &spanish, kConversionUnreadableMessage},
+      {"1.234,5", &spanish, 0},
+      {"1.5", &english, 0},
+      {"0.00004", &english, 157},
+      {"", &spanish, 156},
+      {"-5,0000", &spanish, kConversionNegativeMessage},  // an old file's factor, shown as it is
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    // The value the field would hand over, read by the same mask.
+    const CurrencyEntry entry{"Real", "BRL", false, amount_mask::ParseAmount(c.typed, *c.syntax)};
+    const CurrencyCheck check = CheckCurrencyEntry(db, entry, {kNew, 0}, c.typed, *c.syntax);
+    EXPECT_EQ(check.messageId, c.message);
+    if (c.message != 0) {
+      EXPECT_EQ(check.focus, C::Conversion);
+    }
+  }
+  const CurrencyCheck check = CheckCurrencyEntry(db, {"Real", "BRL", false, std::nullopt}, {kNew, 0}, "1.5", spanish);
+  EXPECT_EQ(check.text,
+            "La conversión «1.5» no es un número: los decimales van tras «,» y «.» solo separa grupos de tres "
+            "cifras, como en 1.234,56.");
 }
 
 TEST_F(CurrencyEntryTest, NewIdIsHighestPlusOneAndGapsAreNotReused) {

@@ -214,6 +214,34 @@ TEST(StatsEngineSparseIdsTest, FarApartAndNegativeIdsAreFound) {
   EXPECT_DOUBLE_EQ(branch.rows[0].incoming, 20);
 }
 
+// Only an old file can hold a factor below zero. Converted with it, an expense
+// would count against its sign; it is left out and reported like factor 0, and
+// such a currency cannot be the one the sums are shown in.
+TEST(StatsNegativeFactorTest, IsLeftOutAndReportedLikeFactorZero) {
+  CppSQLite3DB db;
+  db.open(":memory:");
+  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+  db.execDML("INSERT INTO CURRENCIES VALUES (1, 'EUR', 'EUR', 1, 1.0), (2, 'VUELTA', 'VUE', 0, -5.0)");
+  db.execDML(
+      "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+      " (0, 1, 'Caja', 1, 0, 0), (0, 2, 'Vieja', 2, 0, 0), (0, 3, 'Comida', 1, 0, 1)");
+  db.execDML(
+      "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+      " (1, '2024-01-01', 1, 3, 20), (2, '2024-01-02', 2, 3, 10)");
+  CAccountCache cache;
+  cache.Reload(db);
+  const StatsResult result = ComputeStats(db, cache, {"", "", "", "EUR", StatsGrouping::Total});
+  ASSERT_EQ(result.rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(result.rows[0].outgoing, 20);
+  EXPECT_EQ(result.leftOutNoCurrency, 1);
+  EXPECT_NE(LeftOutNote(result).find("factor 0 o negativo"), std::string::npos) << LeftOutNote(result);
+
+  const StatsResult shownIn = ComputeStats(db, cache, {"", "", "", "VUELTA", StatsGrouping::Total});
+  ASSERT_TRUE(shownIn.Refused());
+  EXPECT_EQ(shownIn.focus, StatsField::Currency);
+  EXPECT_NE(shownIn.message.find("factor de conversión negativo"), std::string::npos) << shownIn.message;
+}
+
 TEST(AccountSubtreeTest, DepthFirstInCacheOrderAndSafeFromParentLoops) {
   auto entry = [](int32_t parent, int32_t id) {
     Citemkey key;

@@ -68,6 +68,9 @@ TEST(AmountMaskTest, ValuesOfTexts) {
       {"-", &kSpanish, std::nullopt},
       {",", &kSpanish, std::nullopt},
       {"1234567890,50", &kSpanish, std::nullopt},
+      {"12.50", &kSpanish, std::nullopt},  // the point only groups thousands
+      {"1.2.3,45", &kSpanish, std::nullopt},
+      {"0.005", &kSpanish, std::nullopt},
       {"1,234.50", &kPlain, std::nullopt},
       {" 1234.50", &kPlain, 1234.5},
   };
@@ -75,8 +78,98 @@ TEST(AmountMaskTest, ValuesOfTexts) {
     SCOPED_TRACE(c.text);
     const std::optional<double> value = amount_mask::ParseAmount(c.text, *c.syntax);
     ASSERT_EQ(value.has_value(), c.value.has_value());
-    if (value) EXPECT_DOUBLE_EQ(*value, *c.value);
+    if (value) {
+      EXPECT_DOUBLE_EQ(*value, *c.value);
+    }
   }
+}
+
+// What the one text typed under each of five locales stands for. es_ES groups
+// with ".", en_US with ",", C not at all, de_CH with "’" and fr_FR with a narrow
+// no-break space; a text is read only as the number it shows there.
+struct Reading {
+  enum Kind { kRefused, kIncomplete, kValue } kind;
+  double value = 0;
+};
+constexpr Reading kRef{Reading::kRefused};
+constexpr Reading kInc{Reading::kIncomplete};
+constexpr Reading V(double value) { return {Reading::kValue, value}; }
+
+TEST(AmountMaskTest, EachTextIsReadAsItShowsUnderFiveLocales) {
+  const char* const locales[] = {"es_ES.UTF-8", "en_US.UTF-8", "C.UTF-8", "de_CH.UTF-8", "fr_FR.UTF-8"};
+  struct Case {
+    const char* text;
+    int decimals;
+    Reading es, en, c, ch, fr;
+  };
+  const Case cases[] = {
+      {"12.50", 2, kInc, V(12.5), V(12.5), V(12.5), kRef},  // Spain: not 1250
+      {"12,50", 2, V(12.5), kInc, kRef, kRef, V(12.5)},
+      {"1.234,56", 2, V(1234.56), kRef, kRef, kRef, kRef},
+      {"1,234.56", 2, kRef, V(1234.56), kRef, kRef, kRef},
+      {"1.2.3,45", 2, kInc, kRef, kRef, kRef, kRef},  // not 123,45
+      {"1.23", 2, kInc, V(1.23), V(1.23), V(1.23), kRef},
+      {"1234.567", 2, kInc, kRef, kRef, kRef, kRef},
+      {"01.234", 2, kInc, kRef, kRef, kRef, kRef},
+      {"12.345.678,9", 2, V(12345678.9), kRef, kRef, kRef, kRef},
+      {"-1.234,5", 2, V(-1234.5), kRef, kRef, kRef, kRef},
+      {"1.", 2, kInc, V(1), V(1), V(1), kRef},
+      {",5", 2, V(0.5), kRef, kRef, kRef, V(0.5)},
+      {"1’234.50", 2, kRef, kRef, kRef, V(1234.5), kRef},
+      {"1'234.50", 2, kRef, kRef, kRef, V(1234.5), kRef},  // the keyboard's apostrophe
+      {"1'23.50", 2, kRef, kRef, kRef, kInc, kRef},
+      {"1 234,50", 2, kRef, kRef, kRef, kRef, V(1234.5)},
+      {"1 234,50", 2, kRef, kRef, kRef, kRef, V(1234.5)},  // the keyboard's space
+      {"1 234,50", 2, kRef, kRef, kRef, kRef, V(1234.5)},
+      {"  12", 2, V(12), V(12), V(12), V(12), V(12)},
+      {"", 2, kInc, kInc, kInc, kInc, kInc},
+      {"-", 2, kInc, kInc, kInc, kInc, kInc},
+      {"12a", 2, kRef, kRef, kRef, kRef, kRef},
+      {"0.00004", 4, kInc, kRef, kRef, kRef, kRef},  // not 4
+      {"0,00004", 4, kRef, kInc, kRef, kRef, kRef},
+      {"1.5", 4, kInc, V(1.5), V(1.5), V(1.5), kRef},  // not 15
+      {"0,0001", 4, V(0.0001), kInc, kRef, kRef, V(0.0001)},
+  };
+  for (const Case& c : cases) {
+    const Reading expected[] = {c.es, c.en, c.c, c.ch, c.fr};
+    for (size_t i = 0; i < std::size(locales); ++i) {
+      SCOPED_TRACE(std::string(c.text) + " under " + locales[i]);
+      AmountSyntax syntax = amount_mask::MonetarySyntaxOfLocale(locales[i]);
+      syntax.decimals = c.decimals;
+      const amount_mask::InputState state = amount_mask::ClassifyInput(c.text, syntax);
+      const std::optional<double> value = amount_mask::ParseAmount(c.text, syntax);
+      switch (expected[i].kind) {
+        case Reading::kRefused:
+          EXPECT_EQ(state, amount_mask::InputState::Refused);
+          break;
+        case Reading::kIncomplete:
+          EXPECT_EQ(state, amount_mask::InputState::Incomplete);
+          EXPECT_FALSE(value.has_value());
+          break;
+        case Reading::kValue:
+          EXPECT_EQ(state, amount_mask::InputState::Readable);
+          ASSERT_TRUE(value.has_value());
+          EXPECT_DOUBLE_EQ(*value, expected[i].value);
+          break;
+      }
+    }
+  }
+}
+
+TEST(AmountMaskTest, AFieldWithoutMinusRefusesItAsTypedButReadsIt) {
+  AmountSyntax factor{",", ".", 4, false};
+  EXPECT_EQ(amount_mask::ClassifyInput("-", factor), amount_mask::InputState::Refused);
+  EXPECT_EQ(amount_mask::ClassifyInput("-5", factor), amount_mask::InputState::Refused);
+  // An old file's negative factor is shown as it is, so the check can name it.
+  EXPECT_EQ(amount_mask::ParseAmount("-5,0000", factor), -5.0);
+}
+
+TEST(AmountMaskTest, WritingHintShowsTheSeparators) {
+  EXPECT_EQ(amount_mask::WritingHint({",", ".", 2}),
+            "los decimales van tras «,» y «.» solo separa grupos de tres cifras, como en 1.234,56");
+  EXPECT_EQ(amount_mask::WritingHint({".", "", 2}), "los decimales van tras «.», sin separar los miles, como en 1234.56");
+  EXPECT_EQ(amount_mask::WritingHint({",", " ", 2}),
+            "los decimales van tras «,» y el espacio solo separa grupos de tres cifras, como en 1 234,56");
 }
 
 TEST(AmountMaskTest, FieldTextOfValues) {
@@ -113,6 +206,8 @@ TEST(AmountMaskTest, MonetarySyntaxOfLocales) {
       {"es_ES.UTF-8", ",", ".", 2},
       {"en_US.UTF-8", ".", ",", 2},
       {"C.UTF-8", ".", "", 2},  // no monetary point and no currency digits in C
+      {"de_CH.UTF-8", ".", "’", 2},
+      {"fr_FR.UTF-8", ",", " ", 2},
       {"no_SUCH.locale", ".", "", 2},
   };
   for (const Case& c : cases) {

@@ -38,6 +38,8 @@ CDlgCurAdd::CDlgCurAdd(CppSQLite3DB& db, int mode, int currencyId, QWidget* pare
     : QDialog(parent), m_db(db), m_target{mode, currencyId} {
   CreateControls();
   m_conversion->SetDecimalPlaces(kFactorDecimals);
+  // A factor below zero would turn every converted sum round.
+  m_conversion->SetNegativeAllowed(false);
   setWindowTitle(Tr(m_target.IsModify() ? ids::kTitleModifyCurrency : ids::kTitleNewCurrency));
   if (m_target.IsModify()) FillFrom(ReadCurrencyEntry(m_db, m_target.id));
 }
@@ -80,7 +82,7 @@ CurrencyEntry CDlgCurAdd::Entry() const {
   entry.name = ToUtf8(m_name->text());
   entry.abr = ToUtf8(m_abr->text());
   entry.isDefault = m_default->isChecked();
-  if (!m_conversion->GetText().isEmpty()) entry.conversion = m_conversion->GetValue();
+  entry.conversion = m_conversion->Value();
   return entry;
 }
 
@@ -98,10 +100,10 @@ QWidget* CDlgCurAdd::Control(CurrencyControl control) const {
 void CDlgCurAdd::accept() {
   GuardedAction(this, [&] {
     const CurrencyEntry entry = Entry();
-    const CurrencyCheck check = CheckCurrencyEntry(m_db, entry, m_target);
+    const CurrencyCheck check = CheckCurrencyEntry(m_db, entry, m_target, ToUtf8(m_conversion->GetText()), m_conversion->Syntax());
     if (!check.Passed()) {
       if (QWidget* control = Control(check.focus)) control->setFocus(Qt::OtherFocusReason);
-      Prompt().Tell(this, Tr(check.messageId));
+      Prompt().Tell(this, FromUtf8(check.text));
       return;
     }
     StoreCurrencyEntry(m_db, entry, m_target);

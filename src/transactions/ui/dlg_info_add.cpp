@@ -140,7 +140,7 @@ TransactionForm CDlgInfoAdd::ReadForm() const {
 void CDlgInfoAdd::OnOk() {
   GuardedAction(this, [&] {
     const TransactionForm form = ReadForm();
-    if (const std::optional<Refusal> refusal = ValidateTransaction(m_db, form)) {
+    if (const std::optional<Refusal> refusal = ValidateTransaction(m_db, form, m_amount->Syntax())) {
       Prompt().Tell(this, FromUtf8(refusal->text));
       FocusField(refusal->focus);
       return;

@@ -5,19 +5,24 @@
 #include <algorithm>
 
 #include "data/number_separators.h"
+#include "widgets/ui/field_mark.h"
 #include "widgets/ui/qt_text.h"
 
 namespace {
 
-// Refuses every edit that leaves no amount the field may hold.
+// Refuses every edit after which no number could be typed; texts that are no
+// number yet may stand, so that an edit inside the digits is never refused.
 class AmountValidator : public QValidator {
  public:
   AmountValidator(const AmountSyntax& syntax, QObject* parent) : QValidator(parent), m_syntax(syntax) {}
 
   State validate(QString& input, int&) const override {
-    if (!amount_mask::IsAcceptableInput(ToUtf8(input), m_syntax)) return Invalid;
-    return amount_mask::ParseAmount(ToUtf8(input), m_syntax) || input.trimmed().isEmpty() ? Acceptable
-                                                                                            : Intermediate;
+    switch (amount_mask::ClassifyInput(ToUtf8(input), m_syntax)) {
+      case amount_mask::InputState::Refused: return Invalid;
+      case amount_mask::InputState::Readable: return Acceptable;
+      case amount_mask::InputState::Incomplete: break;
+    }
+    return input.trimmed().isEmpty() ? Acceptable : Intermediate;
   }
 
  private:
@@ -29,20 +34,22 @@ class AmountValidator : public QValidator {
 CAmountField::CAmountField(QWidget* parent)
     : QLineEdit(parent), m_syntax(amount_mask::LocaleMonetarySyntax()) {
   setValidator(new AmountValidator(m_syntax, this));
+  connect(this, &QLineEdit::textChanged, this, [this] { UpdateMark(); });
 }
 
 void CAmountField::SetDecimalPlaces(int decimals) {
-  const bool filled = !text().trimmed().isEmpty();
-  const double value = GetValue();
+  const std::optional<double> value = Value();
   m_syntax.decimals = std::clamp(decimals, 0, 9);
-  if (filled) SetValue(value);
+  if (value) SetValue(*value);
 }
 
 int CAmountField::GetDecimalPlaces() const { return m_syntax.decimals; }
 
-double CAmountField::GetValue() const {
-  return amount_mask::ParseAmount(ToUtf8(text()), m_syntax).value_or(0.0);
-}
+void CAmountField::SetNegativeAllowed(bool allowed) { m_syntax.negative = allowed; }
+
+std::optional<double> CAmountField::Value() const { return amount_mask::ParseAmount(ToUtf8(text()), m_syntax); }
+
+double CAmountField::GetValue() const { return Value().value_or(0.0); }
 
 void CAmountField::SetValue(double value) { setText(FromUtf8(amount_mask::FormatForField(value, m_syntax))); }
 
@@ -67,8 +74,16 @@ void CAmountField::SetText(const QString& text) {
   SetValue(*value);
 }
 
+void CAmountField::UpdateMark() {
+  const bool unreadable = !text().trimmed().isEmpty() && !Value();
+  MarkField(this, unreadable,
+            unreadable ? QStringLiteral("No es un número: %1.").arg(FromUtf8(amount_mask::WritingHint(m_syntax)))
+                       : QString());
+}
+
 void CAmountField::keyPressEvent(QKeyEvent* event) {
-  // The keypad's decimal key means the decimal separator whatever it prints.
+  // The keypad's decimal key means the decimal separator whatever it prints,
+  // as in spreadsheets.
   const bool keypadDecimal = (event->modifiers() & Qt::KeypadModifier) &&
                              (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
   if (keypadDecimal && m_syntax.decimals > 0) {

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QLineEdit>
+#include <optional>
 
 #include "widgets/amount_mask.h"
 
 // A masked decimal field for amounts and factors: at most 9 digits before the
 // decimal separator, a settable number of decimals (default: the locale's
 // currency decimals), the locale's monetary separators, no currency symbol; a
-// minus sign may be typed.
+// minus sign may be typed unless refused. A text that is no number under those
+// separators ("12.50" where the point groups thousands) may stand while it is
+// typed, but is marked and has no value.
 class CAmountField : public QLineEdit {
   Q_OBJECT
 
@@ -16,8 +19,12 @@ class CAmountField : public QLineEdit {
 
   void SetDecimalPlaces(int decimals);
   int GetDecimalPlaces() const;
+  // Whether a minus sign may be typed (a value set or read may still be negative).
+  void SetNegativeAllowed(bool allowed);
 
-  // The value as a double (0 for an empty field).
+  // The number the text shows; none for an empty text or one that is no number.
+  std::optional<double> Value() const;
+  // The same, 0 when there is none.
   double GetValue() const;
   void SetValue(double value);
 
@@ -34,5 +41,7 @@ class CAmountField : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void UpdateMark();
+
   AmountSyntax m_syntax;
 };

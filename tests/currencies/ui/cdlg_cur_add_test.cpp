@@ -11,6 +11,8 @@
 #include "data/number_separators.h"
 #include "data/schema.h"
 #include "support/ui/recording_prompt.h"
+#include "support/ui/scoped_locale.h"
+#include "support/ui/type_text.h"
 #include "widgets/ui/amount_field.h"
 
 namespace {
@@ -144,19 +146,22 @@ TEST_F(CurrencyEditorTest, ModifyKeepsTheDefaultOfItsOwnRowAndCanDropIt) {
 TEST_F(CurrencyEditorTest, TypedFactorTextDecidesBetweenMissingZeroAndAccepted) {
   struct Case {
     const char* typed;
+    const char* shown;
     const char* message;  // nullptr: accepted
     const char* stored;   // a literal, so the locale cannot shape it
   };
-  for (const Case& c : {Case{"", "Falta ingresar la conversión", ""}, Case{"-", "La conversión no puede ser cero", ""},
-                        Case{"0", "La conversión no puede ser cero", ""}, Case{"3", nullptr, "3.0"},
-                        Case{"-7", nullptr, "-7.0"}}) {
+  // A factor below zero would turn the sums round: its minus is refused as typed.
+  for (const Case& c : {Case{"", "", "Falta ingresar la conversión", ""},
+                        Case{"-", "", "Falta ingresar la conversión", ""},
+                        Case{"0", "0", "La conversión no puede ser cero", ""}, Case{"3", "3", nullptr, "3.0"},
+                        Case{"-7", "7", nullptr, "7.0"}}) {
     SCOPED_TRACE(c.typed);
     prompt.told.clear();
     CDlgCurAdd editor(db, kNew, 0);
     editor.show();
     Fill(editor, "Real", "BRL", false);
     QTest::keyClicks(editor.ConversionField(), c.typed);
-    ASSERT_EQ(editor.ConversionField()->GetText(), c.typed);
+    ASSERT_EQ(editor.ConversionField()->GetText(), c.shown);
     editor.OkButton()->click();
     if (c.message != nullptr) {
       EXPECT_EQ(prompt.told, QStringList{QString::fromUtf8(c.message)});
@@ -167,6 +172,62 @@ TEST_F(CurrencyEditorTest, TypedFactorTextDecidesBetweenMissingZeroAndAccepted) 
       db.execDML("DELETE FROM CURRENCIES WHERE NAME = 'Real'");
     }
   }
+}
+
+// Typed as users of each locale type, the factor is stored as the field shows
+// it, or refused with a message that names the field; never as another number.
+TEST_F(CurrencyEditorTest, TypedFactorIsStoredAsItShowsUnderEachLocale) {
+  struct Case {
+    const char* locale;
+    const char* typed;
+    const char* shown;    // nullptr: as typed
+    const char* stored;   // a literal, so the locale cannot shape it; nullptr: refused
+    const char* message;  // the start of the message when refused
+  };
+  const Case cases[] = {
+      {"es_ES.UTF-8", "1,5", nullptr, "1.5", nullptr},
+      {"es_ES.UTF-8", "1.234,5678", nullptr, "1234.5678", nullptr},
+      {"es_ES.UTF-8", "1.5", nullptr, nullptr, "La conversión «1.5» no es un número: los decimales van tras «,»"},
+      {"es_ES.UTF-8", "0.00004", nullptr, nullptr, "La conversión «0.00004» no es un número"},
+      {"en_US.UTF-8", "1.5", nullptr, "1.5", nullptr},
+      {"en_US.UTF-8", "0.00004", "0.0000", nullptr, "La conversión no puede ser cero"},  // a fifth decimal is refused
+      {"C.UTF-8", "1.5", nullptr, "1.5", nullptr},
+      {"de_CH.UTF-8", "1'234.5", nullptr, "1234.5", nullptr},
+      {"fr_FR.UTF-8", "1 234,5", nullptr, "1234.5", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+    const ScopedLocale locale(c.locale);
+    prompt.told.clear();
+    CDlgCurAdd editor(db, kNew, 0);
+    editor.show();
+    Fill(editor, "Real", "BRL", false);
+    editor.ConversionField()->setFocus();
+    TypeText(editor.ConversionField(), QString::fromUtf8(c.typed));
+    EXPECT_EQ(editor.ConversionField()->GetText(), QString::fromUtf8(c.shown != nullptr ? c.shown : c.typed));
+    editor.OkButton()->click();
+    if (c.message == nullptr) {
+      EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join("|").toStdString();
+      EXPECT_EQ(Count(std::string("NAME = 'Real' AND CONVERSION = ") + c.stored), 1);
+      db.execDML("DELETE FROM CURRENCIES WHERE NAME = 'Real'");
+    } else {
+      ASSERT_EQ(prompt.told.size(), 1);
+      EXPECT_TRUE(prompt.told.front().startsWith(QString::fromUtf8(c.message))) << prompt.told.front().toStdString();
+      EXPECT_EQ(editor.focusWidget(), editor.ConversionField());
+      EXPECT_EQ(Count(), 2);
+    }
+  }
+}
+
+// An old file may hold a factor below zero; shown as it is, it is refused.
+TEST_F(CurrencyEditorTest, AnOldNegativeFactorIsShownAndRefused) {
+  db.execDML("UPDATE CURRENCIES SET CONVERSION = -5 WHERE ID = 2");
+  CDlgCurAdd editor(db, kModify, 2);
+  editor.show();
+  EXPECT_DOUBLE_EQ(editor.ConversionField()->GetValue(), -5.0);
+  editor.OkButton()->click();
+  EXPECT_EQ(prompt.told, QStringList{QStringLiteral("La conversión no puede ser negativa")});
+  EXPECT_EQ(Count("ID = 2 AND CONVERSION = -5"), 1);
 }
 
 TEST_F(CurrencyEditorTest, CancelAndEscapeWriteNothing) {

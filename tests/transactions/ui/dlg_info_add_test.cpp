@@ -8,6 +8,7 @@
 #include "picker/ui/combo_tree.h"
 #include "picker/ui/tree_combo_box.h"
 #include "res/string_table.h"
+#include "support/ui/scoped_locale.h"
 #include "transactions/transaction_rules.h"
 #include "transactions/ui/dlg_info_add.h"
 #include "transactions/ui/remark_edit.h"
@@ -149,6 +150,70 @@ TEST_F(EditorTest, TypedRemarkIsStoredAsTyped) {
     ++id;
     EXPECT_EQ(Read(id).obs, remark);
     EXPECT_EQ(Cell(id, 4), QString::fromUtf8(remark));
+  }
+}
+
+// Typed as users of each locale type, the amount is stored as the field shows
+// it, or refused with a message that names the field; never as another number.
+// The keypad's decimal key gives the locale's decimal separator.
+TEST_F(EditorTest, TypedAmountIsStoredAsItShowsUnderEachLocale) {
+  struct Case {
+    const char* locale;
+    const char* typed;    // "K" is the keypad's decimal key
+    const char* stored;   // a literal, so the locale cannot shape it; nullptr: refused
+  };
+  const Case cases[] = {
+      {"es_ES.UTF-8", "12,50", "12.5"},
+      {"es_ES.UTF-8", "1.234,56", "1234.56"},
+      {"es_ES.UTF-8", "12.50", nullptr},  // not 1250
+      {"es_ES.UTF-8", "1.2.3,45", nullptr},  // not 123,45
+      {"es_ES.UTF-8", "12K5", "12.5"},
+      {"en_US.UTF-8", "12.50", "12.5"},
+      {"en_US.UTF-8", "1,234.56", "1234.56"},
+      {"en_US.UTF-8", "12,50", nullptr},
+      {"C.UTF-8", "12K50", "12.5"},
+      {"de_CH.UTF-8", "1’234.50", "1234.5"},
+      {"de_CH.UTF-8", "1'234K5", "1234.5"},
+      {"fr_FR.UTF-8", "1 234,56", "1234.56"},
+      {"fr_FR.UTF-8", "12K5", "12.5"},
+  };
+  int id = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+    const ScopedLocale locale(c.locale);
+    prompt.told.clear();
+    page.reset();
+    OpenPage();
+    CDlgInfoAdd& editor = PressNew();
+    editor.FromPicker()->SetText(QStringLiteral("Caja"));
+    editor.ToPicker()->SetText(QStringLiteral("Banco"));
+    CAmountField* amount = editor.AmountField();
+    amount->setFocus();
+    QString shown;
+    for (const QString& piece : QString::fromUtf8(c.typed).split(QLatin1Char('K'))) {
+      if (!shown.isNull()) {
+        QTest::keyClick(amount, Qt::Key_Period, Qt::KeypadModifier);
+        shown += FromUtf8(amount->Syntax().decimal);
+      }
+      TypeText(amount, piece);
+      shown += piece;
+    }
+    EXPECT_EQ(amount->GetText(), shown);
+    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+    if (c.stored == nullptr) {
+      ASSERT_EQ(prompt.told.size(), 1);
+      EXPECT_TRUE(prompt.told.front().startsWith(QStringLiteral("El monto «%1» no es un número: ").arg(shown)))
+          << ToUtf8(prompt.told.front());
+      EXPECT_EQ(editor.focusWidget(), amount);
+      EXPECT_TRUE(editor.isVisible());
+      EXPECT_EQ(Count(), id);
+      continue;
+    }
+    EXPECT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
+    ++id;
+    EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = " + std::to_string(id) +
+                            " AND AMOUNT = " + c.stored),
+              1);
   }
 }
 

@@ -12,18 +12,9 @@
 #include "../journal_fixture.h"
 #include "transactions/ui/dunro_dlg.h"
 #include "support/ui/recording_prompt.h"
+#include "support/ui/type_text.h"
 #include "widgets/ui/grid.h"
 
-// Types a text key by key; QTest's own typing knows ASCII only.
-inline void TypeText(QWidget* widget, const QString& text) {
-  for (const QChar ch : text) {
-    const int key = ch.isLetterOrNumber() && ch.unicode() < 0x80 ? ch.toUpper().unicode() : 0;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &release);
-  }
-}
 
 // A database with a few accounts, and the Transacciones page over it.
 class PageTest : public JournalDb {

@@ -6,6 +6,8 @@
 
 #include "data/number_separators.h"
 #include "data/number_text.h"
+#include "support/ui/scoped_locale.h"
+#include "widgets/ui/field_mark.h"
 
 namespace {
 
@@ -130,6 +132,31 @@ TEST_F(AmountFieldTest, ShowsValuesGroupedWithTheSetDecimals) {
   field.SetDecimalPlaces(2);
   EXPECT_TRUE(field.GetText().isEmpty());
   EXPECT_EQ(field.GetValue(), 0.0);
+}
+
+// "12.50" where the point groups thousands may stand while typed (it may
+// become 12.500), but it holds no value and the field shows that it is none.
+TEST_F(AmountFieldTest, TextThatIsNoNumberIsMarkedAndHoldsNoValue) {
+  const ScopedLocale spanish("es_ES.UTF-8");
+  CAmountField field;
+  struct Step {
+    const char* typed;
+    bool marked;
+    std::optional<double> value;
+  };
+  const Step steps[] = {
+      {"12", false, 12.0}, {".", true, std::nullopt}, {"5", true, std::nullopt},
+      {"0", true, std::nullopt}, {"0", false, 12500.0},
+  };
+  for (const Step& step : steps) {
+    QTest::keyClicks(&field, step.typed);
+    SCOPED_TRACE(field.GetText().toStdString());
+    EXPECT_EQ(IsFieldMarked(&field), step.marked);
+    EXPECT_EQ(field.Value(), step.value);
+    EXPECT_EQ(field.toolTip().isEmpty(), !step.marked);
+  }
+  field.clear();
+  EXPECT_FALSE(IsFieldMarked(&field));
 }
 
 TEST_F(AmountFieldTest, KeypadDecimalKeyTypesTheDecimalSeparator) {
