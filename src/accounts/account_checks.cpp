@@ -5,6 +5,9 @@
 
 namespace {
 
+// The 16 bits of the stored modifier flags without the extended-key flag.
+constexpr int kModifierMask = 0xFFFF & ~hotkey::kExtended;
+
 // " AND ID != n" in modify mode, so the row being edited never counts against itself.
 std::string ExcludingOwnRow(std::optional<int> ownId) {
   return ownId ? " AND ID != " + std::to_string(*ownId) : std::string();
@@ -16,9 +19,12 @@ bool NameTaken(CppSQLite3DB& db, const std::string& name, std::optional<int> own
   return db.execScalar(sql, {name}) > 0;
 }
 
-// True when another account has the same modifiers and key.
+// True when another account has the same modifiers and key. The transaction
+// editor matches keys without the extended-key flag 8, so the flag must not
+// make two accounts on one key look different here.
 bool ShortcutTaken(CppSQLite3DB& db, KeyCombo shortcut, std::optional<int> ownId) {
-  const std::string sql = "SELECT COUNT(*) FROM ACCOUNTS WHERE SHORTCUT1 = " + std::to_string(shortcut.modifiers) +
+  const std::string sql = "SELECT COUNT(*) FROM ACCOUNTS WHERE (IFNULL(SHORTCUT1, 0) & " +
+                          std::to_string(kModifierMask) + ") = " + std::to_string(shortcut.modifiers) +
                           " AND SHORTCUT2 = " + std::to_string(shortcut.key) + ExcludingOwnRow(ownId);
   return db.execScalar(sql) > 0;
 }
@@ -31,6 +37,7 @@ std::optional<AccountCheckFailure> CheckAccountEntry(CppSQLite3DB& db, const std
   if (name.empty()) return AccountCheckFailure{ids::kAccountNameEmpty, AccountField::Name};
   if (NameTaken(db, name, ownId)) return AccountCheckFailure{ids::kAccountNameTaken, AccountField::Name};
   // A shortcut without modifiers (or without a key) is not unique by rule.
+  shortcut.modifiers = static_cast<uint16_t>(shortcut.modifiers & kModifierMask);
   if (shortcut.modifiers != 0 && shortcut.key != 0 && ShortcutTaken(db, shortcut, ownId))
     return AccountCheckFailure{ids::kAccountShortcutTaken, AccountField::Shortcut};
   return std::nullopt;

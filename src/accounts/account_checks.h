@@ -19,7 +19,8 @@ struct AccountCheckFailure {
 // Runs the account editor's three checks in order and returns the first that
 // fails: an empty name (150), a name another account already has, compared
 // exactly (149), a shortcut with both parts non-zero that another account
-// already has (151). `ownId` is the account being modified, left out of every
+// already has (151), the extended-key flag 8 left out on both sides as the
+// transaction editor's matching leaves it out. `ownId` is the account being modified, left out of every
 // comparison so it may keep its own name and shortcut; none in new mode.
 // Returns none when the entries may be stored. Throws CppSQLite3Exception.
 std::optional<AccountCheckFailure> CheckAccountEntry(CppSQLite3DB& db, const std::string& name, KeyCombo shortcut,

@@ -108,10 +108,12 @@ void CheckAccounts(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
        !query.eof(); query.nextRow())
     findings.push_back({"cuenta", "el nombre " + Quoted(query.getStringField(0)) + " lo llevan las cuentas " +
                                       query.getStringField(1)});
+  // The editor matches keys without the extended-key flag 8, so two accounts
+  // that differ only by it share one key.
   for (CppSQLite3Query query = db.execQuery(
-           "SELECT SHORTCUT1, SHORTCUT2, GROUP_CONCAT(ID, ', ') FROM (SELECT SHORTCUT1, SHORTCUT2, ID FROM ACCOUNTS"
-           " WHERE IFNULL(SHORTCUT1, 0) <> 0 AND IFNULL(SHORTCUT2, 0) <> 0 ORDER BY ID)"
-           " GROUP BY SHORTCUT1, SHORTCUT2 HAVING COUNT(*) > 1 ORDER BY MIN(ID)");
+           "SELECT MODIFIERS, SHORTCUT2, GROUP_CONCAT(ID, ', ') FROM (SELECT IFNULL(SHORTCUT1, 0) & 65527 AS MODIFIERS,"
+           " SHORTCUT2, ID FROM ACCOUNTS WHERE IFNULL(SHORTCUT2, 0) <> 0 ORDER BY ID)"
+           " WHERE MODIFIERS <> 0 GROUP BY MODIFIERS, SHORTCUT2 HAVING COUNT(*) > 1 ORDER BY MIN(ID)");
        !query.eof(); query.nextRow()) {
     const KeyCombo combo{static_cast<uint16_t>(query.getIntField(0)), static_cast<uint16_t>(query.getIntField(1))};
     findings.push_back({"cuenta", "el atajo " + HotKeyText(combo) + " lo llevan las cuentas " +
@@ -138,10 +140,12 @@ void CheckCurrencies(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
        !query.eof(); query.nextRow())
     findings.push_back({"moneda", "hay más de una moneda por defecto: " + query.getStringField(0)});
   for (CppSQLite3Query query = db.execQuery(
-           "SELECT ID, NAME FROM CURRENCIES WHERE IFNULL(CONVERSION, 0) = 0 ORDER BY ID");
+           "SELECT ID, NAME, IFNULL(CONVERSION, 0) < 0 FROM CURRENCIES WHERE IFNULL(CONVERSION, 0) <= 0 ORDER BY ID");
        !query.eof(); query.nextRow())
     findings.push_back({"moneda", "la moneda " + std::to_string(query.getIntField(0)) + " " +
-                                      Quoted(query.getStringField(1)) + ": su conversión es 0"});
+                                      Quoted(query.getStringField(1)) +
+                                      (query.getIntField(2) != 0 ? ": su conversión es negativa"
+                                                                 : ": su conversión es 0")});
 }
 
 }  // namespace

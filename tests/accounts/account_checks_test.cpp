@@ -26,6 +26,7 @@ TEST(AccountChecksTest, FirstFailingCheckGivesItsMessageAndFocus) {
   t.AddAccount(3, 1, "Tarjeta");       // no shortcut
   t.AddAccount(4, 0, "Rara", 5, 0);    // modifiers without a key
   t.AddAccount(5, 0, kQuoted);
+  t.AddAccount(6, 0, "Extendida", 2 | 8, 33);  // Ctrl+PgUp stored with the extended-key flag
 
   const CheckCase cases[] = {
       {"empty name", "", {}, {}, kEmpty},
@@ -44,6 +45,10 @@ TEST(AccountChecksTest, FirstFailingCheckGivesItsMessageAndFocus) {
       {"same key without modifiers passes", "Nueva", {0, 65}, {}, std::nullopt},
       {"modifiers without key pass", "Nueva", {5, 0}, {}, std::nullopt},
       {"no shortcut never duplicate", "Nueva", {0, 0}, {}, std::nullopt},
+      // The transaction editor matches keys without flag 8: with it or without, one key.
+      {"taken shortcut stored with flag 8", "Nueva", {2, 33}, {}, kShortcutTaken},
+      {"taken shortcut typed with flag 8", "Nueva", {3 | 8, 116}, {}, kShortcutTaken},
+      {"flag 8 alone is no modifier", "Nueva", {8, 65}, {}, std::nullopt},
       {"modify keeps own name and shortcut", "Caja", {3, 116}, 1, std::nullopt},
       {"modify to another's name", "Caja", {}, 2, kNameTaken},
       {"modify to another's shortcut", "Banco", {3, 116}, 2, kShortcutTaken},
