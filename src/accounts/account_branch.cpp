@@ -10,7 +10,7 @@
 namespace {
 
 // Returns "(1, 2, 3)" for an IN clause; integers only, printed in decimal.
-std::string IdList(const std::vector<int>& ids) {
+std::string IdList(const std::vector<std::int64_t>& ids) {
   std::string list = "(";
   for (size_t i = 0; i < ids.size(); ++i) {
     if (i > 0) list += ", ";
@@ -21,17 +21,17 @@ std::string IdList(const std::vector<int>& ids) {
 
 }  // namespace
 
-std::vector<int> LoadBranchIds(CppSQLite3DB& db, int rootId) {
+std::vector<std::int64_t> LoadBranchIds(CppSQLite3DB& db, std::int64_t rootId) {
   // One scan instead of a query per level: ID_PARENT has no index.
-  std::unordered_multimap<int, int> childrenOf;
+  std::unordered_multimap<std::int64_t, std::int64_t> childrenOf;
   CppSQLite3Query query = db.execQuery("SELECT ID_PARENT, ID FROM ACCOUNTS");
   while (!query.eof()) {
-    childrenOf.emplace(query.getIntField(0), query.getIntField(1));
+    childrenOf.emplace(query.getInt64Field(0), query.getInt64Field(1));
     query.nextRow();
   }
-  std::vector<int> branch{rootId};
+  std::vector<std::int64_t> branch{rootId};
   // `seen` stops a loop of parents in a damaged file from running for ever.
-  std::unordered_set<int> seen{rootId};
+  std::unordered_set<std::int64_t> seen{rootId};
   for (size_t next = 0; next < branch.size(); ++next) {
     // Below ID 0 hangs the top level, not a branch.
     if (branch[next] == 0) continue;
@@ -42,7 +42,7 @@ std::vector<int> LoadBranchIds(CppSQLite3DB& db, int rootId) {
   return branch;
 }
 
-int DeleteAccountBranch(CppSQLite3DB& db, int rootId) {
+int DeleteAccountBranch(CppSQLite3DB& db, std::int64_t rootId) {
   CppSQLite3Transaction transaction(db);
   const std::string ids = IdList(LoadBranchIds(db, rootId));
   const int deleted = db.execDML("DELETE FROM ACCOUNTS WHERE ID IN " + ids);

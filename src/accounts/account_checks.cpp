@@ -9,12 +9,12 @@ namespace {
 constexpr int kModifierMask = 0xFFFF & ~hotkey::kExtended;
 
 // " AND ID != n" in modify mode, so the row being edited never counts against itself.
-std::string ExcludingOwnRow(std::optional<int> ownId) {
+std::string ExcludingOwnRow(std::optional<std::int64_t> ownId) {
   return ownId ? " AND ID != " + std::to_string(*ownId) : std::string();
 }
 
 // True when another account has exactly this name (SQLite's = is case-sensitive).
-bool NameTaken(CppSQLite3DB& db, const std::string& name, std::optional<int> ownId) {
+bool NameTaken(CppSQLite3DB& db, const std::string& name, std::optional<std::int64_t> ownId) {
   const std::string sql = "SELECT COUNT(*) FROM ACCOUNTS WHERE NAME = ?" + ExcludingOwnRow(ownId);
   return db.execScalar(sql, {name}) > 0;
 }
@@ -22,7 +22,7 @@ bool NameTaken(CppSQLite3DB& db, const std::string& name, std::optional<int> own
 // True when another account has the same modifiers and key. The transaction
 // editor matches keys without the extended-key flag 8, so the flag must not
 // make two accounts on one key look different here.
-bool ShortcutTaken(CppSQLite3DB& db, KeyCombo shortcut, std::optional<int> ownId) {
+bool ShortcutTaken(CppSQLite3DB& db, KeyCombo shortcut, std::optional<std::int64_t> ownId) {
   const std::string sql = "SELECT COUNT(*) FROM ACCOUNTS WHERE (IFNULL(SHORTCUT1, 0) & " +
                           std::to_string(kModifierMask) + ") = " + std::to_string(shortcut.modifiers) +
                           " AND SHORTCUT2 = " + std::to_string(shortcut.key) + ExcludingOwnRow(ownId);
@@ -32,7 +32,7 @@ bool ShortcutTaken(CppSQLite3DB& db, KeyCombo shortcut, std::optional<int> ownId
 }  // namespace
 
 std::optional<AccountCheckFailure> CheckAccountEntry(CppSQLite3DB& db, const std::string& name, KeyCombo shortcut,
-                                                     std::optional<int> ownId) {
+                                                     std::optional<std::int64_t> ownId) {
   // No trimming: a name of blanks is a name.
   if (name.empty()) return AccountCheckFailure{ids::kAccountNameEmpty, AccountField::Name};
   if (NameTaken(db, name, ownId)) return AccountCheckFailure{ids::kAccountNameTaken, AccountField::Name};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,4 +25,4 @@ struct AccountCheckFailure {
 // comparison so it may keep its own name and shortcut; none in new mode.
 // Returns none when the entries may be stored. Throws CppSQLite3Exception.
 std::optional<AccountCheckFailure> CheckAccountEntry(CppSQLite3DB& db, const std::string& name, KeyCombo shortcut,
-                                                     std::optional<int> ownId);
+                                                     std::optional<std::int64_t> ownId);

@@ -6,38 +6,38 @@
 namespace {
 
 // The decimal form in which integers go into statements.
-std::string Dec(int value) { return std::to_string(value); }
+std::string Dec(std::int64_t value) { return std::to_string(value); }
 
 }  // namespace
 
-std::optional<AccountRecord> LoadAccountRecord(CppSQLite3DB& db, int id) {
+std::optional<AccountRecord> LoadAccountRecord(CppSQLite3DB& db, std::int64_t id) {
   CppSQLite3Query account = db.execQuery("SELECT * FROM ACCOUNTS WHERE ID = " + Dec(id));
   if (account.eof()) return std::nullopt;
   AccountRecord record;
-  record.id = account.getIntField("ID");
-  record.idParent = account.getIntField("ID_PARENT");
+  record.id = account.getInt64Field("ID");
+  record.idParent = account.getInt64Field("ID_PARENT");
   record.name = account.getStringField("NAME");
   record.shortcut.modifiers = static_cast<uint16_t>(account.getIntField("SHORTCUT1"));
   record.shortcut.key = static_cast<uint16_t>(account.getIntField("SHORTCUT2"));
   record.rplus = account.getIntField("RPLUS");
   record.rminus = account.getIntField("RMINUS");
-  const int currencyId = account.getIntField("ID_CUR");
+  const std::int64_t currencyId = account.getInt64Field("ID_CUR");
   // A missing row reads as the empty name.
   record.currencyName = db.execQuery("SELECT * FROM CURRENCIES WHERE ID = " + Dec(currencyId)).getStringField("NAME");
   return record;
 }
 
-void UpdateAccount(CppSQLite3DB& db, int id, const AccountEntry& entry) {
-  const int currencyId = IdByName(db, Table::Currencies, entry.currencyName);
+void UpdateAccount(CppSQLite3DB& db, std::int64_t id, const AccountEntry& entry) {
+  const std::int64_t currencyId = IdByName(db, Table::Currencies, entry.currencyName);
   db.execDML("UPDATE ACCOUNTS SET NAME = ?, SHORTCUT1 = " + Dec(entry.shortcut.modifiers) +
                  ", SHORTCUT2 = " + Dec(entry.shortcut.key) + ", RPLUS = " + Dec(entry.rplus) +
                  ", RMINUS = " + Dec(entry.rminus) + ", ID_CUR = " + Dec(currencyId) + " WHERE ID = " + Dec(id),
              {entry.name});
 }
 
-int InsertAccount(CppSQLite3DB& db, int parentId, const AccountEntry& entry) {
-  const int currencyId = IdByName(db, Table::Currencies, entry.currencyName);
-  const int id = NewId(db, Table::Accounts);
+std::int64_t InsertAccount(CppSQLite3DB& db, std::int64_t parentId, const AccountEntry& entry) {
+  const std::int64_t currencyId = IdByName(db, Table::Currencies, entry.currencyName);
+  const std::int64_t id = NewId(db, Table::Accounts);
   db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, SHORTCUT1, SHORTCUT2, ID_CUR, RPLUS, RMINUS) VALUES (" +
                  Dec(parentId) + ", " + Dec(id) + ", ?, " + Dec(entry.shortcut.modifiers) + ", " +
                  Dec(entry.shortcut.key) + ", " + Dec(currencyId) + ", " + Dec(entry.rplus) + ", " +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +21,8 @@ struct AccountEntry {
 
 // An account as "Modif. Cuenta" loads it into the editor.
 struct AccountRecord {
-  int id = 0;
-  int idParent = 0;
+  std::int64_t id = 0;
+  std::int64_t idParent = 0;
   std::string name;
   KeyCombo shortcut;
   int rplus = 0;
@@ -32,13 +33,13 @@ struct AccountRecord {
 
 // Returns the account with that ID with its currency's name, or none when the
 // row is gone. Throws CppSQLite3Exception.
-std::optional<AccountRecord> LoadAccountRecord(CppSQLite3DB& db, int id);
+std::optional<AccountRecord> LoadAccountRecord(CppSQLite3DB& db, std::int64_t id);
 
 // Rewrites name, shortcut, marks and currency of an existing account; its
 // parent never changes. ID_CUR becomes 0 when no currency has the entry's
 // currency name. Throws CppSQLite3Exception; nothing is written then.
-void UpdateAccount(CppSQLite3DB& db, int id, const AccountEntry& entry);
+void UpdateAccount(CppSQLite3DB& db, std::int64_t id, const AccountEntry& entry);
 
 // Inserts a new account below `parentId` (0 for the top level) with the highest
 // ID plus 1 and returns that ID. Throws CppSQLite3Exception; nothing is written then.
-int InsertAccount(CppSQLite3DB& db, int parentId, const AccountEntry& entry);
+std::int64_t InsertAccount(CppSQLite3DB& db, std::int64_t parentId, const AccountEntry& entry);

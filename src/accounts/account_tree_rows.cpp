@@ -8,19 +8,19 @@
 namespace {
 
 struct StoredAccount {
-  int id;
+  std::int64_t id;
   std::string name;
 };
 
 // Children of each parent ID, each list in ascending ID because the scan is.
-using ChildrenByParent = std::unordered_map<int, std::vector<StoredAccount>>;
+using ChildrenByParent = std::unordered_map<std::int64_t, std::vector<StoredAccount>>;
 
 // Returns all accounts grouped by ID_PARENT; throws CppSQLite3Exception.
 ChildrenByParent ReadChildrenByParent(CppSQLite3DB& db) {
   ChildrenByParent children;
   CppSQLite3Query query = db.execQuery("SELECT ID_PARENT, ID, NAME FROM ACCOUNTS ORDER BY ID");
   while (!query.eof()) {
-    children[query.getIntField(0)].push_back({query.getIntField(1), query.getStringField(2)});
+    children[query.getInt64Field(0)].push_back({query.getInt64Field(1), query.getStringField(2)});
     query.nextRow();
   }
   return children;
@@ -29,7 +29,7 @@ ChildrenByParent ReadChildrenByParent(CppSQLite3DB& db) {
 // Takes a parent's children out of the map, so each account is added once even
 // with a loop of parents in a damaged file (an account with ID 0 would
 // otherwise be its own child).
-std::vector<StoredAccount> TakeChildren(ChildrenByParent& children, int parentId) {
+std::vector<StoredAccount> TakeChildren(ChildrenByParent& children, std::int64_t parentId) {
   const auto found = children.find(parentId);
   if (found == children.end()) return {};
   std::vector<StoredAccount> taken = std::move(found->second);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,7 @@ class CppSQLite3DB;
 
 // One account as the Cuentas tree shows it.
 struct AccountTreeRow {
-  int id = 0;
+  std::int64_t id = 0;
   std::string name;
   // Index in the row list of the parent's row; -1 for a top-level account.
   int parentIndex = -1;

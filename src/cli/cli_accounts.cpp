@@ -12,11 +12,11 @@ std::vector<CliAccount> LoadCliAccounts(CppSQLite3DB& db) {
       " C.ID, C.NAME, C.ABR FROM ACCOUNTS A LEFT JOIN CURRENCIES C ON C.ID = A.ID_CUR ORDER BY A.ID");
   for (; !query.eof(); query.nextRow()) {
     CliAccount account;
-    account.id = query.getIntField(0);
-    account.parentId = query.getIntField(1);
+    account.id = query.getInt64Field(0);
+    account.parentId = query.getInt64Field(1);
     account.name = query.getStringField(2);
     account.shortcut = {static_cast<uint16_t>(query.getIntField(3)), static_cast<uint16_t>(query.getIntField(4))};
-    account.currencyId = query.getIntField(5);
+    account.currencyId = query.getInt64Field(5);
     account.rplus = query.getIntField(6);
     account.rminus = query.getIntField(7);
     account.hasCurrency = !query.fieldIsNull(8);
@@ -36,14 +36,14 @@ std::string AccountMarkText(const CliAccount& account) {
 
 namespace {
 
-const CliAccount* FindById(const std::vector<CliAccount>& accounts, int id) {
+const CliAccount* FindById(const std::vector<CliAccount>& accounts, std::int64_t id) {
   const auto found = std::lower_bound(accounts.begin(), accounts.end(), id,
-                                      [](const CliAccount& a, int wanted) { return a.id < wanted; });
+                                      [](const CliAccount& a, std::int64_t wanted) { return a.id < wanted; });
   return found != accounts.end() && found->id == id ? &*found : nullptr;
 }
 
 CliCell Text(std::string text) { return {std::move(text), std::nullopt}; }
-CliCell Integer(int value) { return {std::to_string(value), static_cast<double>(value), 0}; }
+CliCell Integer(std::int64_t value) { return {std::to_string(value), static_cast<double>(value), 0}; }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,11 @@ class CppSQLite3DB;
 
 // One account row with what its currency row says about it.
 struct CliAccount {
-  int id = 0;
-  int parentId = 0;
+  std::int64_t id = 0;
+  std::int64_t parentId = 0;
   std::string name;
   KeyCombo shortcut;
-  int currencyId = 0;
+  std::int64_t currencyId = 0;
   bool hasCurrency = false;  // false when ID_CUR names no currency row
   std::string currencyName;
   std::string currencyAbr;

@@ -200,7 +200,7 @@ int RunJournal(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
   const std::vector<JournalRow> rows = LoadJournal(db, cache, separators);
   std::unordered_map<std::string, double> amounts;
   for (CppSQLite3Query query = db.execQuery("SELECT ID, AMOUNT FROM DUNRO"); !query.eof(); query.nextRow())
-    amounts[std::to_string(query.getIntField(0))] = query.getFloatField(1);
+    amounts[std::to_string(query.getInt64Field(0))] = query.getFloatField(1);
   JournalFilter filter;
   filter.Assign(rows);
   const std::vector<bool> hidden = filter.HiddenRows(Option(line, "--filter"));

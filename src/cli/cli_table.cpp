@@ -22,6 +22,12 @@ std::string PlainNumber(double value, int decimals) {
   return buffer;
 }
 
+// The number as csv and json print it. Integers print their own text: an ID
+// beyond 2^53 has no exact double.
+std::string NumberText(const CliCell& cell) {
+  return cell.decimals == 0 ? cell.text : PlainNumber(*cell.number, cell.decimals);
+}
+
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";
@@ -107,7 +113,7 @@ void WriteCsv(std::ostream& out, const CliTable& table) {
   line(table.headers);
   for (const auto& row : table.rows) {
     std::vector<std::string> cells;
-    for (const CliCell& cell : row) cells.push_back(cell.number ? PlainNumber(*cell.number, cell.decimals) : cell.text);
+    for (const CliCell& cell : row) cells.push_back(cell.number ? NumberText(cell) : cell.text);
     line(cells);
   }
 }
@@ -119,7 +125,7 @@ void WriteJson(std::ostream& out, const CliTable& table) {
     const auto& row = table.rows[r];
     for (size_t c = 0; c < row.size() && c < table.headers.size(); ++c) {
       out << (c > 0 ? ", " : "") << JsonString(table.headers[c]) << ": ";
-      out << (row[c].number ? PlainNumber(*row[c].number, row[c].decimals) : JsonString(row[c].text));
+      out << (row[c].number ? NumberText(row[c]) : JsonString(row[c].text));
     }
     out << '}';
   }

@@ -11,7 +11,7 @@
 struct CliCell {
   std::string text;
   std::optional<double> number;
-  int decimals = 2;  // 4 for conversion factors
+  int decimals = 2;  // 4 for conversion factors, 0 for IDs and counts (printed as `text`)
 };
 
 // The rows a command prints, in one of three formats.

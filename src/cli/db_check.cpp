@@ -1,5 +1,6 @@
 #include "cli/db_check.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -13,7 +14,7 @@ namespace {
 std::string Quoted(const std::string& name) { return "«" + name + "»"; }
 
 std::string AccountText(const CppSQLite3Query& query, int idColumn, int nameColumn) {
-  return "la cuenta " + std::to_string(query.getIntField(idColumn)) + " " + Quoted(query.getStringField(nameColumn));
+  return "la cuenta " + std::to_string(query.getInt64Field(idColumn)) + " " + Quoted(query.getStringField(nameColumn));
 }
 
 void CheckIntegrity(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
@@ -32,41 +33,41 @@ void CheckTransactions(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
     const std::string sql = std::string("SELECT D.ID, D.") + end.column + " FROM DUNRO D LEFT JOIN ACCOUNTS A ON A.ID = D." +
                             end.column + " WHERE A.ID IS NULL ORDER BY D.ID";
     for (CppSQLite3Query query = db.execQuery(sql); !query.eof(); query.nextRow())
-      findings.push_back({"transacción", "la transacción " + std::to_string(query.getIntField(0)) +
+      findings.push_back({"transacción", "la transacción " + std::to_string(query.getInt64Field(0)) +
                                              ": su cuenta de " + end.role + " " +
-                                             std::to_string(query.getIntField(1)) + " no existe"});
+                                             std::to_string(query.getInt64Field(1)) + " no existe"});
   }
   for (CppSQLite3Query query = db.execQuery("SELECT ID, ID_DATE FROM DUNRO ORDER BY ID"); !query.eof();
        query.nextRow()) {
     const std::string date = query.getStringField(1);
     if (!IsValidStoredDate(date))
-      findings.push_back({"transacción", "la transacción " + std::to_string(query.getIntField(0)) +
+      findings.push_back({"transacción", "la transacción " + std::to_string(query.getInt64Field(0)) +
                                              ": la fecha \"" + date + "\" no es un día válido"});
   }
   for (CppSQLite3Query query = db.execQuery("SELECT ID FROM DUNRO WHERE ACCOUNT_FROM = ACCOUNT_TO ORDER BY ID");
        !query.eof(); query.nextRow())
-    findings.push_back({"transacción", "la transacción " + std::to_string(query.getIntField(0)) +
+    findings.push_back({"transacción", "la transacción " + std::to_string(query.getInt64Field(0)) +
                                            ": origen y destino son la misma cuenta"});
   for (CppSQLite3Query query = db.execQuery("SELECT ID FROM DUNRO WHERE IFNULL(AMOUNT, 0) = 0 ORDER BY ID");
        !query.eof(); query.nextRow())
-    findings.push_back({"transacción", "la transacción " + std::to_string(query.getIntField(0)) + ": el monto es 0"});
+    findings.push_back({"transacción", "la transacción " + std::to_string(query.getInt64Field(0)) + ": el monto es 0"});
 }
 
 void CheckParents(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
-  std::unordered_map<int, int> parentOf;
-  std::unordered_map<int, std::string> nameOf;
+  std::unordered_map<std::int64_t, std::int64_t> parentOf;
+  std::unordered_map<std::int64_t, std::string> nameOf;
   for (CppSQLite3Query query = db.execQuery("SELECT ID, ID_PARENT, NAME FROM ACCOUNTS ORDER BY ID"); !query.eof();
        query.nextRow()) {
-    parentOf[query.getIntField(0)] = query.getIntField(1);
-    nameOf[query.getIntField(0)] = query.getStringField(2);
+    parentOf[query.getInt64Field(0)] = query.getInt64Field(1);
+    nameOf[query.getInt64Field(0)] = query.getStringField(2);
   }
   // 1 = reaches the top level, 2 = ends at a missing parent, 3 = in or below a loop.
-  std::unordered_map<int, int> fate;
+  std::unordered_map<std::int64_t, int> fate;
   for (CppSQLite3Query query = db.execQuery("SELECT ID FROM ACCOUNTS ORDER BY ID"); !query.eof(); query.nextRow()) {
-    const int start = query.getIntField(0);
-    std::vector<int> chain;
-    std::unordered_set<int> onChain;
-    int id = start;
+    const std::int64_t start = query.getInt64Field(0);
+    std::vector<std::int64_t> chain;
+    std::unordered_set<std::int64_t> onChain;
+    std::int64_t id = start;
     int result = 0;
     while (result == 0) {
       if (const auto known = fate.find(id); known != fate.end()) {
@@ -75,14 +76,14 @@ void CheckParents(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
         result = 3;
       } else {
         chain.push_back(id);
-        const int parent = parentOf[id];
+        const std::int64_t parent = parentOf[id];
         if (parent == 0) result = 1;
         else if (parentOf.count(parent) == 0) result = 2;
         else id = parent;
       }
     }
-    for (const int member : chain) fate[member] = result;
-    const int parent = parentOf[start];
+    for (const std::int64_t member : chain) fate[member] = result;
+    const std::int64_t parent = parentOf[start];
     const std::string account = "la cuenta " + std::to_string(start) + " " + Quoted(nameOf[start]);
     if (parent != 0 && parentOf.count(parent) == 0)
       findings.push_back({"cuenta", account + ": su cuenta padre " + std::to_string(parent) + " no existe"});
@@ -97,7 +98,7 @@ void CheckAccounts(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
            "SELECT A.ID, A.NAME, A.ID_CUR FROM ACCOUNTS A LEFT JOIN CURRENCIES C ON C.ID = A.ID_CUR"
            " WHERE C.ID IS NULL ORDER BY A.ID");
        !query.eof(); query.nextRow()) {
-    const int currency = query.getIntField(2);
+    const std::int64_t currency = query.getInt64Field(2);
     findings.push_back({"cuenta", AccountText(query, 0, 1) +
                                       (currency == 0 ? ": no tiene moneda"
                                                      : ": su moneda " + std::to_string(currency) + " no existe")});
@@ -142,7 +143,7 @@ void CheckCurrencies(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
   for (CppSQLite3Query query = db.execQuery(
            "SELECT ID, NAME, IFNULL(CONVERSION, 0) < 0 FROM CURRENCIES WHERE IFNULL(CONVERSION, 0) <= 0 ORDER BY ID");
        !query.eof(); query.nextRow())
-    findings.push_back({"moneda", "la moneda " + std::to_string(query.getIntField(0)) + " " +
+    findings.push_back({"moneda", "la moneda " + std::to_string(query.getInt64Field(0)) + " " +
                                       Quoted(query.getStringField(1)) +
                                       (query.getIntField(2) != 0 ? ": su conversión es negativa"
                                                                  : ": su conversión es 0")});

@@ -21,10 +21,10 @@ struct LedgerAccount {
 };
 
 // The accounts in ascending ID with their exported names and commodities.
-std::vector<std::pair<int, LedgerAccount>> LoadLedgerAccounts(CppSQLite3DB& db) {
+std::vector<std::pair<std::int64_t, LedgerAccount>> LoadLedgerAccounts(CppSQLite3DB& db) {
   const std::vector<CliAccount> accounts = LoadCliAccounts(db);
-  std::unordered_map<int, std::string> names = LedgerAccountNames(accounts);
-  std::vector<std::pair<int, LedgerAccount>> ledger;
+  std::unordered_map<std::int64_t, std::string> names = LedgerAccountNames(accounts);
+  std::vector<std::pair<std::int64_t, LedgerAccount>> ledger;
   for (const CliAccount& account : accounts) {
     const std::string abr = account.hasCurrency ? account.currencyAbr : std::string();
     ledger.push_back({account.id, {std::move(names[account.id]), LedgerCommodity(abr)}});
@@ -52,7 +52,7 @@ class Declarations {
   }
 
   // The account of an ID, declaring it first when no account has that ID.
-  const LedgerAccount& Account(int id) {
+  const LedgerAccount& Account(std::int64_t id) {
     const auto found = m_accounts.find(id);
     if (found != m_accounts.end()) return found->second;
     const LedgerAccount& missing = m_accounts[id] = {LedgerMissingAccountName(id), LedgerCommodity("")};
@@ -67,7 +67,7 @@ class Declarations {
   }
 
   std::ostream& m_out;
-  std::unordered_map<int, LedgerAccount> m_accounts;
+  std::unordered_map<std::int64_t, LedgerAccount> m_accounts;
   std::unordered_set<std::string> m_commodities;
 };
 
@@ -102,7 +102,7 @@ LedgerExportCount ExportLedger(CppSQLite3DB& db, std::ostream& out) {
   CppSQLite3Query query = db.execQuery("SELECT ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS FROM DUNRO "
                                        "ORDER BY ID_DATE, ID");
   for (; !query.eof(); query.nextRow()) {
-    const int id = query.getIntField(0);
+    const std::int64_t id = query.getInt64Field(0);
     const std::string date = query.getStringField(1);
     const std::string description = LedgerDescription(query.getStringField(5));
     if (!IsValidStoredDate(date)) {
@@ -111,8 +111,8 @@ LedgerExportCount ExportLedger(CppSQLite3DB& db, std::ostream& out) {
       ++count.skipped;
       continue;
     }
-    const LedgerAccount& from = declared.Account(query.getIntField(2));
-    const LedgerAccount& to = declared.Account(query.getIntField(3));
+    const LedgerAccount& from = declared.Account(query.getInt64Field(2));
+    const LedgerAccount& to = declared.Account(query.getInt64Field(3));
     const std::string amount = PlainAmount(query.getFloatField(4));
     const std::string negated = amount.front() == '-' ? amount.substr(1) : "-" + amount;
     out << date << HeaderGap(description) << description << '\n';

@@ -98,24 +98,24 @@ std::string_view GroupOf(const CliAccount& account) {
   return kAssetGroup;
 }
 
-const CliAccount* FindById(const std::vector<CliAccount>& accounts, int id) {
+const CliAccount* FindById(const std::vector<CliAccount>& accounts, std::int64_t id) {
   const auto found = std::lower_bound(accounts.begin(), accounts.end(), id,
-                                      [](const CliAccount& a, int wanted) { return a.id < wanted; });
+                                      [](const CliAccount& a, std::int64_t wanted) { return a.id < wanted; });
   return found != accounts.end() && found->id == id ? &*found : nullptr;
 }
 
 }  // namespace
 
-std::unordered_map<int, std::string> LedgerAccountNames(const std::vector<CliAccount>& accounts) {
+std::unordered_map<std::int64_t, std::string> LedgerAccountNames(const std::vector<CliAccount>& accounts) {
   // Path below the group, per ID; parents are named before their children so a
   // child follows its parent's final (possibly suffixed) path.
-  std::unordered_map<int, std::string> paths;
-  std::unordered_map<int, std::string> names;
+  std::unordered_map<std::int64_t, std::string> paths;
+  std::unordered_map<std::int64_t, std::string> names;
   std::unordered_set<std::string> taken;
   for (const CliAccount& start : accounts) {
     // The chain of unnamed ancestors, walked without recursion: trees may be deep.
     std::vector<const CliAccount*> chain;
-    std::unordered_set<int> onChain;
+    std::unordered_set<std::int64_t> onChain;
     for (const CliAccount* a = &start; a != nullptr && paths.count(a->id) == 0 && onChain.insert(a->id).second;) {
       chain.push_back(a);
       a = a->parentId == 0 ? nullptr : FindById(accounts, a->parentId);
@@ -138,4 +138,4 @@ std::unordered_map<int, std::string> LedgerAccountNames(const std::vector<CliAcc
   return names;
 }
 
-std::string LedgerMissingAccountName(int id) { return std::string(kMissingGroup) + ":" + std::to_string(id); }
+std::string LedgerMissingAccountName(std::int64_t id) { return std::string(kMissingGroup) + ":" + std::to_string(id); }

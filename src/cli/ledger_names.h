@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,7 +43,7 @@ bool IsValidStoredDate(std::string_view date);
 // parent is gone (or that sits in a loop of parents) starts a path of its own.
 // Names that would come out equal get "~" and the ID appended, so every account
 // stays a separate account when read back.
-std::unordered_map<int, std::string> LedgerAccountNames(const std::vector<CliAccount>& accounts);
+std::unordered_map<std::int64_t, std::string> LedgerAccountNames(const std::vector<CliAccount>& accounts);
 
 // The exported name for an account ID that no account has.
-std::string LedgerMissingAccountName(int id);
+std::string LedgerMissingAccountName(std::int64_t id);

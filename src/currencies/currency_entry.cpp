@@ -64,7 +64,7 @@ CurrencyCheck Check(CppSQLite3DB& db, const CurrencyEntry& entry, const Currency
 
 }  // namespace
 
-CurrencyEntry ReadCurrencyEntry(CppSQLite3DB& db, int id) {
+CurrencyEntry ReadCurrencyEntry(CppSQLite3DB& db, std::int64_t id) {
   const CppSQLite3Query query = db.execQuery("SELECT * FROM CURRENCIES WHERE ID = " + std::to_string(id));
   // At the end of the cursor every column reads as NULL, which gives the empty form.
   CurrencyEntry entry;
@@ -85,7 +85,7 @@ CurrencyCheck CheckCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, c
   return Check(db, entry, target, &typed);
 }
 
-int StoreCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target) {
+std::int64_t StoreCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target) {
   const std::string flag = entry.isDefault ? "1" : "0";
   const std::string factor = FactorLiteral(entry.conversion.value_or(0.0));
   if (target.IsModify()) {
@@ -94,7 +94,7 @@ int StoreCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, const Curre
                {entry.name, entry.abr});
     return target.id;
   }
-  const int id = NewId(db, Table::Currencies);
+  const std::int64_t id = NewId(db, Table::Currencies);
   db.execDML("INSERT INTO CURRENCIES (ID, NAME, ABR, DEFAULT_CUR, CONVERSION) VALUES (" + std::to_string(id) +
                  ", ?, ?, " + flag + ", " + factor + ")",
              {entry.name, entry.abr});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@ class CppSQLite3DB;
 struct CurrencyTarget {
   static constexpr int kModifyMode = 1;
   int mode = 0;
-  int id = 0;
+  std::int64_t id = 0;
   bool IsModify() const { return mode == kModifyMode; }
 };
 
@@ -44,7 +45,7 @@ struct CurrencyCheck {
 
 // The fields of a currency to modify; all empty (and a factor of 0) when the
 // row does not exist. Throws CppSQLite3Exception.
-CurrencyEntry ReadCurrencyEntry(CppSQLite3DB& db, int id);
+CurrencyEntry ReadCurrencyEntry(CppSQLite3DB& db, std::int64_t id);
 
 // Runs the editor's checks in order against the table as it is now: name (152,
 // 153), abbreviation (154, 155), factor present (156), a number (when the entry
@@ -65,4 +66,4 @@ CurrencyCheck CheckCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, c
 // mode (nothing when it has vanished), else inserts a row under the highest ID
 // plus 1. The factor is stored rounded to four decimals. Returns the ID written.
 // Throws CppSQLite3Exception.
-int StoreCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target);
+std::int64_t StoreCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target);

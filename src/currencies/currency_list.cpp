@@ -10,7 +10,7 @@ namespace {
 
 CurrencyRow ReadRow(const CppSQLite3Query& query) {
   CurrencyRow row;
-  row.id = query.getIntField("ID");
+  row.id = query.getInt64Field("ID");
   row.name = query.getStringField("NAME");
   row.abr = query.getStringField("ABR");
   row.defaultCur = query.getIntField("DEFAULT_CUR");
@@ -40,8 +40,8 @@ std::vector<std::string> CurrencyCells(const CurrencyRow& row, const NumberSepar
           FormatFactor(row.conversion, separators), std::to_string(row.id)};
 }
 
-int CurrencyIdFromCell(const std::string& idText) {
-  int id = 0;
+std::int64_t CurrencyIdFromCell(const std::string& idText) {
+  std::int64_t id = 0;
   const char* begin = idText.data();
   const char* end = begin + idText.size();
   while (begin != end && *begin == ' ') ++begin;
@@ -49,6 +49,6 @@ int CurrencyIdFromCell(const std::string& idText) {
   return id;
 }
 
-int DeleteCurrency(CppSQLite3DB& db, int id) {
+int DeleteCurrency(CppSQLite3DB& db, std::int64_t id) {
   return db.execDML("DELETE FROM CURRENCIES WHERE ID = " + std::to_string(id) + ";");
 }

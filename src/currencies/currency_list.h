@@ -24,8 +24,8 @@ std::vector<std::string> CurrencyNamesDefaultFirst(CppSQLite3DB& db);
 std::vector<std::string> CurrencyCells(const CurrencyRow& row, const NumberSeparators& separators);
 
 // The ID a list row's ID cell designates; 0 when the text holds no number.
-int CurrencyIdFromCell(const std::string& idText);
+std::int64_t CurrencyIdFromCell(const std::string& idText);
 
 // Removes one currency row and nothing else: accounts that used it keep their
 // ID_CUR. Returns the number of rows removed. Throws CppSQLite3Exception.
-int DeleteCurrency(CppSQLite3DB& db, int id);
+int DeleteCurrency(CppSQLite3DB& db, std::int64_t id);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // One row of CURRENCIES as read; NULL columns read as 0, 0.0 or the empty text.
 struct CurrencyRow {
-  int id = 0;
+  std::int64_t id = 0;
   std::string name;
   std::string abr;
   int defaultCur = 0;

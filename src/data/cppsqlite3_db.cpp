@@ -149,9 +149,9 @@ CppSQLite3Query CppSQLite3DB::execQuery(std::string_view sql, std::span<const st
   return CppSQLite3Query(guard.release(), step == SQLITE_DONE, m_encoding);
 }
 
-int CppSQLite3DB::execScalar(std::string_view sql, std::initializer_list<std::string_view> params) {
+std::int64_t CppSQLite3DB::execScalar(std::string_view sql, std::initializer_list<std::string_view> params) {
   const CppSQLite3Query query = execQuery(sql, params);
-  return query.getIntField(0);
+  return query.getInt64Field(0);
 }
 
 bool CppSQLite3DB::inTransaction() const { return m_db != nullptr && sqlite3_get_autocommit(m_db) == 0; }

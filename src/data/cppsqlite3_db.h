@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -45,9 +46,9 @@ class CppSQLite3DB {
   CppSQLite3Query execQuery(std::string_view sql, std::initializer_list<std::string_view> params = {});
   CppSQLite3Query execQuery(std::string_view sql, std::span<const std::string> params);
 
-  // Runs a query and returns column 0 of its first row as an integer; no row
-  // and NULL both give 0. The new-ID rule and every name check rest on this.
-  int execScalar(std::string_view sql, std::initializer_list<std::string_view> params = {});
+  // Runs a query and returns column 0 of its first row as a 64-bit integer; no
+  // row and NULL both give 0. The new-ID rule and every name check rest on this.
+  std::int64_t execScalar(std::string_view sql, std::initializer_list<std::string_view> params = {});
 
   // The character set in which this file holds text; decided when it is opened.
   TextEncoding encoding() const noexcept { return m_encoding; }

@@ -95,7 +95,7 @@ int CppSQLite3Query::getIntField(int column, int nullValue) const {
   return sqlite3_column_int(m_statement, column);
 }
 
-long long CppSQLite3Query::getInt64Field(int column, long long nullValue) const {
+std::int64_t CppSQLite3Query::getInt64Field(int column, std::int64_t nullValue) const {
   if (fieldIsNull(column)) return nullValue;
   return sqlite3_column_int64(m_statement, column);
 }

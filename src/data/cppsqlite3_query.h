@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,8 +48,8 @@ class CppSQLite3Query {
 
   int getIntField(int column, int nullValue = 0) const;
   int getIntField(std::string_view name, int nullValue = 0) const { return getIntField(fieldIndex(name), nullValue); }
-  long long getInt64Field(int column, long long nullValue = 0) const;
-  long long getInt64Field(std::string_view name, long long nullValue = 0) const {
+  std::int64_t getInt64Field(int column, std::int64_t nullValue = 0) const;
+  std::int64_t getInt64Field(std::string_view name, std::int64_t nullValue = 0) const {
     return getInt64Field(fieldIndex(name), nullValue);
   }
   double getFloatField(int column, double nullValue = 0.0) const;

@@ -1,6 +1,7 @@
 #include "data/schema.h"
 
 #include "data/cppsqlite3_db.h"
+#include "data/data_refusal.h"
 
 std::string_view TableName(Table table) {
   switch (table) {
@@ -20,12 +21,53 @@ std::string_view CreateStatement(Table table) {
   return {};
 }
 
-int NewId(CppSQLite3DB& db, Table table) {
-  const std::string sql = "SELECT MAX(ID) FROM " + std::string(TableName(table));
-  return db.execScalar(sql) + 1;
+namespace {
+
+// The highest ID a new row must stay above. References are read as the program
+// reads IDs (CAST as an integer), so a stray text or fraction counts as what it
+// would name.
+constexpr std::string_view kHighestDunroId = "SELECT MAX(ID) FROM DUNRO";
+constexpr std::string_view kHighestCurrencyId =
+    "SELECT MAX(M) FROM (SELECT MAX(ID) M FROM CURRENCIES "
+    "UNION ALL SELECT MAX(CAST(ID_CUR AS INTEGER)) FROM ACCOUNTS)";
+constexpr std::string_view kHighestAccountId =
+    "SELECT MAX(M) FROM (SELECT MAX(ID) M FROM ACCOUNTS "
+    "UNION ALL SELECT MAX(CAST(ID_PARENT AS INTEGER)) FROM ACCOUNTS "
+    "UNION ALL SELECT MAX(CAST(ACCOUNT_FROM AS INTEGER)) FROM DUNRO "
+    "UNION ALL SELECT MAX(CAST(ACCOUNT_TO AS INTEGER)) FROM DUNRO)";
+
+std::string_view HighestIdQuery(Table table) {
+  switch (table) {
+    case Table::Accounts: return kHighestAccountId;
+    case Table::Dunro: return kHighestDunroId;
+    case Table::Currencies: return kHighestCurrencyId;
+  }
+  return kHighestDunroId;
 }
 
-int IdByName(CppSQLite3DB& db, Table table, std::string_view name) {
+std::string_view WhatIsAdded(Table table) {
+  switch (table) {
+    case Table::Accounts: return "otra cuenta";
+    case Table::Dunro: return "otra transacción";
+    case Table::Currencies: return "otra moneda";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::int64_t NewId(CppSQLite3DB& db, Table table) {
+  const std::int64_t highest = db.execScalar(HighestIdQuery(table));
+  if (highest == kLargestId)
+    throw DataRefusal("No se puede añadir " + std::string(WhatIsAdded(table)) +
+                      ": el archivo de datos ya usa el número más alto posible (" + std::to_string(kLargestId) +
+                      "). No se ha guardado nada.");
+  // 0 stands for "none" (the top level, no currency), so a file of negative IDs
+  // must not lead to a row with ID 0.
+  return highest < 1 ? 1 : highest + 1;
+}
+
+std::int64_t IdByName(CppSQLite3DB& db, Table table, std::string_view name) {
   const std::string sql = "SELECT ID FROM " + std::string(TableName(table)) + " WHERE NAME = ?";
   return db.execScalar(sql, {name});
 }

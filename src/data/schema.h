@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,12 +24,20 @@ std::string_view TableName(Table table);
 // The CREATE statement of a table.
 std::string_view CreateStatement(Table table);
 
-// The new-ID rule: the highest ID of the table plus 1 (1 for an empty table).
-int NewId(CppSQLite3DB& db, Table table);
+// The largest ID a row can have; no new row is given an ID past it.
+inline constexpr std::int64_t kLargestId = INT64_MAX;
+
+// The new-ID rule: one above the highest ID of the table and, so that a new row
+// never adopts an old reference, above every ID other rows still name: for
+// CURRENCIES every ACCOUNTS.ID_CUR, for ACCOUNTS every ACCOUNTS.ID_PARENT,
+// DUNRO.ACCOUNT_FROM and DUNRO.ACCOUNT_TO. Never below 1. Throws DataRefusal
+// when that highest ID is already kLargestId, CppSQLite3Exception on a database
+// error.
+std::int64_t NewId(CppSQLite3DB& db, Table table);
 
 // The ID of the first row whose NAME equals `name` exactly (a bound parameter);
 // 0 when no row has that name. For ACCOUNTS and CURRENCIES.
-int IdByName(CppSQLite3DB& db, Table table, std::string_view name);
+std::int64_t IdByName(CppSQLite3DB& db, Table table, std::string_view name);
 
 // True when the file holds a table of that name.
 bool TableExists(CppSQLite3DB& db, Table table);

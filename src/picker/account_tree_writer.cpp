@@ -7,11 +7,11 @@
 
 namespace {
 
-std::string Placeholder(long long id) { return "----" + std::to_string(id); }
+std::string Placeholder(std::int64_t id) { return "----" + std::to_string(id); }
 
 }  // namespace
 
-void AppendPlaceholderStartTag(std::string& text, long long id, const std::string& name) {
+void AppendPlaceholderStartTag(std::string& text, std::int64_t id, const std::string& name) {
   text += '<';
   text += Placeholder(id);
   text += " name=\"";
@@ -19,7 +19,7 @@ void AppendPlaceholderStartTag(std::string& text, long long id, const std::strin
   text += "\">\n";
 }
 
-void SettleElement(std::string& text, std::size_t startTag, long long id, bool hasChildren) {
+void SettleElement(std::string& text, std::size_t startTag, std::int64_t id, bool hasChildren) {
   const char* element = hasChildren ? "folder" : "item";
   // Only this one tag is touched; a name holding "----<id>" stays as it is.
   if (startTag != std::string::npos) text.replace(startTag + 1, Placeholder(id).size(), element);
@@ -37,13 +37,13 @@ std::string CAccountTreeWriter::Build() {
   return std::move(m_strText);
 }
 
-void CAccountTreeWriter::WriteAccountBranch(long long parentId, std::size_t startTag) {
+void CAccountTreeWriter::WriteAccountBranch(std::int64_t parentId, std::size_t startTag) {
   m_path.push_back(parentId);
   CppSQLite3Query query =
       m_db.execQuery("SELECT * FROM ACCOUNTS WHERE ID_PARENT = " + std::to_string(parentId) + ";");
   bool hasChildren = false;
   while (!query.eof()) {
-    const long long id = query.getInt64Field("ID");
+    const std::int64_t id = query.getInt64Field("ID");
     const std::string name = query.getStringField("NAME");
     query.nextRow();
     if (std::find(m_path.begin(), m_path.end(), id) != m_path.end()) continue;

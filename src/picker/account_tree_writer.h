@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,18 +25,18 @@ class CAccountTreeWriter {
   // Appends the elements of every account whose ID_PARENT is `parentId`, with
   // their branches, then the end tag of the parent, and settles the parent's
   // placeholder at `startTag` (npos for the top level, which has no start tag).
-  void WriteAccountBranch(long long parentId, std::size_t startTag);
+  void WriteAccountBranch(std::int64_t parentId, std::size_t startTag);
 
  private:
   CppSQLite3DB& m_db;
   std::string m_strText;
   // The accounts whose branch is being written; an account met again below itself
   // (only possible for ID 0, whose children are the top level) is skipped.
-  std::vector<long long> m_path;
+  std::vector<std::int64_t> m_path;
 };
 
 // Appends an account's start tag with the placeholder element name.
-void AppendPlaceholderStartTag(std::string& text, long long id, const std::string& name);
+void AppendPlaceholderStartTag(std::string& text, std::int64_t id, const std::string& name);
 // Overwrites the placeholder of the start tag at `startTag` and appends the
 // matching end tag: "folder" when the account has children, else "item".
-void SettleElement(std::string& text, std::size_t startTag, long long id, bool hasChildren);
+void SettleElement(std::string& text, std::size_t startTag, std::int64_t id, bool hasChildren);

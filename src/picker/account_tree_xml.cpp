@@ -10,15 +10,15 @@
 namespace {
 
 struct AccountRow {
-  long long id;
+  std::int64_t id;
   std::string name;
 };
 
 // Children of each parent ID in ascending ID, read with one query. Rows whose
 // ID_PARENT is not an integer (NULL, text, a fraction) equal no parent ID, as in
 // the per-level statement.
-std::unordered_map<long long, std::vector<AccountRow>> ReadChildrenByParent(CppSQLite3DB& db) {
-  std::unordered_map<long long, std::vector<AccountRow>> children;
+std::unordered_map<std::int64_t, std::vector<AccountRow>> ReadChildrenByParent(CppSQLite3DB& db) {
+  std::unordered_map<std::int64_t, std::vector<AccountRow>> children;
   CppSQLite3Query query =
       db.execQuery("SELECT ID_PARENT, ID, NAME FROM ACCOUNTS WHERE typeof(ID_PARENT) = 'integer' ORDER BY ID;");
   while (!query.eof()) {
@@ -30,7 +30,7 @@ std::unordered_map<long long, std::vector<AccountRow>> ReadChildrenByParent(CppS
 
 // One open branch: the account, where its start tag begins, and its next child.
 struct Branch {
-  long long id;
+  std::int64_t id;
   std::size_t startTag;
   const std::vector<AccountRow>* children;
   std::size_t next;
@@ -42,11 +42,11 @@ struct Branch {
 std::string BuildAccountTreeXml(CppSQLite3DB& db) {
   const auto children = ReadChildrenByParent(db);
   const std::vector<AccountRow> none;
-  auto childrenOf = [&](long long id) -> const std::vector<AccountRow>* {
+  auto childrenOf = [&](std::int64_t id) -> const std::vector<AccountRow>* {
     const auto found = children.find(id);
     return found == children.end() ? &none : &found->second;
   };
-  auto onPath = [](const std::vector<Branch>& path, long long id) {
+  auto onPath = [](const std::vector<Branch>& path, std::int64_t id) {
     for (const Branch& branch : path)
       if (branch.id == id) return true;
     return false;

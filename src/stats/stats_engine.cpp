@@ -59,12 +59,12 @@ std::optional<StatsResult> ReadFactor(CppSQLite3DB& db, const std::string& curre
 // is a good part of its cost on big journals. ID breaks ties so that "Todos"
 // lists a day's transactions in a stable order; the other groupings sum them and
 // skip that sort key.
-std::string Selection(const std::vector<int32_t>& accounts, const StatsInputs& inputs,
+std::string Selection(const std::vector<std::int64_t>& accounts, const StatsInputs& inputs,
                       std::vector<std::string>& dates) {
   std::vector<std::string> conditions;
   if (!accounts.empty()) {
     std::string list;
-    for (const int32_t id : accounts) {
+    for (const std::int64_t id : accounts) {
       if (!list.empty()) list += ',';
       list += std::to_string(id);
     }
@@ -141,15 +141,15 @@ class AccountLookup {
  public:
   explicit AccountLookup(const CAccountCache& cache) : m_cache(cache) {
     if (cache.empty()) return;
-    const int32_t lowest = cache.Entries().front().ID;
-    const int32_t highest = cache.Entries().back().ID;
+    const std::int64_t lowest = cache.Entries().front().ID;
+    const std::int64_t highest = cache.Entries().back().ID;
     if (lowest < 0 || highest > static_cast<int64_t>(cache.size()) * 4 + 1024) return;
     m_table.assign(static_cast<size_t>(highest) + 1, nullptr);
     for (const Citemkey& entry : cache.Entries()) m_table[static_cast<size_t>(entry.ID)] = &entry;
     m_dense = true;
   }
 
-  const Citemkey* Find(int32_t id) const {
+  const Citemkey* Find(std::int64_t id) const {
     if (!m_dense) return m_cache.Find(id);
     return id >= 0 && static_cast<size_t>(id) < m_table.size() ? m_table[static_cast<size_t>(id)] : nullptr;
   }
@@ -163,14 +163,14 @@ class AccountLookup {
 // A sorted copy of the account set for membership tests per row.
 class AccountSet {
  public:
-  explicit AccountSet(std::vector<int32_t> ids) : m_ids(std::move(ids)) { std::sort(m_ids.begin(), m_ids.end()); }
-  bool Contains(int32_t id) const { return std::binary_search(m_ids.begin(), m_ids.end(), id); }
+  explicit AccountSet(std::vector<std::int64_t> ids) : m_ids(std::move(ids)) { std::sort(m_ids.begin(), m_ids.end()); }
+  bool Contains(std::int64_t id) const { return std::binary_search(m_ids.begin(), m_ids.end(), id); }
 
  private:
-  std::vector<int32_t> m_ids;
+  std::vector<std::int64_t> m_ids;
 };
 
-void Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::vector<int32_t>& subtree,
+void Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::vector<std::int64_t>& subtree,
                 StatsGrouping grouping, double factor, StatsResult& result) {
   const int dateColumn = query.fieldIndex("ID_DATE");
   const int fromColumn = query.fieldIndex("ACCOUNT_FROM");
@@ -185,8 +185,8 @@ void Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::v
     const std::string date = query.getStringField(dateColumn);
     const long ownCounter = ++counter;
     ++counter;  // the look-ahead at the next row forms a key too
-    const Citemkey* source = accounts.Find(query.getIntField(fromColumn));
-    const Citemkey* destination = accounts.Find(query.getIntField(toColumn));
+    const Citemkey* source = accounts.Find(query.getInt64Field(fromColumn));
+    const Citemkey* destination = accounts.Find(query.getInt64Field(toColumn));
     // Counting these as zero would hide money; they are left out and reported.
     if (source == nullptr || destination == nullptr) {
       ++result.leftOutMissingAccount;
@@ -226,13 +226,13 @@ std::optional<StatsResult> CheckStatsDates(std::string_view fromDate, std::strin
   return std::nullopt;
 }
 
-std::vector<int32_t> AccountSubtree(const CAccountCache& cache, int32_t rootId) {
-  std::unordered_map<int32_t, std::vector<int32_t>> children;
+std::vector<std::int64_t> AccountSubtree(const CAccountCache& cache, std::int64_t rootId) {
+  std::unordered_map<std::int64_t, std::vector<std::int64_t>> children;
   for (const Citemkey& entry : cache.Entries()) children[entry.ID_PARENT].push_back(entry.ID);
-  std::vector<int32_t> result{rootId};
+  std::vector<std::int64_t> result{rootId};
   // A file edited by hand could hold a parent loop; each account is walked once.
-  std::unordered_set<int32_t> seen{rootId};
-  std::vector<std::pair<int32_t, size_t>> stack{{rootId, 0}};
+  std::unordered_set<std::int64_t> seen{rootId};
+  std::vector<std::pair<std::int64_t, size_t>> stack{{rootId, 0}};
   while (!stack.empty()) {
     auto& [parent, next] = stack.back();
     const auto found = children.find(parent);
@@ -240,7 +240,7 @@ std::vector<int32_t> AccountSubtree(const CAccountCache& cache, int32_t rootId) 
       stack.pop_back();
       continue;
     }
-    const int32_t child = found->second[next++];
+    const std::int64_t child = found->second[next++];
     if (!seen.insert(child).second) continue;
     result.push_back(child);
     stack.push_back({child, 0});
@@ -252,7 +252,7 @@ StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const Sta
   if (auto refused = CheckStatsDates(inputs.fromDate, inputs.toDate)) return std::move(*refused);
   double factor = 0.0;
   if (auto refused = ReadFactor(db, inputs.currencyName, factor)) return std::move(*refused);
-  std::vector<int32_t> subtree;
+  std::vector<std::int64_t> subtree;
   if (!inputs.accountName.empty())
     subtree = AccountSubtree(cache, IdByName(db, Table::Accounts, inputs.accountName));
   std::vector<std::string> dates;

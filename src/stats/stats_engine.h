@@ -62,7 +62,7 @@ StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const Sta
 // The account `rootId` followed by all its descendants in the cache, depth first,
 // children in cache order. For 0 (the tree's root) that is 0 and every account
 // reachable from the top level.
-std::vector<int32_t> AccountSubtree(const CAccountCache& cache, int32_t rootId);
+std::vector<std::int64_t> AccountSubtree(const CAccountCache& cache, std::int64_t rootId);
 
 // The Spanish note shown below the result when transactions were left out, one
 // sentence per reason; empty when none was.

@@ -28,11 +28,11 @@ void CAccountCache::Reload(CppSQLite3DB& db) {
   const int curRow = query.fieldIndex("CUR_ROW");
   while (!query.eof()) {
     Citemkey entry;
-    entry.ID = query.getIntField(id);
+    entry.ID = query.getInt64Field(id);
     entry.SHORTCUT1 = static_cast<uint16_t>(query.getIntField(shortcut1));
     entry.SHORTCUT2 = static_cast<uint16_t>(query.getIntField(shortcut2));
     entry.NAME = query.getStringField(name);
-    entry.ID_PARENT = query.getIntField(idParent);
+    entry.ID_PARENT = query.getInt64Field(idParent);
     entry.CONV = query.getFloatField(conv);
     entry.RMINUS = query.getIntField(rminus);
     entry.RPLUS = query.getIntField(rplus);
@@ -43,13 +43,13 @@ void CAccountCache::Reload(CppSQLite3DB& db) {
   m_entries = std::move(entries);
 }
 
-const Citemkey* CAccountCache::Find(int32_t id) const {
+const Citemkey* CAccountCache::Find(std::int64_t id) const {
   const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
-                                   [](const Citemkey& entry, int32_t key) { return entry.ID < key; });
+                                   [](const Citemkey& entry, std::int64_t key) { return entry.ID < key; });
   return it != m_entries.end() && it->ID == id ? &*it : nullptr;
 }
 
-std::optional<Citemkey> CAccountCache::FindAccount(int32_t id) const {
+std::optional<Citemkey> CAccountCache::FindAccount(std::int64_t id) const {
   const Citemkey* entry = Find(id);
   if (entry == nullptr) return std::nullopt;
   return *entry;

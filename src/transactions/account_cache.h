@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -17,9 +18,9 @@ class CAccountCache {
   void Reload(CppSQLite3DB& db);
 
   // A copy of the entry with that ID (binary search), or none.
-  std::optional<Citemkey> FindAccount(int32_t id) const;
+  std::optional<Citemkey> FindAccount(std::int64_t id) const;
   // The entry with that ID, or nullptr; valid until the next Reload.
-  const Citemkey* Find(int32_t id) const;
+  const Citemkey* Find(std::int64_t id) const;
 
   const std::vector<Citemkey>& Entries() const { return m_entries; }
   bool empty() const { return m_entries.empty(); }

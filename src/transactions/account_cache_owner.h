@@ -14,7 +14,7 @@ class CAccountCacheOwner {
   // Rebuilds the cache from the database; throws CppSQLite3Exception.
   virtual void ReloadAccountCache() = 0;
   virtual const CAccountCache& AccountCache() const = 0;
-  std::optional<Citemkey> FindAccount(int32_t id) const { return AccountCache().FindAccount(id); }
+  std::optional<Citemkey> FindAccount(std::int64_t id) const { return AccountCache().FindAccount(id); }
 
   // Raised by the Cuentas page when it stores or deletes an account; read by the
   // main window's page refresh.

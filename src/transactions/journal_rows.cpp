@@ -3,7 +3,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
 
-std::string AccountListName(const CAccountCache& cache, int32_t accountId) {
+std::string AccountListName(const CAccountCache& cache, std::int64_t accountId) {
   if (const Citemkey* entry = cache.Find(accountId)) return entry->NAME;
   return "#" + std::to_string(accountId);
 }
@@ -23,11 +23,11 @@ std::vector<JournalRow> LoadJournal(CppSQLite3DB& db, const CAccountCache& cache
   while (!query.eof()) {
     JournalRow row;
     row.date = query.getStringField(date);
-    row.from = AccountListName(cache, query.getIntField(from));
-    row.to = AccountListName(cache, query.getIntField(to));
+    row.from = AccountListName(cache, query.getInt64Field(from));
+    row.to = AccountListName(cache, query.getInt64Field(to));
     row.amount = FormatAmount(query.getFloatField(amount), separators);
     row.remark = query.getStringField(obs);
-    row.id = std::to_string(query.getIntField(id));
+    row.id = std::to_string(query.getInt64Field(id));
     rows.push_back(std::move(row));
     query.nextRow();
   }

@@ -22,7 +22,7 @@ struct JournalRow {
 // Returns the name the list shows for an account ID: its cache entry's NAME,
 // or "#" and the ID when the cache has no such account, so that the row of a
 // transaction whose account is gone is still listed and can be told apart.
-std::string AccountListName(const CAccountCache& cache, int32_t accountId);
+std::string AccountListName(const CAccountCache& cache, std::int64_t accountId);
 
 // Returns every transaction as a list row, in "SELECT * FROM DUNRO ORDER BY
 // ID_DATE" order. Throws CppSQLite3Exception.

@@ -26,7 +26,7 @@ void CShortcutTable::Load(CppSQLite3DB& db) {
   const int name = query.fieldIndex("NAME");
   while (!query.eof()) {
     Citemkey entry;
-    entry.ID = query.getIntField(id);
+    entry.ID = query.getInt64Field(id);
     entry.SHORTCUT1 = static_cast<uint16_t>(query.getIntField(shortcut1));
     entry.SHORTCUT2 = static_cast<uint16_t>(query.getIntField(shortcut2));
     entry.NAME = query.getStringField(name);

@@ -14,17 +14,17 @@ namespace {
 
 // Account IDs start at 1, so 0 means the name is gone; storing it would leave a
 // transaction that no list or statistic can place.
-int ExistingAccountId(CppSQLite3DB& db, const std::string& name) {
-  const int id = IdByName(db, Table::Accounts, name);
+std::int64_t ExistingAccountId(CppSQLite3DB& db, const std::string& name) {
+  const std::int64_t id = IdByName(db, Table::Accounts, name);
   if (id == 0) throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, AccountGoneText(name));
   return id;
 }
 
 }  // namespace
 
-int TransactionIdFromText(std::string_view idText) {
+std::int64_t TransactionIdFromText(std::string_view idText) {
   while (!idText.empty() && idText.front() == ' ') idText.remove_prefix(1);
-  int id = 0;
+  std::int64_t id = 0;
   const auto [end, error] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
   if (error != std::errc() || end != idText.data() + idText.size()) return 0;
   return id;
@@ -34,9 +34,9 @@ JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form, std::s
                            const NumberSeparators& separators) {
   const bool modify = !modifyIdText.empty();
   const std::string amount = AmountLiteral(form.amount);
-  const int id = modify ? TransactionIdFromText(modifyIdText) : NewId(db, Table::Dunro);
-  const int fromId = ExistingAccountId(db, form.from);
-  const int toId = ExistingAccountId(db, form.to);
+  const std::int64_t id = modify ? TransactionIdFromText(modifyIdText) : NewId(db, Table::Dunro);
+  const std::int64_t fromId = ExistingAccountId(db, form.from);
+  const std::int64_t toId = ExistingAccountId(db, form.to);
   const std::string storedDate = ToStoredDate(form.date);
 
   if (modify) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "data/number_separators.h"
@@ -9,7 +10,7 @@
 class CppSQLite3DB;
 
 // The transaction ID of a list row's ID text; 0 when the text is no integer.
-int TransactionIdFromText(std::string_view idText);
+std::int64_t TransactionIdFromText(std::string_view idText);
 
 // Writes a checked form: in modify mode (`modifyIdText` not empty) the DUNRO row
 // of that ID is updated, otherwise a row with the highest ID plus 1 is

@@ -38,10 +38,10 @@ class AccountBranchTest : public ::testing::Test {
 };
 
 TEST_F(AccountBranchTest, BranchHoldsEveryLevel) {
-  std::vector<int> ids = LoadBranchIds(t.db, 2);
+  std::vector<std::int64_t> ids = LoadBranchIds(t.db, 2);
   std::sort(ids.begin(), ids.end());
-  EXPECT_EQ(ids, (std::vector<int>{2, 3, 4, 5}));
-  EXPECT_EQ(LoadBranchIds(t.db, 8), (std::vector<int>{8}));
+  EXPECT_EQ(ids, (std::vector<std::int64_t>{2, 3, 4, 5}));
+  EXPECT_EQ(LoadBranchIds(t.db, 8), (std::vector<std::int64_t>{8}));
 }
 
 TEST_F(AccountBranchTest, DeletingAThreeLevelBranchLeavesNoRowAndNoTransactionOfIt) {

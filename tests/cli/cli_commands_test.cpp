@@ -113,6 +113,22 @@ TEST_F(CliCommandsTest, AccountsInTreeOrderInEveryFormat) {
       << out.str();
 }
 
+// IDs past 32 bits (and past a double's 53) come out exactly, in every format.
+TEST_F(CliCommandsTest, LargeIdsAreWrittenExactly) {
+  Execute(
+      "INSERT INTO ACCOUNTS VALUES (9007199254740993, 9223372036854775807, 'Hija grande', 0, 0, 2, 0, 0),"
+      " (0, 9007199254740993, 'Grande', 0, 0, 2, 0, 0);"
+      "INSERT INTO DUNRO VALUES (4294967297, '2024-05-01', 9007199254740993, 4, 1, 'lejos')");
+  ASSERT_EQ(Run({"--format", "csv", "accounts"}), kCliOk) << err.str();
+  EXPECT_NE(out.str().find("9007199254740993,0,0,Grande,"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("9223372036854775807,9007199254740993,1,Hija grande,"), std::string::npos) << out.str();
+  ASSERT_EQ(Run({"--format", "json", "accounts"}), kCliOk) << err.str();
+  EXPECT_NE(out.str().find("{\"ID\": 9223372036854775807, \"Padre\": 9007199254740993,"), std::string::npos)
+      << out.str();
+  ASSERT_EQ(Run({"--format", "csv", "journal", "--filter", "lejos"}), kCliOk) << err.str();
+  EXPECT_NE(out.str().find("2024-05-01,Grande,Cartera,1.00,lejos,4294967297\r\n"), std::string::npos) << out.str();
+}
+
 TEST_F(CliCommandsTest, AccountsLeaveOutWhatTheTreeCannotReachAndSaySo) {
   Execute(
       "INSERT INTO ACCOUNTS VALUES (77, 20, 'Huérfana', 0, 0, 2, 0, 0), (20, 21, 'Nieta', 0, 0, 2, 0, 0);"

@@ -20,7 +20,7 @@ class CurrencyEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     db.open(":memory:");
-    db.execDML(CreateStatement(Table::Currencies));
+    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
     db.execDML(
         "INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 1.0);"
         "INSERT INTO CURRENCIES VALUES (2, 'Dólar', 'USD', 0, 350.0);"

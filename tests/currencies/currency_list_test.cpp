@@ -15,8 +15,7 @@ class CurrencyListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     db.open(":memory:");
-    db.execDML(CreateStatement(Table::Currencies));
-    db.execDML(CreateStatement(Table::Accounts));
+    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
   }
   CppSQLite3DB db;
 };
@@ -55,10 +54,14 @@ TEST_F(CurrencyListTest, CellsUnderSpanishSeparators) {
       {{3, "Raro", "R", 2, 999.99999}, {"Raro", "R", "Sí", "1000,0000", "3"}},
       {{4, "Neg", "N", -1, -1234.5}, {"Neg", "N", "Sí", "-1234,5000", "4"}},
       {{5, "", "", 0, 0.0001}, {"", "", "No", "  0,0001", "5"}},
+      {{4294967297, "Lejana", "L", 0, 1.0}, {"Lejana", "L", "No", "  1,0000", "4294967297"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row.name);
-    EXPECT_EQ(CurrencyCells(c.row, kSpanish), c.cells);
+    const std::vector<std::string> cells = CurrencyCells(c.row, kSpanish);
+    EXPECT_EQ(cells, c.cells);
+    // The hidden ID cell leads back to the very row.
+    EXPECT_EQ(CurrencyIdFromCell(cells[kCurColId]), c.row.id);
   }
 }
 

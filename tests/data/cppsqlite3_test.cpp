@@ -247,7 +247,7 @@ TEST_F(CppSQLite3Test, SingleValuesOfEmptyTablesAndMissingNamesReadAsZero) {
     const int value = c.param != nullptr ? db.execScalar(c.sql, {c.param}) : db.execScalar(c.sql);
     EXPECT_EQ(value, c.value);
   }
-  EXPECT_EQ(NewId(db, Table::Accounts), 1);
+  EXPECT_EQ(NewId(db, Table::Currencies), 1);
   EXPECT_EQ(IdByName(db, Table::Currencies, "Dólar"), 0);
 }
 

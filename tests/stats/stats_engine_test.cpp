@@ -243,7 +243,7 @@ TEST(StatsNegativeFactorTest, IsLeftOutAndReportedLikeFactorZero) {
 }
 
 TEST(AccountSubtreeTest, DepthFirstInCacheOrderAndSafeFromParentLoops) {
-  auto entry = [](int32_t parent, int32_t id) {
+  auto entry = [](std::int64_t parent, std::int64_t id) {
     Citemkey key;
     key.ID_PARENT = parent;
     key.ID = id;
@@ -252,10 +252,10 @@ TEST(AccountSubtreeTest, DepthFirstInCacheOrderAndSafeFromParentLoops) {
   };
   CAccountCache cache;
   cache.Assign({entry(0, 1), entry(1, 2), entry(0, 3), entry(1, 4), entry(2, 5), entry(7, 6), entry(6, 7)});
-  EXPECT_EQ(AccountSubtree(cache, 1), (std::vector<int32_t>{1, 2, 5, 4}));
-  EXPECT_EQ(AccountSubtree(cache, 0), (std::vector<int32_t>{0, 1, 2, 5, 4, 3}));
-  EXPECT_EQ(AccountSubtree(cache, 5), (std::vector<int32_t>{5}));
-  EXPECT_EQ(AccountSubtree(cache, 6), (std::vector<int32_t>{6, 7}));
+  EXPECT_EQ(AccountSubtree(cache, 1), (std::vector<std::int64_t>{1, 2, 5, 4}));
+  EXPECT_EQ(AccountSubtree(cache, 0), (std::vector<std::int64_t>{0, 1, 2, 5, 4, 3}));
+  EXPECT_EQ(AccountSubtree(cache, 5), (std::vector<std::int64_t>{5}));
+  EXPECT_EQ(AccountSubtree(cache, 6), (std::vector<std::int64_t>{6, 7}));
 }
 
 TEST(GroupingTest, NamesReadBackWithAndWithoutAccents) {

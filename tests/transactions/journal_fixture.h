@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "data/cppsqlite3_db.h"
@@ -20,18 +21,18 @@ class JournalDb : public ::testing::Test {
   }
   void TearDown() override { SetCurrentSeparators(m_savedSeparators); }
 
-  void AddCurrency(int id, const std::string& name, const std::string& conversion) {
+  void AddCurrency(std::int64_t id, const std::string& name, const std::string& conversion) {
     db.execDML("INSERT INTO CURRENCIES (ID, NAME, ABR, DEFAULT_CUR, CONVERSION) VALUES (" + std::to_string(id) +
                    ", ?, ?, 0, " + conversion + ")",
                {name, name.substr(0, 3)});
   }
   struct Account {
-    int id;
+    std::int64_t id;
     std::string name;
-    int parent = 0;
+    std::int64_t parent = 0;
     int shortcut1 = 0;
     int shortcut2 = 0;
-    int currency = 1;
+    std::int64_t currency = 1;
     int rplus = 0;
     int rminus = 0;
   };
@@ -42,7 +43,7 @@ class JournalDb : public ::testing::Test {
                    std::to_string(a.rplus) + ", " + std::to_string(a.rminus) + ")",
                {a.name});
   }
-  void AddTransaction(int id, const std::string& date, int from, int to, const std::string& amount,
+  void AddTransaction(std::int64_t id, const std::string& date, std::int64_t from, std::int64_t to, const std::string& amount,
                       const std::string& obs) {
     db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS) VALUES (" +
                    std::to_string(id) + ", ?, " + std::to_string(from) + ", " + std::to_string(to) + ", " + amount +

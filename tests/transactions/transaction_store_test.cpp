@@ -2,6 +2,7 @@
 
 #include "data/cppsqlite3_exception.h"
 #include "journal_fixture.h"
+#include "transactions/journal_rows.h"
 #include "transactions/transaction_store.h"
 
 namespace {
@@ -20,7 +21,7 @@ class TransactionStoreTest : public JournalDb {
     double amount;
     std::string obs;
   };
-  Stored Read(int id) {
+  Stored Read(std::int64_t id) {
     CppSQLite3Query q = db.execQuery("SELECT * FROM DUNRO WHERE ID = " + std::to_string(id));
     EXPECT_FALSE(q.eof()) << "no transaction " << id;
     return {q.getStringField("ID_DATE"), q.getIntField("ACCOUNT_FROM"), q.getIntField("ACCOUNT_TO"),
@@ -139,7 +140,32 @@ TEST(TransactionIdText, ParsesDecimalIdsOnly) {
   EXPECT_EQ(TransactionIdFromText("-3"), -3);
   EXPECT_EQ(TransactionIdFromText(""), 0);
   EXPECT_EQ(TransactionIdFromText("7x"), 0);
-  EXPECT_EQ(TransactionIdFromText("99999999999"), 0);
+  EXPECT_EQ(TransactionIdFromText("4294967297"), 4294967297);
+  EXPECT_EQ(TransactionIdFromText("9223372036854775807"), 9223372036854775807);
+  EXPECT_EQ(TransactionIdFromText("9223372036854775808"), 0);
+}
+
+// IDs cut to 32 bits would list another row's ID and delete or overwrite that row.
+TEST_F(TransactionStoreTest, IdsPast32BitsReachTheirOwnRows) {
+  AddAccount({.id = 4294967298, .name = "Lejana"});
+  AddTransaction(1, "2020-01-01", 1, 2, "1", "uno");
+  AddTransaction(2, "2020-01-02", 1, 2, "2", "dos");
+  AddTransaction(4294967297, "2020-01-03", 4294967298, 1, "3", "grande");
+  CAccountCache cache;
+  cache.Reload(db);
+  const std::vector<JournalRow> rows = LoadJournal(db, cache, kSpanish);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2].id, "4294967297");
+  EXPECT_EQ(rows[2].from, "Lejana");
+  EXPECT_EQ(rows[2].amount, "    3,00");
+
+  SaveTransaction(db, {"04/01/2020", "9", 9, "Lejana", "Banco", "cambiada"}, rows[2].id, kSpanish);
+  EXPECT_EQ(Read(1).obs, "uno");
+  EXPECT_EQ(db.execScalar("SELECT ACCOUNT_FROM FROM DUNRO WHERE OBS = 'cambiada'"), 4294967298);
+  EXPECT_EQ(SaveTransaction(db, {"05/01/2020", "1", 1, "Caja", "Banco", ""}, "", kSpanish).id, "4294967298");
+  DeleteTransaction(db, rows[2].id);
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID IN (1, 2)"), 2);
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = 4294967297"), 0);
 }
 
 }  // namespace

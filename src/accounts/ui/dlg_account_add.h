@@ -47,7 +47,7 @@ class CDlgAccountAdd : public QDialog {
 
   CppSQLite3DB& m_db;
   CDlgTree& m_page;
-  std::optional<int> m_accountId;
+  std::optional<std::int64_t> m_accountId;
   QLineEdit* m_name = nullptr;
   QRadioButton* m_underParent = nullptr;
   QRadioButton* m_atRoot = nullptr;

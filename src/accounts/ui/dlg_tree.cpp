@@ -17,7 +17,7 @@
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/user_prompt.h"
 
-int AccountIdOf(const QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toInt(); }
+std::int64_t AccountIdOf(const QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toLongLong(); }
 
 CDlgTree::CDlgTree(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget* parent)
     : QWidget(parent), m_db(db), m_transactions(transactions) {
@@ -65,9 +65,9 @@ void CDlgTree::LoadPictures() {
   m_folderIcon.addPixmap(open, QIcon::Selected);
 }
 
-QTreeWidgetItem* CDlgTree::NewLeafItem(int id, const std::string& name) const {
+QTreeWidgetItem* CDlgTree::NewLeafItem(std::int64_t id, const std::string& name) const {
   auto* item = new QTreeWidgetItem(QStringList{FromUtf8(name)});
-  item->setData(0, Qt::UserRole, id);
+  item->setData(0, Qt::UserRole, static_cast<qlonglong>(id));
   item->setIcon(0, m_leafIcon);
   return item;
 }
@@ -165,12 +165,12 @@ void CDlgTree::StoreAccount(const AccountEntry& entry) {
     UpdateAccount(m_db, AccountIdOf(selected), entry);
     selected->setText(0, FromUtf8(entry.name));
   } else if (entry.underSelected && selected != nullptr) {
-    const int id = InsertAccount(m_db, AccountIdOf(selected), entry);
+    const std::int64_t id = InsertAccount(m_db, AccountIdOf(selected), entry);
     MakeFolder(selected);
     selected->addChild(NewLeafItem(id, entry.name));
     selected->setExpanded(true);
   } else {
-    const int id = InsertAccount(m_db, 0, entry);
+    const std::int64_t id = InsertAccount(m_db, 0, entry);
     m_tree->addTopLevelItem(NewLeafItem(id, entry.name));
   }
   m_transactions.ReloadAccountCache();

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QWidget>
+#include <cstdint>
 #include <string>
 
 #include "accounts/account_store.h"
@@ -52,7 +53,7 @@ class CDlgTree : public QWidget {
   void BuildControls();
   void LoadPictures();
   void FillTree();
-  QTreeWidgetItem* NewLeafItem(int id, const std::string& name) const;
+  QTreeWidgetItem* NewLeafItem(std::int64_t id, const std::string& name) const;
   void MakeFolder(QTreeWidgetItem* item) const;
   void PlaceControls(int width, int height);
 
@@ -73,4 +74,4 @@ class CDlgTree : public QWidget {
 };
 
 // The account ID a tree item carries.
-int AccountIdOf(const QTreeWidgetItem* item);
+std::int64_t AccountIdOf(const QTreeWidgetItem* item);

@@ -34,7 +34,7 @@ QLabel* PlaceLabel(const QString& text, QWidget* parent, const DialogUnits& unit
 
 }  // namespace
 
-CDlgCurAdd::CDlgCurAdd(CppSQLite3DB& db, int mode, int currencyId, QWidget* parent)
+CDlgCurAdd::CDlgCurAdd(CppSQLite3DB& db, int mode, std::int64_t currencyId, QWidget* parent)
     : QDialog(parent), m_db(db), m_target{mode, currencyId} {
   CreateControls();
   m_conversion->SetDecimalPlaces(kFactorDecimals);

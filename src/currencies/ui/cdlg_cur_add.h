@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
 
 #include "currencies/currency_entry.h"
 
@@ -18,7 +19,7 @@ class CDlgCurAdd : public QDialog {
 
  public:
   // Fills the fields from the row in modify mode. Throws CppSQLite3Exception.
-  CDlgCurAdd(CppSQLite3DB& db, int mode, int currencyId, QWidget* parent = nullptr);
+  CDlgCurAdd(CppSQLite3DB& db, int mode, std::int64_t currencyId, QWidget* parent = nullptr);
 
   QLineEdit* NameField() const { return m_name; }
   QLineEdit* AbrField() const { return m_abr; }

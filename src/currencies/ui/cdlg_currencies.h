@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 
 class CGrid;
 class CppSQLite3DB;
@@ -45,8 +46,8 @@ class CDlgCurrencies : public QWidget {
   void LoadList();
   void LayOut(int cx, int cy);
   bool HasSelection() const;
-  int SelectedId() const;
-  void RunEditor(int mode, int id);
+  std::int64_t SelectedId() const;
+  void RunEditor(int mode, std::int64_t id);
   void ReloadAfterChange();
 
   CppSQLite3DB& m_db;

@@ -105,6 +105,29 @@ TEST_F(CuentasPageTest, SelectionShowsTheAccountsShortcut) {
   EXPECT_EQ(Page().HotKeyDisplay()->GetHotKey(), (KeyCombo{0, 0}));
 }
 
+// 4294967298 cut to 32 bits is 2, the ID of "Caja".
+TEST_F(CuentasPageTest, AnIdPast32BitsModifiesAndDeletesItsOwnAccount) {
+  t.AddAccount(4294967298, 3, "Lejana", 0, 0, 1);
+  t.AddTransaction(4, 4294967298, 5);
+  Select("Lejana");
+  EXPECT_EQ(AccountIdOf(Page().Tree()->currentItem()), 4294967298);
+  Page().answer = [](CDlgAccountAdd& editor) {
+    EXPECT_EQ(editor.NameField()->text(), "Lejana");
+    editor.NameField()->setText("Muy lejana");
+    editor.OnOk();
+  };
+  Page().ModifyButton()->click();
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS WHERE ID = 4294967298 AND NAME = 'Muy lejana'"), 1);
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS WHERE ID = 2 AND NAME = 'Caja'"), 1);
+
+  prompt.answers = {true};
+  Page().DeleteButton()->click();
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS WHERE ID = 4294967298"), 0);
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS WHERE ID = 2"), 1);
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM DUNRO"), 3);
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM DUNRO WHERE ID = 4"), 0);
+}
+
 TEST_F(CuentasPageTest, ButtonsWithoutASelectionAnswerWithTheirMessage) {
   struct Case {
     const char* label;
@@ -254,7 +277,8 @@ TEST_F(CuentasPageTest, EmptyTableGivesAnEmptyTreeAndNewAccountsGoToTheTop) {
   EXPECT_EQ(Page().Tree()->topLevelItemCount(), 0);
   Page().NewButton()->click();
   EXPECT_EQ(Outline(Page().Tree()), QStringList{"Primera"});
-  EXPECT_EQ(t.Count("SELECT ID FROM ACCOUNTS WHERE NAME = 'Primera' AND ID_PARENT = 0"), 1);
+  // The transactions left behind still name accounts 1 to 5.
+  EXPECT_EQ(t.Count("SELECT ID FROM ACCOUNTS WHERE NAME = 'Primera' AND ID_PARENT = 0"), 6);
 }
 
 TEST_F(CuentasPageTest, LayoutFollowsThePageSize) {

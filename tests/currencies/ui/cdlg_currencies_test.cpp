@@ -24,8 +24,7 @@ class CurrenciesPageTest : public ::testing::Test {
   void SetUp() override {
     SetCurrentSeparators({",", "."});
     db.open(":memory:");
-    db.execDML(CreateStatement(Table::Currencies));
-    db.execDML(CreateStatement(Table::Accounts));
+    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
   }
   void TearDown() override { SetCurrentSeparators(saved); }
 
