@@ -1,5 +1,6 @@
 #include "widgets/virtual_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -106,7 +107,57 @@ uint16_t KeypadVirtualKey(int qtKey) {
   return 0;  // with Num Lock off the keypad sends arrows and Home: the plain codes
 }
 
+// The main block of a PC keyboard by X11 key code (evdev + 8). Letters and
+// digits keep their US place on every layout, as on Windows.
+constexpr uint32_t kFirstRowDigit = 10;  // "1" .. "9", then "0" at 19
+constexpr std::array<uint8_t, 10> kTopLetterRow = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P'};  // 24..33
+constexpr std::array<uint8_t, 9> kHomeLetterRow = {'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L'};       // 38..46
+constexpr std::array<uint8_t, 7> kBottomLetterRow = {'Z', 'X', 'C', 'V', 'B', 'N', 'M'};                // 52..58
+
+// A punctuation key: its code on the US layout, and on the Spanish one with the
+// symbols (unshifted, shifted, and the forms without dead keys) that show the
+// Spanish layout is in use.
+struct PunctuationKey {
+  uint32_t nativeKeyCode;
+  uint16_t us;
+  uint16_t spanish;
+  std::array<uint32_t, 4> spanishSymbols;  // 0: unused
+};
+
+constexpr std::array kPunctuationKeys = {
+    PunctuationKey{49, 0xC0, 0xDC, {0xBA, 0xAA}},                  // ` ~ | º ª
+    PunctuationKey{20, 0xBD, 0xDB, {'\'', '?'}},                  // - _ | ' ?
+    PunctuationKey{21, 0xBB, 0xDD, {0xA1, 0xBF}},                  // = + | ¡ ¿
+    PunctuationKey{34, 0xDB, 0xBA, {0xFE50, 0xFE52, '`', '^'}},    // [ { | dead ` ^
+    PunctuationKey{35, 0xDD, 0xBB, {'+', '*'}},                    // ] } | + *
+    PunctuationKey{47, 0xBA, 0xC0, {0xF1, 0xD1}},                  // ; : | ñ Ñ
+    PunctuationKey{48, 0xDE, 0xDE, {}},                            // ' " | dead ´ ¨
+    PunctuationKey{51, 0xDC, 0xBF, {0xE7, 0xC7}},                  // \ | | ç Ç
+    PunctuationKey{59, 0xBC, 0xBC, {}},                            // , < | , ;
+    PunctuationKey{60, 0xBE, 0xBE, {}},                            // . > | . :
+    PunctuationKey{61, 0xBF, 0xBD, {'-', '_'}},                    // / ? | - _
+    PunctuationKey{94, 0xE2, 0xE2, {}},                            // the key beside left Shift: < >
+};
+
 }  // namespace
+
+uint16_t VirtualKeyFromKeyPosition(uint32_t nativeKeyCode, uint32_t keySymbol) {
+  const auto inRow = [nativeKeyCode](uint32_t first, const auto& row) -> uint16_t {
+    return nativeKeyCode >= first && nativeKeyCode < first + row.size() ? row[nativeKeyCode - first] : 0;
+  };
+  if (nativeKeyCode >= kFirstRowDigit && nativeKeyCode < kFirstRowDigit + 10)
+    return static_cast<uint16_t>('0' + (nativeKeyCode - kFirstRowDigit + 1) % 10);
+  if (const uint16_t letter = inRow(24, kTopLetterRow)) return letter;
+  if (const uint16_t letter = inRow(38, kHomeLetterRow)) return letter;
+  if (const uint16_t letter = inRow(52, kBottomLetterRow)) return letter;
+  for (const PunctuationKey& key : kPunctuationKeys) {
+    if (key.nativeKeyCode != nativeKeyCode) continue;
+    const bool spanish = keySymbol != 0 && std::find(key.spanishSymbols.begin(), key.spanishSymbols.end(),
+                                                     keySymbol) != key.spanishSymbols.end();
+    return spanish ? key.spanish : key.us;
+  }
+  return 0;
+}
 
 uint16_t VirtualKeyFromQtKey(int qtKey, bool keypad) {
   if (keypad) {

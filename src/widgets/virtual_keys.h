@@ -24,6 +24,16 @@ struct KeyCombo {
 // (modifier keys alone, unknown keys).
 uint16_t VirtualKeyFromQtKey(int qtKey, bool keypad);
 
+// The virtual-key code of the physical key that an X11 or Wayland key code
+// (the evdev code plus 8) names, as Windows gives it, so that a stored shortcut
+// sits on the same key whatever the layout prints on it: letters and digits by
+// their place on a US keyboard, and the punctuation keys as the Spanish Windows
+// layout codes them when `keySymbol` (the X key symbol the key gave) is one the
+// Spanish layout puts there, else as the US layout does. Returns 0 for the keys
+// whose code does not depend on the layout (F keys, arrows, the keypad, ...);
+// for those the Qt key decides.
+uint16_t VirtualKeyFromKeyPosition(uint32_t nativeKeyCode, uint32_t keySymbol);
+
 // The Qt key (integer value of Qt::Key) for a virtual-key code, and whether it is
 // a keypad key; 0 when the code has no Qt key.
 int QtKeyFromVirtualKey(uint16_t virtualKey, bool* keypad = nullptr);

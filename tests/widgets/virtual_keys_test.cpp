@@ -126,3 +126,87 @@ TEST(VirtualKeysTest, PairTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// X key symbols (keysymdef.h) of keys outside Latin-1.
+constexpr uint32_t kDeadGrave = 0xFE50;
+constexpr uint32_t kDeadAcute = 0xFE51;
+constexpr uint32_t kCyrillicShortI = 0x6CA;
+
+struct PositionCase {
+  const char* layout;
+  uint32_t nativeKeyCode;  // X11 key code: evdev code + 8
+  uint32_t keySymbol;      // what the layout gives for the key, Shift applied
+  uint16_t virtualKey;     // what Windows stores for the same key on that layout
+};
+
+// Key codes and symbols as xkb's "us" and "es" layouts report them; the codes
+// expected are those of the Windows US and Spanish layouts.
+const PositionCase kPositions[] = {
+    // Digits and letters by place, whatever they print.
+    {"us", 11, '2', 0x32},
+    {"us", 11, '@', 0x32},  // Shift+2
+    {"es", 11, '"', 0x32},  // Shift+2 prints a double quote
+    {"es", 19, '=', 0x30},  // Shift+0
+    {"us", 10, '1', 0x31},
+    {"us", 24, 'q', 0x51},
+    {"us", 33, 'P', 0x50},
+    {"us", 38, 'a', 0x41},
+    {"us", 46, 'l', 0x4C},
+    {"us", 52, 'z', 0x5A},
+    {"us", 58, 'm', 0x4D},
+    {"ru", 24, kCyrillicShortI, 0x51},  // a non-Latin layout keeps the places too
+    // The punctuation keys, one row per key and layout.
+    {"us", 49, '`', 0xC0},
+    {"es", 49, 0xBA, 0xDC},  // º
+    {"es", 49, 0xAA, 0xDC},  // ª
+    {"us", 20, '-', 0xBD},
+    {"us", 20, '_', 0xBD},
+    {"es", 20, '\'', 0xDB},
+    {"es", 20, '?', 0xDB},
+    {"us", 21, '=', 0xBB},
+    {"es", 21, 0xA1, 0xDD},  // ¡
+    {"es", 21, 0xBF, 0xDD},  // ¿
+    {"us", 34, '[', 0xDB},
+    {"us", 34, '{', 0xDB},
+    {"es", 34, kDeadGrave, 0xBA},
+    {"es(nodeadkeys)", 34, '`', 0xBA},
+    {"us", 35, ']', 0xDD},
+    {"es", 35, '+', 0xBB},
+    {"es", 35, '*', 0xBB},
+    {"us", 47, ';', 0xBA},
+    {"us", 47, ':', 0xBA},
+    {"es", 47, 0xF1, 0xC0},  // ñ
+    {"es", 47, 0xD1, 0xC0},  // Ñ, Shift or Caps Lock
+    {"us", 48, '\'', 0xDE},
+    {"es", 48, kDeadAcute, 0xDE},
+    {"us", 51, '\\', 0xDC},
+    {"es", 51, 0xE7, 0xBF},  // ç
+    {"us", 59, ',', 0xBC},
+    {"es", 59, ';', 0xBC},  // Shift+, is ; there, not the US ; key
+    {"us", 60, '.', 0xBE},
+    {"es", 60, ':', 0xBE},
+    {"us", 61, '/', 0xBF},
+    {"us", 61, '?', 0xBF},
+    {"es", 61, '-', 0xBD},
+    {"es", 61, '_', 0xBD},
+    {"es", 94, '<', 0xE2},
+    {"us", 47, 0, 0xBA},  // no symbol known: the US code
+    // Keys whose code the Qt key gives on every layout.
+    {"us", 67, 0xFFBE, 0},  // F1
+    {"us", 79, 0xFFB7, 0},  // keypad 7, which Num Lock turns into Home
+    {"us", 50, 0xFFE1, 0},  // Shift alone
+    {"us", 65, ' ', 0},     // space
+    {"us", 0, 'a', 0},      // no key code
+};
+
+TEST(VirtualKeysTest, KeyPositionsOfTheUsAndSpanishLayouts) {
+  for (const PositionCase& c : kPositions) {
+    SCOPED_TRACE(std::string(c.layout) + " key code " + std::to_string(c.nativeKeyCode) + " symbol " +
+                 std::to_string(c.keySymbol));
+    EXPECT_EQ(VirtualKeyFromKeyPosition(c.nativeKeyCode, c.keySymbol), c.virtualKey);
+  }
+}
+
+}  // namespace

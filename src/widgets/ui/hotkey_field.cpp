@@ -1,10 +1,23 @@
 #include "widgets/ui/hotkey_field.h"
 
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "widgets/ui/qt_text.h"
+
+namespace {
+
+// X11 and Wayland report xkb key codes; the offscreen platform reports none of
+// its own, so a code there was put in an event on purpose.
+bool NativeCodesAreXkb() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")) ||
+         platform == QLatin1String("offscreen");
+}
+
+}  // namespace
 
 KeyCombo ComboFromKeyEvent(const QKeyEvent& event) {
   const Qt::KeyboardModifiers held = event.modifiers();
@@ -12,7 +25,11 @@ KeyCombo ComboFromKeyEvent(const QKeyEvent& event) {
   if (held & Qt::ShiftModifier) combo.modifiers |= hotkey::kShift;
   if (held & Qt::ControlModifier) combo.modifiers |= hotkey::kCtrl;
   if (held & Qt::AltModifier) combo.modifiers |= hotkey::kAlt;
-  combo.key = VirtualKeyFromQtKey(event.key(), held.testFlag(Qt::KeypadModifier));
+  // The physical key first: the character it prints depends on the layout and
+  // on Shift ("2" gives '"' on a Spanish keyboard), its place does not.
+  if (event.nativeScanCode() != 0 && NativeCodesAreXkb())
+    combo.key = VirtualKeyFromKeyPosition(event.nativeScanCode(), event.nativeVirtualKey());
+  if (combo.key == 0) combo.key = VirtualKeyFromQtKey(event.key(), held.testFlag(Qt::KeypadModifier));
   return combo;
 }
 

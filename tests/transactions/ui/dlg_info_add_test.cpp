@@ -295,6 +295,32 @@ TEST_F(EditorTest, ShortcutsFillThePickerWithTheFocusOnly) {
   EXPECT_TRUE(editor.ToPicker()->GetText().isEmpty());
 }
 
+// Shortcuts stored by the Windows program on a Spanish keyboard: Shift with the
+// "2" key, and Ctrl with the "ñ" key.
+TEST_F(EditorTest, ShortcutsMatchThePhysicalKeyOfASpanishKeyboard) {
+  AddAccount({.id = 5, .name = "Ahorro", .shortcut1 = 1, .shortcut2 = 0x32});
+  AddAccount({.id = 6, .name = "Tarjeta", .shortcut1 = 2, .shortcut2 = 0xC0});
+  OpenPage();
+  CDlgInfoAdd& editor = PressNew();
+  const struct {
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    quint32 keyCode;  // as X11 reports the key
+    quint32 symbol;
+    const char* name;
+  } cases[] = {
+      {Qt::Key_QuoteDbl, Qt::ShiftModifier, 11, '"', "Ahorro"},
+      {0xD1, Qt::ControlModifier, 47, 0xF1, "Tarjeta"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.FromPicker()->Edit()->setFocus();
+    QKeyEvent press(QEvent::KeyPress, c.qtKey, c.modifiers, c.keyCode, c.symbol, 0);
+    QApplication::sendEvent(editor.FromPicker()->Edit(), &press);
+    EXPECT_EQ(editor.FromPicker()->GetText(), QString::fromUtf8(c.name));
+  }
+}
+
 TEST_F(EditorTest, ModifyWithoutChangesRewritesTheSameValues) {
   AddTransaction(3, "2024-02-29", 2, 1, "1234.5", "a 'b' \"c\" 50%\r\nd");
   AddTransaction(4, "2024-03-01", 1, 2, "2", "otro");

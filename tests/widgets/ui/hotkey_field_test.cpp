@@ -92,3 +92,34 @@ TEST(HotKeyFieldTest, ComboFromKeyEventLeavesTheKeypadFlagOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HotKeyFieldTest, TakesThePhysicalKeyWhateverTheLayoutPrints) {
+  // Key presses as X11 delivers them: the X key code and symbol beside Qt's key.
+  const struct {
+    const char* label;
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    quint32 keyCode;
+    quint32 symbol;
+    KeyCombo combo;
+    const char* text;
+  } cases[] = {
+      {"Spanish Shift+2", Qt::Key_QuoteDbl, Qt::ShiftModifier, 11, '"', {1, 0x32}, "Shift + 2"},
+      {"US Shift+2", Qt::Key_At, Qt::ShiftModifier, 11, '@', {1, 0x32}, "Shift + 2"},
+      {"Spanish Ctrl+\u00F1", 0xD1, Qt::ControlModifier, 47, 0xF1, {2, 0xC0}, "Ctrl + `"},
+      {"Russian Ctrl+Q", 0x419, Qt::ControlModifier, 24, 0x6CA, {2, 0x51}, "Ctrl + Q"},
+      {"keypad 7 still by its Qt key", Qt::Key_7, Qt::KeypadModifier, 79, 0xFFB7, {0, 0x67}, "Num 7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    CHotKeyField field;
+    QKeyEvent press(QEvent::KeyPress, c.qtKey, c.modifiers, c.keyCode, c.symbol, 0);
+    QCoreApplication::sendEvent(&field, &press);
+    EXPECT_EQ(field.GetHotKey(), c.combo);
+    EXPECT_EQ(field.text().toStdString(), c.text);
+  }
+}
+
+}  // namespace
