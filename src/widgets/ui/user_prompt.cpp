@@ -10,6 +10,7 @@
 
 #include "res/string_table.h"
 #include "widgets/ui/qt_text.h"
+#include "widgets/ui/wait_dialog.h"
 
 namespace {
 
@@ -87,6 +88,10 @@ class MessageBoxPrompt : public UserPrompt {
       if (path.isEmpty() || !QFileInfo::exists(path) || AskYesNo(parent, ReplaceFileQuestion(path))) return path;
       start = path;
     }
+  }
+
+  std::unique_ptr<WaitIndicator> StartWait(QWidget* parent, const QString& text) override {
+    return std::make_unique<CWaitDialog>(parent, text);
   }
 
  private:

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+#include "widgets/ui/wait_indicator.h"
 
 class QWidget;
 
@@ -16,8 +19,9 @@ struct FileChooser {
   QString defaultSuffix;
 };
 
-// Everything that tells the user something, asks Yes/No or asks for a file goes
-// through this, so widget tests can answer and read what was shown.
+// Everything that tells the user something, asks Yes/No, asks for a file or
+// shows a long wait goes through this, so widget tests can answer and read what
+// was shown.
 class UserPrompt {
  public:
   virtual ~UserPrompt() = default;
@@ -30,6 +34,10 @@ class UserPrompt {
   // The path to write to, or the empty text when the user cancelled. A file that
   // exists is only given once the user agreed to replace it.
   virtual QString ChooseSaveFile(QWidget* parent, const FileChooser& chooser) = 0;
+  // Starts showing a long wait over `parent` (a lock on the file, a long
+  // computation) with `text` and a stop button; it ends when the result is
+  // destroyed. See WaitIndicator.
+  virtual std::unique_ptr<WaitIndicator> StartWait(QWidget* parent, const QString& text) = 0;
 };
 
 // The prompt in use: message boxes and file dialogs, unless a test has put its
