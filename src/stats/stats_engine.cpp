@@ -7,6 +7,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/date_text.h"
 #include "data/schema.h"
+#include "stats/conversion_rules.h"
 #include "transactions/account_cache.h"
 
 namespace {
@@ -33,23 +34,9 @@ StatsResult Refusal(std::string message, StatsField focus) {
 // The factor F of the chosen currency, or the refusal when the sums could not be
 // divided by it.
 std::optional<StatsResult> ReadFactor(CppSQLite3DB& db, const std::string& currencyName, double& factor) {
-  if (currencyName.empty())
-    return Refusal("No hay ninguna moneda elegida: elija en qué moneda se muestran las estadísticas.",
-                   StatsField::Currency);
-  CppSQLite3Query query = db.execQuery("SELECT * FROM CURRENCIES WHERE NAME = ?", {currencyName});
-  if (query.eof())
-    return Refusal("La moneda «" + currencyName + "» ya no existe: elija otra moneda de la lista.",
-                   StatsField::Currency);
-  factor = query.getFloatField("CONVERSION");
-  if (factor == 0.0)
-    return Refusal("La moneda «" + currencyName +
-                       "» tiene factor de conversión 0: los importes no se pueden convertir a ella.",
-                   StatsField::Currency);
-  // Only an old file can hold one; dividing by it would turn every sum round.
-  if (factor < 0.0)
-    return Refusal("La moneda «" + currencyName +
-                       "» tiene un factor de conversión negativo: los importes no se pueden convertir a ella.",
-                   StatsField::Currency);
+  const CurrencyFactor chosen = ReadCurrencyFactor(db, currencyName);
+  if (!chosen.Usable()) return Refusal(chosen.problem, StatsField::Currency);
+  factor = chosen.factor;
   return std::nullopt;
 }
 
@@ -188,12 +175,12 @@ void Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::v
     const Citemkey* source = accounts.Find(query.getInt64Field(fromColumn));
     const Citemkey* destination = accounts.Find(query.getInt64Field(toColumn));
     // Counting these as zero would hide money; they are left out and reported.
-    if (source == nullptr || destination == nullptr) {
+    const LeftOutReason leftOut = WhyLeftOut(source, destination);
+    if (leftOut == LeftOutReason::MissingAccount) {
       ++result.leftOutMissingAccount;
       continue;
     }
-    // A negative factor (only old files have one) would count the amount against its sign.
-    if (!source->bHasCurrency || source->CONV <= 0.0) {
+    if (leftOut == LeftOutReason::NoCurrency) {
       ++result.leftOutNoCurrency;
       continue;
     }
@@ -204,7 +191,7 @@ void Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::v
         sums.Start(key);
       }
     }
-    const double value = query.getFloatField(amountColumn) * source->CONV;
+    const double value = BaseValue(query.getFloatField(amountColumn), *source);
     if (filtered) {
       if (members.Contains(source->ID)) sums.AddOutgoing(value);
       else sums.AddIncoming(value);
@@ -264,6 +251,10 @@ StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const Sta
 }
 
 std::string LeftOutNote(const StatsResult& result) {
+  return LeftOutNote(result.leftOutNoCurrency, result.leftOutMissingAccount);
+}
+
+std::string LeftOutNote(int leftOutNoCurrency, int leftOutMissingAccount) {
   auto sentence = [](int count, std::string_view why) {
     std::string text = std::to_string(count);
     text += count == 1 ? " transacción no se ha sumado porque " : " transacciones no se han sumado porque ";
@@ -271,13 +262,13 @@ std::string LeftOutNote(const StatsResult& result) {
     return text;
   };
   std::string note;
-  if (result.leftOutNoCurrency > 0)
-    note += sentence(result.leftOutNoCurrency,
+  if (leftOutNoCurrency > 0)
+    note += sentence(leftOutNoCurrency,
                      "su cuenta de origen no tiene moneda (o su moneda tiene factor 0 o negativo) y el "
                      "importe no se puede convertir.");
-  if (result.leftOutMissingAccount > 0) {
+  if (leftOutMissingAccount > 0) {
     if (!note.empty()) note += ' ';
-    note += sentence(result.leftOutMissingAccount, "una de sus cuentas ya no existe.");
+    note += sentence(leftOutMissingAccount, "una de sus cuentas ya no existe.");
   }
   return note;
 }

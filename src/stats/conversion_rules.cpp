@@ -1,0 +1,34 @@
+#include "stats/conversion_rules.h"
+
+#include "data/cppsqlite3_db.h"
+
+LeftOutReason WhyLeftOut(const Citemkey* source, const Citemkey* destination) {
+  if (source == nullptr || destination == nullptr) return LeftOutReason::MissingAccount;
+  if (!CanConvert(*source)) return LeftOutReason::NoCurrency;
+  return LeftOutReason::None;
+}
+
+// A negative factor (only old files have one) would count the amount against its sign.
+bool CanConvert(const Citemkey& account) { return account.bHasCurrency && account.CONV > 0.0; }
+
+CurrencyFactor ReadCurrencyFactor(CppSQLite3DB& db, const std::string& currencyName) {
+  CurrencyFactor result;
+  if (currencyName.empty()) {
+    result.problem = "No hay ninguna moneda elegida: elija en qué moneda se muestran las estadísticas.";
+    return result;
+  }
+  CppSQLite3Query query = db.execQuery("SELECT CONVERSION FROM CURRENCIES WHERE NAME = ?", {currencyName});
+  if (query.eof()) {
+    result.problem = "La moneda «" + currencyName + "» ya no existe: elija otra moneda de la lista.";
+    return result;
+  }
+  result.factor = query.getFloatField(0);
+  if (result.factor == 0.0)
+    result.problem = "La moneda «" + currencyName +
+                     "» tiene factor de conversión 0: los importes no se pueden convertir a ella.";
+  // Only an old file can hold one; dividing by it would turn every sum round.
+  else if (result.factor < 0.0)
+    result.problem = "La moneda «" + currencyName +
+                     "» tiene un factor de conversión negativo: los importes no se pueden convertir a ella.";
+  return result;
+}
