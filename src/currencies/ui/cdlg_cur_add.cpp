@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "currencies/ui/dialog_units.h"
+#include "data/write_notices.h"
 #include "res/string_table.h"
 #include "res/ui/fonts.h"
 #include "widgets/ui/amount_field.h"
@@ -107,6 +108,7 @@ void CDlgCurAdd::accept() {
       return;
     }
     StoreCurrencyEntry(m_db, entry, m_target);
+    NoteFileChanged(m_db);
     QDialog::accept();
   });
 }

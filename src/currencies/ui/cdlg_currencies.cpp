@@ -9,6 +9,7 @@
 #include "currencies/ui/cdlg_cur_add.h"
 #include "currencies/ui/dialog_units.h"
 #include "data/cppsqlite3_db.h"
+#include "data/write_notices.h"
 #include "res/string_table.h"
 #include "res/ui/fonts.h"
 #include "widgets/ui/grid.h"
@@ -131,6 +132,7 @@ void CDlgCurrencies::OnDeleteCurrency() {
     }
     if (!Prompt().AskYesNo(this, Tr(ids::kConfirmDeleteRow))) return;
     DeleteCurrency(m_db, SelectedId());
+    NoteFileChanged(m_db);
     ReloadAfterChange();
   });
 }

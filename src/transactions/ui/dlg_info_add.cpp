@@ -6,6 +6,7 @@
 
 #include "data/date_text.h"
 #include "data/number_separators.h"
+#include "data/write_notices.h"
 #include "picker/account_tree_xml.h"
 #include "picker/ui/tree_combo_box.h"
 #include "transactions/transaction_rules.h"
@@ -145,7 +146,10 @@ void CDlgInfoAdd::OnOk() {
       FocusField(refusal->focus);
       return;
     }
+    const std::optional<TransactionMove> before =
+        m_bModify ? ReadTransactionMove(m_db, TransactionIdFromText(ToUtf8(m_id))) : std::nullopt;
     const JournalRow row = SaveTransaction(m_db, form, m_bModify ? ToUtf8(m_id) : std::string(), CurrentSeparators());
+    NoteTransactionWritten(m_db, before, ReadTransactionMove(m_db, TransactionIdFromText(row.id)));
     m_page.PutRow(m_bModify ? PutRowMode::Replace : PutRowMode::Append, FromUtf8(row.date), FromUtf8(row.from),
                   FromUtf8(row.to), FromUtf8(row.amount), FromUtf8(row.remark), FromUtf8(row.id));
     Close();

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "data/number_separators.h"
+#include "data/write_notices.h"
 #include "res/string_table.h"
 #include "transactions/journal_layout.h"
 #include "transactions/journal_rows.h"
@@ -175,7 +176,10 @@ void CDunroDlg::OnDelete() {
   }
   if (!Prompt().AskYesNo(this, Tr(ids::kConfirmDeleteRow))) return;
   GuardedAction(this, [&] {
-    DeleteTransaction(m_db, m_grid->GetItemTextUtf8(m_nSelRow, kIdColumn));
+    const std::string idText = m_grid->GetItemTextUtf8(m_nSelRow, kIdColumn);
+    const std::optional<TransactionMove> deleted = ReadTransactionMove(m_db, TransactionIdFromText(idText));
+    DeleteTransaction(m_db, idText);
+    NoteTransactionWritten(m_db, deleted, std::nullopt);
     // The row below moves up into the selection's place; m_nSelRow stays.
     const bool filterWasStale = m_bFilterStale;
     m_bDeleting = true;
