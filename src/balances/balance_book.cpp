@@ -1,0 +1,312 @@
+#include "balances/balance_book.h"
+
+#include <algorithm>
+
+#include "currencies/currency_list.h"
+#include "data/cppsqlite3_db.h"
+#include "stats/conversion_rules.h"
+
+namespace {
+
+// The reads of one recount see one state of the file, even while another
+// program writes: an account added between two of them would otherwise leave
+// its first transactions out. Nothing is written, so it always rolls back.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(CppSQLite3DB& db) : m_db(db), m_began(!db.inTransaction()) {
+    if (m_began) m_db.execDML("BEGIN");
+  }
+  ~ReadSnapshot() {
+    if (!m_began) return;
+    try {
+      m_db.execDML("ROLLBACK");
+    } catch (...) {
+      // A rollback of reads that fails leaves nothing to undo.
+    }
+  }
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+ private:
+  CppSQLite3DB& m_db;
+  bool m_began;
+};
+
+constexpr const char* kNoCurrencyAssigned =
+    "La cuenta no tiene moneda: su saldo no se puede calcular ni sumar a los totales.";
+constexpr const char* kCurrencyGone =
+    "La moneda de la cuenta ya no existe: su saldo no se puede calcular ni sumar a los totales.";
+constexpr const char* kNoCurrencyAtAll = "No hay ninguna moneda en la que sumar los totales.";
+constexpr const char* kNothingConvertible =
+    "Ninguna cuenta de esta rama tiene una moneda que se pueda convertir: no hay total.";
+
+std::string FactorZeroText(const std::string& currencyName) {
+  return "La moneda «" + currencyName +
+         "» de la cuenta tiene factor de conversión 0: su saldo no se puede calcular ni sumar a los totales.";
+}
+
+// R+ accounts show what they brought in as a positive figure. Subtracting from
+// zero keeps an empty balance from showing as "-0,00".
+double Shown(double value, const Citemkey& account) { return account.RPLUS != 0 ? 0.0 - value : value; }
+
+}  // namespace
+
+void BalanceBook::Clear() {
+  m_accounts.Assign({});
+  m_sums.clear();
+  m_noCurrencyWhy.clear();
+  m_balances.clear();
+  m_treeParent.clear();
+  m_treeOrder.clear();
+  m_subtreeBase.clear();
+  m_subtreeLeftOut.clear();
+  m_subtreeSize.clear();
+  m_denseIndex.clear();
+  m_dense = false;
+  m_totalsName.clear();
+  m_totalsAbr.clear();
+  m_totalsProblem.clear();
+  m_totalsFactor = 0.0;
+}
+
+void BalanceBook::Recount(CppSQLite3DB& db, const std::string& totalsCurrency) {
+  Clear();
+  try {
+    ReadSnapshot snapshot(db);
+    m_accounts.Reload(db);
+    BuildIndex();
+    m_sums.assign(m_accounts.size(), Sums{});
+    m_balances.assign(m_accounts.size(), AccountBalance{});
+    ReadAccountCurrencies(db);
+    ReadTotalsCurrency(db, totalsCurrency);
+    BuildTreeOrder();
+    CountJournal(db);
+  } catch (...) {
+    Clear();
+    throw;
+  }
+  SumSubtrees();
+  for (size_t i = 0; i < m_balances.size(); ++i) BuildFigures(i);
+}
+
+void BalanceBook::ReadTotalsCurrency(CppSQLite3DB& db, const std::string& totalsCurrency) {
+  m_totalsName = totalsCurrency;
+  if (m_totalsName.empty()) {
+    const std::vector<std::string> names = CurrencyNamesDefaultFirst(db);
+    if (names.empty()) {
+      m_totalsProblem = kNoCurrencyAtAll;
+      return;
+    }
+    m_totalsName = names.front();
+  }
+  const CurrencyFactor factor = ReadCurrencyFactor(db, m_totalsName);
+  m_totalsFactor = factor.factor;
+  m_totalsProblem = factor.problem;
+  CppSQLite3Query query = db.execQuery("SELECT ABR FROM CURRENCIES WHERE NAME = ?", {m_totalsName});
+  m_totalsAbr = query.getStringField(0);
+}
+
+// The abbreviation of each account's currency, and for an account whose
+// amounts cannot be converted the sentence that says why.
+void BalanceBook::ReadAccountCurrencies(CppSQLite3DB& db) {
+  m_noCurrencyWhy.assign(m_accounts.size(), std::string());
+  CppSQLite3Query query = db.execQuery(
+      "SELECT A.ID, A.ID_CUR, C.ID, C.NAME, C.ABR FROM ACCOUNTS A LEFT JOIN CURRENCIES C ON C.ID = A.ID_CUR");
+  for (; !query.eof(); query.nextRow()) {
+    const int index = IndexOf(query.getInt64Field(0));
+    if (index < 0) continue;
+    const auto i = static_cast<size_t>(index);
+    const Citemkey& account = m_accounts.Entries()[i];
+    m_balances[i].id = account.ID;
+    m_balances[i].currencyAbr = query.getStringField(4);
+    if (CanConvert(account)) continue;
+    if (query.fieldIsNull(2))
+      m_noCurrencyWhy[i] = query.getInt64Field(1) == 0 ? kNoCurrencyAssigned : kCurrencyGone;
+    else
+      m_noCurrencyWhy[i] = FactorZeroText(query.getStringField(3));
+  }
+}
+
+void BalanceBook::BuildIndex() {
+  const std::vector<Citemkey>& entries = m_accounts.Entries();
+  m_dense = false;
+  m_denseIndex.clear();
+  if (entries.empty()) return;
+  const std::int64_t lowest = entries.front().ID;
+  const std::int64_t highest = entries.back().ID;
+  // IDs are handed out as the highest plus one, so a table by ID is the usual case.
+  if (lowest < 0 || highest > static_cast<std::int64_t>(entries.size()) * 4 + 1024) return;
+  m_denseIndex.assign(static_cast<size_t>(highest) + 1, -1);
+  for (size_t i = 0; i < entries.size(); ++i) m_denseIndex[static_cast<size_t>(entries[i].ID)] = static_cast<int>(i);
+  m_dense = true;
+}
+
+int BalanceBook::IndexOf(std::int64_t id) const {
+  if (m_dense) {
+    return id >= 0 && static_cast<size_t>(id) < m_denseIndex.size() ? m_denseIndex[static_cast<size_t>(id)] : -1;
+  }
+  const std::vector<Citemkey>& entries = m_accounts.Entries();
+  const auto found = std::lower_bound(entries.begin(), entries.end(), id,
+                                      [](const Citemkey& entry, std::int64_t key) { return entry.ID < key; });
+  return found != entries.end() && found->ID == id ? static_cast<int>(found - entries.begin()) : -1;
+}
+
+// Parents before their children, depth first, siblings in ascending ID. An
+// account whose parent is missing heads a tree of its own; so does the first
+// account of a loop of parents (a file edited by hand), where the loop is cut.
+void BalanceBook::BuildTreeOrder() {
+  const std::vector<Citemkey>& entries = m_accounts.Entries();
+  const size_t count = entries.size();
+  std::vector<std::vector<int>> children(count);
+  std::vector<int> roots;
+  for (size_t i = 0; i < count; ++i) {
+    const int parent = entries[i].ID_PARENT == 0 ? -1 : IndexOf(entries[i].ID_PARENT);
+    if (parent < 0) roots.push_back(static_cast<int>(i));
+    else children[static_cast<size_t>(parent)].push_back(static_cast<int>(i));
+  }
+  m_treeParent.assign(count, -1);
+  m_treeOrder.clear();
+  m_treeOrder.reserve(count);
+  std::vector<bool> visited(count, false);
+  std::vector<std::pair<int, size_t>> stack;
+  const auto walkFrom = [&](int root) {
+    visited[static_cast<size_t>(root)] = true;
+    m_treeOrder.push_back(root);
+    stack.push_back({root, 0});
+    while (!stack.empty()) {
+      auto& [node, next] = stack.back();
+      const std::vector<int>& below = children[static_cast<size_t>(node)];
+      if (next == below.size()) {
+        stack.pop_back();
+        continue;
+      }
+      const int child = below[next++];
+      if (visited[static_cast<size_t>(child)]) continue;
+      visited[static_cast<size_t>(child)] = true;
+      m_treeParent[static_cast<size_t>(child)] = node;
+      m_treeOrder.push_back(child);
+      stack.push_back({child, 0});  // invalidates `node` and `next`
+    }
+  };
+  for (const int root : roots) walkFrom(root);
+  for (size_t i = 0; i < count; ++i)
+    if (!visited[i]) walkFrom(static_cast<int>(i));
+}
+
+// One pass over the journal, summed by account in memory: SQLite's GROUP BY
+// would sort the whole journal first, which takes several times as long.
+void BalanceBook::CountJournal(CppSQLite3DB& db) {
+  CppSQLite3Query query = db.execQuery("SELECT ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO");
+  for (; !query.eof(); query.nextRow())
+    Add({query.getInt64Field(0), query.getInt64Field(1), query.getFloatField(2)}, +1, nullptr);
+}
+
+void BalanceBook::Add(const TransactionMove& move, int sign, std::vector<int>* touched) {
+  const int from = IndexOf(move.from);
+  const int to = IndexOf(move.to);
+  const std::vector<Citemkey>& entries = m_accounts.Entries();
+  const Citemkey* source = from >= 0 ? &entries[static_cast<size_t>(from)] : nullptr;
+  const Citemkey* destination = to >= 0 ? &entries[static_cast<size_t>(to)] : nullptr;
+  // Each account the row names, once.
+  const auto each = [&](auto change) {
+    const int named[] = {from, to == from ? -1 : to};
+    for (const int index : named) {
+      if (index < 0) continue;
+      change(m_sums[static_cast<size_t>(index)]);
+      if (touched != nullptr) touched->push_back(index);
+    }
+  };
+  switch (WhyLeftOut(source, destination)) {
+    case LeftOutReason::MissingAccount:
+      each([&](Sums& sums) { sums.leftOutMissingAccount += sign; });
+      return;
+    case LeftOutReason::NoCurrency:
+      each([&](Sums& sums) { sums.leftOutNoCurrency += sign; });
+      return;
+    case LeftOutReason::None: break;
+  }
+  const double value = BaseValue(move.amount, *source) * sign;
+  m_sums[static_cast<size_t>(from)].outgoing += value;
+  m_sums[static_cast<size_t>(to)].incoming += value;
+  if (touched != nullptr) {
+    touched->push_back(from);
+    touched->push_back(to);
+  }
+}
+
+// Each account's convertible balance in the base unit, added up from the
+// leaves: a transfer inside a branch adds to one member what it takes from
+// another, so the branch's sum stays as it was.
+void BalanceBook::SumSubtrees() {
+  const std::vector<Citemkey>& entries = m_accounts.Entries();
+  const size_t count = entries.size();
+  m_subtreeBase.assign(count, 0.0);
+  m_subtreeLeftOut.assign(count, 0);
+  m_subtreeSize.assign(count, 1);
+  for (size_t i = 0; i < count; ++i) {
+    if (CanConvert(entries[i])) m_subtreeBase[i] = m_sums[i].incoming - m_sums[i].outgoing;
+    else m_subtreeLeftOut[i] = 1;
+  }
+  for (auto it = m_treeOrder.rbegin(); it != m_treeOrder.rend(); ++it) {
+    const auto i = static_cast<size_t>(*it);
+    const int parent = m_treeParent[i];
+    if (parent < 0) continue;
+    const auto p = static_cast<size_t>(parent);
+    m_subtreeBase[p] += m_subtreeBase[i];
+    m_subtreeLeftOut[p] += m_subtreeLeftOut[i];
+    m_subtreeSize[p] += m_subtreeSize[i];
+  }
+}
+
+void BalanceBook::BuildFigures(size_t i) {
+  const Citemkey& account = m_accounts.Entries()[i];
+  const Sums& sums = m_sums[i];
+  AccountBalance& balance = m_balances[i];
+  balance.id = account.ID;
+  balance.leftOutNoCurrency = sums.leftOutNoCurrency;
+  balance.leftOutMissingAccount = sums.leftOutMissingAccount;
+  balance.accountsLeftOut = m_subtreeLeftOut[i];
+
+  // Divided once, on the finished sums, as the statistics divide theirs.
+  if (CanConvert(account))
+    balance.own = {Shown(sums.incoming / account.CONV - sums.outgoing / account.CONV, account), {}};
+  else
+    balance.own = {std::nullopt, m_noCurrencyWhy[i]};
+
+  if (!m_totalsProblem.empty())
+    balance.total = {std::nullopt, m_totalsProblem};
+  else if (m_subtreeLeftOut[i] == m_subtreeSize[i])
+    balance.total = {std::nullopt, m_subtreeSize[i] == 1 ? m_noCurrencyWhy[i] : std::string(kNothingConvertible)};
+  else
+    balance.total = {Shown(m_subtreeBase[i] / m_totalsFactor, account), {}};
+}
+
+std::vector<std::int64_t> BalanceBook::Apply(const std::optional<TransactionMove>& before,
+                                             const std::optional<TransactionMove>& after) {
+  std::vector<int> touched;
+  if (before) Add(*before, -1, &touched);
+  if (after) Add(*after, +1, &touched);
+  if (touched.empty()) return {};
+  SumSubtrees();
+  // The accounts named and everything above them; each once.
+  std::vector<int> changed;
+  std::vector<bool> seen(m_balances.size(), false);
+  for (int index : touched) {
+    for (; index >= 0 && !seen[static_cast<size_t>(index)]; index = m_treeParent[static_cast<size_t>(index)]) {
+      seen[static_cast<size_t>(index)] = true;
+      changed.push_back(index);
+    }
+  }
+  std::vector<std::int64_t> ids;
+  ids.reserve(changed.size());
+  for (const int index : changed) {
+    BuildFigures(static_cast<size_t>(index));
+    ids.push_back(m_balances[static_cast<size_t>(index)].id);
+  }
+  return ids;
+}
+
+const AccountBalance* BalanceBook::Find(std::int64_t id) const {
+  const int index = IndexOf(id);
+  return index >= 0 ? &m_balances[static_cast<size_t>(index)] : nullptr;
+}

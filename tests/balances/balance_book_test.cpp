@@ -1,0 +1,432 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "balances/balance_book.h"
+#include "balances/balance_text.h"
+#include "data/cppsqlite3_db.h"
+#include "data/cppsqlite3_exception.h"
+#include "data/number_text.h"
+#include "data/schema.h"
+#include "stats/stats_engine.h"
+#include "transactions/account_cache.h"
+
+namespace {
+
+// A book: the rows of the three tables, and a transfer between two accounts of
+// one branch, which must leave the branch's total as it was.
+struct Book {
+  const char* what;
+  std::vector<const char*> rows;
+  std::int64_t branch;
+  TransactionMove transfer;
+};
+
+void Fill(CppSQLite3DB& db, const std::vector<const char*>& rows) {
+  db.open(":memory:");
+  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+  for (const char* row : rows) db.execDML(row);
+}
+
+// Accounts: (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS).
+const std::vector<Book>& Books() {
+  static const std::vector<Book> books = {
+      {"one currency: income, a branch of two, an expense",
+       {"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)",
+        "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+        " (0, 1, 'Sueldo', 1, 1, 0), (0, 2, 'Casa', 1, 0, 0), (2, 3, 'Banco', 1, 0, 0),"
+        " (2, 4, 'Caja', 1, 0, 0), (0, 5, 'Comida', 1, 0, 1)",
+        "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+        " (1, '2024-01-31', 1, 3, 1500), (2, '2024-02-01', 3, 4, 200), (3, '2024-02-03', 4, 5, 35.5),"
+        " (4, '2023-12-30', 3, 5, 80.25), (5, '2024-03-01', 2, 5, 10)"},
+       2,
+       {3, 4, 99.99}},
+      {"three currencies: amounts in the source's currency, totals in the default one",
+       {"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 0, 1.0), (2, 'Dólar', 'USD', 1, 0.92),"
+        " (3, 'Libra', 'GBP', 0, 1.1725)",
+        "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+        " (0, 1, 'Nómina', 2, 1, 0), (0, 2, 'Cuentas', 1, 0, 0), (2, 3, 'Cuenta €', 1, 0, 0),"
+        " (2, 4, 'Cuenta $', 2, 0, 0), (4, 5, 'Ahorro £', 3, 0, 0), (0, 6, 'Viajes', 3, 0, 1)",
+        "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+        " (1, '2024-01-01', 1, 4, 3000), (2, '2024-01-02', 4, 3, 1000), (3, '2024-01-03', 3, 5, 400.4),"
+        " (4, '2024-01-04', 5, 6, 120), (5, '2024-01-05', 4, 6, 77.77), (6, '2024-01-06', 1, 3, 12.34)"},
+       2,
+       {5, 3, 50}},
+      {"what the rules leave out: no currency, factor 0, a missing account, a NULL amount",
+       {"INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 2.0), (2, 'Cero', 'CER', 0, 0.0)",
+        "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+        " (0, 1, 'Ventas', 1, 1, 0), (0, 2, 'Activo', 1, 0, 0), (2, 3, 'Banco', 1, 0, 0),"
+        " (2, 4, 'Sin moneda', 0, 0, 0), (2, 5, 'Borrada', 7, 0, 0), (2, 6, 'Nula', 2, 0, 0),"
+        " (0, 8, 'Gastos', 1, 0, 1)",
+        "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+        " (1, '2024-01-01', 1, 3, 500), (2, '2024-01-02', 3, 4, 60), (3, '2024-01-03', 4, 3, 25),"
+        " (4, '2024-01-04', 5, 8, 9), (5, '2024-01-05', 3, 99, 11), (6, '2024-01-06', 98, 3, 13),"
+        " (7, '2024-01-07', 3, 6, 7), (8, '2024-01-08', 6, 8, 3), (9, '2024-01-09', 3, 8, NULL),"
+        " (10, '2024-01-10', 2, 8, 1.5)"},
+       2,
+       {3, 2, 40}},
+      {"a deep branch and an account whose parent is gone",
+       {"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0), (2, 'Dólar', 'USD', 0, 0.5)",
+        "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+        " (0, 1, 'Raíz', 1, 0, 0), (1, 2, 'Nivel 1', 2, 0, 0), (2, 3, 'Nivel 2', 1, 0, 0),"
+        " (3, 4, 'Nivel 3', 2, 0, 0), (50, 5, 'Huérfana', 1, 0, 0), (0, 8, 'Fuera', 1, 0, 0)",
+        "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+        " (1, '2024-01-01', 8, 4, 100), (2, '2024-01-02', 4, 1, 30), (3, '2024-01-03', 2, 8, 5),"
+        " (4, '2024-01-04', 8, 5, 40), (5, '2024-01-05', 1, 8, 3), (6, '2024-01-06', 3, 2, 8)"},
+       1,
+       {4, 3, 12}},
+      {"an income branch: R+ members under an R+ folder, and a normal account inside it",
+       {"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)",
+        "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+        " (0, 1, 'Ingresos', 1, 1, 0), (1, 2, 'Sueldo', 1, 1, 0), (1, 3, 'Intereses', 1, 1, 0),"
+        " (1, 4, 'Puente', 1, 0, 0), (0, 5, 'Banco', 1, 0, 0)",
+        "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+        " (1, '2024-01-01', 2, 5, 2000), (2, '2024-01-02', 3, 5, 4.2), (3, '2024-01-03', 2, 4, 100),"
+        " (4, '2024-01-04', 4, 5, 60)"},
+       1,
+       {2, 4, 500}},
+  };
+  return books;
+}
+
+constexpr double kTolerance = 1e-9;
+
+bool HasChildren(const CAccountCache& cache, std::int64_t id) {
+  for (const Citemkey& entry : cache.Entries())
+    if (entry.ID_PARENT == id && entry.ID != id) return true;
+  return false;
+}
+
+std::string CurrencyNameOf(CppSQLite3DB& db, std::int64_t accountId) {
+  CppSQLite3Query query = db.execQuery(
+      "SELECT C.NAME FROM ACCOUNTS A JOIN CURRENCIES C ON C.ID = A.ID_CUR WHERE A.ID = " + std::to_string(accountId));
+  return query.getStringField(0);
+}
+
+double Unreversed(double shown, const Citemkey& account) { return account.RPLUS != 0 ? -shown : shown; }
+
+TEST(BalanceBookTest, ALeafShowsTheStatisticsTotalOfItsAccountInItsOwnCurrency) {
+  for (const Book& book : Books()) {
+    SCOPED_TRACE(book.what);
+    CppSQLite3DB db;
+    Fill(db, book.rows);
+    BalanceBook balances;
+    balances.Recount(db);
+    CAccountCache cache;
+    cache.Reload(db);
+    ASSERT_EQ(balances.size(), cache.size());
+    for (const Citemkey& account : cache.Entries()) {
+      if (HasChildren(cache, account.ID)) continue;
+      SCOPED_TRACE(account.NAME);
+      const AccountBalance* balance = balances.Find(account.ID);
+      ASSERT_NE(balance, nullptr);
+      const StatsResult stats =
+          ComputeStats(db, cache, {"", "", account.NAME, CurrencyNameOf(db, account.ID), StatsGrouping::Total});
+      if (stats.Refused()) {
+        // No currency the statistics could show it in: no balance either.
+        EXPECT_FALSE(balance->own.value.has_value());
+        EXPECT_FALSE(balance->own.reason.empty());
+        continue;
+      }
+      ASSERT_TRUE(balance->own.value.has_value()) << balance->own.reason;
+      const double total = stats.rows.empty() ? 0.0 : stats.rows.front().total;
+      EXPECT_NEAR(Unreversed(*balance->own.value, account), total, kTolerance);
+      EXPECT_EQ(balance->leftOutNoCurrency, stats.leftOutNoCurrency);
+      EXPECT_EQ(balance->leftOutMissingAccount, stats.leftOutMissingAccount);
+    }
+  }
+}
+
+// total(folder) = its own balance + each member's total, all in the totals currency.
+void ExpectFoldersAddUp(CppSQLite3DB& db, const BalanceBook& balances) {
+  CAccountCache cache;
+  cache.Reload(db);
+  CppSQLite3Query query = db.execQuery("SELECT CONVERSION FROM CURRENCIES WHERE NAME = ?",
+                                       {balances.TotalsCurrencyName()});
+  const double totalsFactor = query.getFloatField(0);
+  for (const Citemkey& folder : cache.Entries()) {
+    if (!HasChildren(cache, folder.ID)) continue;
+    SCOPED_TRACE(folder.NAME);
+    const AccountBalance* balance = balances.Find(folder.ID);
+    ASSERT_TRUE(balance->total.value.has_value()) << balance->total.reason;
+    double expected = 0.0;
+    if (balance->own.value) expected += Unreversed(*balance->own.value, folder) * folder.CONV / totalsFactor;
+    for (const Citemkey& member : cache.Entries()) {
+      if (member.ID_PARENT != folder.ID || member.ID == folder.ID) continue;
+      const AccountBalance* memberBalance = balances.Find(member.ID);
+      if (memberBalance->total.value) expected += Unreversed(*memberBalance->total.value, member);
+    }
+    EXPECT_NEAR(Unreversed(*balance->total.value, folder), expected, 1e-6);
+  }
+}
+
+TEST(BalanceBookTest, AFolderAddsItsMembersAndATransferInsideLeavesItUnchanged) {
+  for (const Book& book : Books()) {
+    SCOPED_TRACE(book.what);
+    CppSQLite3DB db;
+    Fill(db, book.rows);
+    BalanceBook balances;
+    balances.Recount(db);
+    ExpectFoldersAddUp(db, balances);
+
+    const AccountBalance before = *balances.Find(book.branch);
+    const BalanceFigure sourceBefore = balances.Find(book.transfer.from)->own;
+    db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (1000, '2024-06-01', " +
+               std::to_string(book.transfer.from) + ", " + std::to_string(book.transfer.to) + ", " +
+               AmountLiteral(book.transfer.amount) + ")");
+    balances.Recount(db);
+    ExpectFoldersAddUp(db, balances);
+    const AccountBalance& after = *balances.Find(book.branch);
+    ASSERT_TRUE(after.total.value.has_value());
+    EXPECT_NEAR(*after.total.value, *before.total.value, 1e-6);
+    EXPECT_NE(balances.Find(book.transfer.from)->own, sourceBefore);
+  }
+}
+
+void ExpectSameFigures(const BalanceFigure& actual, const BalanceFigure& expected) {
+  ASSERT_EQ(actual.value.has_value(), expected.value.has_value()) << actual.reason << " / " << expected.reason;
+  if (expected.value) {
+    EXPECT_NEAR(*actual.value, *expected.value, kTolerance);
+  }
+  EXPECT_EQ(actual.reason, expected.reason);
+}
+
+void ExpectSameBalance(const AccountBalance& actual, const AccountBalance& expected) {
+  SCOPED_TRACE(expected.id);
+  ExpectSameFigures(actual.own, expected.own);
+  ExpectSameFigures(actual.total, expected.total);
+  EXPECT_EQ(actual.leftOutNoCurrency, expected.leftOutNoCurrency);
+  EXPECT_EQ(actual.leftOutMissingAccount, expected.leftOutMissingAccount);
+  EXPECT_EQ(actual.accountsLeftOut, expected.accountsLeftOut);
+}
+
+bool Differs(const AccountBalance& a, const AccountBalance& b) {
+  const auto near = [](const BalanceFigure& x, const BalanceFigure& y) {
+    if (x.value.has_value() != y.value.has_value() || x.reason != y.reason) return false;
+    return !x.value || std::fabs(*x.value - *y.value) <= kTolerance;
+  };
+  return !near(a.own, b.own) || !near(a.total, b.total) || a.leftOutNoCurrency != b.leftOutNoCurrency ||
+         a.leftOutMissingAccount != b.leftOutMissingAccount;
+}
+
+// One write to the journal: the statement and the row it touches.
+struct Write {
+  const char* what;
+  std::int64_t id;
+  const char* sql;
+};
+
+const std::vector<Write>& Writes() {
+  static const std::vector<Write> writes = {
+      {"a new row", 50, "INSERT OR REPLACE INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (50, '2024-05-01', 1, 3, 100)"},
+      {"another amount and other accounts", 1, "UPDATE DUNRO SET ACCOUNT_FROM = 2, ACCOUNT_TO = 3, AMOUNT = 77.7 WHERE ID = 1"},
+      {"a source whose amounts cannot be converted", 2, "UPDATE DUNRO SET ACCOUNT_FROM = 4 WHERE ID = 2"},
+      {"a deleted row", 3, "DELETE FROM DUNRO WHERE ID = 3"},
+      {"a new row into an account that does not exist", 51,
+       "INSERT OR REPLACE INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (51, '2024-05-01', 3, 99, 5)"},
+      {"a missing account mended", 5, "UPDATE DUNRO SET ACCOUNT_TO = 8 WHERE ID = 5"},
+      {"a transfer from an account to itself", 52,
+       "INSERT OR REPLACE INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (52, '2024-05-01', 3, 3, 10)"},
+      {"a NULL amount", 4, "UPDATE DUNRO SET AMOUNT = NULL WHERE ID = 4"},
+      {"a row that is not there", 77, "DELETE FROM DUNRO WHERE ID = 77"},
+  };
+  return writes;
+}
+
+// Writes the row and tells the book as a writer does, then compares it with a
+// book counted afresh from the file; every account whose figures moved must be
+// among those the update reported.
+void ApplyAndCompare(CppSQLite3DB& db, BalanceBook& book, const Write& write) {
+  const BalanceBook old = book;
+  const std::optional<TransactionMove> before = ReadTransactionMove(db, write.id);
+  db.execDML(write.sql);
+  const std::vector<std::int64_t> changed = book.Apply(before, ReadTransactionMove(db, write.id));
+  BalanceBook counted;
+  counted.Recount(db);
+  ASSERT_EQ(book.size(), counted.size());
+  const std::set<std::int64_t> reported(changed.begin(), changed.end());
+  CAccountCache cache;
+  cache.Reload(db);
+  for (const Citemkey& account : cache.Entries()) {
+    ExpectSameBalance(*book.Find(account.ID), *counted.Find(account.ID));
+    if (Differs(*old.Find(account.ID), *counted.Find(account.ID))) {
+      EXPECT_TRUE(reported.count(account.ID)) << account.NAME << " changed but was not reported";
+    }
+  }
+}
+
+TEST(BalanceBookTest, AnUpdateForOneWrittenTransactionEqualsAFullRecount) {
+  for (const size_t bookIndex : {size_t{1}, size_t{2}, size_t{3}}) {
+    const Book& book = Books()[bookIndex];
+    SCOPED_TRACE(book.what);
+    for (const Write& write : Writes()) {
+      SCOPED_TRACE(write.what);
+      CppSQLite3DB db;
+      Fill(db, book.rows);
+      BalanceBook balances;
+      balances.Recount(db);
+      ApplyAndCompare(db, balances, write);
+    }
+  }
+}
+
+TEST(BalanceBookTest, UpdatesOneAfterAnotherStayEqualToARecount) {
+  CppSQLite3DB db;
+  Fill(db, Books()[2].rows);
+  BalanceBook balances;
+  balances.Recount(db);
+  for (int round = 0; round < 3; ++round) {
+    for (const Write& write : Writes()) {
+      SCOPED_TRACE(write.what);
+      ApplyAndCompare(db, balances, write);
+    }
+  }
+}
+
+TEST(BalanceBookTest, AnUpdateReportsTheAccountsNamedAndEverythingAboveThem) {
+  CppSQLite3DB db;
+  Fill(db, Books()[3].rows);
+  BalanceBook balances;
+  balances.Recount(db);
+  // Nivel 3 (under 3 < 2 < 1) pays Fuera (top level).
+  const std::vector<std::int64_t> changed = balances.Apply(std::nullopt, TransactionMove{4, 8, 1});
+  EXPECT_EQ(std::set<std::int64_t>(changed.begin(), changed.end()), (std::set<std::int64_t>{4, 3, 2, 1, 8}));
+  EXPECT_TRUE(balances.Apply(std::nullopt, std::nullopt).empty());
+}
+
+struct ReasonCase {
+  std::int64_t account;
+  const char* ownReason;  // part of it; "" for a figure
+  const char* ownNote;    // part of the tooltip note
+};
+
+TEST(BalanceBookTest, AccountsWithoutAConvertibleCurrencyShowNoFigureAndSayWhy) {
+  CppSQLite3DB db;
+  Fill(db, Books()[2].rows);
+  BalanceBook balances;
+  balances.Recount(db);
+  const ReasonCase cases[] = {
+      {4, "La cuenta no tiene moneda", "1 transacción no se ha sumado porque su cuenta de origen no tiene moneda"},
+      {5, "La moneda de la cuenta ya no existe", "1 transacción no se ha sumado"},
+      {6, "La moneda «Cero» de la cuenta tiene factor de conversión 0", "1 transacción no se ha sumado"},
+      {3, "", "1 transacción no se ha sumado porque su cuenta de origen no tiene moneda"},
+      {3, "", "2 transacciones no se han sumado porque una de sus cuentas ya no existe."},
+      {1, "", ""},
+  };
+  for (const ReasonCase& c : cases) {
+    SCOPED_TRACE(c.account);
+    const AccountBalance& balance = *balances.Find(c.account);
+    if (*c.ownReason == '\0') {
+      EXPECT_TRUE(balance.own.value.has_value()) << balance.own.reason;
+    } else {
+      EXPECT_FALSE(balance.own.value.has_value());
+      EXPECT_NE(balance.own.reason.find(c.ownReason), std::string::npos) << balance.own.reason;
+      // A leaf without a convertible balance has no total either, for the same reason.
+      EXPECT_EQ(balance.total, balance.own);
+    }
+    const std::string note = OwnBalanceNote(balance);
+    if (*c.ownNote == '\0') {
+      EXPECT_EQ(note, "");
+    } else {
+      EXPECT_NE(note.find(c.ownNote), std::string::npos) << note;
+    }
+  }
+  // Activo's total counts itself and Banco, and says that it leaves three out.
+  const AccountBalance& branch = *balances.Find(2);
+  ASSERT_TRUE(branch.total.value.has_value());
+  EXPECT_EQ(branch.accountsLeftOut, 3);
+  EXPECT_EQ(TotalBalanceNote(branch), "No suma 3 cuentas de la rama cuya moneda no se puede convertir.");
+}
+
+struct TotalsCase {
+  const char* what;
+  std::vector<const char*> currencies;
+  const char* chosen;
+  const char* name;     // the totals currency found
+  const char* problem;  // part of the reason; "" when there are totals
+};
+
+TEST(BalanceBookTest, TheTotalsCurrencyIsTheDefaultOneOrTheChosenOne) {
+  const TotalsCase cases[] = {
+      {"the default currency", {"(1, 'Euro', 'EUR', 0, 1.0)", "(2, 'Dólar', 'USD', 1, 0.5)"}, "", "Dólar", ""},
+      {"none marked: the first", {"(1, 'Euro', 'EUR', 0, 1.0)", "(2, 'Dólar', 'USD', 0, 0.5)"}, "", "Euro", ""},
+      {"one chosen by name", {"(1, 'Euro', 'EUR', 1, 1.0)", "(2, 'Dólar', 'USD', 0, 0.5)"}, "Dólar", "Dólar", ""},
+      {"a default of factor 0", {"(1, 'Euro', 'EUR', 0, 1.0)", "(2, 'Cero', 'CER', 1, 0)"}, "", "Cero",
+       "factor de conversión 0"},
+      {"a chosen one that is gone", {"(1, 'Euro', 'EUR', 1, 1.0)"}, "Libra", "Libra", "ya no existe"},
+      {"no currency at all", {}, "", "", "No hay ninguna moneda"},
+  };
+  for (const TotalsCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CppSQLite3DB db;
+    Fill(db, {"INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (0, 1, 'Caja', 1), (1, 2, 'Bolsa', 2)",
+              "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (1, '2024-01-01', 2, 1, 10)"});
+    for (const char* row : c.currencies) db.execDML(std::string("INSERT INTO CURRENCIES VALUES ") + row);
+    BalanceBook balances;
+    balances.Recount(db, c.chosen);
+    EXPECT_EQ(balances.TotalsCurrencyName(), c.name);
+    const AccountBalance& top = *balances.Find(1);
+    if (*c.problem == '\0') {
+      EXPECT_EQ(balances.TotalsProblem(), "");
+      ASSERT_TRUE(top.total.value.has_value()) << top.total.reason;
+    } else {
+      EXPECT_NE(balances.TotalsProblem().find(c.problem), std::string::npos) << balances.TotalsProblem();
+      EXPECT_FALSE(top.total.value.has_value());
+      EXPECT_EQ(top.total.reason, balances.TotalsProblem());
+    }
+  }
+}
+
+TEST(BalanceBookTest, ADatabaseErrorLeavesTheBookEmpty) {
+  CppSQLite3DB db;
+  Fill(db, Books()[0].rows);
+  BalanceBook balances;
+  balances.Recount(db);
+  ASSERT_FALSE(balances.empty());
+  db.execDML("DROP TABLE DUNRO");
+  EXPECT_THROW(balances.Recount(db), CppSQLite3Exception);
+  EXPECT_TRUE(balances.empty());
+  EXPECT_EQ(balances.Find(1), nullptr);
+  EXPECT_FALSE(db.inTransaction());
+}
+
+// A file edited by hand can hold accounts that are each other's parent; the
+// count must end, and each keeps its own balance.
+TEST(BalanceBookTest, ALoopOfParentsIsCountedOnce) {
+  CppSQLite3DB db;
+  Fill(db, {"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)",
+            "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (2, 1, 'Lazo A', 1), (1, 2, 'Lazo B', 1),"
+            " (3, 3, 'Propia', 1)",
+            "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (1, '2024-01-01', 1, 2, 3),"
+            " (2, '2024-01-02', 3, 1, 4)"});
+  BalanceBook balances;
+  balances.Recount(db);
+  EXPECT_EQ(balances.Find(1)->own.value, 1.0);
+  EXPECT_EQ(balances.Find(2)->own.value, 3.0);
+  EXPECT_EQ(balances.Find(3)->total.value, -4.0);
+  // Whichever account the loop is cut at, the pair together holds what came in.
+  const double a = *balances.Find(1)->total.value;
+  const double b = *balances.Find(2)->total.value;
+  EXPECT_EQ(std::max(a, b), 4.0);
+}
+
+TEST(BalanceTextTest, AmountsWithoutLeadingBlanksAndNeverMinusZero) {
+  const NumberSeparators spanish{",", "."};
+  const struct {
+    BalanceFigure figure;
+    const char* text;
+  } cases[] = {
+      {{1234.5, {}}, "1.234,50"},
+      {{-1234.5, {}}, "-1234,50"},
+      {{-0.0, {}}, "0,00"},
+      {{-0.004, {}}, "0,00"},
+      {{std::nullopt, "por qué"}, "—"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BalanceText(c.figure, spanish), c.text);
+}
+
+}  // namespace
