@@ -9,6 +9,8 @@
 #include "accounts/account_branch.h"
 #include "accounts/account_tree_rows.h"
 #include "accounts/ui/dlg_account_add.h"
+#include "balances/ui/balance_columns.h"
+#include "data/write_notices.h"
 #include "res/string_table.h"
 #include "res/ui/pictures.h"
 #include "transactions/account_cache_owner.h"
@@ -33,8 +35,7 @@ CDlgTree::~CDlgTree() = default;
 
 void CDlgTree::BuildControls() {
   m_tree = new QTreeWidget(this);
-  m_tree->setHeaderHidden(true);
-  m_tree->setColumnCount(1);
+  m_balances = new CBalanceColumns(m_db, *m_tree);
   m_tree->setRootIsDecorated(true);
   m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
   m_tree->setUniformRowHeights(true);  // keeps filling and scrolling linear at 10,000 items
@@ -151,6 +152,7 @@ void CDlgTree::OnDeleteAccount() {
     }
     if (!Prompt().AskYesNo(this, Tr(ids::kConfirmDeleteAccount))) return;
     DeleteAccountBranch(m_db, AccountIdOf(item));
+    NoteFileChanged(m_db);
     m_transactions.SetAccountsChanged(true);
     delete item;  // takes its branch with it
   });
@@ -173,9 +175,17 @@ void CDlgTree::StoreAccount(const AccountEntry& entry) {
     const std::int64_t id = InsertAccount(m_db, 0, entry);
     m_tree->addTopLevelItem(NewLeafItem(id, entry.name));
   }
+  NoteFileChanged(m_db);
   m_transactions.ReloadAccountCache();
   // The selection has not moved, so the display would keep a changed shortcut's old keys.
   OnSelectionChanged();
+}
+
+// The balances are counted when the page is first shown, not when the program
+// starts, and counted again when the file changed meanwhile.
+void CDlgTree::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  GuardedAction(this, [&] { m_balances->Refresh(); });
 }
 
 void CDlgTree::resizeEvent(QResizeEvent* event) {

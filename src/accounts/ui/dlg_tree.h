@@ -8,6 +8,7 @@
 #include "accounts/account_store.h"
 
 class CAccountCacheOwner;
+class CBalanceColumns;
 class CDlgAccountAdd;
 class CHotKeyField;
 class CppSQLite3DB;
@@ -36,6 +37,7 @@ class CDlgTree : public QWidget {
   QTreeWidgetItem* SelectedItem() const;
 
   QTreeWidget* Tree() const { return m_tree; }
+  CBalanceColumns* Balances() const { return m_balances; }
   CHotKeyField* HotKeyDisplay() const { return m_hotKey; }
   QPushButton* NewButton() const { return m_new; }
   QPushButton* ModifyButton() const { return m_modify; }
@@ -46,6 +48,7 @@ class CDlgTree : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   // Runs the editor modally; tests answer it in place of a user.
   virtual void RunEditor(CDlgAccountAdd& editor);
 
@@ -65,6 +68,7 @@ class CDlgTree : public QWidget {
   CppSQLite3DB& m_db;
   CAccountCacheOwner& m_transactions;
   QTreeWidget* m_tree = nullptr;
+  CBalanceColumns* m_balances = nullptr;  // owned by the tree
   CHotKeyField* m_hotKey = nullptr;
   QPushButton* m_new = nullptr;
   QPushButton* m_modify = nullptr;

@@ -14,9 +14,11 @@
 #include "accounts/ui/dlg_tree.h"
 #include "app/ui/dlg_main.h"
 #include "app/ui/dunro_pages.h"
+#include "balances/ui/balance_columns.h"
 #include "currencies/ui/cdlg_currencies.h"
 #include "data/cppsqlite3_db.h"
 #include "data/database_file.h"
+#include "data/number_separators.h"
 #include "picker/ui/combo_tree.h"
 #include "picker/ui/tree_combo_box.h"
 #include "stats/ui/dlg_stats.h"
@@ -326,6 +328,67 @@ TEST_F(CrossPageUiTest, TheFilterFindsAccentedTextInAnyCase) {
       if (!List().IsRowHidden(row)) shown << List().GetItemText(row, 4);
     EXPECT_EQ(shown, c.shown);
   }
+}
+
+// The Cuentas balances follow every change made in the program, and what
+// another program wrote once the page is shown again.
+TEST_F(CrossPageUiTest, TheBalancesFollowEveryChange) {
+  struct SpanishSeparators {
+    NumberSeparators previous = CurrentSeparators();
+    SpanishSeparators() { SetCurrentSeparators({",", "."}); }
+    ~SpanishSeparators() { SetCurrentSeparators(previous); }
+  } spanish;
+  const auto cell = [&](const QString& name, int column) {
+    const QList<QTreeWidgetItem*> items =
+        pages->Accounts()->Tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    return items.size() == 1 ? items.front()->text(column).toStdString() : std::string("?");
+  };
+  const auto saldo = [&](const QString& name) { return cell(name, CBalanceColumns::kOwnColumn); };
+  const auto total = [&](const QString& name) { return cell(name, CBalanceColumns::kTotalColumn); };
+
+  // Caja got 5 USD (5000 ARS) and paid 10; Banco paid 5 and 2 USD.
+  window->show();
+  SwitchTo(1);
+  EXPECT_EQ(pages->Accounts()->Tree()->headerItem()->text(CBalanceColumns::kTotalColumn), "Total (ARS)");
+  EXPECT_EQ(saldo("Caja"), "4.990,00 ARS");
+  EXPECT_EQ(saldo("Banco"), "-7,00 USD");
+  EXPECT_EQ(total("Gastos"), "2.010,00");
+
+  SwitchTo(0);
+  pages->Transactions()->OnNew();
+  CDlgInfoAdd* editor = pages->Transactions()->Editor();
+  editor->DateField()->SetText("08/03/2024");
+  editor->FromPicker()->SetText("Caja");
+  editor->ToPicker()->SetText("Colegio");
+  editor->AmountField()->SetValue(100.0);
+  editor->OnOk();
+  List().SelectRow(ListRowOf("retiro"));
+  prompt.answers.push_back(true);
+  pages->Transactions()->OnDelete();
+  SwitchTo(1);
+  EXPECT_EQ(saldo("Caja"), "-110,00 ARS");
+  EXPECT_EQ(saldo("Banco"), "-2,00 USD");
+  EXPECT_EQ(total("Gastos"), "2.110,00");
+  EXPECT_EQ(saldo("Colegio"), "2.100,00 ARS");
+
+  SwitchTo(2);
+  CDlgCurrencies* currencies = pages->Currencies();
+  for (int row = 1; row < currencies->Grid()->GetRowCount(); ++row)
+    if (currencies->Grid()->GetItemText(row, 0) == "Dólar") currencies->Grid()->SelectRow(row);
+  prompt.answers.push_back(true);
+  currencies->DeleteButton()->click();
+  SwitchTo(1);
+  EXPECT_EQ(saldo("Banco"), "—");
+  // Banco's 2 USD can no longer be converted, so Colegio keeps only the 100.
+  EXPECT_EQ(saldo("Colegio"), "100,00 ARS");
+
+  CppSQLite3DB other;
+  other.open(dir.file("Dunro.db"));
+  other.execDML("INSERT INTO DUNRO VALUES (9, '2024-03-09', 1, 3, 1.0, 'otro programa')");
+  SwitchTo(0);
+  SwitchTo(1);
+  EXPECT_EQ(saldo("Caja"), "-111,00 ARS");
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('|').toStdString();
 }
 
 }  // namespace

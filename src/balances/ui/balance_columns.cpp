@@ -1,0 +1,132 @@
+#include "balances/ui/balance_columns.h"
+
+#include <QBrush>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "balances/balance_text.h"
+#include "data/cppsqlite3_db.h"
+#include "data/number_separators.h"
+#include "widgets/ui/guarded_action.h"
+#include "widgets/ui/qt_text.h"
+
+namespace {
+
+constexpr Qt::Alignment kFigureAlignment = Qt::AlignRight | Qt::AlignVCenter;
+
+// Red for money owed, as finance programs show it; the palette's text colour otherwise.
+QBrush FigureBrush(const BalanceFigure& figure) {
+  return figure.value && *figure.value <= -0.005 ? QBrush(Qt::red) : QBrush();
+}
+
+}  // namespace
+
+CBalanceColumns::CBalanceColumns(CppSQLite3DB& db, QTreeWidget& tree)
+    : QObject(&tree), m_db(db), m_tree(tree), m_listening(db, *this) {
+  m_tree.setColumnCount(3);
+  m_tree.setHeaderHidden(false);
+  QHeaderView* header = m_tree.header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  header->setSectionResizeMode(kOwnColumn, QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(kTotalColumn, QHeaderView::ResizeToContents);
+  // The page adds and removes items on its own; the map of items is then built again.
+  QAbstractItemModel* model = m_tree.model();
+  for (const auto change : {&QAbstractItemModel::rowsAboutToBeRemoved, &QAbstractItemModel::rowsInserted})
+    connect(model, change, this, [this] { m_itemsKnown = false; });
+  connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_itemsKnown = false; });
+  SetHeader();
+}
+
+void CBalanceColumns::MapItems() {
+  m_items.clear();
+  for (QTreeWidgetItemIterator it(&m_tree); *it != nullptr; ++it)
+    m_items.insert((*it)->data(0, Qt::UserRole).toLongLong(), *it);
+  m_itemsKnown = true;
+}
+
+void CBalanceColumns::SetHeader() {
+  const QString abr = FromUtf8(m_book.TotalsCurrencyAbr());
+  m_tree.setHeaderLabels({QStringLiteral("Cuenta"), QStringLiteral("Saldo"),
+                          abr.isEmpty() ? QStringLiteral("Total") : QStringLiteral("Total (%1)").arg(abr)});
+  QTreeWidgetItem* header = m_tree.headerItem();
+  header->setTextAlignment(kOwnColumn, kFigureAlignment);
+  header->setTextAlignment(kTotalColumn, kFigureAlignment);
+  // Why the whole column has no figures is said where the user looks for it.
+  header->setToolTip(kTotalColumn, FromUtf8(m_book.TotalsProblem()));
+}
+
+std::int64_t CBalanceColumns::DataVersion() const { return m_db.execScalar("PRAGMA data_version"); }
+
+void CBalanceColumns::Refresh() {
+  const std::int64_t version = DataVersion();
+  if (!m_stale && version == m_dataVersion) return;
+  try {
+    m_book.Recount(m_db);
+  } catch (...) {
+    // Figures of another state of the file must not stay on show.
+    m_stale = true;
+    FillAll();
+    throw;
+  }
+  m_stale = false;
+  m_dataVersion = version;
+  FillAll();
+}
+
+void CBalanceColumns::FillAll() {
+  SetHeader();
+  MapItems();
+  for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) Fill(it.value(), m_book.Find(it.key()));
+}
+
+void CBalanceColumns::Fill(QTreeWidgetItem* item, const AccountBalance* balance) {
+  if (balance == nullptr) {
+    for (const int column : {kOwnColumn, kTotalColumn}) {
+      item->setText(column, QString());
+      item->setToolTip(column, QString());
+    }
+    return;
+  }
+  const NumberSeparators& separators = CurrentSeparators();
+  QString own = FromUtf8(BalanceText(balance->own, separators));
+  if (balance->own.value && !balance->currencyAbr.empty()) own += QLatin1Char(' ') + FromUtf8(balance->currencyAbr);
+  item->setText(kOwnColumn, own);
+  item->setToolTip(kOwnColumn, FromUtf8(OwnBalanceNote(*balance)));
+  item->setForeground(kOwnColumn, FigureBrush(balance->own));
+  item->setTextAlignment(kOwnColumn, kFigureAlignment);
+  item->setText(kTotalColumn, FromUtf8(BalanceText(balance->total, separators)));
+  item->setToolTip(kTotalColumn, FromUtf8(TotalBalanceNote(*balance)));
+  item->setForeground(kTotalColumn, FigureBrush(balance->total));
+  item->setTextAlignment(kTotalColumn, kFigureAlignment);
+}
+
+void CBalanceColumns::TransactionWritten(const std::optional<TransactionMove>& before,
+                                         const std::optional<TransactionMove>& after) {
+  // A recount is on its way and will see the row as it is now.
+  if (m_stale) return;
+  if (!m_itemsKnown) MapItems();
+  for (const std::int64_t id : m_book.Apply(before, after)) {
+    if (QTreeWidgetItem* item = m_items.value(id, nullptr)) Fill(item, m_book.Find(id));
+  }
+}
+
+void CBalanceColumns::FileChanged() {
+  m_stale = true;
+  ScheduleRefresh();
+}
+
+// Once the writer has finished (it may still change the tree's items), and
+// once for any number of notices in a row. A hidden tree waits for its next showing.
+void CBalanceColumns::ScheduleRefresh() {
+  if (m_refreshQueued || !m_tree.isVisible()) return;
+  m_refreshQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_refreshQueued = false;
+        if (m_tree.isVisible()) GuardedAction(&m_tree, [&] { Refresh(); });
+      },
+      Qt::QueuedConnection);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <cstdint>
+
+#include "balances/balance_book.h"
+#include "data/write_notices.h"
+
+class CppSQLite3DB;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The "Saldo" and "Total" columns of the account tree: each account's own
+// balance in its currency and its branch's total in the default currency (the
+// header names it), "—" with a tooltip saying why where there is no figure.
+// The tree's items carry the account ID in column 0 under Qt::UserRole.
+//
+// The figures follow the program's writes through their notices
+// (data/write_notices.h): one written transaction updates the accounts it names
+// and the folders above them in place; a change of accounts or currencies
+// recounts once control returns to the event loop. Writes by another program
+// are found by the file's data version when the tree is next refreshed.
+class CBalanceColumns : public QObject, public WriteListener {
+  Q_OBJECT
+
+ public:
+  static constexpr int kOwnColumn = 1;
+  static constexpr int kTotalColumn = 2;
+
+  // Adds the two columns to `tree` and shows its header; counts nothing yet.
+  CBalanceColumns(CppSQLite3DB& db, QTreeWidget& tree);
+
+  // Recounts when the book is stale or another program changed the file, then
+  // fills every item that has not been filled since. Called when the tree is
+  // shown. Throws CppSQLite3Exception; the columns then show nothing.
+  void Refresh();
+
+  const BalanceBook& Book() const { return m_book; }
+  // True until the next Refresh has counted.
+  bool Stale() const { return m_stale; }
+
+  void TransactionWritten(const std::optional<TransactionMove>& before,
+                          const std::optional<TransactionMove>& after) override;
+  void FileChanged() override;
+
+ private:
+  void MapItems();
+  void FillAll();
+  void Fill(QTreeWidgetItem* item, const AccountBalance* balance);
+  void SetHeader();
+  void ScheduleRefresh();
+  std::int64_t DataVersion() const;
+
+  CppSQLite3DB& m_db;
+  QTreeWidget& m_tree;
+  BalanceBook m_book;
+  ScopedWriteListener m_listening;
+  QHash<qint64, QTreeWidgetItem*> m_items;
+  bool m_itemsKnown = false;  // false once the tree's items changed after m_items was made
+  bool m_stale = true;
+  bool m_refreshQueued = false;
+  std::int64_t m_dataVersion = -1;
+};

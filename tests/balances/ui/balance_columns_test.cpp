@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTreeWidget>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "balances/ui/balance_columns.h"
+#include "data/cppsqlite3_db.h"
+#include "data/cppsqlite3_exception.h"
+#include "data/number_separators.h"
+#include "data/schema.h"
+#include "data/write_notices.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int kOwn = CBalanceColumns::kOwnColumn;
+constexpr int kTotal = CBalanceColumns::kTotalColumn;
+
+// Casa (EUR) holds Banco (USD, worth 2 EUR) and Caja (EUR); Sueldo is R+.
+// Transactions: Sueldo -> Caja 100, Caja -> Banco 30 (15 USD).
+class BalanceColumnsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_previous = CurrentSeparators();
+    SetCurrentSeparators({",", "."});
+    db.open(dir.file("Dunro.db"));
+    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+    db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0), (2, 'Dólar', 'USD', 0, 2.0)");
+    db.execDML(
+        "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+        " (0, 1, 'Sueldo', 1, 1, 0), (0, 2, 'Casa', 1, 0, 0), (2, 3, 'Banco', 2, 0, 0), (2, 4, 'Caja', 1, 0, 0)");
+    db.execDML(
+        "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+        " (1, '2024-01-01', 1, 4, 100), (2, '2024-01-02', 4, 3, 30)");
+    for (const auto& [id, parent, name] : std::vector<std::tuple<int, int, const char*>>{
+             {1, 0, "Sueldo"}, {2, 0, "Casa"}, {3, 2, "Banco"}, {4, 2, "Caja"}}) {
+      auto* item = new QTreeWidgetItem(QStringList{QString::fromUtf8(name)});
+      item->setData(0, Qt::UserRole, id);
+      if (parent == 0) tree.addTopLevelItem(item);
+      else Item(parent)->addChild(item);
+      items[id] = item;
+    }
+    columns = new CBalanceColumns(db, tree);
+    tree.resize(500, 300);
+    tree.show();
+    columns->Refresh();
+  }
+  void TearDown() override { SetCurrentSeparators(m_previous); }
+
+  QTreeWidgetItem* Item(int id) { return items.at(id); }
+  QString Own(int id) { return Item(id)->text(kOwn); }
+  QString Total(int id) { return Item(id)->text(kTotal); }
+
+  TempDir dir;
+  CppSQLite3DB db;
+  QTreeWidget tree;
+  CBalanceColumns* columns = nullptr;
+  std::map<int, QTreeWidgetItem*> items;
+
+ private:
+  NumberSeparators m_previous;
+};
+
+TEST_F(BalanceColumnsTest, EachAccountShowsItsBalanceInItsCurrencyAndItsBranchInTheDefaultOne) {
+  EXPECT_EQ(tree.headerItem()->text(kOwn), "Saldo");
+  EXPECT_EQ(tree.headerItem()->text(kTotal), "Total (EUR)");
+  EXPECT_EQ(Own(1), "100,00 EUR");
+  EXPECT_EQ(Own(3), "15,00 USD");
+  EXPECT_EQ(Own(4), "70,00 EUR");
+  EXPECT_EQ(Own(2), "0,00 EUR");
+  EXPECT_EQ(Total(2), "100,00");
+  EXPECT_EQ(Total(3), "30,00");
+  EXPECT_TRUE(Item(4)->toolTip(kOwn).isEmpty());
+}
+
+// The notice of one transaction changes the figures it touches and nothing
+// else: a row written behind the program's back stays uncounted until the file
+// is reported changed, which counts everything again.
+TEST_F(BalanceColumnsTest, ATransactionNoticeUpdatesInPlaceAndAFileNoticeRecounts) {
+  db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (9, '2024-01-09', 4, 1, 1)");
+  const std::optional<TransactionMove> before = ReadTransactionMove(db, 2);
+  db.execDML("UPDATE DUNRO SET AMOUNT = 50 WHERE ID = 2");
+  NoteTransactionWritten(db, before, ReadTransactionMove(db, 2));
+  EXPECT_EQ(Own(4), "50,00 EUR");  // 100 - 50, without the unnoticed 1
+  EXPECT_EQ(Own(3), "25,00 USD");
+  EXPECT_EQ(Total(2), "100,00");
+  EXPECT_EQ(Own(1), "100,00 EUR");
+
+  NoteFileChanged(db);
+  EXPECT_EQ(Own(4), "50,00 EUR");  // counted again once the writer is done
+  QApplication::processEvents();
+  EXPECT_EQ(Own(4), "49,00 EUR");
+  EXPECT_EQ(Own(1), "99,00 EUR");
+}
+
+TEST_F(BalanceColumnsTest, AnotherProgramsWriteIsCountedWhenTheTreeIsShownAgain) {
+  tree.hide();
+  CppSQLite3DB other;
+  other.open(dir.file("Dunro.db"));
+  other.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (9, '2024-01-09', 4, 2, 20)");
+  columns->Refresh();
+  EXPECT_EQ(Own(2), "20,00 EUR");
+  EXPECT_EQ(Own(4), "50,00 EUR");
+}
+
+TEST_F(BalanceColumnsTest, AnAccountWithoutACurrencyShowsADashAndSaysWhy) {
+  db.execDML("DELETE FROM CURRENCIES WHERE ID = 2");
+  NoteFileChanged(db);
+  QApplication::processEvents();
+  for (const int column : {kOwn, kTotal}) {
+    EXPECT_EQ(Item(3)->text(column), "—");
+    EXPECT_TRUE(Item(3)->toolTip(column).startsWith("La moneda de la cuenta ya no existe")) << column;
+  }
+  // Casa's total goes on without Banco, and says so.
+  EXPECT_EQ(Total(2), "70,00");
+  EXPECT_EQ(Item(2)->toolTip(kTotal), "No suma 1 cuenta de la rama cuya moneda no se puede convertir.");
+  // Caja's 30 went to Banco, which is still an account: it stays counted.
+  EXPECT_EQ(Own(4), "70,00 EUR");
+}
+
+TEST_F(BalanceColumnsTest, ItemsTheTreeLostAreNotTouchedByLaterNotices) {
+  delete Item(3);
+  items.erase(3);
+  NoteTransactionWritten(db, std::nullopt, TransactionMove{4, 3, 10});
+  EXPECT_EQ(Own(4), "60,00 EUR");
+  EXPECT_EQ(Total(2), "100,00");
+}
+
+TEST_F(BalanceColumnsTest, ADatabaseErrorEmptiesTheColumnsAndIsReported) {
+  db.execDML("DROP TABLE DUNRO");
+  NoteFileChanged(db);
+  EXPECT_THROW(columns->Refresh(), CppSQLite3Exception);
+  for (const int id : {1, 2, 3, 4}) EXPECT_TRUE(Own(id).isEmpty()) << id;
+  EXPECT_TRUE(columns->Stale());
+}
+
+}  // namespace
