@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "balances/balance_book.h"
 #include "cli/cli_accounts.h"
+#include "cli/cli_balances.h"
 #include "cli/cli_table.h"
 #include "cli/db_check.h"
 #include "cli/ledger_export.h"
@@ -40,6 +42,7 @@ constexpr const char* kUsage =
     "  stats           las filas de la página Estadísticas\n"
     "  journal         las transacciones, en orden de fecha\n"
     "  accounts        el árbol de cuentas\n"
+    "  balances        el saldo de cada cuenta y el total de su rama\n"
     "  currencies      la lista de monedas\n"
     "  export-ledger   el diario en texto para hledger y Ledger\n"
     "  check           comprueba el archivo; estado 1 si encuentra problemas\n"
@@ -70,6 +73,16 @@ const std::map<std::string, CommandInfo>& Commands() {
         "Uso: dunro-cli accounts\n"
         "El árbol de cuentas con la moneda, el atajo y la marca R+ o R− de cada una;\n"
         "csv y json dan el nivel y la cuenta padre en columnas.\n"}},
+      {"balances",
+       {{"--currency"},
+        "Uso: dunro-cli balances [--currency NOMBRE]\n"
+        "El árbol de cuentas con el saldo de cada una (lo que entró menos lo que salió, en\n"
+        "su moneda; las cuentas R+ con el signo cambiado: lo que aportaron) y el total de\n"
+        "su rama, ella incluida, en la moneda elegida (sin --currency: la moneda por\n"
+        "defecto). Las mismas cifras que la página Cuentas y, para una cuenta sin\n"
+        "subcuentas, que el Total de Estadísticas sin fechas en su moneda. Una cuenta sin\n"
+        "moneda convertible no tiene saldo (— en la tabla, vacío en csv, null en json) y\n"
+        "no cuenta en los totales; el porqué va a la salida de errores.\n"}},
       {"currencies", {{}, "Uso: dunro-cli currencies\nLas monedas con su abreviatura y su conversión.\n"}},
       {"export-ledger",
        {{},
@@ -239,6 +252,26 @@ int RunAccounts(CppSQLite3DB& db, const CommandLine& line, std::ostream& out, st
   return kCliOk;
 }
 
+int RunBalances(CppSQLite3DB& db, const CommandLine& line, std::ostream& out, std::ostream& err) {
+  const std::string currency = Option(line, "--currency");
+  if (!currency.empty() && IdByName(db, Table::Currencies, currency) == 0)
+    throw CliError("moneda desconocida: " + currency);
+  BalanceBook book;
+  book.Recount(db, currency);
+  // A currency asked for by name must be able to show the totals; the default
+  // one that cannot still leaves the balances to show.
+  if (!currency.empty() && !book.TotalsProblem().empty()) throw CliError(book.TotalsProblem());
+  std::vector<std::string> notes;
+  int unreachable = 0;
+  WriteTable(out, BalancesTable(db, book, line.format, notes, unreachable), line.format);
+  if (!book.TotalsProblem().empty()) err << "Total: " << book.TotalsProblem() << '\n';
+  for (const std::string& note : notes) err << note << '\n';
+  if (unreachable > 0)
+    err << unreachable << (unreachable == 1 ? " cuenta no cuelga" : " cuentas no cuelgan")
+        << " del árbol y no se muestra" << (unreachable == 1 ? "" : "n") << " (dunro-cli check)\n";
+  return kCliOk;
+}
+
 int RunExportLedger(CppSQLite3DB& db, std::ostream& out, std::ostream& err) {
   const LedgerExportCount count = ExportLedger(db, out);
   if (count.skipped > 0)
@@ -280,6 +313,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (line.command == "stats") return RunStats(db, line, out, err);
     if (line.command == "journal") return RunJournal(db, line, out);
     if (line.command == "accounts") return RunAccounts(db, line, out, err);
+    if (line.command == "balances") return RunBalances(db, line, out, err);
     if (line.command == "export-ledger") return RunExportLedger(db, out, err);
     if (line.command == "check") return RunCheck(db, line, out);
     return RunCurrencies(db, line, out);

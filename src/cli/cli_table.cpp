@@ -113,7 +113,8 @@ void WriteCsv(std::ostream& out, const CliTable& table) {
   line(table.headers);
   for (const auto& row : table.rows) {
     std::vector<std::string> cells;
-    for (const CliCell& cell : row) cells.push_back(cell.number ? NumberText(cell) : cell.text);
+    for (const CliCell& cell : row)
+      cells.push_back(cell.null ? std::string() : cell.number ? NumberText(cell) : cell.text);
     line(cells);
   }
 }
@@ -125,7 +126,7 @@ void WriteJson(std::ostream& out, const CliTable& table) {
     const auto& row = table.rows[r];
     for (size_t c = 0; c < row.size() && c < table.headers.size(); ++c) {
       out << (c > 0 ? ", " : "") << JsonString(table.headers[c]) << ": ";
-      out << (row[c].number ? NumberText(row[c]) : JsonString(row[c].text));
+      out << (row[c].null ? std::string("null") : row[c].number ? NumberText(row[c]) : JsonString(row[c].text));
     }
     out << '}';
   }

@@ -12,6 +12,7 @@ struct CliCell {
   std::string text;
   std::optional<double> number;
   int decimals = 2;  // 4 for conversion factors, 0 for IDs and counts (printed as `text`)
+  bool null = false;  // no value: the text in a table, empty in csv, null in json
 };
 
 // The rows a command prints, in one of three formats.

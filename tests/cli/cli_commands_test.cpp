@@ -387,7 +387,7 @@ TEST_F(CliCommandsTest, CheckReportsADamagedFileWithoutReadingItsRows) {
 }
 
 TEST_F(CliCommandsTest, EveryCommandHasItsOwnHelpWithoutOpeningTheFile) {
-  const char* commands[] = {"stats", "journal", "accounts", "currencies", "export-ledger", "check"};
+  const char* commands[] = {"stats", "journal", "accounts", "balances", "currencies", "export-ledger", "check"};
   for (const char* command : commands) {
     SCOPED_TRACE(command);
     EXPECT_EQ(Run({command, "--help"}, dir.file("no-existe.db")), kCliOk) << err.str();
@@ -407,7 +407,7 @@ TEST_F(CliCommandsTest, VersionNeedsNoFileAndNoCommand) {
 }
 
 TEST_F(CliCommandsTest, NewCommandsRefuseOptionsTheyDoNotHave) {
-  for (const char* command : {"accounts", "export-ledger", "check"}) {
+  for (const char* command : {"accounts", "balances", "export-ledger", "check"}) {
     SCOPED_TRACE(command);
     EXPECT_EQ(Run({command, "--filter", "x"}), kCliError);
     EXPECT_NE(err.str().find("opción desconocida: --filter"), std::string::npos) << err.str();

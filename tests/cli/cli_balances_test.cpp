@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_run.h"
+#include "data/cppsqlite3_db.h"
+#include "data/number_separators.h"
+#include "data/schema.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Two currencies (a dollar is worth half a euro), a branch holding an account
+// of each, an income, an expense with a sub-account whose name needs quoting in
+// csv, and an account without a currency whose one transaction is left out.
+class CliBalancesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_previous = CurrentSeparators();
+    SetCurrentSeparators({",", "."});
+    path = dir.file("Dunro.db");
+    CppSQLite3DB db;
+    db.open(path);
+    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+    db.execDML(
+        "INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0), (2, 'Dólar', 'USD', 0, 0.5),"
+        " (3, 'Cero', 'CER', 0, 0)");
+    db.execDML(
+        "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+        " (0, 1, 'Sueldo', 1, 1, 0), (0, 2, 'Casa', 1, 0, 0), (2, 3, 'Banco', 2, 0, 0), (2, 4, 'Caja', 1, 0, 0),"
+        " (0, 5, 'Comida', 1, 0, 1), (0, 6, 'Sin moneda', 0, 0, 0), (5, 8, 'Bar \"La Esquina\", tapas', 1, 0, 1)");
+    db.execDML(
+        "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+        " (1, '2024-01-01', 1, 4, 1500), (2, '2024-01-02', 4, 3, 100), (3, '2024-01-03', 3, 5, 30),"
+        " (4, '2024-01-04', 4, 8, 12.5), (5, '2024-01-05', 6, 4, 7), (6, '2024-01-06', 4, 2, 1234.56)");
+  }
+  void TearDown() override { SetCurrentSeparators(m_previous); }
+
+  int Run(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    args.insert(args.begin(), {"--db", path});
+    return RunCli(args, out, err);
+  }
+
+  TempDir dir;
+  std::string path;
+  std::ostringstream out;
+  std::ostringstream err;
+
+ private:
+  NumberSeparators m_previous;
+};
+
+TEST_F(CliBalancesTest, CsvGivesEachAccountsBalanceAndItsBranchTotal) {
+  const struct {
+    std::vector<std::string> args;
+    const char* csv;
+  } cases[] = {
+      // Banco got 100 EUR = 200 USD and paid 30 USD = 15 EUR: 170 USD, 85 EUR.
+      // Casa: 1234.56 of its own + 85 + Caja's 152.94. Sueldo (R+) shows what it brought in.
+      {{"--format", "csv", "balances"},
+       "ID,Cuenta,Moneda,Saldo,Total\r\n"
+       "1,Sueldo,EUR,1500.00,1500.00\r\n"
+       "2,Casa,EUR,1234.56,1472.50\r\n"
+       "3,Banco,USD,170.00,85.00\r\n"
+       "4,Caja,EUR,152.94,152.94\r\n"
+       "5,Comida,EUR,15.00,27.50\r\n"
+       "8,\"Bar \"\"La Esquina\"\", tapas\",EUR,12.50,12.50\r\n"
+       "6,Sin moneda,,,\r\n"},
+      {{"--format", "csv", "balances", "--currency", "Dólar"},
+       "ID,Cuenta,Moneda,Saldo,Total\r\n"
+       "1,Sueldo,EUR,1500.00,3000.00\r\n"
+       "2,Casa,EUR,1234.56,2945.00\r\n"
+       "3,Banco,USD,170.00,170.00\r\n"
+       "4,Caja,EUR,152.94,305.88\r\n"
+       "5,Comida,EUR,15.00,55.00\r\n"
+       "8,\"Bar \"\"La Esquina\"\", tapas\",EUR,12.50,25.00\r\n"
+       "6,Sin moneda,,,\r\n"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run(c.args), kCliOk) << err.str();
+    EXPECT_EQ(out.str(), c.csv);
+    EXPECT_EQ(err.str(), "Sin moneda: La cuenta no tiene moneda: su saldo no se puede calcular ni sumar a los totales.\n");
+  }
+}
+
+TEST_F(CliBalancesTest, TableAndJsonShowTheMissingFiguresTheirOwnWay) {
+  ASSERT_EQ(Run({"balances"}), kCliOk) << err.str();
+  EXPECT_EQ(out.str(),
+            "Cuenta                     Moneda     Saldo  Total (EUR)  ID\n"
+            "Sueldo                     EUR     1.500,00     1.500,00   1\n"
+            "Casa                       EUR     1.234,56     1.472,50   2\n"
+            "  Banco                    USD       170,00        85,00   3\n"
+            "  Caja                     EUR       152,94       152,94   4\n"
+            "Comida                     EUR        15,00        27,50   5\n"
+            "  Bar \"La Esquina\", tapas  EUR        12,50        12,50   8\n"
+            "Sin moneda                                —            —   6\n");
+  ASSERT_EQ(Run({"--format", "json", "balances"}), kCliOk);
+  EXPECT_NE(out.str().find("{\"ID\": 6, \"Cuenta\": \"Sin moneda\", \"Moneda\": \"\", \"Saldo\": null, \"Total\": null}"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("{\"ID\": 3, \"Cuenta\": \"Banco\", \"Moneda\": \"USD\", \"Saldo\": 170.00, \"Total\": 85.00}"),
+            std::string::npos)
+      << out.str();
+}
+
+TEST_F(CliBalancesTest, ACurrencyThatCannotShowTheTotalsIsRefused) {
+  const struct {
+    const char* currency;
+    const char* message;
+  } cases[] = {
+      {"Libra", "dunro-cli: moneda desconocida: Libra\n"},
+      {"Cero", "dunro-cli: La moneda «Cero» tiene factor de conversión 0: los importes no se pueden convertir a ella.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.currency);
+    EXPECT_EQ(Run({"balances", "--currency", c.currency}), kCliError);
+    EXPECT_EQ(err.str(), c.message);
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
+TEST_F(CliBalancesTest, ADefaultCurrencyOfFactorZeroStillShowsTheBalances) {
+  {
+    CppSQLite3DB db;
+    db.open(path);
+    db.execDML("UPDATE CURRENCIES SET DEFAULT_CUR = (ID = 3)");
+  }
+  ASSERT_EQ(Run({"--format", "csv", "balances"}), kCliOk);
+  EXPECT_NE(out.str().find("3,Banco,USD,170.00,\r\n"), std::string::npos) << out.str();
+  EXPECT_EQ(err.str().rfind("Total: La moneda «Cero» tiene factor de conversión 0", 0), 0u) << err.str();
+}
+
+}  // namespace
