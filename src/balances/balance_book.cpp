@@ -40,9 +40,10 @@ constexpr const char* kNoCurrencyAtAll = "No hay ninguna moneda en la que sumar 
 constexpr const char* kNothingConvertible =
     "Ninguna cuenta de esta rama tiene una moneda que se pueda convertir: no hay total.";
 
-std::string FactorZeroText(const std::string& currencyName) {
-  return "La moneda «" + currencyName +
-         "» de la cuenta tiene factor de conversión 0: su saldo no se puede calcular ni sumar a los totales.";
+std::string FactorText(const std::string& currencyName, double factor) {
+  return "La moneda «" + currencyName + "» de la cuenta tiene " +
+         (factor < 0.0 ? "un factor de conversión negativo" : "factor de conversión 0") +
+         ": su saldo no se puede calcular ni sumar a los totales.";
 }
 
 // R+ accounts show what they brought in as a positive figure. Subtracting from
@@ -111,7 +112,8 @@ void BalanceBook::ReadTotalsCurrency(CppSQLite3DB& db, const std::string& totals
 void BalanceBook::ReadAccountCurrencies(CppSQLite3DB& db) {
   m_noCurrencyWhy.assign(m_accounts.size(), std::string());
   CppSQLite3Query query = db.execQuery(
-      "SELECT A.ID, A.ID_CUR, C.ID, C.NAME, C.ABR FROM ACCOUNTS A LEFT JOIN CURRENCIES C ON C.ID = A.ID_CUR");
+      "SELECT A.ID, A.ID_CUR, C.ID, C.NAME, C.ABR, C.CONVERSION FROM ACCOUNTS A"
+      " LEFT JOIN CURRENCIES C ON C.ID = A.ID_CUR");
   for (; !query.eof(); query.nextRow()) {
     const int index = IndexOf(query.getInt64Field(0));
     if (index < 0) continue;
@@ -123,7 +125,7 @@ void BalanceBook::ReadAccountCurrencies(CppSQLite3DB& db) {
     if (query.fieldIsNull(2))
       m_noCurrencyWhy[i] = query.getInt64Field(1) == 0 ? kNoCurrencyAssigned : kCurrencyGone;
     else
-      m_noCurrencyWhy[i] = FactorZeroText(query.getStringField(3));
+      m_noCurrencyWhy[i] = FactorText(query.getStringField(3), query.getFloatField(5));
   }
 }
 

@@ -57,16 +57,17 @@ const std::vector<Book>& Books() {
        2,
        {5, 3, 50}},
       {"what the rules leave out: no currency, factor 0, a missing account, a NULL amount",
-       {"INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 2.0), (2, 'Cero', 'CER', 0, 0.0)",
+       {"INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 2.0), (2, 'Cero', 'CER', 0, 0.0),"
+        " (3, 'Vieja', 'VIE', 0, -1.5)",
         "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
         " (0, 1, 'Ventas', 1, 1, 0), (0, 2, 'Activo', 1, 0, 0), (2, 3, 'Banco', 1, 0, 0),"
         " (2, 4, 'Sin moneda', 0, 0, 0), (2, 5, 'Borrada', 7, 0, 0), (2, 6, 'Nula', 2, 0, 0),"
-        " (0, 8, 'Gastos', 1, 0, 1)",
+        " (0, 8, 'Gastos', 1, 0, 1), (0, 9, 'Negativa', 3, 0, 0)",
         "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
         " (1, '2024-01-01', 1, 3, 500), (2, '2024-01-02', 3, 4, 60), (3, '2024-01-03', 4, 3, 25),"
         " (4, '2024-01-04', 5, 8, 9), (5, '2024-01-05', 3, 99, 11), (6, '2024-01-06', 98, 3, 13),"
         " (7, '2024-01-07', 3, 6, 7), (8, '2024-01-08', 6, 8, 3), (9, '2024-01-09', 3, 8, NULL),"
-        " (10, '2024-01-10', 2, 8, 1.5)"},
+        " (10, '2024-01-10', 2, 8, 1.5), (11, '2024-01-11', 9, 3, 4), (12, '2024-01-12', 3, 9, 6)"},
        2,
        {3, 2, 40}},
       {"a deep branch and an account whose parent is gone",
@@ -313,7 +314,8 @@ TEST(BalanceBookTest, AccountsWithoutAConvertibleCurrencyShowNoFigureAndSayWhy) 
       {4, "La cuenta no tiene moneda", "1 transacción no se ha sumado porque su cuenta de origen no tiene moneda"},
       {5, "La moneda de la cuenta ya no existe", "1 transacción no se ha sumado"},
       {6, "La moneda «Cero» de la cuenta tiene factor de conversión 0", "1 transacción no se ha sumado"},
-      {3, "", "1 transacción no se ha sumado porque su cuenta de origen no tiene moneda"},
+      {9, "La moneda «Vieja» de la cuenta tiene un factor de conversión negativo", "1 transacción no se ha sumado"},
+      {3, "", "2 transacciones no se han sumado porque su cuenta de origen no tiene moneda"},
       {3, "", "2 transacciones no se han sumado porque una de sus cuentas ya no existe."},
       {1, "", ""},
   };
