@@ -9,6 +9,7 @@
 #include "balances/balance_book.h"
 #include "cli/cli_accounts.h"
 #include "cli/cli_balances.h"
+#include "cli/cli_copies.h"
 #include "cli/cli_table.h"
 #include "cli/db_check.h"
 #include "cli/ledger_export.h"
@@ -46,6 +47,7 @@ constexpr const char* kUsage =
     "  currencies      la lista de monedas\n"
     "  export-ledger   el diario en texto para hledger y Ledger\n"
     "  check           comprueba el archivo; estado 1 si encuentra problemas\n"
+    "  copies          las copias automáticas del archivo\n"
     "dunro-cli ORDEN --help explica cada orden; dunro-cli --version da la versión.\n";
 
 // Each command with its options and its own --help text.
@@ -102,6 +104,15 @@ const std::map<std::string, CommandInfo>& Commands() {
         "inexistentes, padres o monedas que faltan, nombres, atajos y abreviaturas\n"
         "repetidos, más de una moneda por defecto. Una línea por problema; estado 1 si\n"
         "hay alguno, 0 si no.\n"}},
+      {"copies",
+       {{},
+        "Uso: dunro-cli copies\n"
+        "Las copias que el programa hace del archivo al empezar (en la carpeta \"copias\"\n"
+        "a su lado, o en la carpeta de datos del usuario si allí no se puede escribir),\n"
+        "de la más nueva a la más vieja: fecha, tamaño en bytes, número de transacciones,\n"
+        "la comprobación de integridad de SQLite y el archivo, que se abre con\n"
+        "dunro --db ARCHIVO. No abre el archivo de datos, así que también sirve cuando\n"
+        "este se ha perdido o dañado.\n"}},
   };
   return kCommands;
 }
@@ -308,8 +319,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       out << (line.command.empty() ? kUsage : Commands().at(line.command).usage);
       return kCliOk;
     }
+    const DatabaseLocation location = CurrentDatabaseLocation(line.db);
+    const std::string path = GetDatabasePath(location);
+    if (line.command == "copies") {
+      WriteTable(out, CopiesTable(path, location), line.format);
+      return kCliOk;
+    }
     CppSQLite3DB db;
-    OpenDatabaseReadOnly(db, GetDatabasePath(CurrentDatabaseLocation(line.db)));
+    OpenDatabaseReadOnly(db, path);
     if (line.command == "stats") return RunStats(db, line, out, err);
     if (line.command == "journal") return RunJournal(db, line, out);
     if (line.command == "accounts") return RunAccounts(db, line, out, err);

@@ -97,8 +97,14 @@ sqlite3_stmt* CppSQLite3DB::prepareBound(std::string_view sql, const Params& par
   return guard.release();
 }
 
+void CppSQLite3DB::runBeforeFirstWrite() {
+  if (!m_beforeFirstWrite) return;
+  std::exchange(m_beforeFirstWrite, {})();
+}
+
 int CppSQLite3DB::execUnbound(std::string_view sql) {
   checkOpen();
+  runBeforeFirstWrite();
   const char* tail = sql.data();
   const char* end = sql.data() + sql.size();
   while (tail < end) {
@@ -117,6 +123,7 @@ int CppSQLite3DB::execUnbound(std::string_view sql) {
 
 int CppSQLite3DB::execDML(std::string_view sql, std::initializer_list<std::string_view> params) {
   if (params.size() == 0) return execUnbound(sql);
+  runBeforeFirstWrite();
   StatementGuard guard(prepareBound(sql, params));
   int step = SQLITE_ROW;
   while ((step = sqlite3_step(guard.get())) == SQLITE_ROW) {
@@ -127,6 +134,7 @@ int CppSQLite3DB::execDML(std::string_view sql, std::initializer_list<std::strin
 
 int CppSQLite3DB::execDML(std::string_view sql, std::span<const std::string> params) {
   if (params.empty()) return execUnbound(sql);
+  runBeforeFirstWrite();
   StatementGuard guard(prepareBound(sql, params));
   int step = SQLITE_ROW;
   while ((step = sqlite3_step(guard.get())) == SQLITE_ROW) {

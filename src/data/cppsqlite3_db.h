@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -9,6 +10,7 @@
 #include "data/cppsqlite3_query.h"
 #include "data/text_encoding.h"
 
+class RowChangeSink;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -59,7 +61,18 @@ class CppSQLite3DB {
 
   sqlite3* handle() const noexcept { return m_db; }
 
+  // Where writers record the rows they change (RecordedWrite); none by default.
+  // The sink is not owned.
+  void setChangeSink(RowChangeSink* sink) noexcept { m_changeSink = sink; }
+  RowChangeSink* changeSink() const noexcept { return m_changeSink; }
+
+  // Runs `hook` once, right before the next statement that may change the file
+  // (the first execDML), then forgets it: the start-up copy makes the first
+  // write of a run wait until it holds the file as it was.
+  void setBeforeFirstWrite(std::function<void()> hook) { m_beforeFirstWrite = std::move(hook); }
+
  private:
+  void runBeforeFirstWrite();
   void openWithFlags(const std::string& path, int flags);
   void checkOpen() const;
   [[noreturn]] void throwError(int code) const;
@@ -71,4 +84,6 @@ class CppSQLite3DB {
   sqlite3* m_db = nullptr;
   int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
   TextEncoding m_encoding = TextEncoding::Utf8;
+  RowChangeSink* m_changeSink = nullptr;
+  std::function<void()> m_beforeFirstWrite;
 };

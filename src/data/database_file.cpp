@@ -141,6 +141,12 @@ DatabaseLocation CurrentDatabaseLocation(std::optional<std::string> override) {
   return location;
 }
 
+std::string DataHomeFolder(const DatabaseLocation& location) {
+  const bool xdgUsable = !location.xdgDataHome.empty() && fs::path(location.xdgDataHome).is_absolute();
+  const fs::path dataHome = xdgUsable ? fs::path(location.xdgDataHome) : fs::path(location.home) / ".local" / "share";
+  return (dataHome / "dunro").string();
+}
+
 std::string GetDatabasePath(const DatabaseLocation& location) {
   if (location.override) return *location.override;
   const fs::path folder = fs::path(location.programPath).parent_path();
@@ -149,13 +155,7 @@ std::string GetDatabasePath(const DatabaseLocation& location) {
   if (!IsSystemProgramFolder(folder) && (fs::exists(besideProgram, error) || IsWritableFolder(folder)))
     return besideProgram.string();
 
-  fs::path dataHome;
-  if (!location.xdgDataHome.empty() && fs::path(location.xdgDataHome).is_absolute()) {
-    dataHome = location.xdgDataHome;
-  } else {
-    dataHome = fs::path(location.home) / ".local" / "share";
-  }
-  const fs::path dataFolder = dataHome / "dunro";
+  const fs::path dataFolder = DataHomeFolder(location);
   fs::create_directories(dataFolder, error);
   return (dataFolder / kDatabaseFileName).string();
 }

@@ -21,6 +21,10 @@ std::string ProgramFilePath();
 // The location of the running process, with the given --db override.
 DatabaseLocation CurrentDatabaseLocation(std::optional<std::string> override);
 
+// The program's own folder under the user's data folder: $XDG_DATA_HOME/dunro
+// when that is an absolute path, else ~/.local/share/dunro. Not created here.
+std::string DataHomeFolder(const DatabaseLocation& location);
+
 // Returns the database path: the --db file when given; else "Dunro.db" in the
 // program's folder when it is there or the folder can be written, unless that
 // folder is one of installed programs (/usr/bin, /usr/local/bin, ...); else

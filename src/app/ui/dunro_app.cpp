@@ -1,11 +1,16 @@
 #include "app/ui/dunro_app.h"
 
+#include <sqlite3.h>
+
+#include <QApplication>
 #include <QSystemTrayIcon>
 #include <iostream>
 
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "app/ui/dlg_main.h"
+#include "copies/startup_copy.h"
+#include "data/database_file.h"
 #include "data/cppsqlite3_exception.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/user_prompt.h"
@@ -13,12 +18,16 @@
 CDunroApp::CDunroApp(std::vector<std::string> arguments, PagesFactory makePages)
     : m_arguments(std::move(arguments)), m_makePages(std::move(makePages)) {}
 
-CDunroApp::~CDunroApp() = default;
+CDunroApp::~CDunroApp() {
+  m_db.setBeforeFirstWrite({});
+  m_copy.reset();
+}
 
 int CDunroApp::Run() {
   const CommandLine commandLine = ParseCommandLine(m_arguments);
   const std::string why = PrepareDatabase(m_db, commandLine);
   if (!why.empty()) return Fail(why);
+  StartCopy();
 
   try {
     std::unique_ptr<CMainPages> pages = m_makePages(*this);
@@ -28,6 +37,23 @@ int CDunroApp::Run() {
     return Fail(error.errorMessage());
   }
   return 0;
+}
+
+// Starts the copy of the open file. The window does not wait for it; the first
+// write of the run does, so the copy always holds the file as it was before the
+// run changed anything. A failure is told once the window's loop runs.
+void CDunroApp::StartCopy() {
+  const char* file = sqlite3_db_filename(m_db.handle(), "main");
+  if (file == nullptr || *file == '\0') return;
+  const std::string path = file;
+  m_copy = std::make_unique<StartupCopy>(
+      path, CopyFoldersFor(path, CurrentDatabaseLocation(std::nullopt)), CopyStamp::Now(),
+      [](const CopyOutcome& outcome) {
+        if (outcome.result != CopyOutcome::Result::Failed) return;
+        QMetaObject::invokeMethod(
+            qApp, [text = outcome.message] { Prompt().Tell(nullptr, FromUtf8(text)); }, Qt::QueuedConnection);
+      });
+  m_db.setBeforeFirstWrite([copy = m_copy.get()] { copy->Wait(); });
 }
 
 // Returns 1; tells the user why start-up stops, in a message box and on stderr.

@@ -9,6 +9,8 @@
 #include "app/ui/main_pages.h"
 #include "data/cppsqlite3_db.h"
 
+class StartupCopy;
+
 // The program: owns the one database connection for the run, prepares it and
 // runs the main window until it closes.
 class CDunroApp {
@@ -20,7 +22,8 @@ class CDunroApp {
   CDunroApp(std::vector<std::string> arguments, PagesFactory makePages);
   ~CDunroApp();
 
-  // Runs the start-up: separators, database, main window. Returns the exit
+  // Runs the start-up: separators, database, the copy of the file (on a thread
+  // of its own), main window. Returns the exit
   // status: 0 when the main window closed, 1 when start-up could not go on (the
   // reason is shown and written to stderr).
   int Run();
@@ -33,8 +36,11 @@ class CDunroApp {
  private:
   int Fail(const std::string& why);
   bool TrayAvailable() const;
+  void StartCopy();
 
   std::vector<std::string> m_arguments;
   PagesFactory m_makePages;
   std::optional<bool> m_trayAvailable;
+  // Ends (stopped if need be) before the connection closes.
+  std::unique_ptr<StartupCopy> m_copy;
 };

@@ -6,9 +6,13 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "app/ui/dlg_main.h"
 #include "app/ui/fake_pages.h"
+#include "data/cppsqlite3_db.h"
+#include "data/database_file.h"
 #include "data/number_separators.h"
 #include "support/temp_dir.h"
 #include "support/ui/recording_prompt.h"
@@ -25,6 +29,29 @@ void CloseMainWindowSoon(bool* wasShown) {
       }
     }
   });
+}
+
+// Closes the main window once `until` holds, or after five seconds.
+void CloseMainWindowWhen(std::function<bool()> until) {
+  auto* timer = new QTimer;
+  auto* waited = new int(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, waited, until] {
+    if (!until() && ++*waited < 500) return;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<CDlgMain*>(widget)) dialog->close();
+    timer->deleteLater();
+    delete waited;
+  });
+  timer->start(10);
+}
+
+// A data file with one row in each table.
+void MakeDataFile(const std::string& path) {
+  CppSQLite3DB db;
+  OpenDatabase(db, path);
+  db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)");
+  db.execDML("INSERT INTO ACCOUNTS VALUES (0, 1, 'Caja', 0, 0, 1, 0, 0)");
+  db.execDML("INSERT INTO DUNRO VALUES (1, '2024-03-01', 1, 1, 12.5, '')");
 }
 
 class DunroAppTest : public ::testing::Test {
@@ -98,6 +125,46 @@ TEST_F(DunroAppTest, UnusableStartsExitNonZeroAndSayWhy) {
                              [](QWidget* w) { return qobject_cast<CDlgMain*>(w) != nullptr; }));
   }
   EXPECT_TRUE(failingPage.created.size() == 3);
+}
+
+TEST_F(DunroAppTest, StartCopiesTheFileBesideItWhileTheWindowRuns) {
+  const std::string path = m_dir.file("Dunro.db");
+  MakeDataFile(path);
+  const auto copies = [this] {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(m_dir.file("copias"), error), end; !error && it != end;
+         it.increment(error))
+      names.push_back(it->path().filename().string());
+    return names;
+  };
+  FakePages pages;
+  CloseMainWindowWhen([&] { return !copies().empty(); });
+  EXPECT_EQ(Run({"/opt/dunro/dunro", "--db", path}, &pages), 0);
+
+  ASSERT_EQ(copies().size(), 1u);
+  EXPECT_TRUE(copies()[0].starts_with("Dunro_")) << copies()[0];
+  EXPECT_TRUE(m_prompt.told.isEmpty());
+}
+
+TEST_F(DunroAppTest, ACopyThatCannotBeMadeIsToldOnceAndTheProgramGoesOn) {
+  const std::string path = m_dir.file("Dunro.db");
+  MakeDataFile(path);
+  std::ofstream(m_dir.file("copias")) << "a file where the folder would go";
+  std::ofstream(m_dir.file("xdg")) << "and another";
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> savedXdg = xdg ? std::optional<std::string>(xdg) : std::nullopt;
+  setenv("XDG_DATA_HOME", m_dir.file("xdg").c_str(), 1);
+
+  FakePages pages;
+  CloseMainWindowWhen([this] { return !m_prompt.told.isEmpty(); });
+  const int status = Run({"/opt/dunro/dunro", "--db", path}, &pages);
+  savedXdg ? setenv("XDG_DATA_HOME", savedXdg->c_str(), 1) : unsetenv("XDG_DATA_HOME");
+
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(m_prompt.told.size(), 1);
+  EXPECT_TRUE(m_prompt.told[0].startsWith(QStringLiteral("No se ha podido hacer la copia automática"))) << m_prompt.told[0].toStdString();
+  EXPECT_EQ(pages.created.size(), 4u);
 }
 
 }  // namespace

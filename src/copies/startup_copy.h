@@ -1,0 +1,61 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "copies/copy_folder.h"
+#include "copies/copy_name.h"
+
+// What the copy at start-up did.
+struct CopyOutcome {
+  enum class Result {
+    Made,       // a new copy was written
+    Unchanged,  // the newest copy already holds what the file holds
+    NotNeeded,  // the file holds no rows, or is itself a copy
+    Failed,     // no copy; `message` says why, in Spanish
+    Stopped,    // the program ended first; nothing was left behind
+  };
+  Result result = Result::NotNeeded;
+  std::string copyPath;  // the copy made, or the newest copy when unchanged
+  std::string message;
+  int pruned = 0;        // old copies removed
+};
+
+// Makes the start-up copy of the data file at `dataPath`, in the calling thread,
+// on a connection of its own:
+//  1. takes a read lock on the file and holds it to the end, so the copy is the
+//     file as it was at that moment and no write can commit meanwhile;
+//  2. skips a file with no rows, and a file that is itself a copy;
+//  3. skips when the newest copy holds exactly the same content;
+//  4. else copies the file with SQLite's online backup into the copy folder
+//     (beside the file, else the fallback), first under a hidden temporary name,
+//     then renamed to CopyFileName(stem, now);
+//  5. removes the copies that CopiesToPrune names, from both folders.
+// Raising `stop` ends it early, removing a partial copy.
+CopyOutcome MakeStartupCopy(const std::string& dataPath, const CopyFolders& folders, const CopyStamp& now,
+                            const std::atomic<bool>& stop);
+
+// MakeStartupCopy run on a thread of its own, so that the window never waits for
+// it. `done` is called on that thread with the outcome, once.
+class StartupCopy {
+ public:
+  using Done = std::function<void(const CopyOutcome&)>;
+
+  StartupCopy(std::string dataPath, CopyFolders folders, CopyStamp now, Done done);
+  // Stops the copy (a partial copy is removed) and waits for the thread.
+  ~StartupCopy();
+  StartupCopy(const StartupCopy&) = delete;
+  StartupCopy& operator=(const StartupCopy&) = delete;
+
+  // Blocks until the copy has ended; returns its outcome.
+  CopyOutcome Wait();
+
+ private:
+  std::atomic<bool> m_stop{false};
+  std::once_flag m_joined;
+  CopyOutcome m_outcome;
+  std::thread m_thread;
+};

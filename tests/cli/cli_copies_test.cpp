@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cli/cli_run.h"
+#include "copies/copy_folder.h"
+#include "copies/startup_copy.h"
+#include "data/cppsqlite3_db.h"
+#include "data/database_file.h"
+#include "data/number_separators.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class CliCopiesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_previous = CurrentSeparators();
+    SetCurrentSeparators({",", "."});
+    CppSQLite3DB db;
+    OpenDatabase(db, path);
+    db.execDML("INSERT INTO ACCOUNTS VALUES (0, 1, 'Caja', 0, 0, 0, 0, 0), (0, 2, 'Banco', 0, 0, 0, 0, 0)");
+    AddTransactions(db, 1, 3);
+  }
+  void TearDown() override { SetCurrentSeparators(m_previous); }
+
+  void AddTransactions(CppSQLite3DB& db, int first, int count) {
+    for (int id = first; id < first + count; ++id)
+      db.execDML("INSERT INTO DUNRO VALUES (" + std::to_string(id) + ", '2024-03-01', 1, 2, 1.5, '')");
+  }
+  void CopyAt(const CopyStamp& stamp) {
+    const std::atomic<bool> stop{false};
+    const DatabaseLocation location{"", std::nullopt, "", dir.file("home")};
+    ASSERT_EQ(MakeStartupCopy(path, CopyFoldersFor(path, location), stamp, stop).result, CopyOutcome::Result::Made);
+  }
+  int Run(const std::vector<std::string>& extra) {
+    std::vector<std::string> args{"--db", path, "copies"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    out.str("");
+    err.str("");
+    return RunCli(args, out, err);
+  }
+
+  TempDir dir;
+  std::string path = dir.file("Dunro.db");
+  std::ostringstream out;
+  std::ostringstream err;
+
+ private:
+  NumberSeparators m_previous;
+};
+
+TEST_F(CliCopiesTest, ListsCopiesNewestFirstWithTheirCountsAndCheck) {
+  CopyAt({2024, 3, 4, 9, 0, 0});
+  {
+    CppSQLite3DB db;
+    OpenDatabase(db, path);
+    AddTransactions(db, 4, 2);
+  }
+  CopyAt({2024, 3, 5, 18, 30, 5});
+  const std::string damaged = dir.file("copias/Dunro_2024-03-06_07-00-00.db");
+  std::ofstream(damaged) << "SQLite format 3" << std::string(1, '\0') << std::string(200, 'x');
+
+  EXPECT_EQ(Run({"--format", "csv"}), kCliOk) << err.str();
+  std::istringstream lines(out.str());
+  const auto next = [&lines] {
+    std::string line;
+    std::getline(lines, line, '\n');
+    if (line.ends_with('\r')) line.pop_back();
+    return line;
+  };
+  const std::string header = next(), newest = next(), middle = next(), oldest = next();
+  EXPECT_EQ(next(), "");
+  EXPECT_EQ(header, "Fecha,Tamaño,Transacciones,Integridad,Archivo");
+  EXPECT_TRUE(newest.starts_with("06/03/2024 07:00:00,")) << newest;
+  EXPECT_NE(newest.find(damaged), std::string::npos);
+  EXPECT_EQ(newest.find(",ok,"), std::string::npos) << newest;
+  const std::string second = dir.file("copias/Dunro_2024-03-05_18-30-05.db");
+  EXPECT_EQ(middle, "05/03/2024 18:30:05," + std::to_string(std::filesystem::file_size(second)) + ",5,ok," + second);
+  EXPECT_TRUE(oldest.starts_with("04/03/2024 09:00:00,")) << oldest;
+  EXPECT_NE(oldest.find(",3,ok,"), std::string::npos) << oldest;
+}
+
+TEST_F(CliCopiesTest, CopiesOfALostFileAreStillListed) {
+  CopyAt({2024, 3, 4, 9, 0, 0});
+  std::filesystem::remove(path);
+  EXPECT_EQ(Run({}), kCliOk) << err.str();
+  EXPECT_NE(out.str().find("04/03/2024 09:00:00"), std::string::npos) << out.str();
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(CliCopiesTest, NoCopiesGiveAnEmptyList) {
+  EXPECT_EQ(Run({"--format", "json"}), kCliOk);
+  EXPECT_EQ(out.str(), "[]\n");
+}
+
+}  // namespace
