@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "data/cppsqlite3_db.h"
-#include "data/cppsqlite3_transaction.h"
+#include "data/recorded_write.h"
 
 namespace {
 
@@ -43,10 +43,15 @@ std::vector<std::int64_t> LoadBranchIds(CppSQLite3DB& db, std::int64_t rootId) {
 }
 
 int DeleteAccountBranch(CppSQLite3DB& db, std::int64_t rootId) {
-  CppSQLite3Transaction transaction(db);
-  const std::string ids = IdList(LoadBranchIds(db, rootId));
+  const std::string name = db.execQuery("SELECT NAME FROM ACCOUNTS WHERE ID = " + std::to_string(rootId)).getStringField(0);
+  RecordedWrite write(db, "la eliminación de la cuenta «" + name + "»");
+  const std::vector<std::int64_t> branch = LoadBranchIds(db, rootId);
+  const std::string ids = IdList(branch);
+  const std::string transactions = "ACCOUNT_FROM IN " + ids + " OR ACCOUNT_TO IN " + ids;
+  write.Touch(Table::Accounts, branch);
+  write.TouchWhere(Table::Dunro, transactions);
   const int deleted = db.execDML("DELETE FROM ACCOUNTS WHERE ID IN " + ids);
-  db.execDML("DELETE FROM DUNRO WHERE ACCOUNT_FROM IN " + ids + " OR ACCOUNT_TO IN " + ids);
-  transaction.commit();
+  db.execDML("DELETE FROM DUNRO WHERE " + transactions);
+  write.Commit();
   return deleted;
 }

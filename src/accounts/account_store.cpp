@@ -1,6 +1,7 @@
 #include "account_store.h"
 
 #include "data/cppsqlite3_db.h"
+#include "data/recorded_write.h"
 #include "data/schema.h"
 
 namespace {
@@ -29,19 +30,25 @@ std::optional<AccountRecord> LoadAccountRecord(CppSQLite3DB& db, std::int64_t id
 
 void UpdateAccount(CppSQLite3DB& db, std::int64_t id, const AccountEntry& entry) {
   const std::int64_t currencyId = IdByName(db, Table::Currencies, entry.currencyName);
+  RecordedWrite write(db, "el cambio de la cuenta «" + entry.name + "»");
+  write.Touch(Table::Accounts, id);
   db.execDML("UPDATE ACCOUNTS SET NAME = ?, SHORTCUT1 = " + Dec(entry.shortcut.modifiers) +
                  ", SHORTCUT2 = " + Dec(entry.shortcut.key) + ", RPLUS = " + Dec(entry.rplus) +
                  ", RMINUS = " + Dec(entry.rminus) + ", ID_CUR = " + Dec(currencyId) + " WHERE ID = " + Dec(id),
              {entry.name});
+  write.Commit();
 }
 
 std::int64_t InsertAccount(CppSQLite3DB& db, std::int64_t parentId, const AccountEntry& entry) {
   const std::int64_t currencyId = IdByName(db, Table::Currencies, entry.currencyName);
   const std::int64_t id = NewId(db, Table::Accounts);
+  RecordedWrite write(db, "la nueva cuenta «" + entry.name + "»");
+  write.Touch(Table::Accounts, id);
   db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, SHORTCUT1, SHORTCUT2, ID_CUR, RPLUS, RMINUS) VALUES (" +
                  Dec(parentId) + ", " + Dec(id) + ", ?, " + Dec(entry.shortcut.modifiers) + ", " +
                  Dec(entry.shortcut.key) + ", " + Dec(currencyId) + ", " + Dec(entry.rplus) + ", " +
                  Dec(entry.rminus) + ")",
              {entry.name});
+  write.Commit();
   return id;
 }

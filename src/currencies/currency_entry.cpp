@@ -2,6 +2,7 @@
 
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
+#include "data/recorded_write.h"
 #include "data/schema.h"
 #include "res/string_table.h"
 
@@ -89,14 +90,20 @@ std::int64_t StoreCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, co
   const std::string flag = entry.isDefault ? "1" : "0";
   const std::string factor = FactorLiteral(entry.conversion.value_or(0.0));
   if (target.IsModify()) {
+    RecordedWrite write(db, "el cambio de la moneda «" + entry.name + "»");
+    write.Touch(Table::Currencies, target.id);
     db.execDML("UPDATE CURRENCIES SET NAME = ?, ABR = ?, DEFAULT_CUR = " + flag + ", CONVERSION = " + factor +
                    " WHERE ID = " + std::to_string(target.id),
                {entry.name, entry.abr});
+    write.Commit();
     return target.id;
   }
   const std::int64_t id = NewId(db, Table::Currencies);
+  RecordedWrite write(db, "la nueva moneda «" + entry.name + "»");
+  write.Touch(Table::Currencies, id);
   db.execDML("INSERT INTO CURRENCIES (ID, NAME, ABR, DEFAULT_CUR, CONVERSION) VALUES (" + std::to_string(id) +
                  ", ?, ?, " + flag + ", " + factor + ")",
              {entry.name, entry.abr});
+  write.Commit();
   return id;
 }

@@ -4,6 +4,7 @@
 
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
+#include "data/recorded_write.h"
 #include "res/string_table.h"
 
 namespace {
@@ -50,5 +51,11 @@ std::int64_t CurrencyIdFromCell(const std::string& idText) {
 }
 
 int DeleteCurrency(CppSQLite3DB& db, std::int64_t id) {
-  return db.execDML("DELETE FROM CURRENCIES WHERE ID = " + std::to_string(id) + ";");
+  const std::string where = " WHERE ID = " + std::to_string(id);
+  const std::string name = db.execQuery("SELECT NAME FROM CURRENCIES" + where).getStringField(0);
+  RecordedWrite write(db, "la eliminación de la moneda «" + name + "»");
+  write.Touch(Table::Currencies, id);
+  const int removed = db.execDML("DELETE FROM CURRENCIES" + where + ";");
+  write.Commit();
+  return removed;
 }

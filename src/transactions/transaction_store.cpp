@@ -7,6 +7,7 @@
 #include "data/cppsqlite3_exception.h"
 #include "data/date_text.h"
 #include "data/number_text.h"
+#include "data/recorded_write.h"
 #include "data/schema.h"
 #include "transactions/transaction_rules.h"
 
@@ -39,6 +40,8 @@ JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form, std::s
   const std::int64_t toId = ExistingAccountId(db, form.to);
   const std::string storedDate = ToStoredDate(form.date);
 
+  RecordedWrite write(db, (modify ? "el cambio de la transacción del " : "la nueva transacción del ") + form.date);
+  write.Touch(Table::Dunro, id);
   if (modify) {
     db.execDML("UPDATE DUNRO SET ID_DATE = ?, ACCOUNT_FROM = " + std::to_string(fromId) +
                    ", ACCOUNT_TO = " + std::to_string(toId) + ", AMOUNT = " + amount +
@@ -50,9 +53,14 @@ JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form, std::s
                    ", " + amount + ", ?)",
                {storedDate, form.remark});
   }
+  write.Commit();
   return {storedDate, form.from, form.to, FormatAmount(form.amount, separators), form.remark, std::to_string(id)};
 }
 
 void DeleteTransaction(CppSQLite3DB& db, std::string_view idText) {
-  db.execDML("DELETE FROM DUNRO WHERE ID = " + std::to_string(TransactionIdFromText(idText)));
+  const std::int64_t id = TransactionIdFromText(idText);
+  RecordedWrite write(db, "la eliminación de una transacción");
+  write.Touch(Table::Dunro, id);
+  db.execDML("DELETE FROM DUNRO WHERE ID = " + std::to_string(id));
+  write.Commit();
 }

@@ -1,0 +1,63 @@
+#include "data/sql_value.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+
+SqlValue SqlValue::FromColumn(sqlite3_stmt* statement, int column) {
+  SqlValue value;
+  value.m_type = sqlite3_column_type(statement, column);
+  switch (value.m_type) {
+    case SQLITE_INTEGER:
+      value.m_integer = sqlite3_column_int64(statement, column);
+      break;
+    case SQLITE_FLOAT:
+      value.m_real = sqlite3_column_double(statement, column);
+      break;
+    case SQLITE_TEXT: {
+      // In a UTF-8 file (every file of the program) the bytes come as stored,
+      // whatever character set they are in; binding them back stores them unchanged.
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      value.m_bytes.assign(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+      break;
+    }
+    case SQLITE_BLOB: {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+      value.m_bytes.assign(bytes != nullptr ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+      break;
+    }
+    default:
+      break;
+  }
+  return value;
+}
+
+int SqlValue::Bind(sqlite3_stmt* statement, int index) const {
+  switch (m_type) {
+    case SQLITE_INTEGER:
+      return sqlite3_bind_int64(statement, index, m_integer);
+    case SQLITE_FLOAT:
+      return sqlite3_bind_double(statement, index, m_real);
+    case SQLITE_TEXT:
+      return sqlite3_bind_text(statement, index, m_bytes.data(), static_cast<int>(m_bytes.size()), SQLITE_TRANSIENT);
+    case SQLITE_BLOB:
+      return sqlite3_bind_blob(statement, index, m_bytes.data(), static_cast<int>(m_bytes.size()), SQLITE_TRANSIENT);
+    default:
+      return sqlite3_bind_null(statement, index);
+  }
+}
+
+bool SqlValue::operator==(const SqlValue& other) const {
+  if (m_type != other.m_type) return false;
+  switch (m_type) {
+    case SQLITE_INTEGER:
+      return m_integer == other.m_integer;
+    case SQLITE_FLOAT:
+      return std::bit_cast<std::uint64_t>(m_real) == std::bit_cast<std::uint64_t>(other.m_real);
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+      return m_bytes == other.m_bytes;
+    default:
+      return true;
+  }
+}

@@ -1,0 +1,176 @@
+#include "undo/undo_history.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "accounts/account_branch.h"
+#include "accounts/account_store.h"
+#include "currencies/currency_entry.h"
+#include "currencies/currency_list.h"
+#include "data/cppsqlite3_exception.h"
+#include "data/number_separators.h"
+#include "support/temp_dir.h"
+#include "transactions/transaction_store.h"
+#include "undo_test_db.h"
+
+namespace {
+
+const NumberSeparators kSpanish{",", "."};
+
+AccountEntry Account(const std::string& name, const std::string& currency) {
+  AccountEntry entry;
+  entry.name = name;
+  entry.shortcut = {3, 116};
+  entry.currencyName = currency;
+  return entry;
+}
+
+struct Action {
+  const char* what;
+  std::function<void(CppSQLite3DB&)> run;
+};
+
+// One action of each kind the program writes, through the program's own writers.
+const Action kActions[] = {
+    {"new transaction",
+     [](CppSQLite3DB& db) { SaveTransaction(db, {"06/03/2024", "9", 9.99, "Cartera", "Comida", "pan"}, "", kSpanish); }},
+    {"modified transaction",
+     [](CppSQLite3DB& db) { SaveTransaction(db, {"07/03/2024", "1", 1.0, "Banco", "Comida", "x"}, "2", kSpanish); }},
+    {"deleted transaction", [](CppSQLite3DB& db) { DeleteTransaction(db, "2"); }},
+    {"new account", [](CppSQLite3DB& db) { InsertAccount(db, 2, Account("Ahorro", "Dólar")); }},
+    {"modified account", [](CppSQLite3DB& db) { UpdateAccount(db, 2, Account("Banco nuevo", "Dólar")); }},
+    {"deleted branch", [](CppSQLite3DB& db) { DeleteAccountBranch(db, 2); }},
+    {"new currency",
+     [](CppSQLite3DB& db) { StoreCurrencyEntry(db, {"Libra", "GBP", false, 1.17}, {0, 0}); }},
+    {"modified currency",
+     [](CppSQLite3DB& db) {
+       StoreCurrencyEntry(db, {"Dólar", "USD", false, 0.9123}, {CurrencyTarget::kModifyMode, 2});
+     }},
+    {"deleted currency", [](CppSQLite3DB& db) { DeleteCurrency(db, 2); }},
+};
+
+TEST(UndoHistoryTest, UndoAndRedoOfEachKindOfChangeGiveBackTheExactRows) {
+  for (const Action& action : kActions) {
+    SCOPED_TRACE(action.what);
+    TempDir dir;
+    UndoTestDb t(dir.file("Dunro.db"));
+    const std::vector<std::string> before = t.Rows();
+    action.run(t.db);
+    const std::vector<std::string> after = t.Rows();
+    ASSERT_NE(after, before);
+    ASSERT_EQ(t.history.UndoCount(), 1u);
+
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(t.history.Undo(t.db).result, UndoOutcome::Result::Done);
+      EXPECT_EQ(t.Rows(), before);
+      EXPECT_EQ(t.history.Redo(t.db).result, UndoOutcome::Result::Done);
+      EXPECT_EQ(t.Rows(), after);
+    }
+    EXPECT_FALSE(t.db.inTransaction());
+  }
+}
+
+TEST(UndoHistoryTest, ChangesAreUndoneLatestFirstAndANewChangeEndsTheRedos) {
+  TempDir dir;
+  UndoTestDb t(dir.file("Dunro.db"));
+  const std::vector<std::string> start = t.Rows();
+  DeleteTransaction(t.db, "5");
+  const std::vector<std::string> oneDeleted = t.Rows();
+  // The freed ID 5 is given again: the undos must not confuse the two rows.
+  SaveTransaction(t.db, {"08/03/2024", "3", 3.0, "Casa", "Comida", "otra"}, "", kSpanish);
+  DeleteAccountBranch(t.db, 1);
+
+  EXPECT_EQ(t.history.Undo(t.db).change.label, "la eliminación de la cuenta «Casa»");
+  EXPECT_EQ(t.history.Undo(t.db).change.label, "la nueva transacción del 08/03/2024");
+  EXPECT_EQ(t.Rows(), oneDeleted);
+  EXPECT_EQ(t.history.Undo(t.db).result, UndoOutcome::Result::Done);
+  EXPECT_EQ(t.Rows(), start);
+  EXPECT_EQ(t.history.Undo(t.db).result, UndoOutcome::Result::Nothing);
+
+  t.history.Redo(t.db);
+  EXPECT_EQ(t.history.RedoCount(), 2u);
+  InsertAccount(t.db, 0, Account("Viajes", ""));
+  EXPECT_FALSE(t.history.CanRedo());
+  EXPECT_EQ(t.history.UndoCount(), 2u);
+}
+
+TEST(UndoHistoryTest, WritesThatChangeNothingOrFailLeaveNoStep) {
+  TempDir dir;
+  UndoTestDb t(dir.file("Dunro.db"));
+  DeleteTransaction(t.db, "99");                                                   // no such row
+  StoreCurrencyEntry(t.db, {"Euro", "EUR", true, 1.0}, {CurrencyTarget::kModifyMode, 1});  // the same values
+  EXPECT_THROW(SaveTransaction(t.db, {"09/03/2024", "1", 1.0, "Casa", "Nadie", ""}, "", kSpanish),
+               CppSQLite3Exception);
+  EXPECT_FALSE(t.history.CanUndo());
+}
+
+// Another program (a second connection) changes the rows a change left; the undo
+// (or redo) must refuse, write nothing and drop that change.
+TEST(UndoHistoryTest, UndoRefusedAfterAnotherProgramChangedTheRowsWritesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(CppSQLite3DB&)> action;
+    const char* otherProgram;
+    bool undoFirst;  // the change is undone, then redone against the other program's write
+  };
+  const Case cases[] = {
+      {"new transaction changed", kActions[0].run, "UPDATE DUNRO SET OBS = 'mío' WHERE ID = 6", false},
+      {"new transaction deleted", kActions[0].run, "DELETE FROM DUNRO WHERE ID = 6", false},
+      {"modified transaction: one column", kActions[1].run, "UPDATE DUNRO SET AMOUNT = 1.01 WHERE ID = 2", false},
+      {"modified transaction: same value, other type", kActions[1].run, "UPDATE DUNRO SET OBS = 1 WHERE ID = 2",
+       false},
+      {"deleted transaction's ID taken", kActions[2].run,
+       "INSERT INTO DUNRO VALUES (2, '2024-01-01', 1, 4, 3.0, 'nueva')", false},
+      {"deleted branch: an ID taken again", kActions[5].run,
+       "INSERT INTO ACCOUNTS VALUES (0, 3, 'Otra', 0, 0, 1, 0, 0)", false},
+      {"deleted branch: a transaction's ID taken again", kActions[5].run,
+       "INSERT INTO DUNRO VALUES (4, '2024-01-01', 1, 6, 3.0, '')", false},
+      {"modified account renamed again", kActions[4].run, "UPDATE ACCOUNTS SET NAME = 'Caja' WHERE ID = 2", false},
+      {"new currency's factor changed", kActions[6].run, "UPDATE CURRENCIES SET CONVERSION = 1.2 WHERE ID = 3",
+       false},
+      {"redo after the row came back changed", kActions[2].run, "UPDATE DUNRO SET OBS = 'otra' WHERE ID = 2", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.file("Dunro.db");
+    UndoTestDb t(path);
+    c.action(t.db);
+    if (c.undoFirst) ASSERT_EQ(t.history.Undo(t.db).result, UndoOutcome::Result::Done);
+    CppSQLite3DB other;
+    other.open(path);
+    other.execDML(c.otherProgram);
+    const std::vector<std::string> rows = t.Rows();
+    const int version = other.execScalar("PRAGMA data_version");
+
+    const UndoOutcome outcome = c.undoFirst ? t.history.Redo(t.db) : t.history.Undo(t.db);
+    EXPECT_EQ(outcome.result, UndoOutcome::Result::Refused);
+    EXPECT_TRUE(outcome.message.starts_with(c.undoFirst ? "No se puede rehacer " : "No se puede deshacer "))
+        << outcome.message;
+    EXPECT_EQ(t.Rows(), rows);
+    EXPECT_EQ(other.execScalar("PRAGMA data_version"), version);  // no commit from us at all
+    EXPECT_FALSE(t.history.CanUndo() || t.history.CanRedo());
+    EXPECT_FALSE(t.db.inTransaction());
+  }
+}
+
+TEST(UndoHistoryTest, ADatabaseErrorKeepsTheChangeForLater) {
+  TempDir dir;
+  const std::string path = dir.file("Dunro.db");
+  UndoTestDb t(path);
+  DeleteAccountBranch(t.db, 2);
+  const std::vector<std::string> rows = t.Rows();
+  {
+    CppSQLite3DB other;
+    other.open(path);
+    other.execDML("BEGIN EXCLUSIVE");
+    t.db.setBusyTimeout(0);
+    EXPECT_THROW(t.history.Undo(t.db), CppSQLite3Exception);
+  }
+  EXPECT_EQ(t.Rows(), rows);
+  EXPECT_EQ(t.history.UndoCount(), 1u);
+  EXPECT_EQ(t.history.Undo(t.db).result, UndoOutcome::Result::Done);
+}
+
+}  // namespace
