@@ -3,6 +3,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/database_file.h"
+#include "data/error_text.h"
 #include "data/number_separators.h"
 
 std::string PrepareDatabase(CppSQLite3DB& db, const CommandLine& commandLine) {
@@ -13,7 +14,7 @@ std::string PrepareDatabase(CppSQLite3DB& db, const CommandLine& commandLine) {
     OpenDatabase(db, path);
   } catch (const CppSQLite3Exception& error) {
     db.close();
-    return error.errorMessage();
+    return DatabaseErrorText(error).Full();
   }
   return {};
 }

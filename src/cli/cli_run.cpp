@@ -17,6 +17,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/database_file.h"
+#include "data/error_text.h"
 #include "data/number_separators.h"
 #include "data/number_text.h"
 #include "data/schema.h"
@@ -337,7 +338,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   } catch (const CliError& error) {
     err << "dunro-cli: " << error.what() << '\n';
   } catch (const CppSQLite3Exception& error) {
-    err << "dunro-cli: " << error.errorMessage() << '\n';
+    err << "dunro-cli: " << DatabaseErrorText(error).Full() << '\n';
   }
   return kCliError;
 }

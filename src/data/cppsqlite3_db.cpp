@@ -5,12 +5,13 @@
 #include <utility>
 
 #include "data/cppsqlite3_exception.h"
+#include "data/data_refusal.h"
 
 namespace {
 
 constexpr const char* kNotOpen = "Database not open";
 constexpr const char* kUnstorable =
-    "El texto contiene caracteres que este archivo de datos no puede guardar";
+    "El texto contiene caracteres que este archivo de datos no puede guardar. Quítelos y vuelva a intentarlo.";
 
 // Owns a statement until it is handed on, so an exception on the way releases it.
 class StatementGuard {
@@ -36,6 +37,14 @@ CppSQLite3DB::~CppSQLite3DB() {
 
 void CppSQLite3DB::open(const std::string& path) {
   openWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  // A commit must survive a power cut right after it; the journal and the file
+  // format stay as they are, so other programs still read the file.
+  try {
+    execDML("PRAGMA synchronous = EXTRA");
+  } catch (...) {
+    close();
+    throw;
+  }
 }
 
 void CppSQLite3DB::openReadOnly(const std::string& path) { openWithFlags(path, SQLITE_OPEN_READONLY); }
@@ -75,7 +84,7 @@ void CppSQLite3DB::bindText(sqlite3_stmt* statement, int index, std::string_view
   int rc = SQLITE_OK;
   if (m_encoding == TextEncoding::Windows1252 && !IsAscii(text)) {
     const auto converted = Utf8ToWindows1252(text);
-    if (!converted) throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, kUnstorable);
+    if (!converted) throw DataRefusal(kUnstorable);
     rc = sqlite3_bind_text(statement, index, converted->data(), static_cast<int>(converted->size()),
                            SQLITE_TRANSIENT);
   } else {

@@ -28,8 +28,9 @@ class CppSQLite3DB {
   CppSQLite3DB(const CppSQLite3DB&) = delete;
   CppSQLite3DB& operator=(const CppSQLite3DB&) = delete;
 
-  // Opens (or creates) the file at a UTF-8 path and sets the busy timeout.
-  // Throws when SQLite cannot open it; the connection then stays closed.
+  // Opens (or creates) the file at a UTF-8 path, sets the busy timeout and makes
+  // every commit durable (synchronous EXTRA). Throws when SQLite cannot open it;
+  // the connection then stays closed.
   void open(const std::string& path);
   // Opens an existing file for reading only; never creates or writes it.
   void openReadOnly(const std::string& path);

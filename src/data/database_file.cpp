@@ -12,6 +12,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/cppsqlite3_transaction.h"
+#include "data/data_refusal.h"
 #include "data/schema.h"
 
 namespace fs = std::filesystem;
@@ -24,14 +25,16 @@ constexpr int kUtf8FileVersion = 1;
 
 constexpr std::array<Table, 3> kTables = {Table::Accounts, Table::Dunro, Table::Currencies};
 
-[[noreturn]] void FailWithPath(const std::string& path, const std::string& why,
-                               int code = CppSQLite3Exception::kWrapperError) {
-  throw CppSQLite3Exception(code, path + ": " + why);
+// Our own finding about the file, said to the user with its path.
+[[noreturn]] void Refuse(const std::string& path, const char* before, const char* after) {
+  throw DataRefusal(std::string(before) + " «" + path + "»" + after);
 }
 
-// The same error with the file's path put in front of its detail.
+// The same error with the file's path put in front of its detail; our own
+// refusals already name it.
 [[noreturn]] void FailWithPath(const std::string& path, const CppSQLite3Exception& error) {
-  FailWithPath(path, error.detail(), error.errorCode());
+  if (const auto* refusal = dynamic_cast<const DataRefusal*>(&error)) throw DataRefusal(*refusal);
+  throw CppSQLite3Exception(error.errorCode(), path + ": " + error.detail());
 }
 
 // Folders of installed programs. Root can write to them, but a data file never
@@ -60,12 +63,13 @@ bool IsWritableFolder(const fs::path& folder) {
 // starting with SQLite's 16-byte header.
 void CheckExistingFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) FailWithPath(path, "no se puede leer el archivo de datos");
+  if (!file) Refuse(path, "No se puede leer el archivo de datos", ". Compruebe que tiene permiso para leerlo.");
   std::array<char, 16> header{};
   file.read(header.data(), header.size());
   static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
   if (file.gcount() != 16 || !std::equal(header.begin(), header.end(), kMagic))
-    FailWithPath(path, "el archivo no es una base de datos SQLite");
+    Refuse(path, "El archivo",
+           " no es un archivo de datos de Dunro (no es una base de datos SQLite). Abra el archivo correcto.");
 }
 
 // Creates the tables the file lacks, all or none; a new file is also marked as
@@ -165,7 +169,8 @@ void OpenDatabase(CppSQLite3DB& db, const std::string& path) {
   const bool exists = fs::exists(path, error);
   if (!exists || fs::file_size(path, error) == 0) {
     if (exists && ::access(path.c_str(), R_OK | W_OK) != 0)
-      FailWithPath(path, "no se puede escribir el archivo de datos");
+      Refuse(path, "No se puede escribir en el archivo de datos",
+             ", que está vacío. Compruebe que tiene permiso para escribirlo.");
     CreateNewDatabase(db, path);
     return;
   }
@@ -186,7 +191,7 @@ void OpenDatabase(CppSQLite3DB& db, const std::string& path) {
 
 void OpenDatabaseReadOnly(CppSQLite3DB& db, const std::string& path) {
   std::error_code error;
-  if (!fs::exists(path, error)) FailWithPath(path, "el archivo de datos no existe");
+  if (!fs::exists(path, error)) Refuse(path, "El archivo de datos", " no existe.");
   CheckExistingFile(path);
   try {
     db.openReadOnly(path);

@@ -5,6 +5,7 @@
 
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
+#include "data/data_refusal.h"
 #include "data/date_text.h"
 #include "data/number_text.h"
 #include "data/recorded_write.h"
@@ -17,7 +18,7 @@ namespace {
 // transaction that no list or statistic can place.
 std::int64_t ExistingAccountId(CppSQLite3DB& db, const std::string& name) {
   const std::int64_t id = IdByName(db, Table::Accounts, name);
-  if (id == 0) throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, AccountGoneText(name));
+  if (id == 0) throw DataRefusal(AccountGoneText(name));
   return id;
 }
 

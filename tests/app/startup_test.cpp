@@ -49,6 +49,19 @@ TEST_F(PrepareDatabaseTest, ReopensAnExistingFileKeepingItsRows) {
   EXPECT_EQ(again.execScalar("SELECT COUNT(*) FROM CURRENCIES"), 1);
 }
 
+// Durable commits without changing what other programs read: the journal mode
+// stays the rollback journal of the Windows program.
+TEST_F(PrepareDatabaseTest, CommitsAreDurableAndTheJournalStaysAsItWas) {
+  const std::string path = m_dir.file("Dunro.db");
+  for (const char* start : {"new file", "existing file"}) {
+    SCOPED_TRACE(start);
+    ASSERT_EQ(PrepareDatabase(m_db, WithFile(path)), "");
+    EXPECT_EQ(m_db.execScalar("PRAGMA synchronous"), 3);  // EXTRA
+    EXPECT_EQ(m_db.execQuery("PRAGMA journal_mode").getStringField(0), "delete");
+    m_db.close();
+  }
+}
+
 TEST_F(PrepareDatabaseTest, ReadsTheLocaleSeparators) {
   SetCurrentSeparators({"#", "#"});
   ASSERT_EQ(PrepareDatabase(m_db, WithFile(m_dir.file("Dunro.db"))), "");

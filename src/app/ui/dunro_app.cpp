@@ -12,6 +12,7 @@
 #include "copies/startup_copy.h"
 #include "data/database_file.h"
 #include "data/cppsqlite3_exception.h"
+#include "data/error_text.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/user_prompt.h"
 
@@ -34,7 +35,7 @@ int CDunroApp::Run() {
     CDlgMain dialog(*pages, {commandLine.text, TrayAvailable()});
     dialog.Run();
   } catch (const CppSQLite3Exception& error) {
-    return Fail(error.errorMessage());
+    return Fail(DatabaseErrorText(error).Full());
   }
   return 0;
 }

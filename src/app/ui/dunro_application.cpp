@@ -1,6 +1,7 @@
 #include "app/ui/dunro_application.h"
 
 #include "data/cppsqlite3_exception.h"
+#include "data/error_text.h"
 #include "res/ui/pictures.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/user_prompt.h"
@@ -20,7 +21,7 @@ bool CDunroApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const CppSQLite3Exception& error) {
-    Prompt().Tell(nullptr, FromUtf8(error.errorMessage()));
+    Prompt().Tell(nullptr, FromUtf8(DatabaseErrorText(error).Full()));
     return false;
   }
 }

@@ -1,0 +1,47 @@
+#include "data/error_text.h"
+
+#include <sqlite3.h>
+
+#include "data/cppsqlite3_exception.h"
+#include "data/data_refusal.h"
+
+namespace {
+
+const char* SentenceFor(int code) {
+  switch (code) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "Otro programa está usando el archivo de datos y no lo ha dejado libre. No se ha guardado nada: "
+             "cierre ese programa o espere un momento y vuelva a intentarlo.";
+    case SQLITE_FULL:
+      return "El disco donde está el archivo de datos está lleno. No se ha guardado nada: libere espacio y "
+             "vuelva a intentarlo.";
+    case SQLITE_READONLY:
+      return "El archivo de datos es de solo lectura, así que no se puede guardar nada. Compruebe los permisos "
+             "del archivo y de su carpeta.";
+    case SQLITE_CORRUPT:
+      return "El archivo de datos está dañado. Haga una copia de él y revíselo con «dunro-cli check», o vuelva "
+             "a una copia de seguridad.";
+    case SQLITE_NOTADB:
+      return "El archivo no es un archivo de datos de Dunro (no es una base de datos SQLite). Abra el archivo "
+             "correcto.";
+    case SQLITE_CONSTRAINT:
+      return "El archivo de datos ha rechazado el cambio porque contradice una de sus reglas (por ejemplo, un "
+             "número repetido). No se ha guardado nada: vuelva a cargar la página e inténtelo de nuevo.";
+    case SQLITE_IOERR:
+      return "No se ha podido leer o escribir el archivo de datos (un error del disco o del sistema). Compruebe "
+             "el disco y vuelva a intentarlo.";
+    case SQLITE_CANTOPEN:
+      return "No se puede abrir el archivo de datos. Compruebe que el archivo y su carpeta existen y que tiene "
+             "permiso para usarlos.";
+    default:
+      return "Ha ocurrido un error al usar el archivo de datos. No se ha guardado nada de esta acción.";
+  }
+}
+
+}  // namespace
+
+ErrorText DatabaseErrorText(const CppSQLite3Exception& error) {
+  if (const auto* refusal = dynamic_cast<const DataRefusal*>(&error)) return {refusal->userText(), {}};
+  return {SentenceFor(error.errorCode()), error.errorMessage()};
+}
