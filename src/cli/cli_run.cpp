@@ -174,8 +174,8 @@ std::string Option(const CommandLine& line, const std::string& name) {
 // A date as the date field would hold it, or an error for one it would refuse.
 std::string FieldDate(const std::string& text, const char* option) {
   if (text.empty()) return text;
-  const auto accepted = date_mask::AcceptEdit(text, '/');
-  if (!accepted || accepted->size() != date_mask::kCompleteLength)
+  const auto accepted = date_mask::Normalize(text, '/');
+  if (!accepted || date_mask::Classify(*accepted, '/') != date_mask::DateState::Complete)
     throw CliError(std::string("fecha no válida en ") + option + ": " + text);
   return *accepted;
 }

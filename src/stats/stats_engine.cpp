@@ -9,6 +9,7 @@
 #include "data/schema.h"
 #include "stats/conversion_rules.h"
 #include "transactions/account_cache.h"
+#include "widgets/date_mask.h"
 
 namespace {
 
@@ -22,7 +23,13 @@ size_t CharacterCount(std::string_view text) {
   return count;
 }
 
-bool IncompleteDate(std::string_view text) { return !text.empty() && CharacterCount(text) < kDateLength; }
+// Short, or a date of the field's shape that names no day (the field lets one
+// stand, marked).
+bool IncompleteDate(std::string_view text) {
+  if (text.empty()) return false;
+  if (CharacterCount(text) < kDateLength) return true;
+  return date_mask::HasDateShape(text) && !date_mask::IsCompleteDate(text);
+}
 
 StatsResult Refusal(std::string message, StatsField focus) {
   StatsResult result;

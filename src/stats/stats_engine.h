@@ -49,7 +49,8 @@ struct StatsResult {
 };
 
 // The date check alone: the from-date message when that text is not empty and
-// shorter than 10 characters, else the same for the to date; none when both pass.
+// shorter than 10 characters, or of the date field's shape but no real day;
+// else the same for the to date; none when both pass.
 std::optional<StatsResult> CheckStatsDates(std::string_view fromDate, std::string_view toDate);
 
 // Runs the statistics over the DUNRO rows: the date check, the factor of the

@@ -3,16 +3,9 @@
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
 #include "res/string_table.h"
+#include "widgets/date_mask.h"
 
 namespace {
-
-constexpr size_t kCompleteDateLength = 10;
-
-size_t CharacterCount(std::string_view text) {
-  size_t count = 0;
-  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
-}
 
 Refusal RefuseWith(int messageId, FormField focus) { return {messageId, focus, LoadString(messageId)}; }
 
@@ -52,7 +45,8 @@ namespace {
 
 // The rules in order; the amount is read from its text when the separators are given.
 std::optional<Refusal> Validate(CppSQLite3DB& db, const TransactionForm& form, const AmountSyntax* amountSyntax) {
-  if (CharacterCount(form.date) < kCompleteDateLength) return RefuseWith(ids::kDateInvalid, FormField::Date);
+  // The field lets an impossible date stand (marked), so the rule asks for a real day.
+  if (!date_mask::IsCompleteDate(form.date)) return RefuseWith(ids::kDateInvalid, FormField::Date);
   if (form.amountText.empty()) return RefuseWith(ids::kAmountMissing, FormField::Amount);
   double amount = form.amount;
   if (amountSyntax != nullptr) {

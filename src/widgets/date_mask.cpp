@@ -19,7 +19,6 @@ std::string EnvironmentTimeLocale() {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsSeparatorPlace(size_t position) { return position == 2 || position == 5; }
 
 }  // namespace
 
@@ -72,14 +71,85 @@ bool IsValidDate(int day, int month, int year) {
   return day <= last;
 }
 
-bool IsDatePrefix(std::string_view text, char separator) {
-  if (text.size() > kCompleteLength) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (IsSeparatorPlace(i) ? text[i] != separator : !IsDigit(text[i])) return false;
+namespace {
+
+constexpr size_t kPartLength[] = {2, 2, 4};
+
+bool IsSeparatorLike(char c, char separator) {
+  return c == separator || c == '/' || c == '-' || c == '.' || c == ' ';
+}
+
+// The field's text in its parts; `count` of them are present (the separators
+// plus one), the others are empty.
+struct Parts {
+  std::string part[3];
+  size_t count = 1;
+
+  size_t Start(size_t p) const {
+    size_t start = 0;
+    for (size_t i = 0; i < p; ++i) start += part[i].size() + 1;
+    return start;
   }
-  const std::string_view day = text.substr(0, 2);
-  const std::string_view month = text.size() > 3 ? text.substr(3, 2) : std::string_view();
-  const std::string_view year = text.size() > 6 ? text.substr(6, 4) : std::string_view();
+  size_t End(size_t p) const { return Start(p) + part[p].size(); }
+  // The part the cursor stands in: at its start, inside or at its end.
+  size_t At(size_t cursor) const {
+    for (size_t p = 0; p + 1 < count; ++p)
+      if (cursor <= End(p)) return p;
+    return count - 1;
+  }
+  std::string Join(char separator) const {
+    std::string text = part[0];
+    for (size_t p = 1; p < count; ++p) text += separator + part[p];
+    return text;
+  }
+};
+
+// The parts of a text the field holds: digits and its own separator only.
+std::optional<Parts> Split(std::string_view text, char separator) {
+  Parts parts;
+  for (const char c : text) {
+    if (c == separator) {
+      if (parts.count == 3) return std::nullopt;
+      ++parts.count;
+    } else if (IsDigit(c) && parts.part[parts.count - 1].size() < kPartLength[parts.count - 1]) {
+      parts.part[parts.count - 1] += c;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return parts;
+}
+
+// The selection's digits removed; its separators stay, so no part moves.
+std::string WithoutDigits(std::string_view text, size_t from, size_t to) {
+  std::string result(text.substr(0, from));
+  for (size_t i = from; i < to && i < text.size(); ++i)
+    if (!IsDigit(text[i])) result += text[i];
+  if (to < text.size()) result += text.substr(to);
+  return result;
+}
+
+// Parts left empty at the end go with their separators.
+void DropEmptyTail(Parts& parts) {
+  while (parts.count > 1 && parts.part[parts.count - 1].empty()) --parts.count;
+}
+
+// The texts a part may still become: typed on to its full length or, for a
+// day or a month of one digit, given its leading zero.
+bool Completes(int value, size_t width, const std::string& typed) {
+  if (Begins(value, static_cast<int>(width), typed)) return true;
+  return width == 2 && typed.size() == 1 && value == typed[0] - '0';
+}
+
+}  // namespace
+
+DateState Classify(std::string_view text, char separator) {
+  if (text.empty()) return DateState::Empty;
+  const std::optional<Parts> parts = Split(text, separator);
+  if (!parts) return DateState::Impossible;
+  const std::string& day = parts->part[0];
+  const std::string& month = parts->part[1];
+  const std::string& year = parts->part[2];
   // The years that begin with the typed year digits form one range.
   int first = 0;
   int last = 0;
@@ -90,33 +160,135 @@ bool IsDatePrefix(std::string_view text, char separator) {
   }
   first = std::max(first, 1900);
   last = std::min(last, 9998);
-  // Some completion of the typed digits must be a valid date.
+  // Some completion of the typed digits must be a real day.
   for (int d = 1; d <= 31; ++d) {
-    if (!Begins(d, 2, day)) continue;
+    if (!Completes(d, 2, day)) continue;
     for (int m = 1; m <= 12; ++m) {
-      if (!Begins(m, 2, month)) continue;
+      if (!Completes(m, 2, month)) continue;
       for (int y = first; y <= last; ++y) {
-        if (IsValidDate(d, m, y)) return true;
+        if (!IsValidDate(d, m, y)) continue;
+        const bool complete = day.size() == 2 && month.size() == 2 && year.size() == 4;
+        return complete ? DateState::Complete : DateState::Incomplete;
       }
     }
   }
-  return false;
+  return DateState::Impossible;
 }
 
-std::optional<std::string> AcceptEdit(std::string_view proposed, char separator) {
-  std::string result;
-  for (const char c : proposed) {
-    if (IsSeparatorPlace(result.size())) {
-      if (c == separator || c == '/' || c == '-' || c == '.' || c == ' ') {
-        result += separator;
-        continue;
-      }
-      if (IsDigit(c)) result += separator;
+namespace {
+
+// Day, month and year of "DD?MM?YYYY" with any one character (UTF-8) as
+// separator; false for another shape.
+bool ReadDateShape(std::string_view text, int (&numbers)[3]) {
+  size_t at = 0;
+  for (size_t p = 0; p < 3; ++p) {
+    numbers[p] = 0;
+    if (p > 0) {
+      if (at >= text.size() || IsDigit(text[at])) return false;
+      ++at;
+      while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
     }
-    result += c;
+    for (size_t i = 0; i < kPartLength[p]; ++i, ++at) {
+      if (at >= text.size() || !IsDigit(text[at])) return false;
+      numbers[p] = numbers[p] * 10 + (text[at] - '0');
+    }
   }
-  if (!IsDatePrefix(result, separator)) return std::nullopt;
-  return result;
+  return at == text.size();
+}
+
+}  // namespace
+
+bool HasDateShape(std::string_view text) {
+  int numbers[3];
+  return ReadDateShape(text, numbers);
+}
+
+bool IsCompleteDate(std::string_view text) {
+  int numbers[3];
+  return ReadDateShape(text, numbers) && IsValidDate(numbers[0], numbers[1], numbers[2]);
+}
+
+std::optional<std::string> Normalize(std::string_view text, char separator) {
+  Parts parts;
+  for (const char c : text) {
+    std::string& part = parts.part[parts.count - 1];
+    if (IsSeparatorLike(c, separator)) {
+      if (parts.count == 3 || part.empty()) return std::nullopt;
+      if (part.size() == 1) part.insert(part.begin(), '0');
+      ++parts.count;
+    } else if (!IsDigit(c)) {
+      return std::nullopt;
+    } else if (part.size() < kPartLength[parts.count - 1]) {
+      part += c;
+    } else if (parts.count < 3) {
+      // Digits typed on past a full part begin the next one.
+      parts.part[parts.count++] += c;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return parts.Join(separator);
+}
+
+std::optional<DateEdit> TypeDigit(std::string_view text, size_t from, size_t to, char digit, char separator) {
+  const std::string rest = from < to ? WithoutDigits(text, from, to) : std::string(text);
+  std::optional<Parts> parts = Split(rest, separator);
+  if (!parts || !IsDigit(digit)) return std::nullopt;
+  size_t cursor = std::min(from, rest.size());
+  size_t p = parts->At(cursor);
+  for (;;) {
+    std::string& part = parts->part[p];
+    const size_t offset = cursor - parts->Start(p);
+    if (part.size() < kPartLength[p]) {
+      part.insert(part.begin() + static_cast<std::ptrdiff_t>(offset), digit);
+      return DateEdit{parts->Join(separator), cursor + 1};
+    }
+    if (offset < part.size()) {
+      part[offset] = digit;
+      return DateEdit{parts->Join(separator), cursor + 1};
+    }
+    if (p == 2) return std::nullopt;
+    if (parts->count == p + 1) ++parts->count;
+    ++p;
+    cursor = parts->Start(p);
+  }
+}
+
+std::optional<DateEdit> TypeSeparator(std::string_view text, size_t from, size_t to, char separator) {
+  const std::string rest = from < to ? WithoutDigits(text, from, to) : std::string(text);
+  std::optional<Parts> parts = Split(rest, separator);
+  if (!parts) return std::nullopt;
+  const size_t cursor = std::min(from, rest.size());
+  const size_t p = parts->At(cursor);
+  std::string& part = parts->part[p];
+  if (p == 2 || part.empty() || cursor != parts->End(p)) return std::nullopt;
+  if (part.size() == 1) part.insert(part.begin(), '0');
+  if (parts->count == p + 1) ++parts->count;
+  return DateEdit{parts->Join(separator), parts->Start(p + 1)};
+}
+
+DateEdit Erase(std::string_view text, size_t from, size_t to, bool forward, char separator) {
+  std::string result(text);
+  size_t cursor = std::min(from, text.size());
+  if (from < to) {
+    result = WithoutDigits(text, from, to);
+  } else if (!forward && cursor > 0) {
+    --cursor;
+    // A separator stays where parts follow it; the cursor only passes it.
+    if (IsDigit(text[cursor]) || cursor + 1 == text.size()) result.erase(cursor, 1);
+  } else if (forward && cursor < text.size()) {
+    if (IsDigit(text[cursor]) || cursor + 1 == text.size())
+      result.erase(cursor, 1);
+    else
+      ++cursor;
+  }
+  if (from < to) {
+    if (std::optional<Parts> parts = Split(result, separator)) {
+      DropEmptyTail(*parts);
+      result = parts->Join(separator);
+    }
+  }
+  return DateEdit{result, std::min(cursor, result.size())};
 }
 
 }  // namespace date_mask

@@ -7,6 +7,11 @@
 // The rules of the masked date field: "DD?MM?YYYY", day first, '?' the field's
 // separator, dates from 01/01/1900 to 31/12/9998. Texts are ASCII; the
 // separator is one byte.
+//
+// While it is edited the field holds up to three parts separated by the
+// separator: at most 2 day digits, 2 month digits and 4 year digits ("5/03/2024"
+// after a digit of the day was deleted). Only a text of 2, 2 and 4 digits that
+// names a real day is a date; anything else is marked and refused on "Aceptar".
 namespace date_mask {
 
 inline constexpr size_t kCompleteLength = 10;
@@ -25,15 +30,46 @@ char LocaleDateSeparator();
 // True for a real calendar date within the field's range.
 bool IsValidDate(int day, int month, int year);
 
-// True when `text` can still grow into a valid complete date: the empty text,
-// any incomplete start, and a complete valid date. "31/04" and "29/02/1900"
-// are false, "29/02/190" is true (1904 is a leap year).
-bool IsDatePrefix(std::string_view text, char separator);
+// What a field text amounts to. Impossible: no date can be made of it by
+// typing on ("31/04", "00", "29/02/2023", a year before 1900).
+enum class DateState { Empty, Incomplete, Impossible, Complete };
+DateState Classify(std::string_view text, char separator);
 
-// What a typed or pasted text becomes in the field: separators are put in
-// where the digits need them ("050" -> "05/0") and any of "/-. " in a
-// separator place becomes `separator`. Empty optional when the result would
-// not be a date prefix, so the edit is refused.
-std::optional<std::string> AcceptEdit(std::string_view proposed, char separator);
+// True for "DD?MM?YYYY" with any one character (UTF-8) as separator.
+bool HasDateShape(std::string_view text);
+
+// True for a text of that shape that names a real day within the field's
+// range: the only text a date rule lets pass.
+bool IsCompleteDate(std::string_view text);
+
+// The field's text for a typed or pasted text: any of "/-. " (or `separator`)
+// separates the parts, a one-digit day or month before a separator gets its
+// leading zero ("1/3/2024" -> "01/03/2024"), and digits without separators are
+// split as the parts fill ("050" -> "05/0"). Empty optional when the text
+// cannot stand in the field.
+std::optional<std::string> Normalize(std::string_view text, char separator);
+
+// An edit of the field: the text after it and where the cursor stands.
+struct DateEdit {
+  std::string text;
+  size_t cursor = 0;
+};
+
+// A digit typed with the selection [from, to) (from == to: just the cursor).
+// The selection's digits go; the digit goes into the part at the cursor while
+// it has room, overwrites the digit at the cursor in a full part, and at the
+// end of a full part goes on into the next one (its separator put in when it is
+// missing). Empty optional when the year is full and the cursor at its end.
+std::optional<DateEdit> TypeDigit(std::string_view text, size_t from, size_t to, char digit, char separator);
+
+// A separator typed: at the end of a day or month part it pads a single digit
+// with a leading zero and moves past the separator (putting it in at the end
+// of the text). Empty optional anywhere else.
+std::optional<DateEdit> TypeSeparator(std::string_view text, size_t from, size_t to, char separator);
+
+// Backspace (`forward` false) or Delete: the selection's digits, or the digit
+// before or after the cursor. The separators stay and the cursor moves over
+// them, except at the end of the text, where parts left empty go with theirs.
+DateEdit Erase(std::string_view text, size_t from, size_t to, bool forward, char separator);
 
 }  // namespace date_mask

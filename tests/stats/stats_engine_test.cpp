@@ -156,6 +156,8 @@ TEST_F(StatsEngineTest, RefusedRunsNameTheFieldToFocus) {
       {"short to date", In("", "1/1/2024", "", G::Total), StatsField::ToDate, "The date to is not valid"},
       {"the from date wins over the to date", In("1", "2", "", G::Total), StatsField::FromDate,
        "The date from is not valid"},
+      {"a whole date that is no day", In("", "31/04/2024", "", G::Total), StatsField::ToDate,
+       "The date to is not valid"},
       {"the date check comes before the currency", In("", "31/12/20", "", G::Total, ""), StatsField::ToDate,
        "The date to is not valid"},
       // 9 characters in 11 bytes: counted as characters, it is short.

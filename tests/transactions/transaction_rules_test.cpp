@@ -55,6 +55,9 @@ TEST_F(TransactionRulesTest, EachRuleGivesItsMessageAndFocusInOrder) {
       {"R+ and R- marks: R-", Form("Ambos", "Caja"), ids::kFromCannotBeRMinus, FormField::From},
       {"NULL marks: normal", Form("Nulo", "Caja"), 0, FormField::None},
       {"date with another separator", {"05-03-2007", "1", 1, "Caja", "Banco", ""}, 0, FormField::None},
+      // The field lets such dates stand, marked; the rule must not store them.
+      {"a whole date that is no day", {"31/04/2007", "1", 1, "Caja", "Banco", ""}, ids::kDateInvalid, FormField::Date},
+      {"a day of one digit", {"5/03/2007", "1", 1, "Caja", "Banco", ""}, ids::kDateInvalid, FormField::Date},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.label);

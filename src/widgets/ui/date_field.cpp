@@ -1,54 +1,112 @@
 #include "widgets/ui/date_field.h"
 
+#include <QKeyEvent>
 #include <QValidator>
 
 #include "widgets/date_mask.h"
+#include "widgets/ui/field_mark.h"
 #include "widgets/ui/qt_text.h"
 
 namespace {
 
-// Refuses every edit after which the text could no longer become a valid date,
-// and puts the separators in as the digits are typed.
+// Typing goes through the field's own key handling; this sees what arrives
+// otherwise (a paste, a drop, a cut) and keeps only texts the field can hold.
 class DateValidator : public QValidator {
  public:
-  DateValidator(char separator, QObject* parent) : QValidator(parent), m_separator(separator) {}
+  DateValidator(char separator, const bool& ownEdit, QObject* parent)
+      : QValidator(parent), m_separator(separator), m_ownEdit(ownEdit) {}
 
   State validate(QString& input, int& position) const override {
+    // The field's own edits are already in its form ("05/3/2024" while the
+    // month is mended must not be padded).
+    if (m_ownEdit) return Intermediate;
     for (const QChar c : input) {
       if (c.unicode() >= 0x80) return Invalid;
     }
-    const std::optional<std::string> accepted = date_mask::AcceptEdit(ToUtf8(input), m_separator);
+    const std::optional<std::string> accepted = date_mask::Normalize(ToUtf8(input), m_separator);
     if (!accepted) return Invalid;
     const QString text = FromUtf8(*accepted);
-    // Separators put in before the cursor move it along.
+    // Separators and zeros put in before the cursor move it along.
     const int added = static_cast<int>(text.size() - input.size());
     if (added > 0) position = std::min(static_cast<int>(text.size()), position + added);
     input = text;
-    const bool done = text.isEmpty() || text.size() == static_cast<qsizetype>(date_mask::kCompleteLength);
-    return done ? Acceptable : Intermediate;
+    return date_mask::Classify(*accepted, m_separator) == date_mask::DateState::Complete || text.isEmpty()
+               ? Acceptable
+               : Intermediate;
   }
 
  private:
   char m_separator;
+  const bool& m_ownEdit;
 };
+
+bool IsTypedSeparator(QChar c, char separator) {
+  return c == QLatin1Char(separator) || c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.') ||
+         c == QLatin1Char(' ');
+}
 
 }  // namespace
 
 CDateField::CDateField(QWidget* parent) : QLineEdit(parent), m_separator(date_mask::LocaleDateSeparator()) {
   setMaxLength(static_cast<int>(date_mask::kCompleteLength));
-  setValidator(new DateValidator(m_separator, this));
+  setValidator(new DateValidator(m_separator, m_bOwnEdit, this));
+  connect(this, &QLineEdit::textChanged, this, [this] { UpdateMark(); });
 }
 
 QString CDateField::GetText() const { return text(); }
 
 void CDateField::SetText(const QString& text) {
-  const std::optional<std::string> accepted = date_mask::AcceptEdit(ToUtf8(text.trimmed()), m_separator);
-  // A text that names no date leaves the field empty rather than half filled.
+  const std::optional<std::string> accepted = date_mask::Normalize(ToUtf8(text.trimmed()), m_separator);
+  // A text that names no date leaves the field empty rather than half filled;
+  // a whole date that is no day (an old file's 30/02) is shown, and marked.
   if (!accepted || accepted->size() != date_mask::kCompleteLength) {
     clear();
     return;
   }
-  setText(FromUtf8(*accepted));
+  ShowOwnText(FromUtf8(*accepted));
+}
+
+void CDateField::ShowOwnText(const QString& text) {
+  m_bOwnEdit = true;
+  setText(text);
+  m_bOwnEdit = false;
 }
 
 QChar CDateField::Separator() const { return QChar::fromLatin1(m_separator); }
+
+void CDateField::keyPressEvent(QKeyEvent* event) {
+  const std::string shown = ToUtf8(text());
+  const size_t from = static_cast<size_t>(hasSelectedText() ? selectionStart() : cursorPosition());
+  const size_t to = from + static_cast<size_t>(hasSelectedText() ? selectedText().size() : 0);
+  std::optional<date_mask::DateEdit> edit;
+  bool handled = true;
+  const QString typed = event->text();
+  if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+    edit = date_mask::Erase(shown, from, to, event->key() == Qt::Key_Delete, m_separator);
+  } else if (typed.size() == 1 && typed[0].isDigit() && typed[0].unicode() < 0x80) {
+    edit = date_mask::TypeDigit(shown, from, to, static_cast<char>(typed[0].unicode()), m_separator);
+  } else if (typed.size() == 1 && IsTypedSeparator(typed[0], m_separator)) {
+    edit = date_mask::TypeSeparator(shown, from, to, m_separator);
+  } else if (typed.size() == 1 && typed[0].isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
+    // Letters and signs have no place in a date.
+  } else {
+    handled = false;
+  }
+  if (!handled) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (!edit) return;
+  ShowOwnText(FromUtf8(edit->text));
+  setCursorPosition(static_cast<int>(edit->cursor));
+}
+
+void CDateField::UpdateMark() {
+  const date_mask::DateState state = date_mask::Classify(ToUtf8(text()), m_separator);
+  const bool marked = state == date_mask::DateState::Incomplete || state == date_mask::DateState::Impossible;
+  MarkField(this, marked,
+            state == date_mask::DateState::Impossible ? QStringLiteral("Esta fecha no existe")
+                                                      : QStringLiteral("Fecha incompleta: día, mes y año (DD%1MM%1AAAA)")
+                                                            .arg(Separator()));
+}

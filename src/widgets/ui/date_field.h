@@ -4,9 +4,12 @@
 
 // A masked date field, day first: two digits, separator, two digits, separator,
 // four digits. The separator is the first character of the locale's date
-// separator ("/" without one). Empty is allowed; a text shorter than 10
-// characters is an incomplete date. Only valid dates from 01/01/1900 to
-// 31/12/9998 can be completed.
+// separator ("/" without one). It is edited in place: a typed digit fills or
+// overwrites, a separator after a one-digit day or month pads it ("1/3/2024"
+// becomes "01/03/2024"), Backspace and Delete take digits and leave the
+// separators, the arrows move. Empty is allowed; an incomplete date (shorter
+// than 10 characters) or one that names no day from 01/01/1900 to 31/12/9998
+// is marked until it is mended.
 class CDateField : public QLineEdit {
   Q_OBJECT
 
@@ -16,11 +19,20 @@ class CDateField : public QLineEdit {
   // The date text as shown ("05/03/2007"), possibly incomplete or empty.
   QString GetText() const;
   // Accepts "05/03/2007" and "05-03-2007" (any single separator) and shows the
-  // date with this field's separator; the empty text empties the field.
+  // date with this field's separator, marked when it names no day; a text that
+  // is no date empties the field.
   void SetText(const QString& text);
 
   QChar Separator() const;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  void UpdateMark();
+  // Shows a text already in the field's form, past the validator.
+  void ShowOwnText(const QString& text);
+
   char m_separator;
+  bool m_bOwnEdit = false;
 };

@@ -14,6 +14,7 @@
 #include "transactions/ui/remark_edit.h"
 #include "widgets/ui/amount_field.h"
 #include "widgets/ui/date_field.h"
+#include "widgets/ui/field_mark.h"
 #include "widgets/ui/qt_text.h"
 
 namespace {
@@ -214,6 +215,41 @@ TEST_F(EditorTest, TypedAmountIsStoredAsItShowsUnderEachLocale) {
     EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = " + std::to_string(id) +
                             " AND AMOUNT = " + c.stored),
               1);
+  }
+}
+
+// The date typed as people type it is stored as the day it shows; a date that
+// is no day is marked as it stands and refused on "Aceptar".
+TEST_F(EditorTest, TypedDateIsPaddedOrMarkedAndRefused) {
+  struct Case {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  };
+  const Case cases[] = {{"1/3/2024", "2024-03-01"}, {"05032007", "2007-03-05"}, {"31/04/2024", nullptr},
+                        {"1/3/24", nullptr}};
+  OpenPage();
+  int id = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    prompt.told.clear();
+    CDlgInfoAdd& editor = PressNew();
+    editor.FromPicker()->SetText(QStringLiteral("Caja"));
+    editor.ToPicker()->SetText(QStringLiteral("Banco"));
+    editor.AmountField()->SetText(QStringLiteral("3,00"));
+    editor.DateField()->setFocus();
+    editor.DateField()->selectAll();
+    QTest::keyClicks(editor.DateField(), QString::fromLatin1(c.typed));
+    EXPECT_EQ(IsFieldMarked(editor.DateField()), c.stored == nullptr);
+    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+    if (c.stored == nullptr) {
+      EXPECT_EQ(prompt.told, QStringList{Tr(ids::kDateInvalid)});
+      EXPECT_EQ(editor.focusWidget(), editor.DateField());
+      EXPECT_EQ(Count(), id);
+      editor.OnCancel();
+      continue;
+    }
+    ASSERT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
+    EXPECT_EQ(Read(++id).date, c.stored);
   }
 }
 

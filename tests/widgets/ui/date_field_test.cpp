@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
+
+#include "support/ui/scoped_locale.h"
+#include "widgets/ui/field_mark.h"
 
 namespace {
 
@@ -11,32 +16,57 @@ QString WithSeparator(const char* text, QChar separator) {
   return QString::fromLatin1(text).replace('/', separator);
 }
 
-TEST(DateFieldTest, TypingKeepsOnlyWhatCanBecomeAValidDate) {
+TEST(DateFieldTest, TypingShowsTheDateAndMarksWhatIsNoneYet) {
   struct Case {
     const char* typed;
     const char* shown;
+    bool marked;
   };
   const Case cases[] = {
-      {"05032007", "05/03/2007"},
-      {"05/03/2007", "05/03/2007"},
-      {"05-03-2007", "05/03/2007"},
-      {"32", "3"},
-      {"00", "0"},
-      {"3104", "31/0"},
-      {"29021900", "29/02/190"},
-      {"29022000", "29/02/2000"},
-      {"01011899", "01/01/199"},  // 8 and the first 9 refused, the second 9 fits
-      {"31129999", "31/12/999"},
-      {"31129998", "31/12/9998"},
-      {"0a5b", "05"},
-      {"050320071", "05/03/2007"},
+      {"05032007", "05/03/2007", false},
+      {"05/03/2007", "05/03/2007", false},
+      {"05-03-2007", "05/03/2007", false},
+      {"1/3/2024", "01/03/2024", false},
+      {"5.3.2024", "05/03/2024", false},
+      {"0503", "05/03", true},
+      {"32", "32", true},
+      {"3104", "31/04", true},
+      {"29022023", "29/02/2023", true},
+      {"0a5b", "05", true},
+      {"050320071", "05/03/2007", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     CDateField field;
     QTest::keyClicks(&field, QString::fromLatin1(c.typed));
     EXPECT_EQ(field.GetText(), WithSeparator(c.shown, field.Separator()));
+    EXPECT_EQ(IsFieldMarked(&field), c.marked);
   }
+}
+
+// What a user does to mend a date: overwrite the day, delete inside, move with
+// the arrows. No edit is refused halfway.
+TEST(DateFieldTest, EditsInPlaceWithTheKeyboard) {
+  CDateField field;
+  field.SetText("22/03/2024");
+  field.setSelection(0, 2);
+  QTest::keyClicks(&field, "05");
+  EXPECT_EQ(field.GetText(), WithSeparator("05/03/2024", field.Separator()));
+
+  QTest::keyClick(&field, Qt::Key_Home);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(&field, Qt::Key_Right);
+  QTest::keyClick(&field, Qt::Key_Delete);
+  EXPECT_EQ(field.GetText(), WithSeparator("05/3/2024", field.Separator()));
+  EXPECT_TRUE(IsFieldMarked(&field));
+  QTest::keyClicks(&field, "0");
+  EXPECT_EQ(field.GetText(), WithSeparator("05/03/2024", field.Separator()));
+  EXPECT_FALSE(IsFieldMarked(&field));
+
+  QTest::keyClick(&field, Qt::Key_End);
+  QTest::keyClick(&field, Qt::Key_Left);
+  QTest::keyClick(&field, Qt::Key_Backspace);
+  QTest::keyClicks(&field, "3");
+  EXPECT_EQ(field.GetText(), WithSeparator("05/03/2034", field.Separator()));
 }
 
 TEST(DateFieldTest, BackspaceShortensTheDate) {
@@ -47,19 +77,31 @@ TEST(DateFieldTest, BackspaceShortensTheDate) {
   EXPECT_LT(field.GetText().size(), 10);  // an incomplete date for the editor
 }
 
+TEST(DateFieldTest, PastedDateIsPutIntoTheFieldsForm) {
+  CDateField field;
+  QApplication::clipboard()->setText(QStringLiteral("1/3/2024"));
+  field.paste();
+  EXPECT_EQ(field.GetText(), WithSeparator("01/03/2024", field.Separator()));
+  field.clear();
+  QApplication::clipboard()->setText(QStringLiteral("marzo"));
+  field.paste();
+  EXPECT_TRUE(field.GetText().isEmpty());
+}
+
 TEST(DateFieldTest, SetTextTakesBothFormsOrEmpties) {
   struct Case {
     const char* given;
     const char* shown;
+    bool marked;
   };
   const Case cases[] = {
-      {"05/03/2007", "05/03/2007"},
-      {"05-03-2007", "05/03/2007"},
-      {" 05-03-2007 ", "05/03/2007"},
-      {"", ""},
-      {"2007-03-05", ""},
-      {"30/02/2007", ""},
-      {"05/03", ""},
+      {"05/03/2007", "05/03/2007", false},
+      {"05-03-2007", "05/03/2007", false},
+      {" 05-03-2007 ", "05/03/2007", false},
+      {"", "", false},
+      {"2007-03-05", "", false},
+      {"30/02/2007", "30/02/2007", true},  // an old file's date that is no day is shown, marked
+      {"05/03", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
@@ -67,13 +109,23 @@ TEST(DateFieldTest, SetTextTakesBothFormsOrEmpties) {
     field.SetText("01/01/2000");
     field.SetText(QString::fromLatin1(c.given));
     EXPECT_EQ(field.GetText(), WithSeparator(c.shown, field.Separator()));
+    EXPECT_EQ(IsFieldMarked(&field), c.marked);
   }
 }
 
 TEST(DateFieldTest, SeparatorComesFromTheLocaleDateForm) {
-  // Both locales the tests run under write dates with a slash.
-  CDateField field;
-  EXPECT_EQ(field.Separator(), QChar('/'));
+  const struct {
+    const char* locale;
+    QChar separator;
+  } cases[] = {{"es_ES.UTF-8", '/'}, {"en_US.UTF-8", '/'}, {"C.UTF-8", '/'}, {"de_CH.UTF-8", '.'}, {"fr_FR.UTF-8", '/'}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const ScopedLocale locale(c.locale);
+    CDateField field;
+    EXPECT_EQ(field.Separator(), c.separator);
+    QTest::keyClicks(&field, "1/3/2024");
+    EXPECT_EQ(field.GetText(), WithSeparator("01/03/2024", c.separator));
+  }
 }
 
 }  // namespace
