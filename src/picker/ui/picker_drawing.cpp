@@ -46,6 +46,18 @@ void DrawArrowButton(QPainter& painter, const QRect& button, const QPalette& pal
 
 void DrawArrow(QPainter& painter, int x, int top, int height) {
   const int middle = top + height / 2;
+  const QPaintDevice* device = painter.device();
+  if (device != nullptr && device->devicePixelRatioF() > 1.0) {
+    // A high-density screen gets the same triangle drawn smooth, not in steps.
+    const QPointF corners[] = {{x + 4.0, middle - 2.0}, {x + 11.0, middle - 2.0}, {x + 7.5, middle + 2.0}};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(corners, 3);
+    painter.restore();
+    return;
+  }
   for (int row = 0; row < 4; ++row) {
     // Rows m-2 .. m+1 run from x+4+row to x+10-row.
     painter.fillRect(QRect(x + 4 + row, middle - 2 + row, 7 - 2 * row, 1), Qt::black);

@@ -22,17 +22,20 @@ inline constexpr int kLeaf = 2;
 inline constexpr int kCount = 3;
 }  // namespace account_pictures
 
-// Returns the application icon (a cash register) at 16, 32 and 48 pixels.
+// Returns the application icon (a cash register), drawn at any size and scale.
 QIcon AppIcon();
 
-// Returns the page icon 132 to 135 at 16, 32 and 48 pixels; a null icon for
-// any other id.
+// Returns the page icon 132 to 135, drawn at any size and scale; a null icon
+// for any other id.
 QIcon PageIcon(int id);
 
 // Returns the 16 x 16 picture of an account: 0 closed folder, 1 open folder,
-// 2 leaf; a null pixmap for any other index.
-QPixmap AccountPicture(int index);
+// 2 leaf; a null pixmap for any other index. It holds 16 x `devicePixelRatio`
+// pixels a side (by default the application's highest screen density), so it
+// stays sharp on a high-density screen.
+QPixmap AccountPicture(int index, qreal devicePixelRatio = 0);
 
-// Returns a compiled-in picture (":/res/NAME.svg") drawn at size x size;
-// a null pixmap when there is no such picture.
-QPixmap RenderPicture(const QString& name, int size);
+// Returns a compiled-in picture (":/res/NAME.svg") drawn at size x size
+// device-independent pixels for a screen of `devicePixelRatio`; a null pixmap
+// when there is no such picture.
+QPixmap RenderPicture(const QString& name, int size, qreal devicePixelRatio = 1.0);

@@ -41,6 +41,35 @@ TEST(PicturesTest, EveryPictureIsDrawnAtTheSizesInUse) {
   }
 }
 
+// On a screen of density 2 every picture is drawn from its SVG at twice the
+// pixels, not enlarged from the small one, and a disabled icon is still greyed.
+TEST(PicturesTest, HighDensityScreensGetPicturesDrawnAtTheirPixels) {
+  const struct {
+    const char* name;
+    QIcon icon;
+    const char* picture;
+  } icons[] = {{"application", AppIcon(), "icon128"}, {"132", PageIcon(132), "icon132"},
+               {"135", PageIcon(135), "icon135"}};
+  for (const auto& entry : icons) {
+    for (const int size : {16, 32}) {
+      SCOPED_TRACE(testing::Message() << entry.name << " at " << size);
+      const QPixmap sharp = entry.icon.pixmap(QSize(size, size), 2.0);
+      ASSERT_EQ(sharp.size(), QSize(2 * size, 2 * size));
+      EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(size, size));
+      EXPECT_EQ(sharp.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                RenderPicture(entry.picture, 2 * size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+      EXPECT_NE(entry.icon.pixmap(QSize(size, size), 2.0, QIcon::Disabled).toImage(), sharp.toImage());
+    }
+  }
+  for (int index = 0; index < account_pictures::kCount; ++index) {
+    SCOPED_TRACE(testing::Message() << "account picture " << index);
+    const QPixmap sharp = AccountPicture(index, 2.0);
+    ASSERT_EQ(sharp.size(), QSize(32, 32));
+    EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(16, 16));
+    EXPECT_GT(DrawnShare(sharp), 0.25);
+  }
+}
+
 TEST(PicturesTest, UnknownNumbersGiveNothing) {
   for (const int id : {128, 131, 136, 0, -1}) EXPECT_TRUE(PageIcon(id).isNull()) << id;
   for (const int index : {-1, 3, 129}) EXPECT_TRUE(AccountPicture(index).isNull()) << index;
