@@ -8,12 +8,13 @@ std::string AccountListName(const CAccountCache& cache, std::int64_t accountId) 
   return "#" + std::to_string(accountId);
 }
 
-std::vector<JournalRow> LoadJournal(CppSQLite3DB& db, const CAccountCache& cache,
-                                    const NumberSeparators& separators) {
+namespace {
+
+// The rows of a query over all columns of DUNRO, as the list shows them.
+std::vector<JournalRow> ReadRows(CppSQLite3Query& query, const CAccountCache& cache,
+                                 const NumberSeparators& separators, size_t expected) {
   std::vector<JournalRow> rows;
-  // One count saves the moves of every row that growing the vector would cost.
-  rows.reserve(static_cast<size_t>(db.execScalar("SELECT COUNT(*) FROM DUNRO")));
-  CppSQLite3Query query = db.execQuery("SELECT * FROM DUNRO ORDER BY ID_DATE");
+  rows.reserve(expected);
   const int id = query.fieldIndex("ID");
   const int date = query.fieldIndex("ID_DATE");
   const int from = query.fieldIndex("ACCOUNT_FROM");
@@ -32,4 +33,22 @@ std::vector<JournalRow> LoadJournal(CppSQLite3DB& db, const CAccountCache& cache
     query.nextRow();
   }
   return rows;
+}
+
+}  // namespace
+
+std::vector<JournalRow> LoadJournal(CppSQLite3DB& db, const CAccountCache& cache,
+                                    const NumberSeparators& separators) {
+  // One count saves the moves of every row that growing the vector would cost.
+  const auto count = static_cast<size_t>(db.execScalar("SELECT COUNT(*) FROM DUNRO"));
+  CppSQLite3Query query = db.execQuery("SELECT * FROM DUNRO ORDER BY ID_DATE");
+  return ReadRows(query, cache, separators, count);
+}
+
+std::optional<JournalRow> LoadJournalRow(CppSQLite3DB& db, const CAccountCache& cache,
+                                         const NumberSeparators& separators, std::int64_t id) {
+  CppSQLite3Query query = db.execQuery("SELECT * FROM DUNRO WHERE ID = " + std::to_string(id));
+  std::vector<JournalRow> rows = ReadRows(query, cache, separators, 1);
+  if (rows.empty()) return std::nullopt;
+  return std::move(rows.front());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,3 +29,8 @@ std::string AccountListName(const CAccountCache& cache, std::int64_t accountId);
 // ID_DATE" order. Throws CppSQLite3Exception.
 std::vector<JournalRow> LoadJournal(CppSQLite3DB& db, const CAccountCache& cache,
                                     const NumberSeparators& separators);
+
+// The list row of transaction `id`, or none when there is no such row.
+// Throws CppSQLite3Exception.
+std::optional<JournalRow> LoadJournalRow(CppSQLite3DB& db, const CAccountCache& cache,
+                                         const NumberSeparators& separators, std::int64_t id);

@@ -10,6 +10,7 @@
 #include "currencies/currency_list.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/number_separators.h"
+#include "data/write_notices.h"
 #include "support/temp_dir.h"
 #include "transactions/transaction_store.h"
 #include "undo_test_db.h"
@@ -171,6 +172,37 @@ TEST(UndoHistoryTest, ADatabaseErrorKeepsTheChangeForLater) {
   EXPECT_EQ(t.Rows(), rows);
   EXPECT_EQ(t.history.UndoCount(), 1u);
   EXPECT_EQ(t.history.Undo(t.db).result, UndoOutcome::Result::Done);
+}
+
+// The balances hear of an undo as of any other write.
+TEST(UndoHistoryTest, UndoAndRedoTellTheFiguresKeptFromTheFile) {
+  struct Heard : WriteListener {
+    void TransactionWritten(const std::optional<TransactionMove>& b, const std::optional<TransactionMove>& a) override {
+      moves.push_back({b, a});
+    }
+    void FileChanged() override { ++fileChanges; }
+    std::vector<std::pair<std::optional<TransactionMove>, std::optional<TransactionMove>>> moves;
+    int fileChanges = 0;
+  };
+  TempDir dir;
+  UndoTestDb t(dir.file("Dunro.db"));
+  Heard heard;
+  const ScopedWriteListener listening(t.db, heard);
+
+  DeleteTransaction(t.db, "4");
+  t.history.Undo(t.db);
+  ASSERT_EQ(heard.moves.size(), 1u);
+  EXPECT_FALSE(heard.moves[0].first.has_value());
+  EXPECT_EQ(heard.moves[0].second, (TransactionMove{2, 3, 100.0}));
+  t.history.Redo(t.db);
+  ASSERT_EQ(heard.moves.size(), 2u);
+  EXPECT_EQ(heard.moves[1].first, (TransactionMove{2, 3, 100.0}));
+  EXPECT_FALSE(heard.moves[1].second.has_value());
+
+  DeleteAccountBranch(t.db, 2);
+  t.history.Undo(t.db);
+  EXPECT_EQ(heard.fileChanges, 1);
+  EXPECT_EQ(heard.moves.size(), 2u);
 }
 
 }  // namespace

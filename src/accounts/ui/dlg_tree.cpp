@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <vector>
 
 #include "accounts/account_branch.h"
@@ -95,6 +96,21 @@ void CDlgTree::FillTree() {
   m_tree->addTopLevelItems(topLevel);
   m_tree->expandAll();
   m_tree->setUpdatesEnabled(true);
+}
+
+void CDlgTree::ReloadTree() {
+  const QTreeWidgetItem* selected = SelectedItem();
+  const std::optional<std::int64_t> selectedId =
+      selected ? std::optional<std::int64_t>(AccountIdOf(selected)) : std::nullopt;
+  m_tree->clear();
+  FillTree();
+  if (!selectedId) return;
+  for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+    if (AccountIdOf(*it) != *selectedId) continue;
+    m_tree->setCurrentItem(*it);
+    m_tree->scrollToItem(*it);
+    break;
+  }
 }
 
 QTreeWidgetItem* CDlgTree::SelectedItem() const {

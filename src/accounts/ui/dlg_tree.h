@@ -33,6 +33,11 @@ class CDlgTree : public QWidget {
   // Throws CppSQLite3Exception; the tree and the cache are then unchanged.
   void StoreAccount(const AccountEntry& entry);
 
+  // Fills the tree again from the file after a change made elsewhere (an undo),
+  // keeping the selected account selected while it exists. Throws
+  // CppSQLite3Exception; the tree is then empty.
+  void ReloadTree();
+
   // The selected tree item, or nullptr.
   QTreeWidgetItem* SelectedItem() const;
 

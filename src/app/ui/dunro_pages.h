@@ -1,18 +1,23 @@
 #pragma once
 
 #include "app/ui/main_pages.h"
+#include "undo/undo_history.h"
 
 class CDlgCurrencies;
 class CDlgStats;
 class CDlgTree;
 class CDunroDlg;
 class CppSQLite3DB;
+class CUndoKeys;
 
-// The four real pages: Transacciones, Cuentas, Monedas, Estadísticas, and the
-// refresh that leaving one of them runs on the others.
+// The four real pages: Transacciones, Cuentas, Monedas, Estadísticas, the
+// refresh that leaving one of them runs on the others, and the history of the
+// changes made through them, undone with Ctrl+Z anywhere in the window.
 class CDunroPages : public CMainPages {
  public:
-  explicit CDunroPages(CppSQLite3DB& db) : m_db(db) {}
+  // Keeps the history of the changes written on `db` from now on.
+  explicit CDunroPages(CppSQLite3DB& db);
+  ~CDunroPages() override;
 
   QWidget* CreatePage(int index, QWidget* parent) override;
   void RefreshOnLeave(int pageIndex) override;
@@ -21,9 +26,18 @@ class CDunroPages : public CMainPages {
   CDlgTree* Accounts() const { return m_accounts; }
   CDlgCurrencies* Currencies() const { return m_currencies; }
   CDlgStats* Statistics() const { return m_statistics; }
+  UndoHistory& History() { return m_history; }
+  CUndoKeys* UndoKeys() const { return m_undoKeys; }
+
+  // Brings every page that shows rows of `change` in line with the file, as the
+  // action that made the change did and as leaving its page would.
+  // Throws CppSQLite3Exception.
+  void ShowChange(const RowChange& change);
 
  private:
   CppSQLite3DB& m_db;
+  UndoHistory m_history;
+  CUndoKeys* m_undoKeys = nullptr;  // owned by the window
   // Owned by their parent window.
   CDunroDlg* m_transactions = nullptr;
   CDlgTree* m_accounts = nullptr;

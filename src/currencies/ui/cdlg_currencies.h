@@ -28,6 +28,10 @@ class CDlgCurrencies : public QWidget {
   QPushButton* ModifyButton() const { return m_modify; }
   QPushButton* DeleteButton() const { return m_delete; }
 
+  // Reloads the list after a change made elsewhere (an undo) and raises the
+  // currencies-changed flag, as the page's own actions do. Throws CppSQLite3Exception.
+  void ReloadChanged() { ReloadAfterChange(); }
+
   // "Nueva Moneda": runs the editor in new mode, then reloads.
   void OnNewCurrency();
   // "Modif. Moneda": runs the editor on the selected currency, then reloads;

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWindow>
+#include <algorithm>
+#include <unordered_map>
 
 #include "data/number_separators.h"
 #include "data/write_notices.h"
@@ -114,6 +116,48 @@ void CDunroDlg::PutRow(PutRowMode mode, const QString& date, const QString& from
   for (int column = 0; column < kColumns; ++column) m_grid->SetItemText(m_nSelRow, column, texts[column]);
   m_filter.Replace(static_cast<size_t>(m_nSelRow - 1), JournalFilter::TextsOf(row));
   m_grid->viewport()->update();
+}
+
+void CDunroDlg::ShowTransactions(const std::vector<std::int64_t>& ids) {
+  std::unordered_map<std::string, int> rowOfId;
+  for (int row = 1; row < m_grid->GetRowCount(); ++row) rowOfId.emplace(m_grid->GetItemTextUtf8(row, kIdColumn), row);
+  std::vector<int> gone;
+  int shown = 0;
+  {
+    CGridRedrawPause redraw(*m_grid);
+    for (const std::int64_t id : ids) {
+      const std::optional<JournalRow> row = LoadJournalRow(m_db, m_accountCache, CurrentSeparators(), id);
+      const auto listed = rowOfId.find(std::to_string(id));
+      if (!row) {
+        if (listed != rowOfId.end()) gone.push_back(listed->second);
+        continue;
+      }
+      const std::vector<std::string> texts{row->date, row->from, row->to, row->amount, row->remark, row->id};
+      if (listed != rowOfId.end()) {
+        shown = listed->second;
+        for (int column = 0; column < kColumns; ++column)
+          m_grid->SetItemText(shown, column, FromUtf8(texts[static_cast<size_t>(column)]));
+      } else {
+        shown = m_grid->AppendRow(texts);
+        m_grid->SetItemRightAligned(shown, kAmountColumn, true);
+      }
+    }
+    // From the bottom up, so the rows still to go keep their numbers.
+    std::sort(gone.rbegin(), gone.rend());
+    m_bDeleting = true;
+    for (const int row : gone) {
+      m_grid->DeleteRow(row);
+      if (row < shown) --shown;
+    }
+    m_bDeleting = false;
+  }
+  // Rebuilt from the grid at the next keystroke.
+  m_bFilterStale = true;
+  if (shown > 0) {
+    m_grid->SelectRow(shown);
+    m_grid->scrollTo(m_grid->model()->index(shown - 1, 0));
+  }
+  m_nSelRow = m_grid->GetSelectedRow();
 }
 
 void CDunroDlg::ApplyFilter(const QString& text) {

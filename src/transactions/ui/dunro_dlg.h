@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "transactions/account_cache_owner.h"
 #include "transactions/journal_filter.h"
@@ -39,6 +41,13 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   // Puts six texts into a new last row (Append) or into row m_nSelRow (Replace).
   void PutRow(PutRowMode mode, const QString& date, const QString& from, const QString& to,
               const QString& amount, const QString& remark, const QString& id);
+
+  // Brings the rows of these transactions in line with the file after a change
+  // made elsewhere (an undo), as the editor and "Eliminar" do for one: a row
+  // still there is rewritten in place, or added at the end when the list lacks
+  // it; a row gone is taken out. The last row still there is selected and shown.
+  // Throws CppSQLite3Exception.
+  void ShowTransactions(const std::vector<std::int64_t>& ids);
 
   bool EditorCreated() const { return m_bEditorCreated; }
   // The editor reloads its shortcuts and pickers before it is next shown.

@@ -1,0 +1,47 @@
+#include "undo/ui/undo_keys.h"
+
+#include <QApplication>
+#include <QShortcut>
+#include <QWidget>
+
+#include "undo/undo_history.h"
+#include "widgets/ui/guarded_action.h"
+#include "widgets/ui/qt_text.h"
+#include "widgets/ui/user_prompt.h"
+
+CUndoKeys::CUndoKeys(CppSQLite3DB& db, UndoHistory& history, QWidget& window, ShowChange show)
+    : QObject(&window), m_db(db), m_history(history), m_window(window), m_show(std::move(show)) {
+  const auto bind = [this](const QKeySequence& keys, void (CUndoKeys::*action)()) {
+    auto* shortcut = new QShortcut(keys, &m_window);
+    connect(shortcut, &QShortcut::activated, this, action);
+  };
+  bind(QKeySequence(Qt::CTRL | Qt::Key_Z), &CUndoKeys::Undo);
+  bind(QKeySequence(Qt::CTRL | Qt::Key_Y), &CUndoKeys::Redo);
+  bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &CUndoKeys::Redo);
+}
+
+template <typename Step>
+void CUndoKeys::Run(Step step) {
+  GuardedAction(&m_window, [&] {
+    const UndoOutcome outcome = step();
+    switch (outcome.result) {
+      case UndoOutcome::Result::Nothing:
+        QApplication::beep();
+        return;
+      case UndoOutcome::Result::Refused:
+        Prompt().Tell(&m_window, FromUtf8(outcome.message));
+        break;
+      case UndoOutcome::Result::Done:
+        break;
+    }
+    if (m_show) m_show(outcome.change);
+  });
+}
+
+void CUndoKeys::Undo() {
+  Run([this] { return m_history.Undo(m_db); });
+}
+
+void CUndoKeys::Redo() {
+  Run([this] { return m_history.Redo(m_db); });
+}

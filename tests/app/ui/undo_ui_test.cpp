@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "accounts/ui/dlg_tree.h"
+#include "app/ui/dlg_main.h"
+#include "app/ui/dunro_pages.h"
+#include "currencies/ui/cdlg_currencies.h"
+#include "data/cppsqlite3_db.h"
+#include "data/database_file.h"
+#include "data/number_separators.h"
+#include "picker/ui/combo_tree.h"
+#include "picker/ui/tree_combo_box.h"
+#include "stats/ui/dlg_stats.h"
+#include "support/temp_dir.h"
+#include "support/ui/recording_prompt.h"
+#include "transactions/transaction_store.h"
+#include "transactions/ui/dunro_dlg.h"
+#include "widgets/ui/grid.h"
+#include "widgets/ui/page_list.h"
+
+namespace {
+
+// The main window with the real pages over a small file, its changes undone and
+// redone with the keys, as a user would.
+class UndoUiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_separators = CurrentSeparators();
+    SetCurrentSeparators({",", "."});
+    OpenDatabase(db, path);
+    db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 1.0), (2, 'Libra', 'GBP', 0, 1500.0)");
+    db.execDML(
+        "INSERT INTO ACCOUNTS VALUES (0, 1, 'Caja', 0, 0, 1, 0, 0), (0, 2, 'Banco', 0, 0, 1, 0, 0),"
+        " (0, 3, 'Gastos', 0, 0, 1, 0, 1), (3, 4, 'Colegio', 0, 0, 1, 0, 0)");
+    db.execDML(
+        "INSERT INTO DUNRO VALUES (1, '2024-03-05', 1, 3, 10.0, 'comida'), (2, '2024-03-06', 2, 1, 5.0, 'retiro'),"
+        " (3, '2024-03-07', 2, 4, 2.0, 'cuota')");
+    pages = std::make_unique<CDunroPages>(db);
+    window = std::make_unique<CDlgMain>(*pages, CDlgMain::Options{"dunro", false});
+    window->resize(800, 600);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+  void TearDown() override { SetCurrentSeparators(m_separators); }
+
+  void SwitchTo(int page) { window->PageList()->setCurrentRow(page); }
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QTest::keyClick(target, key, modifiers);
+  }
+  CGrid& List() const { return *pages->Transactions()->Grid(); }
+  QStringList Remarks() const {
+    QStringList texts;
+    for (int row = 1; row < List().GetRowCount(); ++row) texts << List().GetItemText(row, 4);
+    return texts;
+  }
+  int RowOf(const QString& remark) const {
+    for (int row = 1; row < List().GetRowCount(); ++row)
+      if (List().GetItemText(row, 4) == remark) return row;
+    return -1;
+  }
+  bool TreeHas(const QString& name) const {
+    return !pages->Accounts()->Tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+  }
+  bool StatsPickerHas(const QString& name) const {
+    CTreeComboBox* picker = pages->Statistics()->AccountPicker();
+    return !picker->Tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+  }
+  QStringList CurrencyNames() const {
+    QStringList names;
+    CGrid& grid = *pages->Currencies()->Grid();
+    for (int row = 1; row < grid.GetRowCount(); ++row) names << grid.GetItemText(row, 0);
+    return names;
+  }
+
+  RecordingPrompt prompt;
+  TempDir dir;
+  std::string path = dir.file("Dunro.db");
+  CppSQLite3DB db;
+  std::unique_ptr<CDunroPages> pages;
+  std::unique_ptr<CDlgMain> window;
+
+ private:
+  NumberSeparators m_separators;
+};
+
+TEST_F(UndoUiTest, DeletedBranchComesBackOnEveryPageAndGoesAgainOnRedo) {
+  SwitchTo(1);
+  pages->Accounts()->Tree()->setCurrentItem(
+      pages->Accounts()->Tree()->findItems("Gastos", Qt::MatchExactly | Qt::MatchRecursive).front());
+  prompt.answers.push_back(true);
+  pages->Accounts()->DeleteButton()->click();
+  pages->Accounts()->Tree()->setFocus();
+  ASSERT_FALSE(TreeHas("Colegio"));
+
+  Press(Qt::Key_Z);
+  EXPECT_TRUE(TreeHas("Gastos") && TreeHas("Colegio"));
+  EXPECT_EQ(Remarks(), (QStringList{"comida", "retiro", "cuota"}));
+  EXPECT_TRUE(StatsPickerHas("Colegio"));
+  EXPECT_TRUE(pages->Transactions()->AccountCache().FindAccount(4).has_value());
+
+  SwitchTo(0);  // the redo comes from another page
+  List().setFocus();
+  Press(Qt::Key_Y);
+  EXPECT_EQ(Remarks(), QStringList{"retiro"});
+  EXPECT_FALSE(TreeHas("Gastos"));
+  EXPECT_FALSE(StatsPickerHas("Colegio"));
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
+}
+
+TEST_F(UndoUiTest, TransactionRowsFollowUndoAndRedoInTheList) {
+  List().setFocus();
+  List().SelectRow(RowOf("retiro"));
+  prompt.answers.push_back(true);
+  pages->Transactions()->DeleteButton()->click();
+  ASSERT_EQ(Remarks(), (QStringList{"comida", "cuota"}));
+
+  Press(Qt::Key_Z);  // back at the end, selected, as a new row is
+  EXPECT_EQ(Remarks(), (QStringList{"comida", "cuota", "retiro"}));
+  EXPECT_EQ(List().GetSelectedRow(), 3);
+  EXPECT_EQ(pages->Transactions()->m_nSelRow, 3);
+  Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Remarks(), (QStringList{"comida", "cuota"}));
+
+  // A change made through the editor's writer, moved to the end of the list by
+  // its new date: its undo rewrites that row in place.
+  SaveTransaction(db, {"08/03/2024", "7", 7.0, "Caja", "Banco", "cambiada"}, "1", CurrentSeparators());
+  pages->Transactions()->ReloadList();
+  ASSERT_EQ(Remarks(), (QStringList{"cuota", "cambiada"}));
+  Press(Qt::Key_Z);
+  EXPECT_EQ(Remarks(), (QStringList{"cuota", "comida"}));
+  EXPECT_EQ(List().GetItemText(2, 0), "2024-03-05");
+  EXPECT_EQ(List().GetItemText(2, 2), "Gastos");
+  EXPECT_EQ(List().GetSelectedRow(), 2);
+}
+
+TEST_F(UndoUiTest, DeletedCurrencyComesBackInTheListAndTheStatistics) {
+  SwitchTo(2);
+  CDlgCurrencies& currencies = *pages->Currencies();
+  currencies.Grid()->SelectRow(2);
+  prompt.answers.push_back(true);
+  currencies.OnDeleteCurrency();
+  ASSERT_EQ(CurrencyNames(), QStringList{"Peso"});
+  currencies.Grid()->setFocus();
+
+  Press(Qt::Key_Z);
+  EXPECT_EQ(CurrencyNames(), (QStringList{"Peso", "Libra"}));
+  EXPECT_GE(pages->Statistics()->CurrencyList()->findText("Libra"), 0);
+  EXPECT_TRUE(currencies.CurrenciesChanged());
+}
+
+TEST_F(UndoUiTest, RefusedUndoSaysWhyAndShowsTheOtherProgramsRow) {
+  List().setFocus();
+  List().SelectRow(RowOf("retiro"));
+  prompt.answers.push_back(true);
+  pages->Transactions()->DeleteButton()->click();
+  {
+    CppSQLite3DB other;
+    other.open(path);
+    other.execDML("INSERT INTO DUNRO VALUES (2, '2024-04-01', 1, 2, 9.0, 'del otro programa')");
+  }
+
+  Press(Qt::Key_Z);
+  ASSERT_EQ(prompt.told.size(), 1);
+  EXPECT_TRUE(prompt.told[0].startsWith("No se puede deshacer la eliminación de una transacción"))
+      << prompt.told[0].toStdString();
+  EXPECT_EQ(Remarks(), (QStringList{"comida", "cuota", "del otro programa"}));
+  EXPECT_FALSE(pages->History().CanUndo());
+}
+
+TEST_F(UndoUiTest, TheFilterFieldKeepsCtrlZForItsOwnText) {
+  List().SelectRow(RowOf("cuota"));
+  prompt.answers.push_back(true);
+  pages->Transactions()->DeleteButton()->click();
+  QLineEdit* filter = pages->Transactions()->FilterField();
+  filter->setFocus();
+  QTest::keyClicks(filter, "ret");
+  Press(Qt::Key_Z);
+  EXPECT_EQ(filter->text(), "");
+  EXPECT_EQ(Remarks(), (QStringList{"comida", "retiro"}));
+  EXPECT_TRUE(pages->History().CanUndo());
+}
+
+}  // namespace
