@@ -78,5 +78,13 @@ for page in dunro dunro-cli; do
   gzip -dc "$man" | grep -q '^\.SH SINOPSIS' || fail "$page.1 has no synopsis"
 done
 
+# Every command of dunro-cli has its entry in its manual page.
+commands=$(env -u DISPLAY "$root/bin/dunro-cli" --help | sed -n 's/^  \([a-z][a-z-]*\)  .*/\1/p')
+[ -n "$commands" ] || fail "dunro-cli --help lists no command"
+for command in $commands; do
+  gzip -dc "$root/share/man/man1/dunro-cli.1.gz" | grep -qxF ".B ${command//-/\\-}" ||
+    fail "dunro-cli.1 does not describe the command $command"
+done
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "installed files checked: ${#expected[@]}"
