@@ -8,8 +8,9 @@ class CTreeComboBox;
 
 // The drop-down tree of an account picker: a pop-up window without parent.
 // Enter or a click on an item chooses it (folders too, in the single-line form),
-// Escape or a click outside closes it keeping the earlier choice, expanding or
-// collapsing an item switches its folder picture.
+// Escape or a click outside closes it keeping the earlier choice (the click
+// going on to what it hit), expanding or collapsing an item switches its folder
+// picture. Deep branches scroll sideways instead of cutting their names.
 class CComboTree : public QTreeWidget {
   Q_OBJECT
 
@@ -28,6 +29,11 @@ class CComboTree : public QTreeWidget {
 
   bool FoldersChoosable() const { return m_bFoldersChoosable; }
 
+  // Makes the column as wide as the widest shown name, and at least as the tree.
+  void FitColumn();
+  // Scrolls an item into sight, sideways as well for a deep one.
+  void ShowItem(QTreeWidgetItem* item);
+
  protected:
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -35,9 +41,13 @@ class CComboTree : public QTreeWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   bool OnExpandButton(const QTreeWidgetItem* item, const QPoint& position) const;
+  // Sends a press that closed the tree on to the window under the pointer.
+  void PassOnPress(const QMouseEvent& mouse) const;
 
   CTreeComboBox* m_pOwner;
   bool m_bFoldersChoosable = true;

@@ -52,6 +52,7 @@ void CTreeComboBox::LoadFromXml(const std::string& xml) {
   m_document.Load(xml);
   m_pTree->clear();
   AddElements(m_document.Root());
+  if (m_pTree->isVisible()) m_pTree->FitColumn();
 }
 
 void CTreeComboBox::AddElements(const CXmlElement& root) {
@@ -108,6 +109,8 @@ void CTreeComboBox::SetText(const QString& text) {
 QString CTreeComboBox::GetText() const { return m_pEdit->text(); }
 
 void CTreeComboBox::OnEditTextChanged() {
+  // The start of a long name is what tells it apart.
+  m_pEdit->setCursorPosition(0);
   SetChosenPicture(-1);
   Mirror();
   SelectByName(m_pEdit->text());
@@ -140,7 +143,7 @@ void CTreeComboBox::ToggleDropDown() {
   m_pTree->raise();
   m_pTree->activateWindow();
   m_pTree->setFocus(Qt::PopupFocusReason);
-  if (QTreeWidgetItem* current = m_pTree->currentItem()) m_pTree->scrollToItem(current);
+  if (QTreeWidgetItem* current = m_pTree->currentItem()) m_pTree->ShowItem(current);
   update();
 }
 
@@ -150,7 +153,9 @@ void CTreeComboBox::CommitSelection() {
   SetText(item->text(0));
   SetChosenPicture(CComboTree::PictureOf(item));
   CloseOpenPicker();
-  m_pEdit->selectAll();
+  // All selected, the cursor at the start so the name's start stays in sight.
+  const int length = static_cast<int>(m_pEdit->text().size());
+  m_pEdit->setSelection(length, -length);
   m_pEdit->setFocus(Qt::OtherFocusReason);
 }
 

@@ -21,14 +21,20 @@ class CComboEdit : public QLineEdit {
  public:
   explicit CComboEdit(QWidget* parent = nullptr);
 
+  // What the part shows: the name, or its start cut with "…" when it is wider.
+  QString ShownText() const;
+
  protected:
   // Backspace clears the name, Up/Down (with or without Alt) toggle the tree,
-  // Tab moves on; every other key is swallowed.
+  // Tab moves on, Enter and Escape go on to the dialog; every other key is
+  // swallowed. A click opens the tree.
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   CTreeComboBox* Owner() const;
+  QRect TextArea() const;
 };
 
 // An account picker: a single-line control with the chosen account's picture at

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -311,6 +315,37 @@ TEST(PickerDrawingTest, ArrowRowsSunkenEdgeAndChosenPicture) {
   for (int py = 2; py < 18; ++py) EXPECT_EQ(before.pixel(4, py), pal.color(QPalette::Base).rgb());
 }
 
+// Nine levels of accounts below one another, the deepest with a long name.
+TEST_F(PickerTest, ADeepBranchScrollsSidewaysAndALongNameShowsItsStart) {
+  const QString deepest = QStringLiteral("Nivel nueve: facturas bimestrales del contrato principal");
+  std::string xml = "<root>";
+  for (int level = 1; level < 9; ++level) xml += "<folder name=\"Nivel " + std::to_string(level) + "\">";
+  xml += "<item name=\"" + deepest.toStdString() + "\"></item>";
+  for (int level = 1; level < 9; ++level) xml += "</folder>";
+  xml += "</root>";
+  from->LoadFromXml(xml);
+  from->ToggleDropDown();
+  ASSERT_TRUE(from->SelectByName(deepest));
+  from->CommitSelection();
+
+  from->ToggleDropDown();
+  CComboTree* tree = from->Tree();
+  QTreeWidgetItem* item = Find(tree, deepest);
+  const int textRight = tree->indentation() * 9 + tree->iconSize().width() + tree->fontMetrics().horizontalAdvance(deepest);
+  EXPECT_GE(tree->columnWidth(0), textRight);
+  EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(item->text(0), deepest);
+
+  // The picker shows the name's start, cut with "…", and has it whole in its tooltip.
+  CTreeComboBox::CloseOpenPicker();
+  const QString shown = from->Edit()->ShownText();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Nivel nueve"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_EQ(from->Edit()->cursorPosition(), 0);
+  EXPECT_EQ(from->toolTip(), deepest);
+  EXPECT_EQ(from->Edit()->toolTip(), deepest);
+}
+
 TEST(PickerDeepTextTest, AVeryDeepTextLoadsWithoutExhaustingTheStack) {
   std::string xml = "<root>";
   for (int i = 0; i < 100000; ++i) xml += "<a name=\"n\">";
@@ -319,6 +354,100 @@ TEST(PickerDeepTextTest, AVeryDeepTextLoadsWithoutExhaustingTheStack) {
   EXPECT_EQ(picker.Tree()->topLevelItemCount(), 1);
   picker.LoadFromXml("<root><item name=\"x\"/></root>");
   EXPECT_EQ(picker.Tree()->topLevelItemCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The pickers one below the other in a dialog with a default "Aceptar" and a
+// "Cancelar" beside them, as in the transaction editor.
+class PickerDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dialog = std::make_unique<QDialog>();
+    auto* layout = new QGridLayout(dialog.get());
+    from = new CTreeComboBox(dialog.get());
+    to = new CTreeComboBox(dialog.get());
+    ok = new QPushButton(QStringLiteral("Aceptar"), dialog.get());
+    cancel = new QPushButton(QStringLiteral("Cancelar"), dialog.get());
+    ok->setDefault(true);
+    layout->addWidget(from, 0, 0);
+    layout->addWidget(to, 1, 0);
+    layout->addWidget(ok, 0, 1);
+    layout->addWidget(cancel, 1, 1);
+    layout->setRowStretch(2, 1);
+    QObject::connect(ok, &QPushButton::clicked, dialog.get(), &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog.get(), &QDialog::reject);
+    dialog->resize(320, 160);
+    from->LoadFromXml(kAccounts);
+    to->LoadFromXml(kAccounts);
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  }
+  void TearDown() override { CTreeComboBox::CloseOpenPicker(); }
+
+  // A click as the window system delivers it: to the dialog's window, which
+  // hands it to an open pop-up first.
+  void ClickInWindow(QWidget* widget, QPoint at = QPoint(-1, -1)) {
+    if (at == QPoint(-1, -1)) at = widget->rect().center();
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, widget->mapTo(dialog.get(), at));
+  }
+
+  std::unique_ptr<QDialog> dialog;
+  CTreeComboBox* from = nullptr;
+  CTreeComboBox* to = nullptr;
+  QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
+};
+
+TEST_F(PickerDialogTest, EnterAndEscapeReachTheDialogWhileTheTreeIsClosed) {
+  struct Case {
+    Qt::Key key;
+    QDialog::DialogCode result;
+  };
+  for (const Case& c : {Case{Qt::Key_Return, QDialog::Accepted}, Case{Qt::Key_Enter, QDialog::Accepted},
+                        Case{Qt::Key_Escape, QDialog::Rejected}}) {
+    SCOPED_TRACE(c.key);
+    dialog->show();
+    dialog->setResult(-1);
+    from->SetText(QStringLiteral("Banco"));  // as after a shortcut key or a choice
+    from->Edit()->setFocus();
+    QTest::keyClick(from->Edit(), c.key);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), c.result);
+    EXPECT_EQ(from->GetText(), QStringLiteral("Banco"));
+  }
+}
+
+TEST_F(PickerDialogTest, WithTheTreeOpenEscapeOnlyClosesIt) {
+  from->ToggleDropDown();
+  QTest::keyClick(from->Tree(), Qt::Key_Escape);
+  EXPECT_FALSE(from->IsDropDownOpen());
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(PickerDialogTest, AClickOutsideTheOpenTreeClosesItAndPressesTheButton) {
+  QSignalSpy clicked(ok, &QPushButton::clicked);
+  from->ToggleDropDown();
+  ASSERT_TRUE(from->Tree()->isVisible());
+  ClickInWindow(ok);
+  EXPECT_FALSE(from->IsDropDownOpen());
+  EXPECT_EQ(clicked.count(), 1);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+// The lower picker's tree leaves the upper picker in sight.
+TEST_F(PickerDialogTest, AClickOnTheOtherPickerClosesTheTreeAndOpensItsOwn) {
+  to->ToggleDropDown();
+  ClickInWindow(from->Edit());
+  EXPECT_FALSE(to->Tree()->isVisible());
+  EXPECT_TRUE(from->IsDropDownOpen());
+  // A click on its own control closes the tree and does not open it again.
+  ClickInWindow(from, QPoint(from->width() - 8, from->height() / 2));
+  EXPECT_FALSE(from->IsDropDownOpen());
+  EXPECT_EQ(CTreeComboBox::OpenPicker(), nullptr);
 }
 
 }  // namespace

@@ -124,6 +124,27 @@ TEST_F(EditorTest, EnterInTheRemarkAccepts) {
   EXPECT_EQ(Read(1).date, ToStoredDate(TodayText()));
 }
 
+// After a shortcut key the focus stays in the picker; Enter there is "Aceptar"
+// and Escape "Cancelar", as in every other field.
+TEST_F(EditorTest, EnterAndEscapeInAPickerAcceptAndCancel) {
+  OpenPage();
+  CDlgInfoAdd& editor = PressNew();
+  editor.AmountField()->SetText(QStringLiteral("3,00"));
+  editor.ToPicker()->SetText(QStringLiteral("Banco"));
+  PressShortcut(editor.FromPicker(), Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(editor.FromPicker()->Edit(), Qt::Key_Return);
+  EXPECT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(Read(1).from, 1);
+
+  PressNew();
+  PressShortcut(editor.FromPicker(), Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(editor.FromPicker()->Edit(), Qt::Key_Escape);
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_TRUE(page->isEnabled());
+  EXPECT_EQ(Count(), 1);
+}
+
 // What the user types into the remark is what is stored and listed, the
 // characters a plain-text document would normalise included.
 TEST_F(EditorTest, TypedRemarkIsStoredAsTyped) {
