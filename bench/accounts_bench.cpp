@@ -31,8 +31,9 @@ void BM_DeleteAccountBranch(benchmark::State& state) {
     CppSQLite3DB db;
     db.open(":memory:");
     bench::FillAccountTree(db, 50000);
+    const std::vector<ShownAccount> branch = ReadShownBranch(db, 1);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(DeleteAccountBranch(db, 1));
+    benchmark::DoNotOptimize(DeleteAccountBranch(db, branch));
   }
 }
 BENCHMARK(BM_DeleteAccountBranch)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,11 +1,13 @@
 #include "account_branch.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "data/cppsqlite3_db.h"
 #include "data/recorded_write.h"
+#include "data/stale_row.h"
 
 namespace {
 
@@ -42,10 +44,27 @@ std::vector<std::int64_t> LoadBranchIds(CppSQLite3DB& db, std::int64_t rootId) {
   return branch;
 }
 
-int DeleteAccountBranch(CppSQLite3DB& db, std::int64_t rootId) {
-  const std::string name = db.execQuery("SELECT NAME FROM ACCOUNTS WHERE ID = " + std::to_string(rootId)).getStringField(0);
-  RecordedWrite write(db, "la eliminación de la cuenta «" + name + "»");
-  const std::vector<std::int64_t> branch = LoadBranchIds(db, rootId);
+std::vector<ShownAccount> ReadShownBranch(CppSQLite3DB& db, std::int64_t rootId) {
+  std::vector<ShownAccount> branch;
+  for (const std::int64_t id : LoadBranchIds(db, rootId)) {
+    if (std::optional<ShownAccount> account = ReadShownAccount(db, id)) branch.push_back(std::move(*account));
+    else if (id == rootId) return {};
+  }
+  return branch;
+}
+
+int DeleteAccountBranch(CppSQLite3DB& db, const std::vector<ShownAccount>& shown) {
+  if (shown.empty()) throw StaleRowError(Table::Accounts, true);
+  RecordedWrite write(db, "la eliminación de la cuenta «" + shown.front().name + "»");
+  std::vector<ShownAccount> now = ReadShownBranch(db, shown.front().id);
+  if (now.empty()) throw StaleRowError(Table::Accounts, true);
+  std::vector<ShownAccount> expected = shown;
+  const auto byId = [](const ShownAccount& a, const ShownAccount& b) { return a.id < b.id; };
+  std::sort(now.begin(), now.end(), byId);
+  std::sort(expected.begin(), expected.end(), byId);
+  if (now != expected) throw StaleRowError(Table::Accounts, false);
+  std::vector<std::int64_t> branch;
+  for (const ShownAccount& account : now) branch.push_back(account.id);
   const std::string ids = IdList(branch);
   const std::string transactions = "ACCOUNT_FROM IN " + ids + " OR ACCOUNT_TO IN " + ids;
   write.Touch(Table::Accounts, branch);

@@ -3,14 +3,23 @@
 #include <cstdint>
 #include <vector>
 
+#include "accounts/account_store.h"
+
 class CppSQLite3DB;
 
 // Returns the account itself followed by every account below it, at every
 // level, in the order found (the root first). Throws CppSQLite3Exception.
 std::vector<std::int64_t> LoadBranchIds(CppSQLite3DB& db, std::int64_t rootId);
 
-// Deletes the account, every account below it at every level, and every
-// transaction that names any of them as source or destination, in one database
-// transaction: on any failure nothing is deleted. Returns the number of
-// accounts deleted. Throws CppSQLite3Exception.
-int DeleteAccountBranch(CppSQLite3DB& db, std::int64_t rootId);
+// The account and every account below it as the tree would show them now, the
+// root first (none at all when the root is gone). Throws CppSQLite3Exception.
+std::vector<ShownAccount> ReadShownBranch(CppSQLite3DB& db, std::int64_t rootId);
+
+// Deletes a branch as the tree showed it (`shown`, the root first: the account,
+// every account below it at every level), with every transaction that names any
+// of them as source or destination, in one database transaction, and only
+// while the file still holds that very branch: an account renamed, moved, added
+// below or gone meanwhile stops it. Returns the number of accounts deleted.
+// Throws StaleRowError when the branch differs, CppSQLite3Exception on a
+// database error; nothing is deleted then.
+int DeleteAccountBranch(CppSQLite3DB& db, const std::vector<ShownAccount>& shown);

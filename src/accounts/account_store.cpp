@@ -3,6 +3,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/recorded_write.h"
 #include "data/schema.h"
+#include "data/stale_row.h"
 
 namespace {
 
@@ -12,6 +13,10 @@ std::string Dec(std::int64_t value) { return std::to_string(value); }
 }  // namespace
 
 std::optional<AccountRecord> LoadAccountRecord(CppSQLite3DB& db, std::int64_t id) {
+  // The exact row before the fields: should the row change between the two
+  // reads, the write then refuses instead of overwriting what the editor never showed.
+  std::optional<RowValues> shown = ReadExactRow(db, Table::Accounts, id);
+  if (!shown) return std::nullopt;
   CppSQLite3Query account = db.execQuery("SELECT * FROM ACCOUNTS WHERE ID = " + Dec(id));
   if (account.eof()) return std::nullopt;
   AccountRecord record;
@@ -25,24 +30,42 @@ std::optional<AccountRecord> LoadAccountRecord(CppSQLite3DB& db, std::int64_t id
   const std::int64_t currencyId = account.getInt64Field("ID_CUR");
   // A missing row reads as the empty name.
   record.currencyName = db.execQuery("SELECT * FROM CURRENCIES WHERE ID = " + Dec(currencyId)).getStringField("NAME");
+  record.shown = std::move(*shown);
   return record;
 }
 
-void UpdateAccount(CppSQLite3DB& db, std::int64_t id, const AccountEntry& entry) {
-  const std::int64_t currencyId = IdByName(db, Table::Currencies, entry.currencyName);
+std::optional<ShownAccount> ReadShownAccount(CppSQLite3DB& db, std::int64_t id) {
+  const CppSQLite3Query account = db.execQuery("SELECT ID, ID_PARENT, NAME FROM ACCOUNTS WHERE ID = " + Dec(id));
+  if (account.eof()) return std::nullopt;
+  return ShownAccount{account.getInt64Field(0), account.getInt64Field(1), account.getStringField(2)};
+}
+
+void UpdateAccount(CppSQLite3DB& db, const AccountRecord& chosen, const AccountEntry& entry) {
+  const std::int64_t id = chosen.id;
   RecordedWrite write(db, "el cambio de la cuenta «" + entry.name + "»");
+  const std::int64_t currencyId = IdByName(db, Table::Currencies, entry.currencyName);
   write.Touch(Table::Accounts, id);
-  db.execDML("UPDATE ACCOUNTS SET NAME = ?, SHORTCUT1 = " + Dec(entry.shortcut.modifiers) +
-                 ", SHORTCUT2 = " + Dec(entry.shortcut.key) + ", RPLUS = " + Dec(entry.rplus) +
-                 ", RMINUS = " + Dec(entry.rminus) + ", ID_CUR = " + Dec(currencyId) + " WHERE ID = " + Dec(id),
-             {entry.name});
+  RequireRowAsShown(db, Table::Accounts, id, chosen.shown);
+  const int changed =
+      db.execDML("UPDATE ACCOUNTS SET NAME = ?, SHORTCUT1 = " + Dec(entry.shortcut.modifiers) +
+                     ", SHORTCUT2 = " + Dec(entry.shortcut.key) + ", RPLUS = " + Dec(entry.rplus) +
+                     ", RMINUS = " + Dec(entry.rminus) + ", ID_CUR = " + Dec(currencyId) + " WHERE ID = " + Dec(id),
+                 {entry.name});
+  RequireOneRowChanged(changed, Table::Accounts);
   write.Commit();
 }
 
-std::int64_t InsertAccount(CppSQLite3DB& db, std::int64_t parentId, const AccountEntry& entry) {
+std::int64_t InsertAccount(CppSQLite3DB& db, const std::optional<ShownAccount>& parent, const AccountEntry& entry) {
+  RecordedWrite write(db, "la nueva cuenta «" + entry.name + "»");
+  // An account below a parent that went would hang nowhere: no list could show it.
+  if (parent) {
+    const std::optional<ShownAccount> now = ReadShownAccount(db, parent->id);
+    if (!now) throw StaleRowError(Table::Accounts, true);
+    if (*now != *parent) throw StaleRowError(Table::Accounts, false);
+  }
+  const std::int64_t parentId = parent ? parent->id : 0;
   const std::int64_t currencyId = IdByName(db, Table::Currencies, entry.currencyName);
   const std::int64_t id = NewId(db, Table::Accounts);
-  RecordedWrite write(db, "la nueva cuenta «" + entry.name + "»");
   write.Touch(Table::Accounts, id);
   db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, SHORTCUT1, SHORTCUT2, ID_CUR, RPLUS, RMINUS) VALUES (" +
                  Dec(parentId) + ", " + Dec(id) + ", ?, " + Dec(entry.shortcut.modifiers) + ", " +

@@ -3,6 +3,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
 #include "data/recorded_write.h"
+#include "data/stale_row.h"
 #include "data/schema.h"
 #include "res/string_table.h"
 
@@ -92,14 +93,18 @@ std::int64_t StoreCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, co
   if (target.IsModify()) {
     RecordedWrite write(db, "el cambio de la moneda «" + entry.name + "»");
     write.Touch(Table::Currencies, target.id);
-    db.execDML("UPDATE CURRENCIES SET NAME = ?, ABR = ?, DEFAULT_CUR = " + flag + ", CONVERSION = " + factor +
-                   " WHERE ID = " + std::to_string(target.id),
-               {entry.name, entry.abr});
+    if (!target.shown) throw StaleRowError(Table::Currencies, true);
+    RequireRowAsShown(db, Table::Currencies, target.id, *target.shown);
+    RequireOneRowChanged(
+        db.execDML("UPDATE CURRENCIES SET NAME = ?, ABR = ?, DEFAULT_CUR = " + flag + ", CONVERSION = " + factor +
+                       " WHERE ID = " + std::to_string(target.id),
+                   {entry.name, entry.abr}),
+        Table::Currencies);
     write.Commit();
     return target.id;
   }
-  const std::int64_t id = NewId(db, Table::Currencies);
   RecordedWrite write(db, "la nueva moneda «" + entry.name + "»");
+  const std::int64_t id = NewId(db, Table::Currencies);
   write.Touch(Table::Currencies, id);
   db.execDML("INSERT INTO CURRENCIES (ID, NAME, ABR, DEFAULT_CUR, CONVERSION) VALUES (" + std::to_string(id) +
                  ", ?, ?, " + flag + ", " + factor + ")",

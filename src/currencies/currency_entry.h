@@ -5,16 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "data/sql_value.h"
 #include "widgets/amount_mask.h"
 
 class CppSQLite3DB;
 
 // Which row the currency editor works on: mode 1 changes the currency `id`,
-// any other mode creates a new one (the id is then ignored).
+// any other mode creates a new one (the id is then ignored). In modify mode
+// `shown` is the row exactly as the editor showed it (none: it was gone then).
 struct CurrencyTarget {
   static constexpr int kModifyMode = 1;
   int mode = 0;
   std::int64_t id = 0;
+  std::optional<RowValues> shown;
   bool IsModify() const { return mode == kModifyMode; }
 };
 
@@ -62,8 +65,10 @@ CurrencyCheck CheckCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, c
 CurrencyCheck CheckCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target,
                                  std::string_view conversionText, const AmountSyntax& conversionSyntax);
 
-// Writes a checked entry in one statement: updates the target row in modify
-// mode (nothing when it has vanished), else inserts a row under the highest ID
-// plus 1. The factor is stored rounded to four decimals. Returns the ID written.
-// Throws CppSQLite3Exception.
+// Writes a checked entry in one database transaction: in modify mode updates the
+// target row, only while it still holds `target.shown`; else inserts a row with
+// the next ID (NewId). The factor is stored rounded to four decimals. Returns
+// the ID written. Throws StaleRowError when the row changed or went,
+// DataRefusal when no ID is left, CppSQLite3Exception on a database error;
+// nothing is written then.
 std::int64_t StoreCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target);

@@ -5,6 +5,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
 #include "data/recorded_write.h"
+#include "data/stale_row.h"
 #include "res/string_table.h"
 
 namespace {
@@ -50,12 +51,40 @@ std::int64_t CurrencyIdFromCell(const std::string& idText) {
   return id;
 }
 
-int DeleteCurrency(CppSQLite3DB& db, std::int64_t id) {
-  const std::string where = " WHERE ID = " + std::to_string(id);
+ChosenCurrency ChooseCurrency(CppSQLite3DB& db, const std::vector<std::string>& shownCells,
+                              const NumberSeparators& separators) {
+  const std::int64_t id = shownCells.size() > kCurColId ? CurrencyIdFromCell(shownCells[kCurColId]) : 0;
+  // The exact row first: should the file change between the two reads, the
+  // cells compared below are the newer ones and the write refuses the older row.
+  std::optional<RowValues> row = ReadExactRow(db, Table::Currencies, id);
+  const CppSQLite3Query query = db.execQuery("SELECT * FROM CURRENCIES WHERE ID = " + std::to_string(id));
+  if (!row || query.eof()) throw StaleRowError(Table::Currencies, true);
+  if (CurrencyCells(ReadRow(query), separators) != shownCells) throw StaleRowError(Table::Currencies, false);
+  return {id, std::move(*row)};
+}
+
+std::string CurrencyInUseText(CppSQLite3DB& db, std::int64_t id, const std::string& name) {
+  const std::string users = " FROM ACCOUNTS WHERE ID_CUR = " + std::to_string(id);
+  const std::int64_t count = db.execScalar("SELECT COUNT(*)" + users);
+  if (count == 0) return {};
+  std::string names;
+  CppSQLite3Query query = db.execQuery("SELECT NAME" + users + " ORDER BY ID LIMIT " + std::to_string(kNamedUsers));
+  for (; !query.eof(); query.nextRow()) names += (names.empty() ? "«" : ", «") + query.getStringField(0) + "»";
+  if (count > kNamedUsers) names += "…";
+  const std::string accounts = count == 1 ? "la usa 1 cuenta" : "la usan " + std::to_string(count) + " cuentas";
+  return "No se puede eliminar la moneda «" + name + "»: " + accounts + " (" + names +
+         "). Cambie antes la moneda de " + (count == 1 ? "esa cuenta." : "esas cuentas.");
+}
+
+int DeleteCurrency(CppSQLite3DB& db, const ChosenCurrency& chosen) {
+  const std::string where = " WHERE ID = " + std::to_string(chosen.id);
   const std::string name = db.execQuery("SELECT NAME FROM CURRENCIES" + where).getStringField(0);
   RecordedWrite write(db, "la eliminación de la moneda «" + name + "»");
-  write.Touch(Table::Currencies, id);
+  write.Touch(Table::Currencies, chosen.id);
+  RequireRowAsShown(db, Table::Currencies, chosen.id, chosen.shown);
+  if (const std::string inUse = CurrencyInUseText(db, chosen.id, name); !inUse.empty()) throw DataRefusal(inUse);
   const int removed = db.execDML("DELETE FROM CURRENCIES" + where + ";");
+  RequireOneRowChanged(removed, Table::Currencies);
   write.Commit();
   return removed;
 }

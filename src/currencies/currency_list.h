@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "currencies/currency_row.h"
 #include "data/number_separators.h"
+#include "data/sql_value.h"
 
 class CppSQLite3DB;
 
@@ -26,6 +28,28 @@ std::vector<std::string> CurrencyCells(const CurrencyRow& row, const NumberSepar
 // The ID a list row's ID cell designates; 0 when the text holds no number.
 std::int64_t CurrencyIdFromCell(const std::string& idText);
 
-// Removes one currency row and nothing else: accounts that used it keep their
-// ID_CUR. Returns the number of rows removed. Throws CppSQLite3Exception.
-int DeleteCurrency(CppSQLite3DB& db, std::int64_t id);
+// A currency as the user chose it in the list: its ID and its row exactly as
+// the file held it at that moment.
+struct ChosenCurrency {
+  std::int64_t id = 0;
+  RowValues shown;
+};
+
+// Reads the currency of a list row and checks that the list would still show
+// the same five cells for it. Returns it as chosen. Throws StaleRowError when it
+// is gone or would show otherwise now, CppSQLite3Exception on a database error.
+ChosenCurrency ChooseCurrency(CppSQLite3DB& db, const std::vector<std::string>& shownCells,
+                              const NumberSeparators& separators);
+
+// The refusal to delete a currency that accounts use: how many, and the names of
+// the first few (at most `kNamedUsers`) in ascending ID. Empty when none uses it.
+inline constexpr int kNamedUsers = 3;
+std::string CurrencyInUseText(CppSQLite3DB& db, std::int64_t id, const std::string& name);
+
+// Removes one chosen currency row and nothing else, only while it still holds
+// the row it held when chosen and no account uses it (those would silently
+// lose their currency, or take the next new one). Returns the number of rows
+// removed. Throws StaleRowError when it changed or went, DataRefusal
+// (CurrencyInUseText) when accounts use it, CppSQLite3Exception on a database
+// error; nothing is removed then.
+int DeleteCurrency(CppSQLite3DB& db, const ChosenCurrency& chosen);

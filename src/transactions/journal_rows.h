@@ -18,6 +18,8 @@ struct JournalRow {
   std::string amount;  // FormatAmount of AMOUNT
   std::string remark;  // OBS
   std::string id;      // ID in decimal
+
+  bool operator==(const JournalRow&) const = default;
 };
 
 // Returns the name the list shows for an account ID: its cache entry's NAME,

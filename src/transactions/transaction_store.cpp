@@ -10,6 +10,7 @@
 #include "data/number_text.h"
 #include "data/recorded_write.h"
 #include "data/schema.h"
+#include "data/stale_row.h"
 #include "transactions/transaction_rules.h"
 
 namespace {
@@ -32,22 +33,35 @@ std::int64_t TransactionIdFromText(std::string_view idText) {
   return id;
 }
 
-JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form, std::string_view modifyIdText,
-                           const NumberSeparators& separators) {
-  const bool modify = !modifyIdText.empty();
+ChosenTransaction ChooseTransaction(CppSQLite3DB& db, const JournalRow& shown, const CAccountCache& cache,
+                                    const NumberSeparators& separators) {
+  const std::int64_t id = TransactionIdFromText(shown.id);
+  // The exact row first: should the file change between the two reads, the
+  // texts compared below are the newer ones and the write refuses the older row.
+  std::optional<RowValues> row = ReadExactRow(db, Table::Dunro, id);
+  const std::optional<JournalRow> listed = LoadJournalRow(db, cache, separators, id);
+  if (!row || !listed) throw StaleRowError(Table::Dunro, true);
+  if (*listed != shown) throw StaleRowError(Table::Dunro, false);
+  return {id, std::move(*row)};
+}
+
+JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form,
+                           const std::optional<ChosenTransaction>& modified, const NumberSeparators& separators) {
   const std::string amount = AmountLiteral(form.amount);
-  const std::int64_t id = modify ? TransactionIdFromText(modifyIdText) : NewId(db, Table::Dunro);
+  const std::string storedDate = ToStoredDate(form.date);
+  RecordedWrite write(db, (modified ? "el cambio de la transacción del " : "la nueva transacción del ") + form.date);
+  // Inside the write, so another program cannot take the ID or change a row in between.
   const std::int64_t fromId = ExistingAccountId(db, form.from);
   const std::int64_t toId = ExistingAccountId(db, form.to);
-  const std::string storedDate = ToStoredDate(form.date);
-
-  RecordedWrite write(db, (modify ? "el cambio de la transacción del " : "la nueva transacción del ") + form.date);
+  const std::int64_t id = modified ? modified->id : NewId(db, Table::Dunro);
   write.Touch(Table::Dunro, id);
-  if (modify) {
-    db.execDML("UPDATE DUNRO SET ID_DATE = ?, ACCOUNT_FROM = " + std::to_string(fromId) +
-                   ", ACCOUNT_TO = " + std::to_string(toId) + ", AMOUNT = " + amount +
-                   ", OBS = ? WHERE ID = " + std::to_string(id),
-               {storedDate, form.remark});
+  if (modified) {
+    RequireRowAsShown(db, Table::Dunro, id, modified->shown);
+    RequireOneRowChanged(db.execDML("UPDATE DUNRO SET ID_DATE = ?, ACCOUNT_FROM = " + std::to_string(fromId) +
+                                        ", ACCOUNT_TO = " + std::to_string(toId) + ", AMOUNT = " + amount +
+                                        ", OBS = ? WHERE ID = " + std::to_string(id),
+                                    {storedDate, form.remark}),
+                         Table::Dunro);
   } else {
     db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS) VALUES (" +
                    std::to_string(id) + ", ?, " + std::to_string(fromId) + ", " + std::to_string(toId) +
@@ -58,10 +72,10 @@ JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form, std::s
   return {storedDate, form.from, form.to, FormatAmount(form.amount, separators), form.remark, std::to_string(id)};
 }
 
-void DeleteTransaction(CppSQLite3DB& db, std::string_view idText) {
-  const std::int64_t id = TransactionIdFromText(idText);
+void DeleteTransaction(CppSQLite3DB& db, const ChosenTransaction& chosen) {
   RecordedWrite write(db, "la eliminación de una transacción");
-  write.Touch(Table::Dunro, id);
-  db.execDML("DELETE FROM DUNRO WHERE ID = " + std::to_string(id));
+  write.Touch(Table::Dunro, chosen.id);
+  RequireRowAsShown(db, Table::Dunro, chosen.id, chosen.shown);
+  RequireOneRowChanged(db.execDML("DELETE FROM DUNRO WHERE ID = " + std::to_string(chosen.id)), Table::Dunro);
   write.Commit();
 }

@@ -5,6 +5,7 @@
 #include "accounts/account_branch.h"
 #include "accounts_test_db.h"
 #include "data/cppsqlite3_exception.h"
+#include "data/stale_row.h"
 
 namespace {
 
@@ -45,21 +46,21 @@ TEST_F(AccountBranchTest, BranchHoldsEveryLevel) {
 }
 
 TEST_F(AccountBranchTest, DeletingAThreeLevelBranchLeavesNoRowAndNoTransactionOfIt) {
-  EXPECT_EQ(DeleteAccountBranch(t.db, 2), 4);
+  EXPECT_EQ(DeleteAccountBranch(t.db, ReadShownBranch(t.db, 2)), 4);
   EXPECT_EQ(Remaining("ACCOUNTS"), "1 6 7 8 ");
   EXPECT_EQ(Remaining("DUNRO"), "4 5 ");
   EXPECT_FALSE(t.db.inTransaction());
 }
 
 TEST_F(AccountBranchTest, DeletingALeafRemovesItsTransactionsOnly) {
-  EXPECT_EQ(DeleteAccountBranch(t.db, 4), 1);
+  EXPECT_EQ(DeleteAccountBranch(t.db, ReadShownBranch(t.db, 4)), 1);
   EXPECT_EQ(Remaining("ACCOUNTS"), "1 2 3 5 6 7 8 ");
   EXPECT_EQ(Remaining("DUNRO"), "3 4 5 6 ");
 }
 
 TEST_F(AccountBranchTest, FailureInTheMiddleLeavesEverything) {
   t.db.execDML("CREATE TRIGGER NO_DELETE BEFORE DELETE ON DUNRO BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
-  EXPECT_THROW(DeleteAccountBranch(t.db, 2), CppSQLite3Exception);
+  EXPECT_THROW(DeleteAccountBranch(t.db, ReadShownBranch(t.db, 2)), CppSQLite3Exception);
   EXPECT_FALSE(t.db.inTransaction());
   EXPECT_EQ(Remaining("ACCOUNTS"), "1 2 3 4 5 6 7 8 ");
   EXPECT_EQ(Remaining("DUNRO"), "1 2 3 4 5 6 ");
@@ -68,14 +69,55 @@ TEST_F(AccountBranchTest, FailureInTheMiddleLeavesEverything) {
 TEST_F(AccountBranchTest, LoopOfParentsEnds) {
   t.AddAccount(10, 11, "Bucle A");
   t.AddAccount(11, 10, "Bucle B");
-  EXPECT_EQ(DeleteAccountBranch(t.db, 10), 2);
+  EXPECT_EQ(DeleteAccountBranch(t.db, ReadShownBranch(t.db, 10)), 2);
   EXPECT_EQ(Remaining("ACCOUNTS"), "1 2 3 4 5 6 7 8 ");
 }
 
 TEST_F(AccountBranchTest, AccountWithIdZeroTakesNotTheTopLevelWithIt) {
   t.AddAccount(0, 0, "Cero");
-  EXPECT_EQ(DeleteAccountBranch(t.db, 0), 1);
+  EXPECT_EQ(DeleteAccountBranch(t.db, ReadShownBranch(t.db, 0)), 1);
   EXPECT_EQ(Remaining("ACCOUNTS"), "1 2 3 4 5 6 7 8 ");
+}
+
+}  // namespace
+
+namespace {
+
+// The tree showed the branch of 2 before another program changed it: deleting
+// it would take accounts and transactions the user never saw.
+TEST_F(AccountBranchTest, ABranchChangedElsewhereIsNotDeleted) {
+  const struct {
+    const char* what;
+    const char* otherProgram;
+    bool gone;
+  } cases[] = {
+      {"root gone", "DELETE FROM ACCOUNTS WHERE ID = 2", true},
+      {"root renamed", "UPDATE ACCOUNTS SET NAME = 'Otra' WHERE ID = 2", false},
+      {"account added below", "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME) VALUES (3, 20, 'Nueva')", false},
+      {"account below moved out", "UPDATE ACCOUNTS SET ID_PARENT = 1 WHERE ID = 5", false},
+      {"account below renamed", "UPDATE ACCOUNTS SET NAME = 'Bisnieta' WHERE ID = 4", false},
+      {"root deleted and its ID given again",
+       "DELETE FROM ACCOUNTS WHERE ID = 2; INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME) VALUES (8, 2, 'Otra rama')",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    t.db.execDML("DELETE FROM ACCOUNTS; DELETE FROM DUNRO");
+    SetUp();
+    const std::vector<ShownAccount> shown = ReadShownBranch(t.db, 2);
+    ASSERT_EQ(shown.size(), 4u);
+    t.db.execDML(c.otherProgram);
+    const std::string accounts = Remaining("ACCOUNTS");
+    try {
+      DeleteAccountBranch(t.db, shown);
+      ADD_FAILURE() << "deleted";
+    } catch (const StaleRowError& stale) {
+      EXPECT_EQ(stale.gone(), c.gone);
+    }
+    EXPECT_EQ(Remaining("ACCOUNTS"), accounts);
+    EXPECT_EQ(Remaining("DUNRO"), "1 2 3 4 5 6 ");
+    EXPECT_FALSE(t.db.inTransaction());
+  }
 }
 
 }  // namespace

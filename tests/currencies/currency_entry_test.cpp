@@ -8,6 +8,7 @@
 #include "currencies/currency_list.h"
 #include "data/cppsqlite3_db.h"
 #include "data/schema.h"
+#include "data/stale_row.h"
 
 namespace {
 
@@ -154,7 +155,8 @@ TEST_F(CurrencyEntryTest, FactorIsStoredAsItsFourDecimalLiteral) {
 }
 
 TEST_F(CurrencyEntryTest, ModifyChangesOnlyTheEditedRow) {
-  EXPECT_EQ(StoreCurrencyEntry(db, {"Dólar estadounidense", "US$", true, 355.12346}, {kModify, 2}), 2);
+  const CurrencyTarget target{kModify, 2, ReadExactRow(db, Table::Currencies, 2)};
+  EXPECT_EQ(StoreCurrencyEntry(db, {"Dólar estadounidense", "US$", true, 355.12346}, target), 2);
   EXPECT_EQ(Count("ID = 2 AND NAME = 'Dólar estadounidense' AND ABR = 'US$' AND DEFAULT_CUR = 1 "
                   "AND CONVERSION = 355.1235"),
             1);
@@ -163,14 +165,16 @@ TEST_F(CurrencyEntryTest, ModifyChangesOnlyTheEditedRow) {
   EXPECT_EQ(Count("1"), 3);
 }
 
-TEST_F(CurrencyEntryTest, ModifyOfAVanishedIdOpensEmptyAndWritesNothing) {
+// An update that finds no row is never taken for a saved change.
+TEST_F(CurrencyEntryTest, ModifyOfAVanishedIdOpensEmptyAndIsRefused) {
   const CurrencyEntry opened = ReadCurrencyEntry(db, 9);
   EXPECT_EQ(opened.name, "");
   EXPECT_EQ(opened.abr, "");
   EXPECT_FALSE(opened.isDefault);
   EXPECT_EQ(opened.conversion, 0.0);
 
-  StoreCurrencyEntry(db, {"Yen", "JPY", false, 2.5}, {kModify, 9});
+  EXPECT_THROW(StoreCurrencyEntry(db, {"Yen", "JPY", false, 2.5}, {kModify, 9, ReadExactRow(db, Table::Currencies, 9)}),
+               StaleRowError);
   EXPECT_EQ(Count("1"), 3);
   EXPECT_EQ(Count("NAME = 'Yen' OR ID = 9"), 0);
 }

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "currencies/currency_entry.h"
 #include "currencies/currency_list.h"
+#include "data/stale_row.h"
 #include "data/cppsqlite3_db.h"
 #include "data/schema.h"
 
@@ -78,21 +80,91 @@ TEST_F(CurrencyListTest, ChoiceListPutsTheDefaultFirstThenAscendingId) {
   EXPECT_TRUE(CurrencyNamesDefaultFirst(db).empty());
 }
 
-TEST_F(CurrencyListTest, DeleteRemovesOnlyTheCurrencyRow) {
+TEST_F(CurrencyListTest, DeleteRemovesOnlyTheCurrencyRowAndNeverCallsAMissingOneDeleted) {
   db.execDML(
       "INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 1.0);"
       "INSERT INTO CURRENCIES VALUES (2, 'Dólar', 'USD', 0, 350.0);"
-      "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (0, 1, 'Caja', 1);"
-      "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (0, 2, 'Banco', 2);");
-  EXPECT_EQ(DeleteCurrency(db, 1), 1);
+      "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (0, 1, 'Caja', 2);");
+  const ChosenCurrency peso = ChooseCurrency(db, {"Peso", "ARS", "Sí", "  1,0000", "1"}, kSpanish);
+  EXPECT_EQ(DeleteCurrency(db, peso), 1);
   EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM CURRENCIES"), 1);
   EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM CURRENCIES WHERE ID = 2"), 1);
-  // The accounts keep pointing at the deleted currency.
-  EXPECT_EQ(db.execScalar("SELECT ID_CUR FROM ACCOUNTS WHERE ID = 1"), 1);
-  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM ACCOUNTS"), 2);
-  EXPECT_EQ(DeleteCurrency(db, 1), 0);
   // Deleting the default leaves no default behind.
   EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM CURRENCIES WHERE DEFAULT_CUR = 1"), 0);
+  EXPECT_THROW(DeleteCurrency(db, peso), StaleRowError);
+}
+
+// Deleting a currency in use would leave its accounts without one, and the next
+// new currency would have taken its ID (and its accounts) before IDs stayed
+// above the ones accounts name.
+TEST_F(CurrencyListTest, DeletingACurrencyInUseIsRefusedWithHowManyAccountsAndTheirNames) {
+  const struct {
+    const char* accounts;
+    const char* expected;
+  } cases[] = {
+      {"(0, 1, 'Caja', 2)",
+       "No se puede eliminar la moneda «Dólar»: la usa 1 cuenta («Caja»). Cambie antes la moneda de esa cuenta."},
+      {"(0, 7, 'Banco', 2), (0, 3, 'Caja', 2), (0, 4, 'Otra', 1)",
+       "No se puede eliminar la moneda «Dólar»: la usan 2 cuentas («Caja», «Banco»). Cambie antes la moneda de "
+       "esas cuentas."},
+      {"(0, 5, 'E', 2), (0, 1, 'A', 2), (0, 3, 'C', 2), (0, 2, 'B', 2)",
+       "No se puede eliminar la moneda «Dólar»: la usan 4 cuentas («A», «B», «C»…). Cambie antes la moneda de esas "
+       "cuentas."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.accounts);
+    db.execDML("DELETE FROM CURRENCIES; DELETE FROM ACCOUNTS;"
+               "INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 1.0), (2, 'Dólar', 'USD', 0, 350.0)");
+    db.execDML(std::string("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES ") + c.accounts);
+    const ChosenCurrency dollar = ChooseCurrency(db, {"Dólar", "USD", "No", "350,0000", "2"}, kSpanish);
+    try {
+      DeleteCurrency(db, dollar);
+      ADD_FAILURE() << "deleted";
+    } catch (const DataRefusal& refusal) {
+      EXPECT_EQ(refusal.userText(), c.expected);
+    }
+    EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM CURRENCIES WHERE ID = 2"), 1);
+    EXPECT_FALSE(db.inTransaction());
+  }
+}
+
+TEST_F(CurrencyListTest, AChosenCurrencyChangedElsewhereIsNeitherDeletedNorOverwritten) {
+  const std::vector<std::string> shown = {"Dólar", "USD", "No", "350,0000", "2"};
+  const struct {
+    const char* what;
+    const char* otherProgram;
+    bool gone;
+    bool listedOtherwise;
+  } cases[] = {
+      {"deleted", "DELETE FROM CURRENCIES WHERE ID = 2", true, true},
+      {"factor past the shown decimals", "UPDATE CURRENCIES SET CONVERSION = 350.00001 WHERE ID = 2", false, false},
+      {"deleted, its ID given again",
+       "DELETE FROM CURRENCIES WHERE ID = 2; INSERT INTO CURRENCIES VALUES (2, 'Yen', 'JPY', 0, 2.0)", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.execDML("DELETE FROM CURRENCIES; INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 1.0),"
+               " (2, 'Dólar', 'USD', 0, 350.0)");
+    const ChosenCurrency chosen = ChooseCurrency(db, shown, kSpanish);
+    const CurrencyTarget target{CurrencyTarget::kModifyMode, chosen.id, chosen.shown};
+    db.execDML(c.otherProgram);
+    const std::optional<RowValues> theirs = ReadExactRow(db, Table::Currencies, 2);
+    for (const bool remove : {true, false}) {
+      try {
+        if (remove)
+          DeleteCurrency(db, chosen);
+        else
+          StoreCurrencyEntry(db, {"Dólar", "US$", false, 351.0}, target);
+        ADD_FAILURE() << "written";
+      } catch (const StaleRowError& stale) {
+        EXPECT_EQ(stale.gone(), c.gone);
+      }
+      EXPECT_EQ(ReadExactRow(db, Table::Currencies, 2), theirs);
+    }
+    // A page that shows the old row cannot choose it again either, unless the
+    // change does not show.
+    if (c.listedOtherwise) EXPECT_THROW(ChooseCurrency(db, shown, kSpanish), StaleRowError);
+  }
 }
 
 }  // namespace

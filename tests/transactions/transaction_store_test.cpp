@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "data/cppsqlite3_exception.h"
 #include "journal_fixture.h"
+#include "data/stale_row.h"
 #include "transactions/journal_rows.h"
 #include "transactions/transaction_store.h"
 
@@ -28,15 +32,17 @@ class TransactionStoreTest : public JournalDb {
             q.getFloatField("AMOUNT"), q.getStringField("OBS")};
   }
   int Count() { return db.execScalar("SELECT COUNT(*) FROM DUNRO"); }
+  // The transaction as a page would have chosen it: as the file holds it now.
+  ChosenTransaction Chosen(std::int64_t id) { return {id, ReadExactRow(db, Table::Dunro, id).value_or(RowValues{})}; }
 };
 
 TEST_F(TransactionStoreTest, NewTransactionGetsHighestIdPlusOne) {
   const TransactionForm form{"05/03/2007", "1234,5", 1234.5, "Caja", "Banco", "x"};
-  const JournalRow first = SaveTransaction(db, form, "", kSpanish);
+  const JournalRow first = SaveTransaction(db, form, std::nullopt, kSpanish);
   EXPECT_EQ(first.id, "1");
 
   for (int id : {2, 7}) AddTransaction(id, "2020-01-01", 1, 2, "1", "");
-  const JournalRow next = SaveTransaction(db, form, "", kSpanish);
+  const JournalRow next = SaveTransaction(db, form, std::nullopt, kSpanish);
   EXPECT_EQ(next.id, "8");
   EXPECT_EQ(next.date, "2007-03-05");
   EXPECT_EQ(next.from, "Caja");
@@ -57,7 +63,7 @@ TEST_F(TransactionStoreTest, AmountIsStoredRoundedToHundredths) {
   } cases[] = {{0.005, 0.01}, {12.344, 12.34}, {-3.456, -3.46}, {123456789.99, 123456789.99}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    const JournalRow row = SaveTransaction(db, {"01/01/2020", "x", c.value, "Caja", "Banco", ""}, "", kSpanish);
+    const JournalRow row = SaveTransaction(db, {"01/01/2020", "x", c.value, "Caja", "Banco", ""}, std::nullopt, kSpanish);
     EXPECT_DOUBLE_EQ(Read(std::stoi(row.id)).amount, c.stored);
   }
 }
@@ -68,7 +74,7 @@ TEST_F(TransactionStoreTest, RemarkRoundTripsUnchanged) {
   };
   for (const std::string& remark : remarks) {
     SCOPED_TRACE(remark);
-    const JournalRow row = SaveTransaction(db, {"01/01/2020", "1", 1, "Caja", "Banco", remark}, "", kSpanish);
+    const JournalRow row = SaveTransaction(db, {"01/01/2020", "1", 1, "Caja", "Banco", remark}, std::nullopt, kSpanish);
     EXPECT_EQ(row.remark, remark);
     EXPECT_EQ(Read(std::stoi(row.id)).obs, remark);
   }
@@ -81,7 +87,7 @@ TEST_F(TransactionStoreTest, ModifyWithoutChangesRewritesTheSameValues) {
   const Stored before = Read(4);
   // What the editor holds after filling itself from the list row of ID 4.
   const TransactionForm form{"29/02/2024", " 1.234,50", 1234.5, "Banco", "Caja", "a 'b' \"c\" 50%\nd"};
-  const JournalRow row = SaveTransaction(db, form, "4", kSpanish);
+  const JournalRow row = SaveTransaction(db, form, Chosen(4), kSpanish);
 
   const Stored after = Read(4);
   EXPECT_EQ(after.date, before.date);
@@ -98,7 +104,7 @@ TEST_F(TransactionStoreTest, ModifyWithoutChangesRewritesTheSameValues) {
 TEST_F(TransactionStoreTest, ModifyChangesOnlyThatRow) {
   AddTransaction(4, "2024-02-29", 2, 1, "10", "viejo");
   AddTransaction(5, "2024-02-29", 2, 1, "10", "otro");
-  SaveTransaction(db, {"01/03/2024", "7", 7, "Caja", "Banco", "nuevo"}, "4", kSpanish);
+  SaveTransaction(db, {"01/03/2024", "7", 7, "Caja", "Banco", "nuevo"}, Chosen(4), kSpanish);
   const Stored changed = Read(4);
   EXPECT_EQ(changed.date, "2024-03-01");
   EXPECT_EQ(changed.from, 1);
@@ -109,12 +115,13 @@ TEST_F(TransactionStoreTest, ModifyChangesOnlyThatRow) {
 }
 
 TEST_F(TransactionStoreTest, AccountGoneWritesNothing) {
-  for (const char* modifyId : {"", "4"}) {
-    SCOPED_TRACE(modifyId);
+  for (const bool modify : {false, true}) {
+    SCOPED_TRACE(modify);
     AddTransaction(4, "2024-02-29", 2, 1, "10", "viejo");
-    EXPECT_THROW(SaveTransaction(db, {"01/03/2024", "7", 7, "Caja", "Borrada", "n"}, modifyId, kSpanish),
+    const std::optional<ChosenTransaction> modified = modify ? std::optional(Chosen(4)) : std::nullopt;
+    EXPECT_THROW(SaveTransaction(db, {"01/03/2024", "7", 7, "Caja", "Borrada", "n"}, modified, kSpanish),
                  CppSQLite3Exception);
-    EXPECT_THROW(SaveTransaction(db, {"01/03/2024", "7", 7, "Borrada", "Caja", "n"}, modifyId, kSpanish),
+    EXPECT_THROW(SaveTransaction(db, {"01/03/2024", "7", 7, "Borrada", "Caja", "n"}, modified, kSpanish),
                  CppSQLite3Exception);
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(Read(4).obs, "viejo");
@@ -122,16 +129,15 @@ TEST_F(TransactionStoreTest, AccountGoneWritesNothing) {
   }
 }
 
-TEST_F(TransactionStoreTest, DeleteRemovesOnlyThatIdAndToleratesMissingOnes) {
+TEST_F(TransactionStoreTest, DeleteRemovesOnlyThatIdAndNeverCallsAMissingRowDeleted) {
   for (int id : {1, 2, 12}) AddTransaction(id, "2020-01-01", 1, 2, "1", "");
-  DeleteTransaction(db, "2");
+  const ChosenTransaction two = Chosen(2);
+  DeleteTransaction(db, two);
   EXPECT_EQ(Count(), 2);
-  DeleteTransaction(db, "2");  // already gone
-  DeleteTransaction(db, "1 OR 1=1");  // not an ID: deletes nothing
-  DeleteTransaction(db, "");
-  EXPECT_EQ(Count(), 2);
-  DeleteTransaction(db, "12");
+  EXPECT_THROW(DeleteTransaction(db, two), StaleRowError);  // already gone
+  DeleteTransaction(db, Chosen(12));
   EXPECT_EQ(Count(), 1);
+  EXPECT_EQ(db.execScalar("SELECT ID FROM DUNRO"), 1);
 }
 
 TEST(TransactionIdText, ParsesDecimalIdsOnly) {
@@ -159,13 +165,104 @@ TEST_F(TransactionStoreTest, IdsPast32BitsReachTheirOwnRows) {
   EXPECT_EQ(rows[2].from, "Lejana");
   EXPECT_EQ(rows[2].amount, "    3,00");
 
-  SaveTransaction(db, {"04/01/2020", "9", 9, "Lejana", "Banco", "cambiada"}, rows[2].id, kSpanish);
+  SaveTransaction(db, {"04/01/2020", "9", 9, "Lejana", "Banco", "cambiada"}, ChooseTransaction(db, rows[2], cache, kSpanish),
+                  kSpanish);
   EXPECT_EQ(Read(1).obs, "uno");
   EXPECT_EQ(db.execScalar("SELECT ACCOUNT_FROM FROM DUNRO WHERE OBS = 'cambiada'"), 4294967298);
-  EXPECT_EQ(SaveTransaction(db, {"05/01/2020", "1", 1, "Caja", "Banco", ""}, "", kSpanish).id, "4294967298");
-  DeleteTransaction(db, rows[2].id);
+  EXPECT_EQ(SaveTransaction(db, {"05/01/2020", "1", 1, "Caja", "Banco", ""}, std::nullopt, kSpanish).id, "4294967298");
+  DeleteTransaction(db, Chosen(4294967297));
   EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID IN (1, 2)"), 2);
   EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = 4294967297"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Another program changes transaction 2 after the page chose it; neither the
+// change nor the delete of the page may then touch the file.
+TEST_F(TransactionStoreTest, WritesOnAChosenRowStopWhenAnotherProgramChangedIt) {
+  const struct {
+    const char* what;
+    const char* otherProgram;
+    bool gone;
+  } cases[] = {
+      {"deleted", "DELETE FROM DUNRO WHERE ID = 2", true},
+      {"deleted, its ID given to a new one",
+       "DELETE FROM DUNRO WHERE ID = 2; INSERT INTO DUNRO VALUES (2, '2024-05-01', 2, 1, 99, 'nueva')", false},
+      {"date", "UPDATE DUNRO SET ID_DATE = '2024-01-16' WHERE ID = 2", false},
+      {"source account", "UPDATE DUNRO SET ACCOUNT_FROM = 2, ACCOUNT_TO = 1 WHERE ID = 2", false},
+      {"amount past the shown decimals", "UPDATE DUNRO SET AMOUNT = 10.001 WHERE ID = 2", false},
+      {"remark", "UPDATE DUNRO SET OBS = 'otra' WHERE ID = 2", false},
+      {"same remark as bytes of a blob", "UPDATE DUNRO SET OBS = X'37' WHERE ID = 2", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.execDML("DELETE FROM DUNRO");
+    AddTransaction(1, "2024-01-10", 1, 2, "5", "uno");
+    AddTransaction(2, "2024-01-15", 1, 2, "10", "7");
+    const ChosenTransaction chosen = Chosen(2);
+    db.execDML(c.otherProgram);
+    const std::optional<RowValues> theirs = ReadExactRow(db, Table::Dunro, 2);
+    const std::function<void()> writes[] = {
+        [&] { SaveTransaction(db, {"20/01/2024", "3", 3, "Banco", "Caja", "mía"}, chosen, kSpanish); },
+        [&] { DeleteTransaction(db, chosen); },
+    };
+    for (const auto& write : writes) {
+      try {
+        write();
+        ADD_FAILURE() << "written";
+      } catch (const StaleRowError& stale) {
+        EXPECT_EQ(stale.gone(), c.gone);
+        EXPECT_EQ(stale.userText(), StaleRowText(Table::Dunro, c.gone));
+      }
+      EXPECT_EQ(ReadExactRow(db, Table::Dunro, 2), theirs);
+      EXPECT_EQ(Read(1).obs, "uno");
+      EXPECT_FALSE(db.inTransaction());
+    }
+  }
+}
+
+// What the list showed is compared as the list shows it: every row the list
+// loads, odd ones included, can be chosen as long as nothing changed.
+TEST_F(TransactionStoreTest, ChoosingComparesTheRowWithWhatTheListShowed) {
+  AddTransaction(1, "2024-01-10", 1, 2, "1234.5", "línea 1\nlínea 2");
+  AddTransaction(2, "2024-01-11", 1, 17, "-3", "");  // an account that is gone
+  db.execDML("INSERT INTO DUNRO (ID) VALUES (3)");   // every other column NULL
+  AddTransaction(4294967297, "2024-01-12", 2, 1, "0.005", "L'été \"50%\"");
+  CAccountCache cache;
+  cache.Reload(db);
+  const std::vector<JournalRow> rows = LoadJournal(db, cache, kSpanish);
+  ASSERT_EQ(rows.size(), 4u);
+  for (const JournalRow& row : rows) {
+    SCOPED_TRACE(row.id);
+    const ChosenTransaction chosen = ChooseTransaction(db, row, cache, kSpanish);
+    EXPECT_EQ(chosen.id, TransactionIdFromText(row.id));
+    EXPECT_EQ(chosen.shown, ReadExactRow(db, Table::Dunro, chosen.id));
+  }
+
+  const struct {
+    const char* what;
+    const char* otherProgram;
+    bool gone;
+  } cases[] = {
+      {"deleted", "DELETE FROM DUNRO WHERE ID = 1", true},
+      {"remark", "UPDATE DUNRO SET OBS = 'x' WHERE ID = 1", false},
+      {"amount as shown", "UPDATE DUNRO SET AMOUNT = 1234.6 WHERE ID = 1", false},
+  };
+  const JournalRow first = *std::find_if(rows.begin(), rows.end(), [](const JournalRow& r) { return r.id == "1"; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.execDML("DELETE FROM DUNRO WHERE ID = 1");
+    AddTransaction(1, "2024-01-10", 1, 2, "1234.5", "línea 1\nlínea 2");
+    db.execDML(c.otherProgram);
+    try {
+      ChooseTransaction(db, first, cache, kSpanish);
+      ADD_FAILURE() << "chosen";
+    } catch (const StaleRowError& stale) {
+      EXPECT_EQ(stale.gone(), c.gone);
+    }
+  }
 }
 
 }  // namespace

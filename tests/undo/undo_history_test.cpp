@@ -10,6 +10,7 @@
 #include "currencies/currency_list.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/number_separators.h"
+#include "data/stale_row.h"
 #include "data/write_notices.h"
 #include "support/temp_dir.h"
 #include "transactions/transaction_store.h"
@@ -27,6 +28,17 @@ AccountEntry Account(const std::string& name, const std::string& currency) {
   return entry;
 }
 
+// A row as a page would have chosen it: as the file holds it now.
+ChosenTransaction ChosenTransactionRow(CppSQLite3DB& db, std::int64_t id) {
+  return {id, ReadExactRow(db, Table::Dunro, id).value_or(RowValues{})};
+}
+ChosenCurrency ChosenCurrencyRow(CppSQLite3DB& db, std::int64_t id) {
+  return {id, ReadExactRow(db, Table::Currencies, id).value_or(RowValues{})};
+}
+CurrencyTarget ModifiedCurrency(CppSQLite3DB& db, std::int64_t id) {
+  return {CurrencyTarget::kModifyMode, id, ReadExactRow(db, Table::Currencies, id)};
+}
+
 struct Action {
   const char* what;
   std::function<void(CppSQLite3DB&)> run;
@@ -35,20 +47,25 @@ struct Action {
 // One action of each kind the program writes, through the program's own writers.
 const Action kActions[] = {
     {"new transaction",
-     [](CppSQLite3DB& db) { SaveTransaction(db, {"06/03/2024", "9", 9.99, "Cartera", "Comida", "pan"}, "", kSpanish); }},
+     [](CppSQLite3DB& db) {
+       SaveTransaction(db, {"06/03/2024", "9", 9.99, "Cartera", "Comida", "pan"}, std::nullopt, kSpanish);
+     }},
     {"modified transaction",
-     [](CppSQLite3DB& db) { SaveTransaction(db, {"07/03/2024", "1", 1.0, "Banco", "Comida", "x"}, "2", kSpanish); }},
-    {"deleted transaction", [](CppSQLite3DB& db) { DeleteTransaction(db, "2"); }},
-    {"new account", [](CppSQLite3DB& db) { InsertAccount(db, 2, Account("Ahorro", "Dólar")); }},
-    {"modified account", [](CppSQLite3DB& db) { UpdateAccount(db, 2, Account("Banco nuevo", "Dólar")); }},
-    {"deleted branch", [](CppSQLite3DB& db) { DeleteAccountBranch(db, 2); }},
+     [](CppSQLite3DB& db) {
+       SaveTransaction(db, {"07/03/2024", "1", 1.0, "Banco", "Comida", "x"}, ChosenTransactionRow(db, 2), kSpanish);
+     }},
+    {"deleted transaction", [](CppSQLite3DB& db) { DeleteTransaction(db, ChosenTransactionRow(db, 2)); }},
+    {"new account", [](CppSQLite3DB& db) { InsertAccount(db, ReadShownAccount(db, 2), Account("Ahorro", "Dólar")); }},
+    {"modified account",
+     [](CppSQLite3DB& db) { UpdateAccount(db, *LoadAccountRecord(db, 2), Account("Banco nuevo", "Dólar")); }},
+    {"deleted branch", [](CppSQLite3DB& db) { DeleteAccountBranch(db, ReadShownBranch(db, 2)); }},
     {"new currency",
      [](CppSQLite3DB& db) { StoreCurrencyEntry(db, {"Libra", "GBP", false, 1.17}, {0, 0}); }},
     {"modified currency",
      [](CppSQLite3DB& db) {
-       StoreCurrencyEntry(db, {"Dólar", "USD", false, 0.9123}, {CurrencyTarget::kModifyMode, 2});
+       StoreCurrencyEntry(db, {"Dólar", "USD", false, 0.9123}, ModifiedCurrency(db, 2));
      }},
-    {"deleted currency", [](CppSQLite3DB& db) { DeleteCurrency(db, 2); }},
+    {"deleted currency", [](CppSQLite3DB& db) { DeleteCurrency(db, ChosenCurrencyRow(db, 2)); }},
 };
 
 TEST(UndoHistoryTest, UndoAndRedoOfEachKindOfChangeGiveBackTheExactRows) {
@@ -76,11 +93,11 @@ TEST(UndoHistoryTest, ChangesAreUndoneLatestFirstAndANewChangeEndsTheRedos) {
   TempDir dir;
   UndoTestDb t(dir.file("Dunro.db"));
   const std::vector<std::string> start = t.Rows();
-  DeleteTransaction(t.db, "5");
+  DeleteTransaction(t.db, ChosenTransactionRow(t.db, 5));
   const std::vector<std::string> oneDeleted = t.Rows();
   // The freed ID 5 is given again: the undos must not confuse the two rows.
-  SaveTransaction(t.db, {"08/03/2024", "3", 3.0, "Casa", "Comida", "otra"}, "", kSpanish);
-  DeleteAccountBranch(t.db, 1);
+  SaveTransaction(t.db, {"08/03/2024", "3", 3.0, "Casa", "Comida", "otra"}, std::nullopt, kSpanish);
+  DeleteAccountBranch(t.db, ReadShownBranch(t.db, 1));
 
   EXPECT_EQ(t.history.Undo(t.db).change.label, "la eliminación de la cuenta «Casa»");
   EXPECT_EQ(t.history.Undo(t.db).change.label, "la nueva transacción del 08/03/2024");
@@ -91,7 +108,7 @@ TEST(UndoHistoryTest, ChangesAreUndoneLatestFirstAndANewChangeEndsTheRedos) {
 
   t.history.Redo(t.db);
   EXPECT_EQ(t.history.RedoCount(), 2u);
-  InsertAccount(t.db, 0, Account("Viajes", ""));
+  InsertAccount(t.db, std::nullopt, Account("Viajes", ""));
   EXPECT_FALSE(t.history.CanRedo());
   EXPECT_EQ(t.history.UndoCount(), 2u);
 }
@@ -99,9 +116,9 @@ TEST(UndoHistoryTest, ChangesAreUndoneLatestFirstAndANewChangeEndsTheRedos) {
 TEST(UndoHistoryTest, WritesThatChangeNothingOrFailLeaveNoStep) {
   TempDir dir;
   UndoTestDb t(dir.file("Dunro.db"));
-  DeleteTransaction(t.db, "99");                                                   // no such row
-  StoreCurrencyEntry(t.db, {"Euro", "EUR", true, 1.0}, {CurrencyTarget::kModifyMode, 1});  // the same values
-  EXPECT_THROW(SaveTransaction(t.db, {"09/03/2024", "1", 1.0, "Casa", "Nadie", ""}, "", kSpanish),
+  EXPECT_THROW(DeleteTransaction(t.db, ChosenTransactionRow(t.db, 99)), StaleRowError);  // no such row
+  StoreCurrencyEntry(t.db, {"Euro", "EUR", true, 1.0}, ModifiedCurrency(t.db, 1));          // the same values
+  EXPECT_THROW(SaveTransaction(t.db, {"09/03/2024", "1", 1.0, "Casa", "Nadie", ""}, std::nullopt, kSpanish),
                CppSQLite3Exception);
   EXPECT_FALSE(t.history.CanUndo());
 }
@@ -160,7 +177,7 @@ TEST(UndoHistoryTest, ADatabaseErrorKeepsTheChangeForLater) {
   TempDir dir;
   const std::string path = dir.file("Dunro.db");
   UndoTestDb t(path);
-  DeleteAccountBranch(t.db, 2);
+  DeleteAccountBranch(t.db, ReadShownBranch(t.db, 2));
   const std::vector<std::string> rows = t.Rows();
   {
     CppSQLite3DB other;
@@ -189,7 +206,7 @@ TEST(UndoHistoryTest, UndoAndRedoTellTheFiguresKeptFromTheFile) {
   Heard heard;
   const ScopedWriteListener listening(t.db, heard);
 
-  DeleteTransaction(t.db, "4");
+  DeleteTransaction(t.db, ChosenTransactionRow(t.db, 4));
   t.history.Undo(t.db);
   ASSERT_EQ(heard.moves.size(), 1u);
   EXPECT_FALSE(heard.moves[0].first.has_value());
@@ -199,7 +216,7 @@ TEST(UndoHistoryTest, UndoAndRedoTellTheFiguresKeptFromTheFile) {
   EXPECT_EQ(heard.moves[1].first, (TransactionMove{2, 3, 100.0}));
   EXPECT_FALSE(heard.moves[1].second.has_value());
 
-  DeleteAccountBranch(t.db, 2);
+  DeleteAccountBranch(t.db, ReadShownBranch(t.db, 2));
   t.history.Undo(t.db);
   EXPECT_EQ(heard.fileChanges, 1);
   EXPECT_EQ(heard.moves.size(), 2u);

@@ -42,7 +42,8 @@ inline std::vector<std::string> ExactSnapshot(sqlite3* db) {
 
 // A data file with a small book, the history connected as the program does:
 // accounts Casa > {Banco > Tarjeta, Cartera}, Sueldo (R+), Comida (R−); two
-// currencies; transactions inside and outside the Banco branch. One remark holds
+// currencies, Dólar used by no account so that it may be deleted; transactions
+// inside and outside the Banco branch. One remark holds
 // bytes that are no UTF-8 (a file of the Windows program) and one amount has more
 // decimals than the program writes (another tool's).
 class UndoTestDb {
@@ -52,7 +53,7 @@ class UndoTestDb {
     db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0), (2, 'Dólar', 'US$', 0, 0.92)");
     db.execDML(
         "INSERT INTO ACCOUNTS VALUES (0, 1, 'Casa', 0, 0, 1, 0, 0), (1, 2, 'Banco', 2, 66, 1, 0, 0),"
-        " (2, 3, 'Tarjeta', 0, 0, 2, 0, 0), (1, 4, 'Cartera', 0, 0, 1, 0, 0), (0, 5, 'Sueldo', 0, 0, 1, 1, 0),"
+        " (2, 3, 'Tarjeta', 0, 0, 1, 0, 0), (1, 4, 'Cartera', 0, 0, 1, 0, 0), (0, 5, 'Sueldo', 0, 0, 1, 1, 0),"
         " (0, 6, 'Comida', 0, 0, 1, 0, 1)");
     db.execDML(
         "INSERT INTO DUNRO VALUES (1, '2024-03-01', 5, 2, 1500.0, 'nómina'),"

@@ -14,6 +14,7 @@
 #include "accounts/account_checks.h"
 #include "currencies/currency_list.h"
 #include "accounts/ui/dlg_tree.h"
+#include "data/stale_row.h"
 #include "res/string_table.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/hotkey_field.h"
@@ -34,9 +35,12 @@ int CurrencyIndexFor(const QStringList& entries, const QString& currencyName) {
   return -1;
 }
 
-CDlgAccountAdd::CDlgAccountAdd(CppSQLite3DB& db, CDlgTree& page, const QString& selectedName,
+CDlgAccountAdd::CDlgAccountAdd(CppSQLite3DB& db, CDlgTree& page, const std::optional<ShownAccount>& selected,
                                const std::optional<AccountRecord>& record, QWidget* parent)
     : QDialog(parent), m_db(db), m_page(page) {
+  const QString selectedName = selected ? FromUtf8(selected->name) : QString();
+  m_target.modified = ModifyMode() ? record : std::nullopt;
+  m_target.parent = ModifyMode() ? std::nullopt : selected;
   // A caption without a close box: the dialog ends by its buttons or Escape.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   BuildControls();
@@ -156,7 +160,46 @@ void CDlgAccountAdd::OnOk() {
       Prompt().Tell(this, Tr(failure->messageId));
       return;
     }
-    m_page.StoreAccount(entry);
+    try {
+      m_page.StoreAccount(entry, m_target);
+    } catch (const StaleRowError& stale) {
+      OnStaleRow(stale);
+      return;
+    }
     accept();
   });
+}
+
+void CDlgAccountAdd::OnStaleRow(const StaleRowError& stale) {
+  // A second "Aceptar" is then the user's own choice, made on what the file holds.
+  QString next;
+  if (ModifyMode()) {
+    const std::int64_t id = m_target.modified ? m_target.modified->id : 0;
+    m_target.modified = LoadAccountRecord(m_db, id);
+    m_page.ReloadAfterStaleRow(id);
+    if (m_target.modified) {
+      next = QStringLiteral("pulse Aceptar para guardarlos en lugar de los que tiene ahora");
+    } else {
+      // Gone: the entries can still become a new account at the top level.
+      m_page.m_bModify = 0;
+      m_accountId.reset();
+      setWindowTitle(Tr(ids::kTitleNewAccount));
+      next = QStringLiteral("pulse Aceptar para crearla como cuenta nueva en la carpeta raíz");
+    }
+  } else {
+    const std::int64_t parentId = m_target.parent ? m_target.parent->id : 0;
+    m_target.parent = ReadShownAccount(m_db, parentId);
+    m_page.ReloadAfterStaleRow(parentId);
+    if (m_target.parent) {
+      m_underParent->setText(FromUtf8(m_target.parent->name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+      next = QStringLiteral("pulse Aceptar para crearla dentro de «%1»").arg(FromUtf8(m_target.parent->name));
+    } else {
+      m_underParent->setEnabled(false);
+      m_atRoot->setChecked(true);
+      next = QStringLiteral("pulse Aceptar para crearla en la carpeta raíz");
+    }
+  }
+  Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" Las cuentas se han vuelto a cargar. Sus datos "
+                                                                   "siguen aquí: ") +
+                          next + QStringLiteral(", o Cancelar."));
 }

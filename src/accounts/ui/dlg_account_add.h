@@ -8,6 +8,7 @@
 class CDlgTree;
 class CHotKeyField;
 class CppSQLite3DB;
+class StaleRowError;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -21,9 +22,9 @@ class CDlgAccountAdd : public QDialog {
   Q_OBJECT
 
  public:
-  // `selectedName` is the selected tree item's text (empty for none); `record`
-  // is the account being modified, none in new mode.
-  CDlgAccountAdd(CppSQLite3DB& db, CDlgTree& page, const QString& selectedName,
+  // `selected` is the selected tree item as shown (none for no selection);
+  // `record` is the account being modified as chosen, none in new mode.
+  CDlgAccountAdd(CppSQLite3DB& db, CDlgTree& page, const std::optional<ShownAccount>& selected,
                  const std::optional<AccountRecord>& record, QWidget* parent = nullptr);
 
   // "Aceptar": checks, then stores and closes, or reports and stays open.
@@ -44,10 +45,14 @@ class CDlgAccountAdd : public QDialog {
   void ShowRecord(const AccountRecord& record);
   void SetUpPlacement(const QString& selectedName);
   AccountEntry ReadEntry() const;
+  // The store found the account or the parent stale: says so, has the page
+  // reload and aims the entries at what the file holds now.
+  void OnStaleRow(const StaleRowError& stale);
 
   CppSQLite3DB& m_db;
   CDlgTree& m_page;
   std::optional<std::int64_t> m_accountId;
+  AccountTarget m_target;
   QLineEdit* m_name = nullptr;
   QRadioButton* m_underParent = nullptr;
   QRadioButton* m_atRoot = nullptr;

@@ -11,6 +11,7 @@
 #include "accounts/account_tree_rows.h"
 #include "accounts/ui/dlg_account_add.h"
 #include "balances/ui/balance_columns.h"
+#include "data/stale_row.h"
 #include "data/write_notices.h"
 #include "res/string_table.h"
 #include "res/ui/pictures.h"
@@ -136,7 +137,8 @@ void CDlgTree::OnNewAccount() {
   GuardedAction(this, [&] {
     m_bModify = 0;
     const QTreeWidgetItem* item = SelectedItem();
-    CDlgAccountAdd editor(m_db, *this, item ? item->text(0) : QString(), std::nullopt, this);
+    const std::optional<ShownAccount> selected = item ? std::optional(ShownOf(item)) : std::nullopt;
+    CDlgAccountAdd editor(m_db, *this, selected, std::nullopt, this);
     RunEditor(editor);
   });
 }
@@ -144,15 +146,19 @@ void CDlgTree::OnNewAccount() {
 void CDlgTree::OnModifyAccount() {
   GuardedAction(this, [&] {
     const QTreeWidgetItem* item = SelectedItem();
-    // An item whose row has gone meanwhile counts as no selection.
-    const std::optional<AccountRecord> record =
-        item ? LoadAccountRecord(m_db, AccountIdOf(item)) : std::optional<AccountRecord>();
-    if (!record) {
+    if (item == nullptr) {
       Prompt().Tell(this, Tr(ids::kNoAccountToModify));
       return;
     }
+    // The editor opens on the account the tree shows, or not at all.
+    const ShownAccount shown = ShownOf(item);
+    const std::optional<AccountRecord> record = LoadAccountRecord(m_db, shown.id);
+    if (!record || ShownAccount{record->id, record->idParent, record->name} != shown) {
+      ReportStaleRow(StaleRowError(Table::Accounts, !record), shown.id);
+      return;
+    }
     m_bModify = 1;
-    CDlgAccountAdd editor(m_db, *this, item->text(0), record, this);
+    CDlgAccountAdd editor(m_db, *this, shown, record, this);
     RunEditor(editor);
   });
 }
@@ -167,34 +173,78 @@ void CDlgTree::OnDeleteAccount() {
       return;
     }
     if (!Prompt().AskYesNo(this, Tr(ids::kConfirmDeleteAccount))) return;
-    DeleteAccountBranch(m_db, AccountIdOf(item));
+    try {
+      DeleteAccountBranch(m_db, ShownBranch(item));
+    } catch (const StaleRowError& stale) {
+      ReportStaleRow(stale, AccountIdOf(item));
+      return;
+    }
     NoteFileChanged(m_db);
     m_transactions.SetAccountsChanged(true);
     delete item;  // takes its branch with it
   });
 }
 
-void CDlgTree::StoreAccount(const AccountEntry& entry) {
-  QTreeWidgetItem* selected = SelectedItem();
-  m_transactions.SetAccountsChanged(true);
+void CDlgTree::StoreAccount(const AccountEntry& entry, const AccountTarget& target) {
   if (m_bModify == 1) {
-    // The editor only opens in modify mode with an item selected.
-    if (selected == nullptr) return;
-    UpdateAccount(m_db, AccountIdOf(selected), entry);
-    selected->setText(0, FromUtf8(entry.name));
-  } else if (entry.underSelected && selected != nullptr) {
-    const std::int64_t id = InsertAccount(m_db, AccountIdOf(selected), entry);
-    MakeFolder(selected);
-    selected->addChild(NewLeafItem(id, entry.name));
-    selected->setExpanded(true);
+    // The editor only opens in modify mode on a chosen account.
+    if (!target.modified) return;
+    UpdateAccount(m_db, *target.modified, entry);
+    m_transactions.SetAccountsChanged(true);
+    if (QTreeWidgetItem* item = ItemOf(target.modified->id)) item->setText(0, FromUtf8(entry.name));
   } else {
-    const std::int64_t id = InsertAccount(m_db, 0, entry);
-    m_tree->addTopLevelItem(NewLeafItem(id, entry.name));
+    const std::optional<ShownAccount> parent = entry.underSelected ? target.parent : std::nullopt;
+    const std::int64_t id = InsertAccount(m_db, parent, entry);
+    m_transactions.SetAccountsChanged(true);
+    if (QTreeWidgetItem* below = parent ? ItemOf(parent->id) : nullptr) {
+      MakeFolder(below);
+      below->addChild(NewLeafItem(id, entry.name));
+      below->setExpanded(true);
+    } else {
+      m_tree->addTopLevelItem(NewLeafItem(id, entry.name));
+    }
   }
   NoteFileChanged(m_db);
   m_transactions.ReloadAccountCache();
   // The selection has not moved, so the display would keep a changed shortcut's old keys.
   OnSelectionChanged();
+}
+
+QTreeWidgetItem* CDlgTree::ItemOf(std::int64_t id) const {
+  for (QTreeWidgetItemIterator it(m_tree); *it != nullptr; ++it)
+    if (AccountIdOf(*it) == id) return *it;
+  return nullptr;
+}
+
+ShownAccount CDlgTree::ShownOf(const QTreeWidgetItem* item) {
+  return {AccountIdOf(item), item->parent() != nullptr ? AccountIdOf(item->parent()) : 0, ToUtf8(item->text(0))};
+}
+
+std::vector<ShownAccount> CDlgTree::ShownBranch(const QTreeWidgetItem* item) {
+  std::vector<const QTreeWidgetItem*> items{item};
+  for (size_t next = 0; next < items.size(); ++next)
+    for (int child = 0; child < items[next]->childCount(); ++child) items.push_back(items[next]->child(child));
+  std::vector<ShownAccount> branch;
+  branch.reserve(items.size());
+  for (const QTreeWidgetItem* shown : items) branch.push_back(ShownOf(shown));
+  return branch;
+}
+
+void CDlgTree::ReportStaleRow(const StaleRowError& stale, std::int64_t selectId) {
+  Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" Las cuentas se han vuelto a cargar."));
+  ReloadAfterStaleRow(selectId);
+}
+
+void CDlgTree::ReloadAfterStaleRow(std::int64_t selectId) {
+  GuardedAction(this, [&] {
+    m_tree->clear();
+    FillTree();
+    m_transactions.ReloadAccountCache();
+    // Whatever another program changed, the other pages reload what hangs on the accounts.
+    m_transactions.SetAccountsChanged(true);
+    NoteFileChanged(m_db);
+    if (QTreeWidgetItem* item = ItemOf(selectId)) m_tree->setCurrentItem(item);
+  });
 }
 
 // The balances are counted when the page is first shown, not when the program

@@ -3,7 +3,9 @@
 #include <QIcon>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "accounts/account_store.h"
 
@@ -12,6 +14,7 @@ class CBalanceColumns;
 class CDlgAccountAdd;
 class CHotKeyField;
 class CppSQLite3DB;
+class StaleRowError;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -26,12 +29,22 @@ class CDlgTree : public QWidget {
   CDlgTree(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget* parent = nullptr);
   ~CDlgTree() override;
 
-  // Writes the editor's entries (an update in modify mode, an insert below the
-  // selected account or at the top level in new mode), changes the tree to
-  // match, raises the accounts-changed flag, reloads the account cache and
-  // shows the selected account's shortcut anew.
-  // Throws CppSQLite3Exception; the tree and the cache are then unchanged.
-  void StoreAccount(const AccountEntry& entry);
+  // Writes the editor's entries (an update of `target.modified` in modify mode,
+  // an insert below `target.parent` or at the top level in new mode), changes
+  // the tree to match, raises the accounts-changed flag, reloads the account
+  // cache and shows the selected account's shortcut anew. Throws StaleRowError
+  // when the account or the parent is no longer as chosen, CppSQLite3Exception
+  // on a database error; the tree and the cache are then unchanged.
+  void StoreAccount(const AccountEntry& entry, const AccountTarget& target);
+
+  // After a write refused because an account was stale: fills the tree again
+  // from the file and selects the account of that ID, when it is still there.
+  void ReloadAfterStaleRow(std::int64_t selectId);
+
+  // An item as the tree shows it, and its branch (the item first, then every
+  // item below it).
+  static ShownAccount ShownOf(const QTreeWidgetItem* item);
+  static std::vector<ShownAccount> ShownBranch(const QTreeWidgetItem* item);
 
   // Fills the tree again from the file after a change made elsewhere (an undo),
   // keeping the selected account selected while it exists. Throws
@@ -62,6 +75,10 @@ class CDlgTree : public QWidget {
   void LoadPictures();
   void FillTree();
   QTreeWidgetItem* NewLeafItem(std::int64_t id, const std::string& name) const;
+  // The item of that account ID, or nullptr.
+  QTreeWidgetItem* ItemOf(std::int64_t id) const;
+  // Tells a stale-row refusal and fills the tree again.
+  void ReportStaleRow(const StaleRowError& stale, std::int64_t selectId);
   void MakeFolder(QTreeWidgetItem* item) const;
   void PlaceControls(int width, int height);
 

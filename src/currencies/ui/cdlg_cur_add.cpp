@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "currencies/ui/dialog_units.h"
+#include "data/stale_row.h"
 #include "data/write_notices.h"
 #include "res/string_table.h"
 #include "res/ui/fonts.h"
@@ -42,7 +43,12 @@ CDlgCurAdd::CDlgCurAdd(CppSQLite3DB& db, int mode, std::int64_t currencyId, QWid
   // A factor below zero would turn every converted sum round.
   m_conversion->SetNegativeAllowed(false);
   setWindowTitle(Tr(m_target.IsModify() ? ids::kTitleModifyCurrency : ids::kTitleNewCurrency));
-  if (m_target.IsModify()) FillFrom(ReadCurrencyEntry(m_db, m_target.id));
+  if (m_target.IsModify()) {
+    // The exact row before the fields, so that a change between the two reads
+    // makes the save refuse instead of overwriting what was never shown.
+    m_target.shown = ReadExactRow(m_db, Table::Currencies, m_target.id);
+    FillFrom(ReadCurrencyEntry(m_db, m_target.id));
+  }
 }
 
 void CDlgCurAdd::CreateControls() {
@@ -107,8 +113,30 @@ void CDlgCurAdd::accept() {
       Prompt().Tell(this, FromUtf8(check.text));
       return;
     }
-    StoreCurrencyEntry(m_db, entry, m_target);
+    try {
+      StoreCurrencyEntry(m_db, entry, m_target);
+    } catch (const StaleRowError& stale) {
+      OnStaleRow(stale);
+      return;
+    }
     NoteFileChanged(m_db);
     QDialog::accept();
   });
+}
+
+void CDlgCurAdd::OnStaleRow(const StaleRowError& stale) {
+  // A second "Aceptar" is then the user's own choice, made on what the file holds.
+  m_target.shown = ReadExactRow(m_db, Table::Currencies, m_target.id);
+  QString next;
+  if (m_target.shown) {
+    next = QStringLiteral("pulse Aceptar para guardarlos en lugar de los que tiene ahora");
+  } else {
+    m_target.mode = 0;
+    setWindowTitle(Tr(ids::kTitleNewCurrency));
+    next = QStringLiteral("pulse Aceptar para guardarlos como una moneda nueva");
+  }
+  emit rowFoundStale();
+  Prompt().Tell(this, FromUtf8(stale.userText()) +
+                          QStringLiteral(" La lista se ha vuelto a cargar. Sus datos siguen aquí: ") + next +
+                          QStringLiteral(", o Cancelar."));
 }

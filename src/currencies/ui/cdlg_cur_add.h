@@ -7,6 +7,7 @@
 
 class CAmountField;
 class CppSQLite3DB;
+class StaleRowError;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -32,9 +33,16 @@ class CDlgCurAdd : public QDialog {
   // dialog stays open; otherwise the row is written and the dialog closes.
   void accept() override;
 
+ signals:
+  // A save was refused because another program changed or deleted the row;
+  // the page reloads its list.
+  void rowFoundStale();
+
  private:
   void CreateControls();
   void FillFrom(const CurrencyEntry& entry);
+  // Says why the save was refused and aims the entries at what the file holds now.
+  void OnStaleRow(const StaleRowError& stale);
   CurrencyEntry Entry() const;
   QWidget* Control(CurrencyControl control) const;
 

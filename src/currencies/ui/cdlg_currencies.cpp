@@ -9,6 +9,7 @@
 #include "currencies/ui/cdlg_cur_add.h"
 #include "currencies/ui/dialog_units.h"
 #include "data/cppsqlite3_db.h"
+#include "data/stale_row.h"
 #include "data/write_notices.h"
 #include "res/string_table.h"
 #include "res/ui/fonts.h"
@@ -96,7 +97,21 @@ std::int64_t CDlgCurrencies::SelectedId() const {
 
 void CDlgCurrencies::RunEditor(int mode, std::int64_t id) {
   CDlgCurAdd editor(m_db, mode, id, this);
+  connect(&editor, &CDlgCurAdd::rowFoundStale, this, [this] { GuardedAction(this, [&] { LoadList(); }); });
   editor.exec();
+}
+
+std::optional<ChosenCurrency> CDlgCurrencies::ChooseSelected() {
+  std::vector<std::string> cells;
+  for (int column = 0; column < kCurColumnCount; ++column) cells.push_back(m_grid->GetItemTextUtf8(m_nSelRow, column));
+  try {
+    return ChooseCurrency(m_db, cells, CurrentSeparators());
+  } catch (const StaleRowError& stale) {
+    Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
+    m_bCurrenciesChanged = true;
+    LoadList();
+    return std::nullopt;
+  }
 }
 
 // The flag goes up before the reload: a reload that fails must not hide a change
@@ -119,7 +134,9 @@ void CDlgCurrencies::OnModifyCurrency() {
       Prompt().Tell(this, Tr(ids::kNoRowSelected));
       return;
     }
-    RunEditor(CurrencyTarget::kModifyMode, SelectedId());
+    const std::optional<ChosenCurrency> chosen = ChooseSelected();
+    if (!chosen) return;
+    RunEditor(CurrencyTarget::kModifyMode, chosen->id);
     ReloadAfterChange();
   });
 }
@@ -131,7 +148,15 @@ void CDlgCurrencies::OnDeleteCurrency() {
       return;
     }
     if (!Prompt().AskYesNo(this, Tr(ids::kConfirmDeleteRow))) return;
-    DeleteCurrency(m_db, SelectedId());
+    const std::optional<ChosenCurrency> chosen = ChooseSelected();
+    if (!chosen) return;
+    try {
+      DeleteCurrency(m_db, *chosen);
+    } catch (const StaleRowError& stale) {
+      Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
+      ReloadAfterChange();
+      return;
+    }
     NoteFileChanged(m_db);
     ReloadAfterChange();
   });

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <optional>
+
+#include "currencies/currency_list.h"
 
 class CGrid;
 class CppSQLite3DB;
@@ -51,6 +54,9 @@ class CDlgCurrencies : public QWidget {
   void LayOut(int cx, int cy);
   bool HasSelection() const;
   std::int64_t SelectedId() const;
+  // The selected row as chosen; none (after telling why and reloading) when the
+  // file no longer holds what it shows.
+  std::optional<ChosenCurrency> ChooseSelected();
   void RunEditor(int mode, std::int64_t id);
   void ReloadAfterChange();
 

@@ -6,6 +6,7 @@
 
 #include "data/date_text.h"
 #include "data/number_separators.h"
+#include "data/stale_row.h"
 #include "data/write_notices.h"
 #include "picker/account_tree_xml.h"
 #include "picker/ui/tree_combo_box.h"
@@ -104,13 +105,15 @@ void CDlgInfoAdd::ResetForNew() {
 }
 
 void CDlgInfoAdd::SetFromRow(const QString& storedDate, const QString& from, const QString& to,
-                             const QString& amount, const QString& remark, const QString& id) {
+                             const QString& amount, const QString& remark, const QString& id,
+                             ChosenTransaction chosen) {
   m_storedDate = storedDate;
   m_fromName = from;
   m_toName = to;
   m_amountText = amount;
   m_remarkText = remark;
   m_id = id;
+  m_chosen = std::move(chosen);
 }
 
 void CDlgInfoAdd::FillPicker(CTreeComboBox* picker, const QString& name) {
@@ -146,14 +149,41 @@ void CDlgInfoAdd::OnOk() {
       FocusField(refusal->focus);
       return;
     }
+    const std::optional<ChosenTransaction> modified = m_bModify ? m_chosen : std::nullopt;
     const std::optional<TransactionMove> before =
-        m_bModify ? ReadTransactionMove(m_db, TransactionIdFromText(ToUtf8(m_id))) : std::nullopt;
-    const JournalRow row = SaveTransaction(m_db, form, m_bModify ? ToUtf8(m_id) : std::string(), CurrentSeparators());
+        modified ? ReadTransactionMove(m_db, modified->id) : std::nullopt;
+    JournalRow row;
+    try {
+      row = SaveTransaction(m_db, form, modified, CurrentSeparators());
+    } catch (const StaleRowError& stale) {
+      OnStaleRow(stale);
+      return;
+    }
     NoteTransactionWritten(m_db, before, ReadTransactionMove(m_db, TransactionIdFromText(row.id)));
     m_page.PutRow(m_bModify ? PutRowMode::Replace : PutRowMode::Append, FromUtf8(row.date), FromUtf8(row.from),
                   FromUtf8(row.to), FromUtf8(row.amount), FromUtf8(row.remark), FromUtf8(row.id));
     Close();
   });
+}
+
+void CDlgInfoAdd::OnStaleRow(const StaleRowError& stale) {
+  // A second "Aceptar" is then the user's own choice: over the row as it is now,
+  // or as a new transaction when it is gone.
+  std::optional<RowValues> now;
+  if (!stale.gone() && m_chosen) now = ReadExactRow(m_db, Table::Dunro, m_chosen->id);
+  QString next;
+  if (now) {
+    m_chosen->shown = std::move(*now);
+    next = QStringLiteral("Sus datos siguen aquí: pulse Aceptar para guardarlos en lugar de los que tiene ahora, o "
+                          "Cancelar.");
+  } else {
+    m_bModify = false;
+    m_chosen.reset();
+    next = QStringLiteral("Sus datos siguen aquí: pulse Aceptar para guardarlos como una transacción nueva, o "
+                          "Cancelar.");
+  }
+  m_page.ReloadAfterStaleRow(m_id);
+  Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar. ") + next);
 }
 
 void CDlgInfoAdd::OnCancel() {

@@ -3,7 +3,10 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 #include "transactions/shortcut_table.h"
+#include "transactions/transaction_store.h"
 #include "transactions/transaction_form.h"
 
 class CppSQLite3DB;
@@ -12,6 +15,7 @@ class CDateField;
 class CAmountField;
 class CRemarkEdit;
 class CTreeComboBox;
+class StaleRowError;
 class QPushButton;
 
 // The transaction editor: date, source and destination account (pickers or
@@ -34,9 +38,10 @@ class CDlgInfoAdd : public QDialog {
   void LoadAccountTree();
   // Empties the form for a new transaction, with today's date.
   void ResetForNew();
-  // Keeps the texts of the list row being changed.
+  // Keeps the texts of the list row being changed, and the transaction as it
+  // was chosen: the save only writes while the file still holds that row.
   void SetFromRow(const QString& storedDate, const QString& from, const QString& to, const QString& amount,
-                  const QString& remark, const QString& id);
+                  const QString& remark, const QString& id, ChosenTransaction chosen);
   // Puts the kept texts into the controls.
   void FillFromRow();
 
@@ -75,12 +80,16 @@ class CDlgInfoAdd : public QDialog {
   void FocusField(FormField field);
   void FillPicker(CTreeComboBox* picker, const QString& name);
   void Close();
+  // The save found the row changed or gone: says so, has the page reload and
+  // keeps the entries, now aimed at what the file holds.
+  void OnStaleRow(const StaleRowError& stale);
 
   CppSQLite3DB& m_db;
   CDunroDlg& m_page;
   CShortcutTable m_shortcuts;
 
   QString m_storedDate, m_fromName, m_toName, m_amountText, m_remarkText, m_id;
+  std::optional<ChosenTransaction> m_chosen;
 
   CDateField* m_date = nullptr;
   CTreeComboBox* m_from = nullptr;

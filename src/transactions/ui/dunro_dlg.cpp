@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "data/number_separators.h"
+#include "data/stale_row.h"
 #include "data/write_notices.h"
 #include "res/string_table.h"
 #include "transactions/journal_layout.h"
@@ -112,9 +113,16 @@ void CDunroDlg::PutRow(PutRowMode mode, const QString& date, const QString& from
     m_filter.Append(row);
     return;
   }
-  if (!IsDataRow(m_nSelRow, m_grid->GetRowCount())) return;
-  for (int column = 0; column < kColumns; ++column) m_grid->SetItemText(m_nSelRow, column, texts[column]);
-  m_filter.Replace(static_cast<size_t>(m_nSelRow - 1), JournalFilter::TextsOf(row));
+  // The list may have been reloaded while the editor was open: the row is found
+  // again by its ID, and a transaction no longer listed comes back at the end.
+  int target = m_nSelRow;
+  if (!IsDataRow(target, m_grid->GetRowCount()) || m_grid->GetItemText(target, kIdColumn) != id) target = RowOf(id);
+  if (target == 0) {
+    PutRow(PutRowMode::Append, date, from, to, amount, remark, id);
+    return;
+  }
+  for (int column = 0; column < kColumns; ++column) m_grid->SetItemText(target, column, texts[column]);
+  m_filter.Replace(static_cast<size_t>(target - 1), JournalFilter::TextsOf(row));
   m_grid->viewport()->update();
 }
 
@@ -160,6 +168,27 @@ void CDunroDlg::ShowTransactions(const std::vector<std::int64_t>& ids) {
   m_nSelRow = m_grid->GetSelectedRow();
 }
 
+int CDunroDlg::RowOf(const QString& idText) const {
+  const std::string id = ToUtf8(idText);
+  for (int row = 1; row < m_grid->GetRowCount(); ++row)
+    if (m_grid->GetItemTextUtf8(row, kIdColumn) == id) return row;
+  return 0;
+}
+
+JournalRow CDunroDlg::ListRow(int row) const {
+  const auto cell = [&](int column) { return m_grid->GetItemTextUtf8(row, column); };
+  return {cell(0), cell(1), cell(2), cell(kAmountColumn), cell(4), cell(kIdColumn)};
+}
+
+void CDunroDlg::ReloadAfterStaleRow(const QString& idText) {
+  GuardedAction(this, [&] {
+    ReloadList();
+    // The selection follows the transaction, so that no other row is taken for it.
+    m_nSelRow = 0;
+    if (const int row = RowOf(idText); row != 0) m_grid->SelectRow(row);
+  });
+}
+
 void CDunroDlg::ApplyFilter(const QString& text) {
   if (m_bFilterStale || m_filter.size() + 1 != static_cast<size_t>(m_grid->GetRowCount())) RebuildFilterFromGrid();
   CGridRedrawPause redraw(*m_grid);
@@ -200,11 +229,20 @@ void CDunroDlg::OnModify() {
   }
   GuardedAction(this, [&] {
     const auto cell = [&](int column) { return m_grid->GetItemText(m_nSelRow, column); };
+    std::optional<ChosenTransaction> chosen;
+    try {
+      chosen = ChooseTransaction(m_db, ListRow(m_nSelRow), m_accountCache, CurrentSeparators());
+    } catch (const StaleRowError& stale) {
+      const QString id = cell(kIdColumn);
+      Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
+      ReloadAfterStaleRow(id);
+      return;
+    }
     const bool created = m_bEditorCreated;
     if (!created) CreateEditor();
     m_editor->m_bModify = true;
     if (created) RefreshStaleEditor();
-    m_editor->SetFromRow(cell(0), cell(1), cell(2), cell(3), cell(4), cell(5));
+    m_editor->SetFromRow(cell(0), cell(1), cell(2), cell(3), cell(4), cell(5), std::move(*chosen));
     if (created)
       m_editor->FillFromRow();
     else
@@ -220,10 +258,17 @@ void CDunroDlg::OnDelete() {
   }
   if (!Prompt().AskYesNo(this, Tr(ids::kConfirmDeleteRow))) return;
   GuardedAction(this, [&] {
-    const std::string idText = m_grid->GetItemTextUtf8(m_nSelRow, kIdColumn);
-    const std::optional<TransactionMove> deleted = ReadTransactionMove(m_db, TransactionIdFromText(idText));
-    DeleteTransaction(m_db, idText);
-    NoteTransactionWritten(m_db, deleted, std::nullopt);
+    const QString idText = m_grid->GetItemText(m_nSelRow, kIdColumn);
+    try {
+      const ChosenTransaction chosen = ChooseTransaction(m_db, ListRow(m_nSelRow), m_accountCache, CurrentSeparators());
+      const std::optional<TransactionMove> deleted = ReadTransactionMove(m_db, chosen.id);
+      DeleteTransaction(m_db, chosen);
+      NoteTransactionWritten(m_db, deleted, std::nullopt);
+    } catch (const StaleRowError& stale) {
+      Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
+      ReloadAfterStaleRow(idText);
+      return;
+    }
     // The row below moves up into the selection's place; m_nSelRow stays.
     const bool filterWasStale = m_bFilterStale;
     m_bDeleting = true;

@@ -38,7 +38,9 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   // Rebuilds the grid from the database in date order, every row visible (the
   // filter text stays). Throws CppSQLite3Exception; the grid is left empty then.
   void ReloadList();
-  // Puts six texts into a new last row (Append) or into row m_nSelRow (Replace).
+  // Puts six texts into a new last row (Append) or into the row of that ID
+  // (Replace), which is m_nSelRow unless the list was reloaded meanwhile; a
+  // replaced transaction that is no longer listed is appended.
   void PutRow(PutRowMode mode, const QString& date, const QString& from, const QString& to,
               const QString& amount, const QString& remark, const QString& id);
 
@@ -48,6 +50,10 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   // it; a row gone is taken out. The last row still there is selected and shown.
   // Throws CppSQLite3Exception.
   void ShowTransactions(const std::vector<std::int64_t>& ids);
+
+  // After a write refused because the row was stale: reloads the list and
+  // selects the transaction of that ID again, or nothing when it is gone.
+  void ReloadAfterStaleRow(const QString& idText);
 
   bool EditorCreated() const { return m_bEditorCreated; }
   // The editor reloads its shortcuts and pickers before it is next shown.
@@ -81,6 +87,10 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
 
  private:
   void SetUpGrid();
+  // The data row with that ID text, or 0.
+  int RowOf(const QString& idText) const;
+  // The six texts of a data row, as the list shows them.
+  JournalRow ListRow(int row) const;
   void LayOut(int cx, int cy);
   void ApplyFilter(const QString& text);
   void RebuildFilterFromGrid();

@@ -13,6 +13,7 @@
 #include "res/string_table.h"
 #include "support/ui/recording_prompt.h"
 #include "widgets/ui/hotkey_field.h"
+#include "data/schema.h"
 #include "widgets/ui/qt_text.h"
 
 namespace {
@@ -30,11 +31,18 @@ class AccountEditorTest : public ::testing::Test {
   }
   std::unique_ptr<CDlgAccountAdd> NewEditor(const QString& selected) {
     page->m_bModify = 0;
-    return std::make_unique<CDlgAccountAdd>(t.db, *page, selected, std::nullopt);
+    const std::optional<ShownAccount> shown =
+        selected.isEmpty() ? std::nullopt
+                           : std::optional(ShownAccount{IdByName(t.db, Table::Accounts, ToUtf8(selected)), 0,
+                                                        ToUtf8(selected)});
+    return std::make_unique<CDlgAccountAdd>(t.db, *page, shown, std::nullopt);
   }
   std::unique_ptr<CDlgAccountAdd> ModifyEditor(int id, const QString& name) {
     page->m_bModify = 1;
-    return std::make_unique<CDlgAccountAdd>(t.db, *page, name, LoadAccountRecord(t.db, id));
+    const std::optional<AccountRecord> record = LoadAccountRecord(t.db, id);
+    const std::optional<ShownAccount> shown =
+        record ? std::optional(ShownAccount{id, record->idParent, ToUtf8(name)}) : std::nullopt;
+    return std::make_unique<CDlgAccountAdd>(t.db, *page, shown, record);
   }
 
   AccountsTestDb t;

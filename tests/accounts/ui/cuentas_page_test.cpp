@@ -11,6 +11,7 @@
 #include "accounts/ui/dlg_account_add.h"
 #include "accounts/ui/dlg_tree.h"
 #include "fake_transactions.h"
+#include "data/stale_row.h"
 #include "res/string_table.h"
 #include "res/ui/pictures.h"
 #include "support/ui/recording_prompt.h"
@@ -126,6 +127,44 @@ TEST_F(CuentasPageTest, AnIdPast32BitsModifiesAndDeletesItsOwnAccount) {
   EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS WHERE ID = 2"), 1);
   EXPECT_EQ(t.Count("SELECT COUNT(*) FROM DUNRO"), 3);
   EXPECT_EQ(t.Count("SELECT COUNT(*) FROM DUNRO WHERE ID = 4"), 0);
+}
+
+TEST_F(CuentasPageTest, AnAccountChangedElsewhereWhileEditingKeepsTheEntriesAndReloadsTheTree) {
+  const QString stale = FromUtf8(StaleRowText(Table::Accounts, false)) +
+                        " Las cuentas se han vuelto a cargar. Sus datos siguen aquí: pulse Aceptar para guardarlos en "
+                        "lugar de los que tiene ahora, o Cancelar.";
+  Select("Caja");
+  Page().answer = [&](CDlgAccountAdd& editor) {
+    editor.NameField()->setText("Caja mía");
+    t.db.execDML("UPDATE ACCOUNTS SET NAME = 'Caja suya' WHERE ID = 2");
+    editor.OnOk();
+    EXPECT_EQ(prompt.told, QStringList{stale});
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(editor.NameField()->text(), "Caja mía");
+    EXPECT_EQ(Outline(Page().Tree()), (QStringList{"Activo", "  Caja suya", "    Chica", "Gastos", "  Comida"}));
+    EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS WHERE NAME = 'Caja suya'"), 1);
+    editor.OnOk();  // the user's own choice now
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+  };
+  Page().ModifyButton()->click();
+  EXPECT_EQ(prompt.told.size(), 1);
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS WHERE ID = 2 AND NAME = 'Caja mía'"), 1);
+  EXPECT_EQ(Outline(Page().Tree()), (QStringList{"Activo", "  Caja mía", "    Chica", "Gastos", "  Comida"}));
+}
+
+// A branch that grew elsewhere would take with it an account the user never saw.
+TEST_F(CuentasPageTest, DeletingABranchThatChangedElsewhereDeletesNothingAndShowsTheBranchAnew) {
+  Select("Activo");
+  t.db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME) VALUES (4, 9, 'Nueva')");
+  prompt.answers = {true};
+  Page().DeleteButton()->click();
+  EXPECT_EQ(prompt.told, QStringList{FromUtf8(StaleRowText(Table::Accounts, false)) +
+                                     " Las cuentas se han vuelto a cargar."});
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS"), 6);
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM DUNRO"), 3);
+  EXPECT_EQ(Outline(Page().Tree()),
+            (QStringList{"Activo", "  Caja", "    Chica", "      Nueva", "Gastos", "  Comida"}));
+  EXPECT_EQ(Page().SelectedItem()->text(0), "Activo");
 }
 
 TEST_F(CuentasPageTest, ButtonsWithoutASelectionAnswerWithTheirMessage) {

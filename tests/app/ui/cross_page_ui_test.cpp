@@ -233,10 +233,18 @@ TEST_F(CrossPageUiTest, ACurrencyInUseGoneLeavesItsTransactionsOutOfTheStatistic
   prompt.answers.push_back(true);
   currencies->DeleteButton()->click();
   ASSERT_EQ(prompt.asked.size(), 1);
+  // Banco uses it, so the program keeps it; a file can still lose it to another program.
+  ASSERT_EQ(prompt.told.size(), 1);
+  EXPECT_TRUE(prompt.told.front().startsWith("No se puede eliminar la moneda «Dólar»: la usa 1 cuenta («Banco»)"))
+      << prompt.told.front().toStdString();
+  prompt.told.clear();
+  db.execDML("DELETE FROM CURRENCIES WHERE NAME = 'Dólar'");
+  pages->Transactions()->ReloadAccountCache();
 
   SwitchTo(3);
   CDlgStats* stats = pages->Statistics();
-  ASSERT_EQ(stats->CurrencyList()->count(), 1);
+  stats->CurrencyList()->setCurrentIndex(stats->CurrencyList()->findText("Peso"));
+  ASSERT_GE(stats->CurrencyList()->currentIndex(), 0);
   stats->FromField()->SetText("01/03/2024");
   stats->ToField()->SetText("31/03/2024");
   stats->ProcessButton()->click();
@@ -346,6 +354,9 @@ TEST_F(CrossPageUiTest, TheBalancesFollowEveryChange) {
   const auto saldo = [&](const QString& name) { return cell(name, CBalanceColumns::kOwnColumn); };
   const auto total = [&](const QString& name) { return cell(name, CBalanceColumns::kTotalColumn); };
 
+  // The list shows its amounts with the separators in force, as it would have
+  // from the start of a Spanish run.
+  pages->Transactions()->ReloadList();
   // Caja got 5 USD (5000 ARS) and paid 10; Banco paid 5 and 2 USD.
   window->show();
   SwitchTo(1);
@@ -371,19 +382,16 @@ TEST_F(CrossPageUiTest, TheBalancesFollowEveryChange) {
   EXPECT_EQ(total("Gastos"), "2.110,00");
   EXPECT_EQ(saldo("Colegio"), "2.100,00 ARS");
 
-  SwitchTo(2);
-  CDlgCurrencies* currencies = pages->Currencies();
-  for (int row = 1; row < currencies->Grid()->GetRowCount(); ++row)
-    if (currencies->Grid()->GetItemText(row, 0) == "Dólar") currencies->Grid()->SelectRow(row);
-  prompt.answers.push_back(true);
-  currencies->DeleteButton()->click();
+  // The program refuses to delete a currency in use; another program does not.
+  CppSQLite3DB other;
+  other.open(dir.file("Dunro.db"));
+  other.execDML("DELETE FROM CURRENCIES WHERE NAME = 'Dólar'");
+  SwitchTo(0);
   SwitchTo(1);
   EXPECT_EQ(saldo("Banco"), "—");
   // Banco's 2 USD can no longer be converted, so Colegio keeps only the 100.
   EXPECT_EQ(saldo("Colegio"), "100,00 ARS");
 
-  CppSQLite3DB other;
-  other.open(dir.file("Dunro.db"));
   other.execDML("INSERT INTO DUNRO VALUES (9, '2024-03-09', 1, 3, 1.0, 'otro programa')");
   SwitchTo(0);
   SwitchTo(1);

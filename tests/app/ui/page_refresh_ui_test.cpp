@@ -82,6 +82,8 @@ TEST_F(PageRefreshUiTest, AReloadShowsEveryRowEvenWithAFilterText) {
 TEST_F(PageRefreshUiTest, ACurrencyChangeReloadsTheCacheOnceWhenLeavingCurrencies) {
   SwitchTo(2);
   CDlgCurrencies* currencies = pages->Currencies();
+  // Peso is in use, so another program takes it away; the page finds it gone.
+  db.execDML("DELETE FROM CURRENCIES WHERE ID = 1");
   currencies->Grid()->SelectRow(1);
   prompt.answers.push_back(true);
   currencies->OnDeleteCurrency();
@@ -105,9 +107,11 @@ TEST_F(PageRefreshUiTest, TheStatisticsOfferTheCurrenciesThatNowExist) {
   SwitchTo(2);
   db.execDML("INSERT INTO CURRENCIES VALUES (2, 'Euro', 'EUR', 0, 3.0)");
   db.execDML("INSERT INTO CURRENCIES VALUES (3, 'Real', 'BRL', 0, 1.0)");
+  // Peso is in use, so another program takes it away; the page finds it gone.
+  db.execDML("DELETE FROM CURRENCIES WHERE ID = 1");
   pages->Currencies()->Grid()->SelectRow(1);
   prompt.answers.push_back(true);
-  pages->Currencies()->OnDeleteCurrency();  // Peso goes
+  pages->Currencies()->OnDeleteCurrency();
   SwitchTo(3);
   ASSERT_EQ(list->count(), 2);
   EXPECT_EQ(list->currentText(), "Euro");

@@ -14,6 +14,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/database_file.h"
 #include "data/number_separators.h"
+#include "data/stale_row.h"
 #include "picker/ui/combo_tree.h"
 #include "picker/ui/tree_combo_box.h"
 #include "stats/ui/dlg_stats.h"
@@ -131,7 +132,8 @@ TEST_F(UndoUiTest, TransactionRowsFollowUndoAndRedoInTheList) {
 
   // A change made through the editor's writer, moved to the end of the list by
   // its new date: its undo rewrites that row in place.
-  SaveTransaction(db, {"08/03/2024", "7", 7.0, "Caja", "Banco", "cambiada"}, "1", CurrentSeparators());
+  const ChosenTransaction first{1, *ReadExactRow(db, Table::Dunro, 1)};
+  SaveTransaction(db, {"08/03/2024", "7", 7.0, "Caja", "Banco", "cambiada"}, first, CurrentSeparators());
   pages->Transactions()->ReloadList();
   ASSERT_EQ(Remarks(), (QStringList{"cuota", "cambiada"}));
   Press(Qt::Key_Z);

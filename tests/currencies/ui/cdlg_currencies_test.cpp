@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 
+#include "currencies/ui/cdlg_cur_add.h"
 #include "currencies/ui/cdlg_currencies.h"
+#include "data/stale_row.h"
 #include "data/cppsqlite3_db.h"
 #include "data/number_separators.h"
 #include "data/schema.h"
@@ -13,6 +19,7 @@
 #include "support/ui/recording_prompt.h"
 #include "widgets/ui/amount_field.h"
 #include "widgets/ui/grid.h"
+#include "widgets/ui/qt_text.h"
 
 namespace {
 
@@ -104,7 +111,7 @@ TEST_F(CurrenciesPageTest, DeleteAsksAndNoChangesNothing) {
 
 TEST_F(CurrenciesPageTest, DeleteRemovesTheCurrencyOfTheSelectedRowAfterASort) {
   AddThree();
-  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (0, 1, 'Caja', 7)");
+  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (0, 1, 'Caja', 2)");
   CDlgCurrencies page(db);
   // By name: Bolívar, Dólar, Peso; row 1 is Bolívar, ID 7.
   page.Grid()->SortByColumn(0, true);
@@ -115,11 +122,55 @@ TEST_F(CurrenciesPageTest, DeleteRemovesTheCurrencyOfTheSelectedRowAfterASort) {
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join("|").toStdString();
   EXPECT_EQ(Count("ID = 7"), 0);
   EXPECT_EQ(Count(), 2);
-  EXPECT_EQ(db.execScalar("SELECT ID_CUR FROM ACCOUNTS WHERE ID = 1"), 7);
+  EXPECT_EQ(db.execScalar("SELECT ID_CUR FROM ACCOUNTS WHERE ID = 1"), 2);
   EXPECT_EQ(page.Grid()->GetRowCount(), 3);
   EXPECT_TRUE(page.CurrenciesChanged());
   page.ClearCurrenciesChanged();
   EXPECT_FALSE(page.CurrenciesChanged());
+}
+
+// A factor another program changed while the editor was open: the save says so,
+// the list shows the file's values behind the editor, the entries stay.
+TEST_F(CurrenciesPageTest, ACurrencyChangedElsewhereWhileEditingKeepsTheEntriesAndReloadsTheList) {
+  AddThree();
+  CDlgCurrencies page(db);
+  page.Grid()->SelectRow(2);  // Dólar
+  bool reached = false;
+  QTimer::singleShot(0, [&] {
+    auto* editor = qobject_cast<CDlgCurAdd*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    reached = true;
+    editor->AbrField()->setText("US$");
+    db.execDML("UPDATE CURRENCIES SET CONVERSION = 1300.0 WHERE ID = 2");
+    editor->accept();
+    ASSERT_EQ(prompt.told.size(), 1);
+    EXPECT_TRUE(prompt.told.front().startsWith(FromUtf8(StaleRowText(Table::Currencies, false)) +
+                                               " La lista se ha vuelto a cargar. Sus datos siguen aquí"))
+        << prompt.told.front().toStdString();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->AbrField()->text(), "US$");
+    EXPECT_EQ(page.Grid()->GetItemText(2, kCurColConv), "1.300,0000");
+    EXPECT_EQ(Count("ABR = 'USD' AND CONVERSION = 1300.0"), 1);
+    editor->accept();  // the user's own choice now
+    EXPECT_FALSE(editor->isVisible());
+  });
+  page.ModifyButton()->click();
+  EXPECT_TRUE(reached);
+  EXPECT_EQ(prompt.told.size(), 1);
+  EXPECT_EQ(Count("ID = 2 AND ABR = 'US$' AND CONVERSION = 1234.5"), 1);
+}
+
+TEST_F(CurrenciesPageTest, ACurrencyInUseIsNotDeletedAndTheMessageNamesItsAccounts) {
+  AddThree();
+  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (0, 1, 'Caja', 2), (0, 2, 'Banco', 2)");
+  CDlgCurrencies page(db);
+  page.Grid()->SelectRow(2);  // Dólar
+  prompt.answers = {true};
+  page.DeleteButton()->click();
+  EXPECT_EQ(prompt.told, QStringList{"No se puede eliminar la moneda «Dólar»: la usan 2 cuentas («Caja», «Banco»). "
+                                     "Cambie antes la moneda de esas cuentas."});
+  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(page.Grid()->GetRowCount(), 4);
 }
 
 TEST_F(CurrenciesPageTest, AfterDeletingTheLastRowModifyAnswers148) {
