@@ -1,6 +1,9 @@
 #include "balances/ui/balance_columns.h"
 
 #include <QBrush>
+#include <QFontMetrics>
+#include <QStyle>
+#include <algorithm>
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -29,8 +32,10 @@ CBalanceColumns::CBalanceColumns(CppSQLite3DB& db, QTreeWidget& tree)
   QHeaderView* header = m_tree.header();
   header->setStretchLastSection(false);
   header->setSectionResizeMode(0, QHeaderView::Stretch);
-  header->setSectionResizeMode(kOwnColumn, QHeaderView::ResizeToContents);
-  header->setSectionResizeMode(kTotalColumn, QHeaderView::ResizeToContents);
+  // Sized from the figures by this class: sizing to contents would measure every
+  // item again after each change of a cell, tens of milliseconds on a big tree.
+  header->setSectionResizeMode(kOwnColumn, QHeaderView::Interactive);
+  header->setSectionResizeMode(kTotalColumn, QHeaderView::Interactive);
   // The page adds and removes items on its own; the map of items is then built again.
   QAbstractItemModel* model = m_tree.model();
   for (const auto change : {&QAbstractItemModel::rowsAboutToBeRemoved, &QAbstractItemModel::rowsInserted})
@@ -78,7 +83,21 @@ void CBalanceColumns::Refresh() {
 void CBalanceColumns::FillAll() {
   SetHeader();
   MapItems();
+  for (const int column : {kOwnColumn, kTotalColumn}) m_tree.header()->resizeSection(column, 0);
   for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) Fill(it.value(), m_book.Find(it.key()));
+  for (const int column : {kOwnColumn, kTotalColumn}) {
+    QHeaderView* header = m_tree.header();
+    header->resizeSection(column, std::max(header->sectionSize(column), header->sectionSizeHint(column)));
+  }
+}
+
+// Widens a column to hold the item's text; a column never narrows between
+// fills, so the figures do not jump about as they change.
+void CBalanceColumns::FitColumn(QTreeWidgetItem* item, int column) {
+  const int margin = 2 * m_tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &m_tree) + 12;
+  const int wanted = QFontMetrics(m_tree.font()).horizontalAdvance(item->text(column)) + margin;
+  QHeaderView* header = m_tree.header();
+  if (wanted > header->sectionSize(column)) header->resizeSection(column, wanted);
 }
 
 void CBalanceColumns::Fill(QTreeWidgetItem* item, const AccountBalance* balance) {
@@ -100,6 +119,8 @@ void CBalanceColumns::Fill(QTreeWidgetItem* item, const AccountBalance* balance)
   item->setToolTip(kTotalColumn, FromUtf8(TotalBalanceNote(*balance)));
   item->setForeground(kTotalColumn, FigureBrush(balance->total));
   item->setTextAlignment(kTotalColumn, kFigureAlignment);
+  FitColumn(item, kOwnColumn);
+  FitColumn(item, kTotalColumn);
 }
 
 void CBalanceColumns::TransactionWritten(const std::optional<TransactionMove>& before,

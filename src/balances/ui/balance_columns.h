@@ -48,6 +48,7 @@ class CBalanceColumns : public QObject, public WriteListener {
   void MapItems();
   void FillAll();
   void Fill(QTreeWidgetItem* item, const AccountBalance* balance);
+  void FitColumn(QTreeWidgetItem* item, int column);
   void SetHeader();
   void ScheduleRefresh();
   std::int64_t DataVersion() const;

@@ -1,0 +1,74 @@
+// The Cuentas page over the big journal (500 accounts, 1,000,000 transactions):
+// from its creation to the balances on screen, and the update of the columns
+// after one saved transaction.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "accounts/ui/dlg_tree.h"
+#include "data/cppsqlite3_db.h"
+#include "data/number_text.h"
+#include "data/write_notices.h"
+#include "support/big_journal.h"
+#include "transactions/account_cache_owner.h"
+
+namespace {
+
+class BenchTransactions : public CAccountCacheOwner {
+ public:
+  explicit BenchTransactions(CppSQLite3DB& db) { m_cache.Reload(db); }
+  void ReloadAccountCache() override {}
+  const CAccountCache& AccountCache() const override { return m_cache; }
+  void SetAccountsChanged(bool) override {}
+  bool AccountsChanged() const override { return false; }
+
+ private:
+  CAccountCache m_cache;
+};
+
+void BM_CuentasPageColdStartWithBalances(benchmark::State& state) {
+  CppSQLite3DB db;
+  db.openReadOnly(big_journal::Path());
+  BenchTransactions transactions(db);
+  for (auto _ : state) {
+    CDlgTree page(db, transactions);
+    page.resize(800, 600);
+    page.show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(page.grab());
+  }
+}
+BENCHMARK(BM_CuentasPageColdStartWithBalances)->Unit(benchmark::kMillisecond);
+
+// What saving a changed transaction adds for the balances: the row read before
+// and after the write, the notice, and the columns of the accounts it touches
+// and of the folders above them. The write itself is not timed.
+void BM_SavedTransactionUpdatesTheBalances(benchmark::State& state) {
+  const std::string path = std::filesystem::temp_directory_path() / "dunro_bench_balances_page.db";
+  std::filesystem::copy_file(big_journal::Path(), path, std::filesystem::copy_options::overwrite_existing);
+  {
+    CppSQLite3DB db;
+    db.open(path);
+    BenchTransactions transactions(db);
+    CDlgTree page(db, transactions);
+    page.resize(800, 600);
+    page.show();
+    QApplication::processEvents();
+    const std::int64_t id = 4242;
+    double amount = 10.0;
+    for (auto _ : state) {
+      const std::optional<TransactionMove> before = ReadTransactionMove(db, id);
+      state.PauseTiming();
+      amount += 0.01;
+      db.execDML("UPDATE DUNRO SET AMOUNT = " + AmountLiteral(amount) + " WHERE ID = " + std::to_string(id));
+      state.ResumeTiming();
+      NoteTransactionWritten(db, before, ReadTransactionMove(db, id));
+    }
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_SavedTransactionUpdatesTheBalances)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
