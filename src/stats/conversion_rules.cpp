@@ -11,6 +11,12 @@ LeftOutReason WhyLeftOut(const Citemkey* source, const Citemkey* destination) {
 // A negative factor (only old files have one) would count the amount against its sign.
 bool CanConvert(const Citemkey& account) { return account.bHasCurrency && account.CONV > 0.0; }
 
+IncomeExpense ClassifyIncomeExpense(const Citemkey& source, const Citemkey& destination) {
+  if (source.RPLUS != 0) return IncomeExpense::Income;
+  if (destination.RMINUS != 0) return IncomeExpense::Expense;
+  return IncomeExpense::Neither;
+}
+
 CurrencyFactor ReadCurrencyFactor(CppSQLite3DB& db, const std::string& currencyName) {
   CurrencyFactor result;
   if (currencyName.empty()) {

@@ -31,6 +31,12 @@ bool CanConvert(const Citemkey& account);
 // dividing it by that currency's factor, once, on the finished sum.
 inline double BaseValue(double amount, const Citemkey& source) { return amount * source.CONV; }
 
+// How a transaction counts when no account is chosen: money taken from an
+// income account (R+) comes in, else money given to an expense account (R−)
+// goes out, and a transfer between other accounts is neither.
+enum class IncomeExpense { Income, Expense, Neither };
+IncomeExpense ClassifyIncomeExpense(const Citemkey& source, const Citemkey& destination);
+
 // The factor of the currency the sums are shown in, or why they cannot be
 // shown in it (none chosen, gone, factor 0 or negative) as a Spanish sentence.
 struct CurrencyFactor {

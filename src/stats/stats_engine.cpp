@@ -202,10 +202,12 @@ void Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::v
     if (filtered) {
       if (members.Contains(source->ID)) sums.AddOutgoing(value);
       else sums.AddIncoming(value);
-    } else if (source->RPLUS != 0) {
-      sums.AddIncoming(value);
-    } else if (destination->RMINUS != 0) {
-      sums.AddOutgoing(value);
+    } else {
+      switch (ClassifyIncomeExpense(*source, *destination)) {
+        case IncomeExpense::Income: sums.AddIncoming(value); break;
+        case IncomeExpense::Expense: sums.AddOutgoing(value); break;
+        case IncomeExpense::Neither: break;
+      }
     }
     if (grouping == StatsGrouping::Todos) sums.Emit(TransactionLabel(date, ownCounter));
   }

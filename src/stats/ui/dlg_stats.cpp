@@ -15,9 +15,11 @@
 #include "picker/ui/tree_combo_box.h"
 #include "res/string_table.h"
 #include "res/ui/fonts.h"
+#include "stats/expense_breakdown.h"
 #include "stats/stats_engine.h"
 #include "currencies/currency_list.h"
 #include "stats/stats_view.h"
+#include "stats/ui/stats_charts.h"
 #include "transactions/account_cache_owner.h"
 #include "widgets/ui/date_field.h"
 #include "widgets/ui/grid.h"
@@ -29,6 +31,9 @@ namespace {
 
 constexpr int kGroupBoxHeight = 92;
 constexpr int kNoteGap = 5;
+constexpr int kChartGap = 5;
+// From this width of the page on, the chart stands beside the grid.
+constexpr int kChartsBesideWidth = 900;
 
 // Dialog units of the page's font: a quarter of the average character width
 // across, an eighth of the character height down.
@@ -88,6 +93,9 @@ void CDlgStats::CreateControls() {
   m_grid = new CGrid(this);
   m_grid->SetExportName(QStringLiteral("estadisticas.csv"));
   m_grid->setObjectName(QStringLiteral("grid"));
+  m_charts = new CStatsCharts(this);
+  m_charts->setObjectName(QStringLiteral("charts"));
+  connect(m_charts, &CStatsCharts::expensesWanted, this, &CDlgStats::ShowExpenses);
   m_leftOut = new QLabel(this);
   m_leftOut->setWordWrap(true);
   m_leftOut->hide();
@@ -182,8 +190,16 @@ void CDlgStats::OnProcessStats() {
           m_grid->SetItemRightAligned(index, column, true);
       }
     }
+    m_lastRun = inputs;
+    m_charts->ShowPeriods(result.rows, m_currency->currentText());
+    m_charts->SetExpensesAvailable(inputs.accountName.empty());
     ShowLeftOut(FromUtf8(LeftOutNote(result)));
   });
+}
+
+// Asked for by the charts once their expenses tab is shown, for the run on show.
+void CDlgStats::ShowExpenses() {
+  GuardedAction(this, [&] { m_charts->ShowExpenses(ComputeExpenses(m_db, m_transactions.AccountCache(), m_lastRun)); });
 }
 
 void CDlgStats::ShowLeftOut(const QString& note) {
@@ -223,12 +239,22 @@ void CDlgStats::LayOut(int cx, int cy) {
   m_currency->setGeometry(65, 70, 135, 20);
   m_process->setGeometry(cx - 110, 70, 100, 20);
   const int g = m_groupBox->height();
-  int gridHeight = cy - g - 15;
-  // The note of left-out transactions takes its lines from the grid's bottom.
+  const int top = g + 10;
+  int height = cy - g - 15;
+  // The note of left-out transactions takes its lines from the bottom.
   if (!m_leftOut->text().isEmpty()) {
     const int noteHeight = m_leftOut->heightForWidth(cx - 10);
-    gridHeight -= noteHeight + kNoteGap;
-    m_leftOut->setGeometry(5, g + 10 + gridHeight + kNoteGap, cx - 10, noteHeight);
+    height -= noteHeight + kNoteGap;
+    m_leftOut->setGeometry(5, top + height + kNoteGap, cx - 10, noteHeight);
   }
-  m_grid->setGeometry(5, g + 10, cx - 10, gridHeight);
+  // The chart beside the grid on a wide page, below it on a narrow one.
+  if (cx >= kChartsBesideWidth) {
+    const int gridWidth = (cx - 15) * 2 / 5;
+    m_grid->setGeometry(5, top, gridWidth, height);
+    m_charts->setGeometry(10 + gridWidth, top, cx - 15 - gridWidth, height);
+  } else {
+    const int gridHeight = (height - kChartGap) * 2 / 5;
+    m_grid->setGeometry(5, top, cx - 10, gridHeight);
+    m_charts->setGeometry(5, top + gridHeight + kChartGap, cx - 10, height - gridHeight - kChartGap);
+  }
 }

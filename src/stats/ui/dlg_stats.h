@@ -3,11 +3,13 @@
 #include <QWidget>
 #include <array>
 
+#include "stats/stats_engine.h"
 #include "stats/stats_grouping.h"
 
 class CAccountCacheOwner;
 class CDateField;
 class CGrid;
+class CStatsCharts;
 class CTreeComboBox;
 class CppSQLite3DB;
 class QComboBox;
@@ -17,8 +19,9 @@ class QPushButton;
 class QRadioButton;
 
 // The Estadísticas page: a date range, an account from the tree, a currency and a
-// grouping; "Procesar Stats" runs the statistics and lists one row per period.
-// Transactions that could not be counted are named in a line below the grid.
+// grouping; "Procesar Stats" runs the statistics, lists one row per period and
+// draws them in a chart beside the grid (below it on a narrow page).
+// Transactions that could not be counted are named in a line below both.
 class CDlgStats : public QWidget {
   Q_OBJECT
 
@@ -53,6 +56,7 @@ class CDlgStats : public QWidget {
   QRadioButton* GroupingButton(StatsGrouping grouping) const;
   QPushButton* ProcessButton() const { return m_process; }
   CGrid* Grid() const { return m_grid; }
+  CStatsCharts* Charts() const { return m_charts; }
   QLabel* LeftOutLabel() const { return m_leftOut; }
 
  protected:
@@ -66,6 +70,7 @@ class CDlgStats : public QWidget {
   void SetUpGrid();
   void FillCurrencyList();
   void ShowLeftOut(const QString& note);
+  void ShowExpenses();
   void LayOut(int cx, int cy);
 
   CppSQLite3DB& m_db;
@@ -83,5 +88,7 @@ class CDlgStats : public QWidget {
   std::array<QRadioButton*, 5> m_grouping{};
   QPushButton* m_process = nullptr;
   CGrid* m_grid = nullptr;
+  CStatsCharts* m_charts = nullptr;
   QLabel* m_leftOut = nullptr;
+  StatsInputs m_lastRun;  // the inputs of the rows on show
 };

@@ -15,6 +15,7 @@
 #include "data/schema.h"
 #include "picker/ui/tree_combo_box.h"
 #include "stats/ui/dlg_stats.h"
+#include "stats/ui/stats_charts.h"
 #include "support/ui/recording_prompt.h"
 #include "transactions/account_cache_owner.h"
 #include "widgets/ui/date_field.h"
@@ -178,18 +179,47 @@ TEST_F(DlgStatsTest, LeftOutTransactionsAreNamedBelowTheGridUntilACleanRun) {
   ASSERT_TRUE(note->isVisible());
   EXPECT_TRUE(note->text().startsWith("1 transacción no se ha sumado")) << note->text().toStdString();
   EXPECT_GE(note->geometry().top(), page->Grid()->geometry().bottom());
+  EXPECT_GE(note->geometry().top(), page->Charts()->geometry().bottom());
   EXPECT_LE(note->geometry().bottom(), page->height());
 
   page->ToField()->SetText("29/02/2024");
   page->ProcessButton()->click();
   EXPECT_FALSE(note->isVisible());
-  EXPECT_EQ(page->Grid()->geometry().height(), 400 - 107);
+  // The grid and the chart below it take the whole height again.
+  EXPECT_EQ(page->Grid()->geometry().top(), 102);
+  EXPECT_EQ(page->Charts()->geometry().bottom(), 400 - 5 - 1);
+}
+
+// The chart draws the rows of the grid; where the expenses went is offered for
+// a run without an account, computed once its tab is shown, and adds up to
+// the grid's "Desde".
+TEST_F(DlgStatsTest, TheChartsDrawTheRunAndItsExpensesWithoutAnAccount) {
+  CStatsCharts* charts = page->Charts();
+  page->GroupingButton(StatsGrouping::Mes)->setChecked(true);
+  page->ProcessButton()->click();
+  EXPECT_EQ(charts->PeriodTip(0).toStdString(), "2024-01\nDesde: 4.000,50\nHacia: 1.500,00\nTotal: -2500,50");
+  EXPECT_EQ(charts->PeriodTip(1).toStdString(), "2024-02\nDesde: 10,00\nHacia: 0,00\nTotal: -10,00");
+  ASSERT_TRUE(charts->isTabEnabled(CStatsCharts::kExpensesTab));
+  charts->setCurrentIndex(CStatsCharts::kExpensesTab);
+  EXPECT_EQ(charts->SliceTip(0).toStdString(), "Comida: 4.010,50 (100,0 %)");
+
+  page->AccountPicker()->SetText("Casa");
+  page->ProcessButton()->click();
+  EXPECT_FALSE(charts->isTabEnabled(CStatsCharts::kExpensesTab));
+  EXPECT_EQ(charts->currentIndex(), CStatsCharts::kPeriodsTab);
+  EXPECT_EQ(charts->PeriodTip(0).toStdString(), "2024-01\nDesde: 4.000,50\nHacia: 1.500,00\nTotal: -2500,50");
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('|').toStdString();
 }
 
 TEST_F(DlgStatsTest, ResizePlacesTheControls) {
   page->show();
+  // Wide: the chart beside the grid; narrow: below it.
+  page->resize(1000, 500);
+  EXPECT_EQ(page->Grid()->geometry(), QRect(5, 102, 394, 393));
+  EXPECT_EQ(page->Charts()->geometry(), QRect(404, 102, 591, 393));
   page->resize(700, 500);
-  EXPECT_EQ(page->Grid()->geometry(), QRect(5, 102, 690, 393));
+  EXPECT_EQ(page->Grid()->geometry(), QRect(5, 102, 690, 155));
+  EXPECT_EQ(page->Charts()->geometry(), QRect(5, 262, 690, 233));
   EXPECT_EQ(page->ProcessButton()->geometry(), QRect(590, 70, 100, 20));
   EXPECT_EQ(page->AccountPicker()->pos(), QPoint(275, 15));
   EXPECT_EQ(page->CurrencyList()->geometry(), QRect(65, 70, 135, 20));

@@ -1,0 +1,228 @@
+#include "stats/ui/stats_charts.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCursor>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QSet>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+#include "data/number_separators.h"
+#include "data/number_text.h"
+#include "stats/chart_axis.h"
+#include "stats/ui/chart_image.h"
+#include "widgets/ui/qt_text.h"
+
+namespace {
+
+constexpr int kMaxPeriodLabels = 12;
+constexpr int kMaxValueTicks = 7;
+
+// The amount as the grid shows it, without the grid's leading blanks.
+QString Amount(double value) { return FromUtf8(FormatAmount(value, CurrentSeparators())).trimmed(); }
+
+void Clear(QChart& chart) {
+  chart.removeAllSeries();
+  for (QAbstractAxis* axis : chart.axes()) {
+    chart.removeAxis(axis);
+    delete axis;
+  }
+  chart.setTitle(QString());
+}
+
+void ShowTip(bool hovered, const QString& text, QWidget* over) {
+  if (hovered) QToolTip::showText(QCursor::pos(), text, over);
+  else QToolTip::hideText();
+}
+
+QStringList LabelsOf(const QChart& chart, Qt::Orientation orientation) {
+  for (QAbstractAxis* axis : chart.axes(orientation))
+    if (auto* categories = qobject_cast<QCategoryAxis*>(axis)) return categories->categoriesLabels();
+  return {};
+}
+
+}  // namespace
+
+CStatsCharts::CStatsCharts(QWidget* parent) : QTabWidget(parent) {
+  m_periodsView = NewView(QStringLiteral("estadisticas"));
+  m_expensesView = NewView(QStringLiteral("gastos"));
+  addTab(m_periodsView, QStringLiteral("Por período"));
+  addTab(m_expensesView, QStringLiteral("Gastos por cuenta"));
+  setTabEnabled(kExpensesTab, false);
+  connect(this, &QTabWidget::currentChanged, this, [this] { AskExpensesWhenShown(); });
+}
+
+QChartView* CStatsCharts::NewView(const QString& baseName) {
+  auto* chart = new QChart;
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  auto* view = new QChartView(chart, this);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view, &QWidget::customContextMenuRequested, view, [this, view, baseName](const QPoint& at) {
+    QMenu menu(view);
+    AddChartSaveActions(menu, this, *view, baseName);
+    menu.exec(view->mapToGlobal(at));
+  });
+  return view;
+}
+
+void CStatsCharts::ShowPeriods(const std::vector<StatsRow>& rows, const QString& currencyName) {
+  m_rows = rows;
+  QChart& chart = *m_periodsView->chart();
+  Clear(chart);
+  if (m_rows.empty()) {
+    chart.setTitle(QStringLiteral("No hay transacciones en estas fechas."));
+    return;
+  }
+  AddPeriodSeries(chart);
+  AddAxes(chart, currencyName);
+}
+
+void CStatsCharts::AddPeriodSeries(QChart& chart) {
+  auto* outgoing = new QBarSet(QStringLiteral("Desde"));
+  auto* incoming = new QBarSet(QStringLiteral("Hacia"));
+  outgoing->setColor(QColor(205, 80, 65));
+  incoming->setColor(QColor(75, 155, 85));
+  auto* total = new QLineSeries;
+  total->setName(QStringLiteral("Total"));
+  total->setPen(QPen(QColor(40, 85, 200), 2));
+  QList<qreal> outgoingValues, incomingValues;
+  QList<QPointF> totalPoints;
+  outgoingValues.reserve(static_cast<qsizetype>(m_rows.size()));
+  incomingValues.reserve(static_cast<qsizetype>(m_rows.size()));
+  totalPoints.reserve(static_cast<qsizetype>(m_rows.size()));
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    outgoingValues.append(m_rows[i].outgoing);
+    incomingValues.append(m_rows[i].incoming);
+    totalPoints.append(QPointF(static_cast<qreal>(i), m_rows[i].total));
+  }
+  outgoing->append(outgoingValues);
+  incoming->append(incomingValues);
+  total->replace(totalPoints);
+  auto* bars = new QBarSeries;
+  bars->append(outgoing);
+  bars->append(incoming);
+  chart.addSeries(bars);
+  chart.addSeries(total);  // after the bars, so the line stays on top
+
+  for (QBarSet* set : {outgoing, incoming})
+    connect(set, &QBarSet::hovered, this,
+            [this](bool on, int index) { ShowTip(on, PeriodTip(index), m_periodsView); });
+  connect(total, &QLineSeries::hovered, this, [this](const QPointF& point, bool on) {
+    ShowTip(on, PeriodTip(static_cast<int>(std::lround(point.x()))), m_periodsView);
+  });
+}
+
+// Category axes on both sides: they put the labels where this code says, in
+// the program's own number format, which value axes cannot.
+void CStatsCharts::AddAxes(QChart& chart, const QString& currencyName) {
+  const int count = static_cast<int>(m_rows.size());
+  auto* periods = new QCategoryAxis;
+  periods->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  periods->setRange(-0.5, count - 0.5);
+  periods->setStartValue(-0.5);
+  periods->setGridLineVisible(false);
+  const int stride = LabelStride(count, kMaxPeriodLabels);
+  QSet<QString> labelled;  // "Todos" repeats a date; a label can stand once only
+  for (int i = 0; i < count; i += stride) {
+    const QString label = FromUtf8(m_rows[static_cast<size_t>(i)].period);
+    if (labelled.contains(label)) continue;
+    labelled.insert(label);
+    periods->append(label, i);
+  }
+  if (labelled.size() > 6) periods->setLabelsAngle(-45);
+
+  double lowest = 0.0, highest = 0.0;
+  for (const StatsRow& row : m_rows) {
+    lowest = std::min({lowest, row.outgoing, row.incoming, row.total});
+    highest = std::max({highest, row.outgoing, row.incoming, row.total});
+  }
+  const AxisTicks ticks = NiceTicks(lowest, highest, kMaxValueTicks);
+  auto* values = new QCategoryAxis;
+  values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  values->setRange(ticks.low, ticks.high);
+  // Just below the first tick, so that it gets its label too.
+  values->setStartValue(ticks.low - ticks.step / 1000);
+  for (const double tick : ticks.values)
+    values->append(FromUtf8(AxisNumber(tick, ticks.decimals, CurrentSeparators())), tick);
+  values->setTitleText(currencyName);
+
+  chart.addAxis(periods, Qt::AlignBottom);
+  chart.addAxis(values, Qt::AlignLeft);
+  for (QAbstractSeries* series : chart.series()) {
+    series->attachAxis(periods);
+    series->attachAxis(values);
+  }
+}
+
+QString CStatsCharts::PeriodTip(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= m_rows.size()) return {};
+  const StatsRow& row = m_rows[static_cast<size_t>(index)];
+  return QStringLiteral("%1\nDesde: %2\nHacia: %3\nTotal: %4")
+      .arg(FromUtf8(row.period), Amount(row.outgoing), Amount(row.incoming), Amount(row.total));
+}
+
+void CStatsCharts::SetExpensesAvailable(bool available) {
+  m_expensesAvailable = available;
+  m_expensesStale = available;
+  setTabEnabled(kExpensesTab, available);
+  if (available) {
+    AskExpensesWhenShown();
+    return;
+  }
+  if (currentIndex() == kExpensesTab) setCurrentIndex(kPeriodsTab);
+  m_expenses = {};
+  Clear(*m_expensesView->chart());
+}
+
+void CStatsCharts::AskExpensesWhenShown() {
+  if (!m_expensesStale || currentIndex() != kExpensesTab) return;
+  m_expensesStale = false;
+  emit expensesWanted();
+}
+
+void CStatsCharts::ShowExpenses(const ExpenseBreakdown& breakdown) {
+  m_expenses = breakdown;
+  QChart& chart = *m_expensesView->chart();
+  Clear(chart);
+  if (breakdown.Refused()) {
+    chart.setTitle(FromUtf8(breakdown.message));
+    return;
+  }
+  if (breakdown.slices.empty()) {
+    chart.setTitle(QStringLiteral("No hay gastos en estas fechas."));
+    return;
+  }
+  auto* pie = new QPieSeries;
+  for (size_t i = 0; i < breakdown.slices.size(); ++i) {
+    const ExpenseSlice& part = breakdown.slices[i];
+    const double share = breakdown.total != 0.0 ? part.amount / breakdown.total * 100.0 : 0.0;
+    QPieSlice* slice = pie->append(
+        QStringLiteral("%1 (%2 %)").arg(FromUtf8(part.name), FromUtf8(AxisNumber(share, 1, CurrentSeparators()))),
+        part.amount);
+    connect(slice, &QPieSlice::hovered, this,
+            [this, i](bool on) { ShowTip(on, SliceTip(static_cast<int>(i)), m_expensesView); });
+  }
+  chart.addSeries(pie);
+  chart.legend()->setAlignment(Qt::AlignRight);
+}
+
+QString CStatsCharts::SliceTip(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= m_expenses.slices.size()) return {};
+  const ExpenseSlice& part = m_expenses.slices[static_cast<size_t>(index)];
+  const double share = m_expenses.total != 0.0 ? part.amount / m_expenses.total * 100.0 : 0.0;
+  return QStringLiteral("%1: %2 (%3 %)")
+      .arg(FromUtf8(part.name), Amount(part.amount), FromUtf8(AxisNumber(share, 1, CurrentSeparators())));
+}
+
+QStringList CStatsCharts::PeriodAxisLabels() const { return LabelsOf(*m_periodsView->chart(), Qt::Horizontal); }
+QStringList CStatsCharts::ValueAxisLabels() const { return LabelsOf(*m_periodsView->chart(), Qt::Vertical); }

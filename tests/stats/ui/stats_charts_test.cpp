@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QImage>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPieSeries>
+#include <QSignalSpy>
+#include <cstdio>
+
+#include "data/number_separators.h"
+#include "stats/ui/chart_image.h"
+#include "stats/ui/stats_charts.h"
+#include "support/temp_dir.h"
+#include "support/ui/recording_prompt.h"
+
+namespace {
+
+class StatsChartsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_previous = CurrentSeparators();
+    SetCurrentSeparators({",", "."});
+    charts.resize(700, 400);
+    charts.show();
+  }
+  void TearDown() override { SetCurrentSeparators(m_previous); }
+
+  template <typename Series>
+  Series* Find(QChartView* view) {
+    for (QAbstractSeries* series : view->chart()->series())
+      if (auto* found = qobject_cast<Series*>(series)) return found;
+    return nullptr;
+  }
+
+  // 240 months from 2005-01, the totals swinging below zero every third month.
+  static std::vector<StatsRow> Months() {
+    std::vector<StatsRow> rows;
+    for (int i = 0; i < 240; ++i) {
+      char period[8];
+      std::snprintf(period, sizeof period, "%04d-%02d", 2005 + i / 12, 1 + i % 12);
+      const double outgoing = 1000 + 10 * i;
+      const double incoming = i % 3 == 0 ? 500 : 2500;
+      rows.push_back({period, outgoing, incoming, incoming - outgoing});
+    }
+    return rows;
+  }
+
+  RecordingPrompt prompt;
+  CStatsCharts charts;
+
+ private:
+  NumberSeparators m_previous;
+};
+
+TEST_F(StatsChartsTest, BarsForBothSumsAndALineForTheTotalPerPeriod) {
+  const std::vector<StatsRow> rows = Months();
+  charts.ShowPeriods(rows, "Euro");
+  QBarSeries* bars = Find<QBarSeries>(charts.PeriodsView());
+  QLineSeries* line = Find<QLineSeries>(charts.PeriodsView());
+  ASSERT_NE(bars, nullptr);
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(bars->count(), 2);
+  EXPECT_EQ(bars->barSets()[0]->label(), "Desde");
+  EXPECT_EQ(bars->barSets()[1]->label(), "Hacia");
+  EXPECT_EQ(line->name(), "Total");
+  ASSERT_EQ(bars->barSets()[0]->count(), 240);
+  ASSERT_EQ(line->count(), 240);
+  EXPECT_DOUBLE_EQ(bars->barSets()[0]->at(239), rows[239].outgoing);
+  EXPECT_DOUBLE_EQ(bars->barSets()[1]->at(1), rows[1].incoming);
+  EXPECT_EQ(line->at(3), QPointF(3, rows[3].total));
+
+  // Twelve labels at most, one every twenty months, from the first.
+  const QStringList periods = charts.PeriodAxisLabels();
+  ASSERT_EQ(periods.size(), 12);
+  EXPECT_EQ(periods.front(), "2005-01");
+  EXPECT_EQ(periods[1], "2006-09");
+  // Round values in the locale's format, from the lowest total to the highest bar.
+  EXPECT_EQ(charts.ValueAxisLabels(), (QStringList{"-4.000", "-2.000", "0", "2.000", "4.000"}));
+  EXPECT_EQ(charts.PeriodTip(0), "2005-01\nDesde: 1.000,00\nHacia: 500,00\nTotal: -500,00");
+  EXPECT_EQ(charts.PeriodTip(240), "");
+}
+
+TEST_F(StatsChartsTest, RepeatedLabelsOfOneRowPerTransactionAreShownOnce) {
+  charts.ShowPeriods({{"2024-01-05", 1, 0, -1}, {"2024-01-05", 0, 2, 2}, {"2024-01-06", 3, 0, -3}}, "Euro");
+  EXPECT_EQ(charts.PeriodAxisLabels(), (QStringList{"2024-01-05", "2024-01-06"}));
+  EXPECT_EQ(Find<QLineSeries>(charts.PeriodsView())->count(), 3);
+  charts.ShowPeriods({}, "Euro");
+  EXPECT_TRUE(charts.PeriodsView()->chart()->series().isEmpty());
+  EXPECT_EQ(charts.PeriodsView()->chart()->title(), "No hay transacciones en estas fechas.");
+}
+
+TEST_F(StatsChartsTest, TheExpensesAreAskedForWhenTheirTabIsShownAndOnlyWithoutAnAccount) {
+  QSignalSpy wanted(&charts, &CStatsCharts::expensesWanted);
+  charts.SetExpensesAvailable(true);
+  EXPECT_EQ(wanted.count(), 0);  // the periods are on show
+  charts.setCurrentIndex(CStatsCharts::kExpensesTab);
+  EXPECT_EQ(wanted.count(), 1);
+  ExpenseBreakdown breakdown;
+  breakdown.slices = {{3, "Comida", 3000}, {5, "Casa", 1000}};
+  breakdown.total = 4000;
+  charts.ShowExpenses(breakdown);
+  QPieSeries* pie = Find<QPieSeries>(charts.ExpensesView());
+  ASSERT_NE(pie, nullptr);
+  ASSERT_EQ(pie->count(), 2);
+  EXPECT_EQ(pie->slices()[0]->label(), "Comida (75,0 %)");
+  EXPECT_EQ(charts.SliceTip(1), "Casa: 1.000,00 (25,0 %)");
+
+  // The next run is asked for at once while its tab stays on show.
+  charts.SetExpensesAvailable(true);
+  EXPECT_EQ(wanted.count(), 2);
+
+  charts.SetExpensesAvailable(false);
+  EXPECT_FALSE(charts.isTabEnabled(CStatsCharts::kExpensesTab));
+  EXPECT_EQ(charts.currentIndex(), CStatsCharts::kPeriodsTab);
+  EXPECT_TRUE(charts.ExpensesView()->chart()->series().isEmpty());
+  EXPECT_EQ(wanted.count(), 2);
+}
+
+TEST_F(StatsChartsTest, ARightClickSavesTheChartAsPngOrSvg) {
+  TempDir dir;
+  charts.ShowPeriods(Months(), "Euro");
+  QMenu menu;
+  AddChartSaveActions(menu, &charts, *charts.PeriodsView(), "estadisticas");
+  ASSERT_EQ(menu.actions().size(), 2);
+  EXPECT_EQ(menu.actions()[0]->text(), "Guardar como PNG…");
+  EXPECT_EQ(menu.actions()[1]->text(), "Guardar como SVG…");
+
+  for (const std::string& path : {dir.file("grafico.png"), dir.file("grafico.svg"), std::string(),
+                                  dir.file("no/existe/grafico.png")})
+    prompt.saveFiles.push_back(QString::fromStdString(path));
+  menu.actions()[0]->trigger();
+  menu.actions()[1]->trigger();
+  menu.actions()[0]->trigger();  // cancelled
+  menu.actions()[0]->trigger();  // a folder that is not there
+  ASSERT_EQ(prompt.saveChoosers.size(), 4u);
+  EXPECT_EQ(prompt.saveChoosers[0].suggestedName, "estadisticas.png");
+  EXPECT_EQ(prompt.saveChoosers[1].defaultSuffix, "svg");
+
+  const QImage image(dir.file("grafico.png").c_str());
+  EXPECT_EQ(image.size(), charts.PeriodsView()->size());
+  QFile svg(QString::fromStdString(dir.file("grafico.svg")));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  const QByteArray drawing = svg.readAll();
+  EXPECT_TRUE(drawing.contains("<svg")) << drawing.left(200).toStdString();
+  // Drawn, not a picture pasted in: a rectangle for each of the 480 bars at least.
+  EXPECT_GE(drawing.count("<rect"), 480);
+  ASSERT_EQ(prompt.told.size(), 1);
+  EXPECT_TRUE(prompt.told[0].startsWith("No se ha podido guardar el gráfico en")) << prompt.told[0].toStdString();
+}
+
+}  // namespace
