@@ -6,10 +6,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QLineSeries>
 #include <QMenu>
-#include <QPieSeries>
-#include <QPieSlice>
+#include <QBarCategoryAxis>
+#include <QHorizontalBarSeries>
 #include <QSet>
 #include <QToolTip>
 #include <algorithm>
@@ -23,7 +24,8 @@
 
 namespace {
 
-constexpr int kMaxPeriodLabels = 12;
+// Labels of ten characters stay level and apart on a narrow chart.
+constexpr int kMaxPeriodLabels = 8;
 constexpr int kMaxValueTicks = 7;
 
 // The amount as the grid shows it, without the grid's leading blanks.
@@ -36,11 +38,6 @@ void Clear(QChart& chart) {
     delete axis;
   }
   chart.setTitle(QString());
-}
-
-void ShowTip(bool hovered, const QString& text, QWidget* over) {
-  if (hovered) QToolTip::showText(QCursor::pos(), text, over);
-  else QToolTip::hideText();
 }
 
 QStringList LabelsOf(const QChart& chart, Qt::Orientation orientation) {
@@ -63,10 +60,12 @@ CStatsCharts::CStatsCharts(QWidget* parent) : QTabWidget(parent) {
 QChartView* CStatsCharts::NewView(const QString& baseName) {
   auto* chart = new QChart;
   chart->legend()->setAlignment(Qt::AlignBottom);
-  chart->setMargins(QMargins(4, 4, 4, 4));
+  // Room on the right for half the last label, which stands centred on its tick.
+  chart->setMargins(QMargins(4, 4, 24, 4));
   auto* view = new QChartView(chart, this);
   view->setRenderHint(QPainter::Antialiasing);
   view->setContextMenuPolicy(Qt::CustomContextMenu);
+  view->viewport()->installEventFilter(this);
   connect(view, &QWidget::customContextMenuRequested, view, [this, view, baseName](const QPoint& at) {
     QMenu menu(view);
     AddChartSaveActions(menu, this, *view, baseName);
@@ -77,6 +76,7 @@ QChartView* CStatsCharts::NewView(const QString& baseName) {
 
 void CStatsCharts::ShowPeriods(const std::vector<StatsRow>& rows, const QString& currencyName) {
   m_rows = rows;
+  m_expensesCurrency = currencyName;
   QChart& chart = *m_periodsView->chart();
   Clear(chart);
   if (m_rows.empty()) {
@@ -139,7 +139,7 @@ void CStatsCharts::AddAxes(QChart& chart, const QString& currencyName) {
     labelled.insert(label);
     periods->append(label, i);
   }
-  if (labelled.size() > 6) periods->setLabelsAngle(-45);
+  periods->setTruncateLabels(false);
 
   double lowest = 0.0, highest = 0.0;
   for (const StatsRow& row : m_rows) {
@@ -155,6 +155,7 @@ void CStatsCharts::AddAxes(QChart& chart, const QString& currencyName) {
   for (const double tick : ticks.values)
     values->append(FromUtf8(AxisNumber(tick, ticks.decimals, CurrentSeparators())), tick);
   values->setTitleText(currencyName);
+  values->setTruncateLabels(false);
 
   chart.addAxis(periods, Qt::AlignBottom);
   chart.addAxis(values, Qt::AlignLeft);
@@ -162,6 +163,22 @@ void CStatsCharts::AddAxes(QChart& chart, const QString& currencyName) {
     series->attachAxis(periods);
     series->attachAxis(values);
   }
+}
+
+void CStatsCharts::ShowTip(bool hovered, const QString& text, QWidget* over) {
+  m_hoverTip = hovered ? text : QString();
+  if (hovered) QToolTip::showText(QCursor::pos(), text, over);
+  else QToolTip::hideText();
+}
+
+// The view hands the tooltip moment to its scene, whose items carry no
+// tooltips of their own, and the scene would hide the one shown on hovering.
+bool CStatsCharts::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip && !m_hoverTip.isEmpty()) {
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), m_hoverTip, qobject_cast<QWidget*>(watched));
+    return true;
+  }
+  return QTabWidget::eventFilter(watched, event);
 }
 
 QString CStatsCharts::PeriodTip(int index) const {
@@ -202,18 +219,42 @@ void CStatsCharts::ShowExpenses(const ExpenseBreakdown& breakdown) {
     chart.setTitle(QStringLiteral("No hay gastos en estas fechas."));
     return;
   }
-  auto* pie = new QPieSeries;
-  for (size_t i = 0; i < breakdown.slices.size(); ++i) {
+  // Bars across, the largest at the top: the names stay readable however many.
+  auto* amounts = new QBarSet(QStringLiteral("Gastos"));
+  amounts->setColor(QColor(205, 80, 65));
+  QStringList names;
+  double largest = 0.0;
+  for (size_t i = breakdown.slices.size(); i-- > 0;) {
     const ExpenseSlice& part = breakdown.slices[i];
     const double share = breakdown.total != 0.0 ? part.amount / breakdown.total * 100.0 : 0.0;
-    QPieSlice* slice = pie->append(
-        QStringLiteral("%1 (%2 %)").arg(FromUtf8(part.name), FromUtf8(AxisNumber(share, 1, CurrentSeparators()))),
-        part.amount);
-    connect(slice, &QPieSlice::hovered, this,
-            [this, i](bool on) { ShowTip(on, SliceTip(static_cast<int>(i)), m_expensesView); });
+    names.append(QStringLiteral("%1 (%2 %)").arg(FromUtf8(part.name), FromUtf8(AxisNumber(share, 1, CurrentSeparators()))));
+    amounts->append(part.amount);
+    largest = std::max(largest, part.amount);
   }
-  chart.addSeries(pie);
-  chart.legend()->setAlignment(Qt::AlignRight);
+  const int count = static_cast<int>(breakdown.slices.size());
+  connect(amounts, &QBarSet::hovered, this,
+          [this, count](bool on, int index) { ShowTip(on, SliceTip(count - 1 - index), m_expensesView); });
+  auto* bars = new QHorizontalBarSeries;
+  bars->append(amounts);
+  chart.addSeries(bars);
+  chart.legend()->hide();
+
+  auto* accounts = new QBarCategoryAxis;
+  accounts->append(names);
+  accounts->setTruncateLabels(false);
+  const AxisTicks ticks = NiceTicks(0.0, largest, kMaxValueTicks);
+  auto* values = new QCategoryAxis;
+  values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  values->setRange(ticks.low, ticks.high);
+  values->setStartValue(ticks.low - ticks.step / 1000);
+  for (const double tick : ticks.values)
+    values->append(FromUtf8(AxisNumber(tick, ticks.decimals, CurrentSeparators())), tick);
+  values->setTruncateLabels(false);
+  values->setTitleText(m_expensesCurrency);
+  chart.addAxis(accounts, Qt::AlignLeft);
+  chart.addAxis(values, Qt::AlignBottom);
+  bars->attachAxis(accounts);
+  bars->attachAxis(values);
 }
 
 QString CStatsCharts::SliceTip(int index) const {

@@ -12,8 +12,8 @@ class QChartView;
 
 // The charts of the Estadísticas page, in two tabs: "Por período" draws the
 // result rows (bars "Desde" and "Hacia" per period, a line "Total"); "Gastos por
-// cuenta" draws where the expenses went (a pie of the largest parts and
-// "Otros"), offered only for a run without an account. Numbers on the axes and
+// cuenta" draws where the expenses went (a bar for each of the largest parts
+// and "Otros"), offered only for a run without an account. Numbers on the axes and
 // in the tooltips are in the locale's format. A right click on a chart offers
 // to save it as PNG or SVG.
 class CStatsCharts : public QTabWidget {
@@ -25,7 +25,7 @@ class CStatsCharts : public QTabWidget {
 
   explicit CStatsCharts(QWidget* parent = nullptr);
 
-  // Draws the rows of a run, the values in `currencyName`.
+  // Draws the rows of a run, the values in `currencyName` (the expenses' too).
   void ShowPeriods(const std::vector<StatsRow>& rows, const QString& currencyName);
 
   // Whether the last run can show its expenses (it had no account). When it
@@ -36,7 +36,7 @@ class CStatsCharts : public QTabWidget {
 
   QChartView* PeriodsView() const { return m_periodsView; }
   QChartView* ExpensesView() const { return m_expensesView; }
-  // The tooltip of period `index` and of slice `index`.
+  // The tooltip of period `index` and of part `index` of the expenses.
   QString PeriodTip(int index) const;
   QString SliceTip(int index) const;
   // The labels the axes show: the periods that are labelled, and the values.
@@ -46,16 +46,22 @@ class CStatsCharts : public QTabWidget {
  signals:
   void expensesWanted();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QChartView* NewView(const QString& baseName);
   void AddPeriodSeries(QChart& chart);
   void AddAxes(QChart& chart, const QString& currencyName);
   void AskExpensesWhenShown();
+  void ShowTip(bool hovered, const QString& text, QWidget* over);
 
   QChartView* m_periodsView = nullptr;
   QChartView* m_expensesView = nullptr;
   std::vector<StatsRow> m_rows;
+  QString m_expensesCurrency;
   ExpenseBreakdown m_expenses;
   bool m_expensesAvailable = false;
   bool m_expensesStale = false;
+  QString m_hoverTip;  // the tooltip of the bar or point under the mouse
 };

@@ -8,7 +8,8 @@
 #include <QImage>
 #include <QLineSeries>
 #include <QMenu>
-#include <QPieSeries>
+#include <QBarCategoryAxis>
+#include <QHorizontalBarSeries>
 #include <QSignalSpy>
 #include <cstdio>
 
@@ -74,11 +75,11 @@ TEST_F(StatsChartsTest, BarsForBothSumsAndALineForTheTotalPerPeriod) {
   EXPECT_DOUBLE_EQ(bars->barSets()[1]->at(1), rows[1].incoming);
   EXPECT_EQ(line->at(3), QPointF(3, rows[3].total));
 
-  // Twelve labels at most, one every twenty months, from the first.
+  // Eight labels at most, one every thirty months, from the first.
   const QStringList periods = charts.PeriodAxisLabels();
-  ASSERT_EQ(periods.size(), 12);
+  ASSERT_EQ(periods.size(), 8);
   EXPECT_EQ(periods.front(), "2005-01");
-  EXPECT_EQ(periods[1], "2006-09");
+  EXPECT_EQ(periods[1], "2007-07");
   // Round values in the locale's format, from the lowest total to the highest bar.
   EXPECT_EQ(charts.ValueAxisLabels(), (QStringList{"-4.000", "-2.000", "0", "2.000", "4.000"}));
   EXPECT_EQ(charts.PeriodTip(0), "2005-01\nDesde: 1.000,00\nHacia: 500,00\nTotal: -500,00");
@@ -104,11 +105,16 @@ TEST_F(StatsChartsTest, TheExpensesAreAskedForWhenTheirTabIsShownAndOnlyWithoutA
   breakdown.slices = {{3, "Comida", 3000}, {5, "Casa", 1000}};
   breakdown.total = 4000;
   charts.ShowExpenses(breakdown);
-  QPieSeries* pie = Find<QPieSeries>(charts.ExpensesView());
-  ASSERT_NE(pie, nullptr);
-  ASSERT_EQ(pie->count(), 2);
-  EXPECT_EQ(pie->slices()[0]->label(), "Comida (75,0 %)");
-  EXPECT_EQ(charts.SliceTip(1), "Casa: 1.000,00 (25,0 %)");
+  // One bar per account across, the largest at the top (the axis counts upwards).
+  QHorizontalBarSeries* bars = Find<QHorizontalBarSeries>(charts.ExpensesView());
+  ASSERT_NE(bars, nullptr);
+  ASSERT_EQ(bars->barSets()[0]->count(), 2);
+  EXPECT_DOUBLE_EQ(bars->barSets()[0]->at(1), 3000);
+  QStringList names;
+  for (QAbstractAxis* axis : charts.ExpensesView()->chart()->axes(Qt::Vertical))
+    if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) names = categories->categories();
+  EXPECT_EQ(names, (QStringList{"Casa (25,0 %)", "Comida (75,0 %)"}));
+  EXPECT_EQ(charts.SliceTip(1).toStdString(), "Casa: 1.000,00 (25,0 %)");
 
   // The next run is asked for at once while its tab stays on show.
   charts.SetExpensesAvailable(true);
