@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 libofx-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   locales
   xvfb xauth x11-utils xdotool openbox trayer imagemagick fonts-dejavu-core fonts-liberation2

@@ -21,20 +21,30 @@ for loc in es_ES.UTF-8 C.UTF-8; do
   LC_ALL=$loc LANG=$loc ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 || status=1
 done
 
-# The XML reader's fuzz harness, built with clang's libFuzzer, for a bounded run.
+# The readers' fuzz harnesses, built with clang's libFuzzer, for a bounded run.
 if [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzzing"
   CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUNRO_FUZZ=ON \
     -DDUNRO_TESTS=OFF -DDUNRO_BENCH=OFF >/dev/null
   cmake --build build/fuzz -j "$jobs" --target dunro_fuzzers
+  # Side by side, each for a bounded number of inputs or of seconds (the OFX
+  # harness runs libofx, which is slow to start on every input).
+  pids=()
+  names=()
   for f in build/fuzz/fuzz/fuzz_*; do
     [ -f "$f" ] && [ -x "$f" ] || continue
     name=$(basename "$f")
     corpus="build/fuzz/corpus-$name"
     mkdir -p "$corpus"
     [ -d "fuzz/seeds/$name" ] && cp -r "fuzz/seeds/$name/." "$corpus/"
-    "$f" -runs=200000 -max_len=4096 "$corpus" >/dev/null 2>"build/fuzz/$name.log" ||
-      { echo "fuzzer $name failed:"; tail -n 40 "build/fuzz/$name.log"; status=1; }
+    "$f" -runs=200000 -max_total_time=45 -max_len=4096 -artifact_prefix="build/fuzz/$name-" "$corpus" \
+      >/dev/null 2>"build/fuzz/$name.log" &
+    pids+=($!)
+    names+=("$name")
+  done
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" ||
+      { echo "fuzzer ${names[$i]} failed:"; tail -n 40 "build/fuzz/${names[$i]}.log"; status=1; }
   done
 fi
 exit $status

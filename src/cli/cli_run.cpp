@@ -21,6 +21,9 @@
 #include "data/number_separators.h"
 #include "data/number_text.h"
 #include "data/schema.h"
+#include "import/import_preview.h"
+#include "import/statement_reader.h"
+#include "import/statement_text.h"
 #include "res/program_version.h"
 #include "stats/stats_engine.h"
 #include "stats/stats_view.h"
@@ -49,6 +52,7 @@ constexpr const char* kUsage =
     "  export-ledger   el diario en texto para hledger y Ledger\n"
     "  check           comprueba el archivo; estado 1 si encuentra problemas\n"
     "  copies          las copias automáticas del archivo\n"
+    "  import-preview  los movimientos de un extracto bancario como los propondría la importación\n"
     "dunro-cli ORDEN --help explica cada orden; dunro-cli --version da la versión.\n";
 
 // Each command with its options and its own --help text.
@@ -98,6 +102,13 @@ const std::map<std::string, CommandInfo>& Commands() {
         "pasan a \"_\", los tabuladores y saltos de línea a un blanco, varios blancos a\n"
         "uno; si dos cuentas quedan con el mismo nombre, la segunda lleva ~ID. Cuentas y\n"
         "monedas van declaradas (hledger --strict, ledger --pedantic).\n"}},
+      {"import-preview",
+       {{"--account"},
+        "Uso: dunro-cli import-preview ARCHIVO [--account NOMBRE]\n"
+        "Los movimientos de un extracto (CSV, OFX o QIF) como los propondría la\n"
+        "importación, con el mismo lector y sin escribir nada: fecha (AAAA-MM-DD),\n"
+        "monto con signo, descripción, 1 si ya está en el diario y la contrapartida\n"
+        "propuesta. Con --account los duplicados se buscan en esa cuenta.\n"}},
       {"check",
        {{},
         "Uso: dunro-cli check\n"
@@ -118,6 +129,9 @@ const std::map<std::string, CommandInfo>& Commands() {
   return kCommands;
 }
 
+// Commands that take a file after their name.
+bool TakesFile(const std::string& command) { return command == "import-preview"; }
+
 struct CommandLine {
   std::string command;
   std::optional<std::string> db;
@@ -125,6 +139,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   std::map<std::string, std::string> options;  // "--from" -> value
+  std::string file;                            // import-preview's statement
 };
 
 CommandLine Parse(const std::vector<std::string>& args) {
@@ -140,6 +155,10 @@ CommandLine Parse(const std::vector<std::string>& args) {
       continue;
     }
     if (arg.rfind("--", 0) != 0) {
+      if (TakesFile(line.command) && line.file.empty()) {
+        line.file = arg;
+        continue;
+      }
       if (!line.command.empty()) throw CliError("argumento de más: " + arg);
       if (Commands().count(arg) == 0) throw CliError("orden desconocida: " + arg);
       line.command = arg;
@@ -163,6 +182,7 @@ CommandLine Parse(const std::vector<std::string>& args) {
     }
   }
   if (line.command.empty() && !line.help && !line.version) throw CliError("falta la orden");
+  if (TakesFile(line.command) && line.file.empty() && !line.help) throw CliError("falta el archivo del extracto");
   return line;
 }
 
@@ -307,6 +327,32 @@ int RunCheck(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
   return findings.empty() ? kCliOk : kCliFindings;
 }
 
+int RunImportPreview(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
+  const StatementBytes file = LoadStatementFile(line.file);
+  if (file.error) throw CliError(file.error->message);
+  const std::string accountName = Option(line, "--account");
+  std::int64_t bank = 0;
+  if (!accountName.empty() && (bank = IdByName(db, Table::Accounts, accountName)) == 0)
+    throw CliError("cuenta desconocida: " + accountName);
+  const StatementRead read = ReadStatement(file.bytes, GuessStatement(file.bytes));
+  if (read.error) throw CliError(read.error->message);
+  CAccountCache cache;
+  cache.Reload(db);
+  const NumberSeparators& separators = CurrentSeparators();
+  CliTable table{{"Fecha", "Monto", "Descripcion", "Duplicado", "Contrapartida"}, {}};
+  for (const ImportCandidate& candidate : PreviewImport(db, cache, read.rows, bank)) {
+    const double amount = static_cast<double>(candidate.row.cents) / 100.0;
+    const Citemkey* counter = candidate.counterAccount == 0 ? nullptr : cache.Find(candidate.counterAccount);
+    table.rows.push_back({{candidate.row.date, std::nullopt},
+                          {FormatAmount(amount, separators), amount},
+                          {candidate.row.description, std::nullopt},
+                          {candidate.duplicate ? "1" : "0", candidate.duplicate ? 1.0 : 0.0, 0},
+                          {counter != nullptr ? counter->NAME : std::string(), std::nullopt}});
+  }
+  WriteTable(out, table, line.format);
+  return kCliOk;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -334,6 +380,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (line.command == "balances") return RunBalances(db, line, out, err);
     if (line.command == "export-ledger") return RunExportLedger(db, out, err);
     if (line.command == "check") return RunCheck(db, line, out);
+    if (line.command == "import-preview") return RunImportPreview(db, line, out);
     return RunCurrencies(db, line, out);
   } catch (const CliError& error) {
     err << "dunro-cli: " << error.what() << '\n';

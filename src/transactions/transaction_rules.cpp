@@ -13,7 +13,8 @@ Refusal AccountGone(std::string_view name, FormField focus) {
   return {kAccountGoneMessage, focus, AccountGoneText(name)};
 }
 
-// Steps 6 to 8: which pairs of classes may exchange money.
+}  // namespace
+
 std::optional<Refusal> CheckPair(AccountClass from, AccountClass to) {
   if (from == AccountClass::RMinus) return RefuseWith(ids::kFromCannotBeRMinus, FormField::From);
   if (from == AccountClass::RPlus && to != AccountClass::Normal)
@@ -23,7 +24,11 @@ std::optional<Refusal> CheckPair(AccountClass from, AccountClass to) {
   return std::nullopt;
 }
 
-}  // namespace
+AccountClass ClassOf(const Citemkey& account) {
+  if (account.RMINUS != 0) return AccountClass::RMinus;
+  if (account.RPLUS != 0) return AccountClass::RPlus;
+  return AccountClass::Normal;
+}
 
 std::string AmountUnreadableText(std::string_view text, const AmountSyntax& syntax) {
   return "El monto «" + std::string(text) + "» no es un número: " + amount_mask::WritingHint(syntax) + ".";

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "transactions/citemkey.h"
 #include "transactions/transaction_form.h"
 #include "widgets/amount_mask.h"
 
@@ -30,6 +31,14 @@ inline constexpr int kAmountUnreadableMessage = -2;
 
 // Returns "El monto «TEXT» no es un número: " and how numbers are written.
 std::string AmountUnreadableText(std::string_view text, const AmountSyntax& syntax);
+
+// The class of an account of the cache.
+AccountClass ClassOf(const Citemkey& account);
+
+// The rule that a pair of classes breaks when money moves from the first to the
+// second (R- never gives, R+ only gives to normal accounts, normal accounts
+// never give to R+), or none.
+std::optional<Refusal> CheckPair(AccountClass from, AccountClass to);
 
 // Returns "La cuenta "NAME" ya no existe".
 std::string AccountGoneText(std::string_view name);

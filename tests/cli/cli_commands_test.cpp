@@ -387,7 +387,8 @@ TEST_F(CliCommandsTest, CheckReportsADamagedFileWithoutReadingItsRows) {
 }
 
 TEST_F(CliCommandsTest, EveryCommandHasItsOwnHelpWithoutOpeningTheFile) {
-  const char* commands[] = {"stats", "journal", "accounts", "balances", "currencies", "export-ledger", "check"};
+  const char* commands[] = {"stats", "journal", "accounts", "balances", "currencies", "export-ledger", "check",
+                            "import-preview"};
   for (const char* command : commands) {
     SCOPED_TRACE(command);
     EXPECT_EQ(Run({command, "--help"}, dir.file("no-existe.db")), kCliOk) << err.str();

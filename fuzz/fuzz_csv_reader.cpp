@@ -1,0 +1,22 @@
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz_import_checks.h"
+#include "import/csv_reader.h"
+
+// The guess must hold for any bytes, and so must every reading the user can
+// ask for by changing it.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  CsvLayout layout = GuessCsvLayout(bytes);
+  CheckStatementRead(ReadCsv(bytes, layout), bytes);
+  layout.decimal = layout.decimal == ',' ? '.' : ',';
+  layout.hasHeader = !layout.hasHeader;
+  layout.amounts = layout.amounts == AmountColumns::Signed ? AmountColumns::DebitCredit : AmountColumns::Signed;
+  layout.debitColumn = 0;
+  layout.creditColumn = 1;
+  layout.skipLines = static_cast<int>(size % 7);
+  CheckStatementRead(ReadCsv(bytes, layout), bytes);
+  return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <algorithm>
+#include <string_view>
+
+#include "import/statement.h"
+
+// What every statement reader promises, whatever bytes it is given: an error
+// leaves no rows and says where it is; rows carry a real stored date and lines
+// in file order within the file.
+inline void CheckStatementRead(const StatementRead& read, std::string_view bytes) {
+  const int lines = 1 + static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                         std::count(bytes.begin(), bytes.end(), '\r'));
+  if (read.error) {
+    if (!read.rows.empty() || read.error->message.empty()) __builtin_trap();
+    if (read.error->line < 0 || read.error->line > lines) __builtin_trap();
+    if (read.error->line > 0 && read.error->message.rfind("Línea ", 0) != 0) __builtin_trap();
+    return;
+  }
+  int previous = 0;
+  for (const StatementRow& row : read.rows) {
+    if (row.line < 1 || row.line > lines || row.line < previous) __builtin_trap();
+    previous = row.line;
+    const std::string& d = row.date;
+    if (d.size() != 10 || d[4] != '-' || d[7] != '-' || d < "1900-01-01" || d > "9998-12-31") __builtin_trap();
+  }
+}

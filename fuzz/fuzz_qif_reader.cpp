@@ -1,0 +1,16 @@
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz_import_checks.h"
+#include "import/qif_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  QifLayout layout = GuessQifLayout(bytes);
+  CheckStatementRead(ReadQif(bytes, layout), bytes);
+  layout.dateOrder = layout.dateOrder == QifDateOrder::DayMonth ? QifDateOrder::MonthDay : QifDateOrder::DayMonth;
+  layout.decimal = layout.decimal == ',' ? '.' : ',';
+  CheckStatementRead(ReadQif(bytes, layout), bytes);
+  return 0;
+}

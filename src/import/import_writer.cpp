@@ -1,0 +1,102 @@
+#include "import/import_writer.h"
+
+#include <cstdlib>
+
+#include "data/cppsqlite3_db.h"
+#include "data/recorded_write.h"
+#include "data/number_text.h"
+#include "data/schema.h"
+#include "data/text_encoding.h"
+#include "data/write_notices.h"
+#include "transactions/account_cache.h"
+#include "transactions/transaction_rules.h"
+
+namespace {
+
+const Citemkey* FindAccount(const CAccountCache& accounts, std::int64_t id) {
+  return id == 0 ? nullptr : accounts.Find(id);
+}
+
+std::string Lowered(std::string text) {
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text;
+}
+
+std::string Count(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::optional<std::string> ImportRefusal(CppSQLite3DB& db, const CAccountCache& accounts, std::int64_t bankAccount,
+                                         const ImportChoice& choice) {
+  const Citemkey* bank = FindAccount(accounts, bankAccount);
+  if (bank == nullptr) return "la cuenta del banco ya no existe";
+  if (choice.counterAccount == 0) return "no tiene contrapartida";
+  if (choice.counterAccount == bankAccount) return "la contrapartida es la misma cuenta del banco";
+  const Citemkey* counter = FindAccount(accounts, choice.counterAccount);
+  if (counter == nullptr) return "la contrapartida ya no existe";
+  if (choice.row.cents == 0) return "el monto es cero";
+  if (db.encoding() == TextEncoding::Windows1252 && !Utf8ToWindows1252(choice.row.description))
+    return "la descripción tiene caracteres que este archivo de datos no puede guardar";
+  const bool leaves = choice.row.cents < 0;
+  const Citemkey& from = leaves ? *bank : *counter;
+  const Citemkey& to = leaves ? *counter : *bank;
+  if (const auto refusal = CheckPair(ClassOf(from), ClassOf(to)))
+    return Lowered(refusal->text) + " (de «" + from.NAME + "» a «" + to.NAME + "»)";
+  return std::nullopt;
+}
+
+ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::int64_t bankAccount,
+                          const std::vector<ImportChoice>& choices) {
+  ImportSummary summary;
+  std::vector<const ImportChoice*> written;
+  for (const ImportChoice& choice : choices) {
+    if (!choice.ticked) {
+      ++(choice.duplicate ? summary.skippedDuplicates : summary.leftOut);
+    } else if (auto reason = ImportRefusal(db, accounts, bankAccount, choice)) {
+      summary.refused.push_back({choice.row.line, std::move(*reason)});
+    } else {
+      written.push_back(&choice);
+    }
+  }
+  if (written.empty()) return summary;
+
+  // One change for the undo history, so the whole statement is undone at once.
+  RecordedWrite write(db, written.size() == 1 ? std::string("la importación de un movimiento")
+                                              : "la importación de " + std::to_string(written.size()) +
+                                                    " movimientos");
+  std::vector<std::int64_t> ids;
+  ids.reserve(written.size());
+  for (const ImportChoice* choice : written) {
+    const bool leaves = choice->row.cents < 0;
+    const std::int64_t from = leaves ? bankAccount : choice->counterAccount;
+    const std::int64_t to = leaves ? choice->counterAccount : bankAccount;
+    const std::int64_t id = NewId(db, Table::Dunro);
+    const double amount = static_cast<double>(std::llabs(choice->row.cents)) / 100.0;
+    write.Touch(Table::Dunro, id);
+    db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS) VALUES (" +
+                   std::to_string(id) + ", ?, " + std::to_string(from) + ", " + std::to_string(to) + ", " +
+                   AmountLiteral(amount) + ", ?)",
+               {choice->row.date, choice->row.description});
+    ids.push_back(id);
+  }
+  write.Commit();
+  summary.imported = static_cast<int>(ids.size());
+  summary.newIds = std::move(ids);
+  // More rows than are worth telling one by one: the balances count again.
+  NoteFileChanged(db);
+  return summary;
+}
+
+std::string ImportSummaryText(const ImportSummary& summary) {
+  std::string text = Count(summary.imported, "movimiento importado", "movimientos importados") + ", " +
+                     Count(summary.skippedDuplicates, "omitido por estar ya en el diario",
+                           "omitidos por estar ya en el diario") +
+                     ", " + Count(static_cast<int>(summary.refused.size()), "rechazado", "rechazados") + ".";
+  if (summary.leftOut > 0)
+    text += " " + Count(summary.leftOut, "fila sin marcar no se importó.", "filas sin marcar no se importaron.");
+  for (const RefusedRow& refused : summary.refused)
+    text += "\nLínea " + std::to_string(refused.line) + ": " + refused.reason + ".";
+  return text;
+}

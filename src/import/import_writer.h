@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "import/statement.h"
+
+class CAccountCache;
+class CppSQLite3DB;
+
+// One statement row as the user leaves it in the dialog.
+struct ImportChoice {
+  StatementRow row;
+  std::int64_t counterAccount = 0;
+  bool ticked = true;
+  bool duplicate = false;
+};
+
+// A ticked row that was not written, and why.
+struct RefusedRow {
+  int line = 0;
+  std::string reason;
+};
+
+// What an import did.
+struct ImportSummary {
+  int imported = 0;
+  int skippedDuplicates = 0;  // duplicates left unticked
+  int leftOut = 0;            // other rows the user unticked
+  std::vector<RefusedRow> refused;
+  std::vector<std::int64_t> newIds;  // the written transactions, in row order
+};
+
+// Why a row cannot be written with `bankAccount`, or none: no counter-account,
+// the bank account itself, an account that no longer exists, an amount that
+// is zero in hundredths, a description the file's character set cannot hold,
+// or a pair of accounts the transaction rules forbid (an R- account never
+// gives, an R+ one gives only to a normal account, a normal one never to R+).
+std::optional<std::string> ImportRefusal(CppSQLite3DB& db, const CAccountCache& accounts, std::int64_t bankAccount,
+                                         const ImportChoice& choice);
+
+// Writes every ticked row that ImportRefusal lets through, in one database
+// transaction: all of them or, when a statement fails, none. Each gets the
+// next ID by the new-ID rule; a negative amount moves from the bank account to
+// the counter-account, a positive one the other way; the amount is stored
+// positive, the description as the remark. The rows go to the undo history as
+// one change, and the connection's listeners (the balances) are told the file
+// changed. Throws CppSQLite3Exception (the file is then as it was, and nothing
+// is recorded or told).
+ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::int64_t bankAccount,
+                          const std::vector<ImportChoice>& choices);
+
+// The summary for the user, in Spanish: how many were imported, skipped as
+// duplicates and refused, then one line per refused row with its reason.
+std::string ImportSummaryText(const ImportSummary& summary);

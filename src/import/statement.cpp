@@ -1,0 +1,5 @@
+#include "import/statement.h"
+
+StatementError LineError(int line, const std::string& what) {
+  return {line, "Línea " + std::to_string(line) + ": " + what};
+}

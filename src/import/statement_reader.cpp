@@ -1,0 +1,36 @@
+#include "import/statement_reader.h"
+
+#include "import/csv_reader.h"
+#include "import/ofx_reader.h"
+
+StatementOptions GuessStatement(std::string_view bytes) {
+  StatementOptions options;
+  if (LooksLikeOfx(bytes)) {
+    options.format = StatementFormat::Ofx;
+  } else if (LooksLikeQif(bytes)) {
+    options.format = StatementFormat::Qif;
+    options.qif = GuessQifLayout(bytes);
+  } else {
+    options.format = StatementFormat::Csv;
+    options.csv = GuessCsvLayout(bytes);
+  }
+  return options;
+}
+
+StatementRead ReadStatement(std::string_view bytes, const StatementOptions& options) {
+  switch (options.format) {
+    case StatementFormat::Ofx: return ReadOfx(bytes);
+    case StatementFormat::Qif: return ReadQif(bytes, options.qif);
+    case StatementFormat::Csv: break;
+  }
+  return ReadCsv(bytes, options.csv);
+}
+
+const char* StatementFormatName(StatementFormat format) {
+  switch (format) {
+    case StatementFormat::Ofx: return "OFX";
+    case StatementFormat::Qif: return "QIF";
+    case StatementFormat::Csv: break;
+  }
+  return "CSV";
+}

@@ -1,0 +1,229 @@
+#include "import/import_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "data/cppsqlite3_exception.h"
+#include "data/number_text.h"
+#include "data/row_change.h"
+#include "data/write_notices.h"
+#include "import/import_preview.h"
+#include "transactions/account_cache.h"
+#include "transactions/journal_fixture.h"
+
+namespace {
+
+constexpr std::int64_t kBank = 1;
+constexpr std::int64_t kCash = 2;
+constexpr std::int64_t kGrocer = 3;  // R-
+constexpr std::int64_t kSalary = 4;  // R+
+constexpr std::int64_t kOtherBank = 5;
+
+// A bank account, cash, an expense and an income account, and a second bank.
+class ImportDb : public JournalDb {
+ protected:
+  void SetUp() override {
+    JournalDb::SetUp();
+    AddCurrency(1, "Euro", "1.0");
+    AddAccount({1, "Banco"});
+    AddAccount({2, "Caja"});
+    AddAccount({3, "Supermercado", 0, 0, 0, 1, 0, 1});
+    AddAccount({4, "Sueldo", 0, 0, 0, 1, 1, 0});
+    AddAccount({5, "Otro banco"});
+    cache.Reload(db);
+  }
+
+  // One "ID date from>to amount remark" line per transaction.
+  std::string JournalText() {
+    std::string text;
+    for (CppSQLite3Query q = db.execQuery("SELECT * FROM DUNRO ORDER BY ID"); !q.eof(); q.nextRow())
+      text += std::to_string(q.getIntField("ID")) + " " + q.getStringField("ID_DATE") + " " +
+              std::to_string(q.getIntField("ACCOUNT_FROM")) + ">" + std::to_string(q.getIntField("ACCOUNT_TO")) +
+              " " + AmountLiteralText(q.getFloatField("AMOUNT")) + " " + q.getStringField("OBS") + "\n";
+    return text;
+  }
+  static std::string AmountLiteralText(double value) {
+    std::string literal = AmountLiteral(value);
+    return literal.substr(literal.find_first_not_of(' '));
+  }
+
+  CAccountCache cache;
+};
+
+StatementRow Row(int line, const char* date, std::int64_t cents, const char* description = "") {
+  return {line, date, cents, description};
+}
+
+// The undo history and the balances as the import sees them.
+struct Observers : RowChangeSink, WriteListener {
+  void Record(RowChange change) override { changes.push_back(std::move(change)); }
+  void TransactionWritten(const std::optional<TransactionMove>&, const std::optional<TransactionMove>&) override {
+    ++transactionNotices;
+  }
+  void FileChanged() override { ++fileNotices; }
+  std::vector<RowChange> changes;
+  int transactionNotices = 0;
+  int fileNotices = 0;
+};
+
+TEST_F(ImportDb, DuplicatesAreCountedOneForOne) {
+  AddTransaction(1, "2024-03-05", 1, 3, "54.30", "MERCADONA");  // out of the bank
+  AddTransaction(2, "2024-03-06", 4, 1, "2100.00", "NOMINA");   // into the bank
+  AddTransaction(3, "2024-03-06", 4, 1, "2100.00", "NOMINA");
+  AddTransaction(4, "2024-03-07", 2, 3, "9.99", "");            // cash, not the bank
+  AddTransaction(5, "2024-03-08", 3, 1, "12.00", "devolución"); // into the bank
+  struct Case {
+    const char* name;
+    std::vector<StatementRow> rows;
+    std::vector<bool> duplicate;
+  };
+  const Case cases[] = {
+      {"one in the journal, two in the statement",
+       {Row(1, "2024-03-05", -5430), Row(2, "2024-03-05", -5430)}, {true, false}},
+      {"two in the journal, two in the statement",
+       {Row(1, "2024-03-06", 210000), Row(2, "2024-03-06", 210000)}, {true, true}},
+      {"repeated in the statement alone", {Row(1, "2024-03-09", -100), Row(2, "2024-03-09", -100)}, {false, false}},
+      {"other account's transaction", {Row(1, "2024-03-07", -999)}, {false}},
+      {"the other direction", {Row(1, "2024-03-08", -1200), Row(2, "2024-03-08", 1200)}, {false, true}},
+      {"another day", {Row(1, "2024-03-04", -5430)}, {false}},
+      {"another amount", {Row(1, "2024-03-05", -5431)}, {false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MarkDuplicates(db, c.rows, kBank), c.duplicate);
+  }
+  EXPECT_EQ(MarkDuplicates(db, {Row(1, "2024-03-05", -5430)}, 0), std::vector<bool>{false});
+}
+
+TEST_F(ImportDb, CounterAccountComesFromTheLatestTransactionWithTheDescription) {
+  AddTransaction(1, "2024-01-10", 1, 2, "10.00", "MERCADONA");     // older: to cash
+  AddTransaction(2, "2024-02-10", 1, 3, "10.00", "Mercadona");     // latest of that text: to the grocer
+  AddTransaction(3, "2024-02-01", 4, 1, "2100.00", "NOMINA  MARZO");
+  AddTransaction(4, "2024-02-01", 4, 5, "2100.00", "NOMINA MARZO");  // same day, higher ID
+  AddTransaction(5, "2024-02-03", 2, 3, "5.00", "PANADERIA");        // not the bank: cash to grocer
+  AddTransaction(6, "2024-02-04", 1, 9, "5.00", "CUENTA BORRADA");   // account 9 is gone
+  const std::vector<StatementRow> rows = {
+      Row(1, "2024-03-05", -5430, "  MERCADONA "),
+      Row(2, "2024-03-01", 210000, "Nomina Marzo"),
+      Row(3, "2024-03-02", -500, "PANADERIA"),   // leaves the bank: where the money went
+      Row(4, "2024-03-02", 500, "PANADERIA"),    // arrives: where it came from
+      Row(5, "2024-03-02", -500, "CUENTA BORRADA"),
+      Row(6, "2024-03-02", -500, "NUNCA VISTO"),
+      Row(7, "2024-03-02", -500, ""),
+  };
+  EXPECT_EQ(ProposeCounterAccounts(db, cache, rows, kBank),
+            (std::vector<std::int64_t>{kGrocer, kSalary, kGrocer, kCash, 0, 0, 0}));
+  // Without a bank account the other side of each is judged by the sign only.
+  EXPECT_EQ(ProposeCounterAccounts(db, cache, {Row(1, "2024-03-05", -5430, "MERCADONA")}, 0),
+            std::vector<std::int64_t>{kGrocer});
+  // Never the bank account itself.
+  EXPECT_EQ(ProposeCounterAccounts(db, cache, {Row(1, "2024-03-01", 210000, "NOMINA MARZO")}, kOtherBank),
+            std::vector<std::int64_t>{kSalary});
+}
+
+TEST_F(ImportDb, WritesTickedRowsWithNewIdsInTheDirectionOfTheirSign) {
+  AddTransaction(7, "2024-01-01", 4, 1, "100.00", "antes");
+  const std::vector<ImportChoice> choices = {
+      {Row(2, "2024-03-05", -5430, "MERCADONA"), kGrocer, true, false},
+      {Row(3, "2024-03-01", 210000, "NOMINA"), kSalary, true, false},
+      {Row(4, "2024-03-02", -100, "ya estaba"), kCash, false, true},
+      {Row(5, "2024-03-02", -200, "sin marcar"), kCash, false, false},
+      {Row(6, "2024-03-02", -300, "duplicado marcado"), kCash, true, true},
+      {Row(7, "2024-03-02", -1, "sin cuenta"), 0, true, false},
+  };
+  const ImportSummary summary = WriteImport(db, cache, kBank, choices);
+  EXPECT_EQ(summary.imported, 3);
+  EXPECT_EQ(summary.skippedDuplicates, 1);
+  EXPECT_EQ(summary.leftOut, 1);
+  ASSERT_EQ(summary.refused.size(), 1u);
+  EXPECT_EQ(summary.refused[0].line, 7);
+  EXPECT_EQ(summary.newIds, (std::vector<std::int64_t>{8, 9, 10}));
+  EXPECT_EQ(JournalText(),
+            "7 2024-01-01 4>1 100.00 antes\n"
+            "8 2024-03-05 1>3 54.30 MERCADONA\n"
+            "9 2024-03-01 4>1 2100.00 NOMINA\n"
+            "10 2024-03-02 1>2 3.00 duplicado marcado\n");
+  EXPECT_EQ(ImportSummaryText(summary),
+            "3 movimientos importados, 1 omitido por estar ya en el diario, 1 rechazado. "
+            "1 fila sin marcar no se importó.\n"
+            "Línea 7: no tiene contrapartida.");
+}
+
+TEST_F(ImportDb, RowsTheRulesForbidAreRefusedWithTheirReason) {
+  db.execDML("DELETE FROM ACCOUNTS WHERE ID = 2");  // the cache still has it
+  struct Case {
+    const char* name;
+    std::int64_t bank;
+    ImportChoice choice;
+    std::optional<std::string> reason;
+  };
+  const Case cases[] = {
+      {"fine", kBank, {Row(1, "2024-03-05", -100, "x"), kGrocer}, std::nullopt},
+      {"no counter-account", kBank, {Row(1, "2024-03-05", -100), 0}, "no tiene contrapartida"},
+      {"the bank itself", kBank, {Row(1, "2024-03-05", -100), kBank}, "la contrapartida es la misma cuenta del banco"},
+      {"unknown counter-account", kBank, {Row(1, "2024-03-05", -100), 42}, "la contrapartida ya no existe"},
+      {"unknown bank", 42, {Row(1, "2024-03-05", -100), kGrocer}, "la cuenta del banco ya no existe"},
+      {"zero", kBank, {Row(1, "2024-03-05", 0), kGrocer}, "el monto es cero"},
+      {"money from an expense", kBank, {Row(1, "2024-03-05", 100), kGrocer},
+       "la cuenta de origen no puede ser R- (de «Supermercado» a «Banco»)"},
+      {"money to an income", kBank, {Row(1, "2024-03-05", -100), kSalary},
+       "la cuenta de destino no puede ser R+ (de «Banco» a «Sueldo»)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ImportRefusal(db, cache, c.bank, c.choice), c.reason);
+  }
+  db.setEncoding(TextEncoding::Windows1252);
+  EXPECT_EQ(ImportRefusal(db, cache, kBank, {Row(1, "2024-03-05", -100, "caf\xC3\xA9 \xE2\x98\x95"), kGrocer}),
+            "la descripción tiene caracteres que este archivo de datos no puede guardar");
+  EXPECT_EQ(ImportRefusal(db, cache, kBank, {Row(1, "2024-03-05", -100, "caf\xC3\xA9"), kGrocer}), std::nullopt);
+}
+
+TEST_F(ImportDb, AFailingWriteLeavesTheJournalAsItWas) {
+  AddTransaction(1, "2024-01-01", 4, 1, "100.00", "antes");
+  db.execDML("CREATE TEMP TRIGGER fail BEFORE INSERT ON DUNRO WHEN NEW.OBS = 'tercero' "
+             "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+  const std::vector<ImportChoice> choices = {
+      {Row(1, "2024-03-05", -100, "primero"), kGrocer},
+      {Row(2, "2024-03-05", -200, "segundo"), kGrocer},
+      {Row(3, "2024-03-05", -300, "tercero"), kGrocer},
+  };
+  Observers observers;
+  db.setChangeSink(&observers);
+  const ScopedWriteListener listening(db, observers);
+  EXPECT_THROW(WriteImport(db, cache, kBank, choices), CppSQLite3Exception);
+  db.setChangeSink(nullptr);
+  EXPECT_EQ(JournalText(), "1 2024-01-01 4>1 100.00 antes\n");
+  EXPECT_TRUE(observers.changes.empty());
+  EXPECT_EQ(observers.fileNotices, 0);
+  EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(ImportDb, AnImportIsOneChangeForUndoAndOneNoticeForTheBalances) {
+  Observers observers;
+  db.setChangeSink(&observers);
+  const ScopedWriteListener listening(db, observers);
+  const std::vector<ImportChoice> choices = {
+      {Row(1, "2024-03-05", -100, "uno"), kGrocer},
+      {Row(2, "2024-03-06", 200, "dos"), kSalary},
+      {Row(3, "2024-03-07", -300, "sin cuenta"), 0},
+  };
+  WriteImport(db, cache, kBank, choices);
+  ASSERT_EQ(observers.changes.size(), 1u);
+  EXPECT_EQ(observers.changes[0].label, "la importación de 2 movimientos");
+  ASSERT_EQ(observers.changes[0].rows.size(), 2u);
+  for (const RowState& row : observers.changes[0].rows) {
+    EXPECT_EQ(row.table, Table::Dunro);
+    EXPECT_FALSE(row.before.has_value());
+    EXPECT_TRUE(row.after.has_value());
+  }
+  EXPECT_EQ(observers.fileNotices, 1);
+  EXPECT_EQ(observers.transactionNotices, 0);
+
+  // Nothing written: nothing recorded, nobody told.
+  WriteImport(db, cache, kBank, {{Row(1, "2024-03-05", -100, "x"), 0}});
+  EXPECT_EQ(observers.changes.size(), 1u);
+  EXPECT_EQ(observers.fileNotices, 1);
+  db.setChangeSink(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "import/statement_amount.h"
+#include "import/statement_date.h"
+#include "import/statement_text.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(StatementAmountTest, ReadsTheWaysBanksWriteAmounts) {
+  struct Case {
+    const char* text;
+    char decimal;
+    std::optional<std::int64_t> cents;
+  };
+  const Case cases[] = {
+      {"-12,50", ',', -1250},
+      {"1.234,56", ',', 123456},
+      {"  -1.234.567,8 ", ',', -123456780},
+      {"12,5-", ',', -1250},  // minus behind
+      {"(7,25)", ',', -725},
+      {"\xE2\x88\x92" "3,00", ',', -300},  // U+2212 minus
+      {"+40", ',', 4000},
+      {"-12,50 \xE2\x82\xAC", ',', -1250},
+      {"EUR 1.000,00", ',', 100000},
+      {"1\xC2\xA0" "234,56", ',', 123456},  // non-breaking space groups
+      {",5", ',', 50},
+      {"1,234.56", '.', 123456},
+      {"-0.99", '.', -99},
+      {"1'234.50", '.', 123450},
+      // Not amounts.
+      {"", ',', std::nullopt},
+      {"-", ',', std::nullopt},
+      {"12,345", ',', std::nullopt},  // three decimals
+      {"1.23,45", ',', std::nullopt},  // groups of three only
+      {"12.50", ',', std::nullopt},    // the other separator groups thousands
+      {"--5", ',', std::nullopt},
+      {"-5-", ',', std::nullopt},
+      {"doce", ',', std::nullopt},
+      {"12,5a", ',', std::nullopt},
+      {"99999999999999", ',', std::nullopt},  // beyond any balance
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseStatementAmount(c.text, c.decimal), c.cents);
+  }
+}
+
+TEST(StatementAmountTest, DecimalSeparatorFollowsTheMajorityOfAmounts) {
+  struct Case {
+    std::vector<std::string_view> texts;
+    char fallback;
+    char decimal;
+  };
+  const Case cases[] = {
+      {{"-12,50", "1.234,56", "3,1"}, '.', ','},
+      {{"-12.50", "1,234.56", "7"}, ',', '.'},
+      {{"1.234", "2.345.678"}, '.', ','},  // points that group thousands
+      {{"1,234"}, ',', '.'},
+      {{"12", "40"}, ',', ','},  // nothing tells
+      {{"12", "40"}, '.', '.'},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GuessDecimalSeparator(c.texts, c.fallback), c.decimal);
+  EXPECT_EQ(CentsText(-1250), "-12.50");
+  EXPECT_EQ(CentsText(5), "0.05");
+  EXPECT_EQ(CentsText(-5), "-0.05");
+}
+
+TEST(StatementDateTest, EachFormReadsItsOwnShapeAndRefusesDaysThatDoNotExist) {
+  struct Case {
+    const char* text;
+    DateForm form;
+    std::optional<std::string> stored;
+  };
+  const Case cases[] = {
+      {"05/03/2024", DateForm::DdMmYyyy, "2024-03-05"},
+      {" 05/03/2024 10:22", DateForm::DdMmYyyy, "2024-03-05"},
+      {"5/3/2024", DateForm::DdMmYyyy, std::nullopt},
+      {"5/3/2024", DateForm::DMYyyy, "2024-03-05"},
+      {"15/11/2023", DateForm::DMYyyy, "2023-11-15"},
+      {"05-03-24", DateForm::DdMmYy, "2024-03-05"},
+      {"05-03-69", DateForm::DdMmYy, "2069-03-05"},
+      {"05-03-70", DateForm::DdMmYy, "1970-03-05"},
+      {"2024-03-05", DateForm::YyyyMmDd, "2024-03-05"},
+      {"2024-03-05", DateForm::DdMmYyyy, std::nullopt},
+      {"29/02/2024", DateForm::DdMmYyyy, "2024-02-29"},
+      {"29/02/2023", DateForm::DdMmYyyy, std::nullopt},
+      {"31/04/2024", DateForm::DdMmYyyy, std::nullopt},
+      {"00/01/2024", DateForm::DdMmYyyy, std::nullopt},
+      {"01/13/2024", DateForm::DdMmYyyy, std::nullopt},
+      {"01/01/1899", DateForm::DdMmYyyy, std::nullopt},
+      {"05/03/2024x", DateForm::DdMmYyyy, std::nullopt},
+      {"05/03/2024 tarde", DateForm::DdMmYyyy, std::nullopt},
+      {"", DateForm::DdMmYyyy, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseStatementDate(c.text, c.form), c.stored);
+  }
+}
+
+TEST(StatementTextTest, EncodingIsGuessedAndAWrongChoiceNamesTheLine) {
+  const std::string latin = "Fecha;Concepto\n05/03/2024;Caf\xE9\n";
+  EXPECT_EQ(GuessEncoding(latin), TextEncoding::Windows1252);
+  EXPECT_EQ(GuessEncoding("\xEF\xBB\xBF" "Caf\xC3\xA9"), TextEncoding::Utf8);
+  EXPECT_EQ(DecodeStatement(latin, TextEncoding::Windows1252).text, "Fecha;Concepto\n05/03/2024;Caf\xC3\xA9\n");
+  EXPECT_EQ(DecodeStatement("\xEF\xBB\xBF" "a", TextEncoding::Utf8).text, "a");
+
+  const DecodedText wrong = DecodeStatement(latin, TextEncoding::Utf8);
+  ASSERT_TRUE(wrong.error);
+  EXPECT_EQ(wrong.error->line, 2);
+  EXPECT_EQ(wrong.error->message, "Línea 2: el texto no está en UTF-8; elija la codificación Windows-1252.");
+
+  const DecodedText binary = DecodeStatement(std::string("\x89PNG\r\n\x1A\n\0\0", 10), TextEncoding::Windows1252);
+  ASSERT_TRUE(binary.error);
+  EXPECT_NE(binary.error->message.find("no es de texto"), std::string::npos);
+}
+
+TEST(StatementTextTest, FilesAboveTheLimitAreNotRead) {
+  TempDir dir;
+  const std::string big = dir.path() + "/grande.csv";
+  {
+    std::ofstream out(big, std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(100u * 1024u * 1024u) - 1);
+    out.put('\n');
+  }
+  const StatementBytes read = LoadStatementFile(big);
+  ASSERT_TRUE(read.error);
+  EXPECT_TRUE(read.bytes.empty());
+  EXPECT_EQ(read.error->message,
+            "El archivo es demasiado grande para ser un extracto bancario (ocupa más de 20 MB).");
+  EXPECT_TRUE(LoadStatementFile(dir.path() + "/no-existe.csv").error);
+  EXPECT_TRUE(LoadStatementFile(dir.path()).error);
+}
+
+}  // namespace
