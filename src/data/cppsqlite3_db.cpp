@@ -10,6 +10,7 @@
 namespace {
 
 constexpr const char* kNotOpen = "Database not open";
+constexpr const char* kWaiting = "another statement is waiting for the file";
 constexpr const char* kUnstorable =
     "El texto contiene caracteres que este archivo de datos no puede guardar. Quítelos y vuelva a intentarlo.";
 
@@ -30,6 +31,18 @@ class StatementGuard {
 };
 
 }  // namespace
+
+// Tells the lock wait that the statement it was for is over, however it ended.
+class CppSQLite3DB::WaitScope {
+ public:
+  explicit WaitScope(CppSQLite3DB& db) : m_db(db) {}
+  ~WaitScope() { m_db.m_lockWait.Finish(); }
+  WaitScope(const WaitScope&) = delete;
+  WaitScope& operator=(const WaitScope&) = delete;
+
+ private:
+  CppSQLite3DB& m_db;
+};
 
 CppSQLite3DB::~CppSQLite3DB() {
   if (m_db != nullptr) sqlite3_close_v2(m_db);
@@ -71,11 +84,15 @@ void CppSQLite3DB::close() {
 
 void CppSQLite3DB::setBusyTimeout(int milliseconds) {
   m_busyTimeoutMs = milliseconds;
-  if (m_db != nullptr) sqlite3_busy_timeout(m_db, milliseconds);
+  m_lockWait.SetLimit(std::chrono::milliseconds(milliseconds));
+  if (m_db != nullptr) m_lockWait.Install(m_db);
 }
 
 void CppSQLite3DB::checkOpen() const {
   if (m_db == nullptr) throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, kNotOpen);
+  // A statement started while another one waits for the file (from a window
+  // repainted meanwhile) would re-enter SQLite's busy handler.
+  if (m_lockWait.InListener()) throw CppSQLite3Exception(SQLITE_BUSY, kWaiting);
 }
 
 void CppSQLite3DB::throwError(int code) const { throw CppSQLite3Exception(code, sqlite3_errmsg(m_db)); }
@@ -113,6 +130,7 @@ void CppSQLite3DB::runBeforeFirstWrite() {
 
 int CppSQLite3DB::execUnbound(std::string_view sql) {
   checkOpen();
+  const WaitScope wait(*this);
   runBeforeFirstWrite();
   const char* tail = sql.data();
   const char* end = sql.data() + sql.size();
@@ -133,6 +151,7 @@ int CppSQLite3DB::execUnbound(std::string_view sql) {
 int CppSQLite3DB::execDML(std::string_view sql, std::initializer_list<std::string_view> params) {
   if (params.size() == 0) return execUnbound(sql);
   runBeforeFirstWrite();
+  const WaitScope wait(*this);
   StatementGuard guard(prepareBound(sql, params));
   int step = SQLITE_ROW;
   while ((step = sqlite3_step(guard.get())) == SQLITE_ROW) {
@@ -144,6 +163,7 @@ int CppSQLite3DB::execDML(std::string_view sql, std::initializer_list<std::strin
 int CppSQLite3DB::execDML(std::string_view sql, std::span<const std::string> params) {
   if (params.empty()) return execUnbound(sql);
   runBeforeFirstWrite();
+  const WaitScope wait(*this);
   StatementGuard guard(prepareBound(sql, params));
   int step = SQLITE_ROW;
   while ((step = sqlite3_step(guard.get())) == SQLITE_ROW) {
@@ -153,6 +173,7 @@ int CppSQLite3DB::execDML(std::string_view sql, std::span<const std::string> par
 }
 
 CppSQLite3Query CppSQLite3DB::execQuery(std::string_view sql, std::initializer_list<std::string_view> params) {
+  const WaitScope wait(*this);
   StatementGuard guard(prepareBound(sql, params));
   const int step = sqlite3_step(guard.get());
   if (step != SQLITE_ROW && step != SQLITE_DONE) throwError(step);
@@ -160,6 +181,7 @@ CppSQLite3Query CppSQLite3DB::execQuery(std::string_view sql, std::initializer_l
 }
 
 CppSQLite3Query CppSQLite3DB::execQuery(std::string_view sql, std::span<const std::string> params) {
+  const WaitScope wait(*this);
   StatementGuard guard(prepareBound(sql, params));
   const int step = sqlite3_step(guard.get());
   if (step != SQLITE_ROW && step != SQLITE_DONE) throwError(step);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "data/cppsqlite3_query.h"
+#include "data/lock_wait.h"
 #include "data/text_encoding.h"
 
 class RowChangeSink;
@@ -38,7 +39,12 @@ class CppSQLite3DB {
   void close();
   bool isOpen() const noexcept { return m_db != nullptr; }
 
+  // How long a statement waits for another connection's lock before it fails
+  // with SQLITE_BUSY.
   void setBusyTimeout(int milliseconds);
+  // Told while a statement waits for such a lock, and may stop the wait; none
+  // by default. Not owned.
+  void setLockWaitListener(LockWaitListener* listener) { m_lockWait.SetListener(listener); }
 
   // Runs one complete statement to its end (several ";"-separated ones when no
   // parameter is given) and returns the number of rows it changed.
@@ -74,6 +80,8 @@ class CppSQLite3DB {
 
  private:
   void runBeforeFirstWrite();
+  // Ends the lock wait of the statement that just ran, when it had one.
+  class WaitScope;
   void openWithFlags(const std::string& path, int flags);
   void checkOpen() const;
   [[noreturn]] void throwError(int code) const;
@@ -84,6 +92,7 @@ class CppSQLite3DB {
 
   sqlite3* m_db = nullptr;
   int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
+  LockWait m_lockWait;
   TextEncoding m_encoding = TextEncoding::Utf8;
   RowChangeSink* m_changeSink = nullptr;
   std::function<void()> m_beforeFirstWrite;

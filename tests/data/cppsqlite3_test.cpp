@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
@@ -382,6 +385,99 @@ TEST_F(LockedFileTest, ALockHeldElsewhereGivesSqliteBusyAndNoPartialWrite) {
     other.execDML("COMMIT");
     EXPECT_EQ(ours.execScalar("SELECT COUNT(*) FROM ACCOUNTS"), 0);
   }
+}
+
+// What a listener is told while our statement waits, and what it may do.
+class RecordingWait : public LockWaitListener {
+ public:
+  bool KeepWaiting(std::chrono::milliseconds waited, std::chrono::milliseconds limit) override {
+    waits.push_back(waited);
+    this->limit = limit;
+    if (onWait) onWait(static_cast<int>(waits.size()));
+    return stopAt == 0 || static_cast<int>(waits.size()) < stopAt;
+  }
+  void WaitOver() override { ++over; }
+
+  std::vector<std::chrono::milliseconds> waits;
+  std::chrono::milliseconds limit{0};
+  int stopAt = 0;  // 0: never stop
+  int over = 0;
+  std::function<void(int)> onWait;
+};
+
+TEST_F(LockedFileTest, AWaitForTheLockIsToldAndEndsByStopTimeOrRelease) {
+  const struct {
+    const char* what;
+    int timeoutMs;
+    int stopAt;
+    bool released;  // the other connection lets go on the third call
+  } cases[] = {
+      {"stopped by the listener", 60000, 3, false},
+      {"time up", 200, 0, false},
+      {"lock released", 60000, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    other.execDML("BEGIN IMMEDIATE");
+    RecordingWait listener;
+    listener.stopAt = c.stopAt;
+    if (c.released)
+      listener.onWait = [&](int call) {
+        if (call == 3) other.execDML("ROLLBACK");
+      };
+    ours.setBusyTimeout(c.timeoutMs);
+    ours.setLockWaitListener(&listener);
+    const auto start = std::chrono::steady_clock::now();
+    bool written = true;
+    try {
+      ours.execDML("INSERT INTO ACCOUNTS (ID, NAME) VALUES (1, 'Caja')");
+    } catch (const CppSQLite3Exception& e) {
+      written = false;
+      EXPECT_EQ(e.errorCode(), 5);
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    ours.setLockWaitListener(nullptr);
+    if (other.inTransaction()) other.execDML("ROLLBACK");
+
+    EXPECT_EQ(written, c.released);
+    EXPECT_EQ(listener.over, 1);
+    EXPECT_EQ(listener.limit, std::chrono::milliseconds(c.timeoutMs));
+    ASSERT_GE(listener.waits.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(listener.waits.begin(), listener.waits.end()));
+    if (c.stopAt != 0) {
+      EXPECT_EQ(listener.waits.size(), static_cast<size_t>(c.stopAt));
+      EXPECT_LT(took, std::chrono::seconds(5));
+    }
+    if (c.timeoutMs == 200) {
+      EXPECT_GE(took, std::chrono::milliseconds(200));
+      EXPECT_LT(listener.waits.back(), std::chrono::milliseconds(200));
+    }
+    EXPECT_EQ(ours.execScalar("SELECT COUNT(*) FROM ACCOUNTS"), c.released ? 1 : 0);
+    ours.execDML("DELETE FROM ACCOUNTS");
+  }
+}
+
+// The listener keeps windows painted; a statement started from there would
+// re-enter SQLite's busy handler, so it is refused instead.
+TEST_F(LockedFileTest, NoStatementRunsWhileTheListenerIsTold) {
+  other.execDML("BEGIN IMMEDIATE");
+  RecordingWait listener;
+  listener.stopAt = 2;
+  int refused = 0;
+  listener.onWait = [&](int) {
+    try {
+      ours.execQuery("SELECT * FROM ACCOUNTS");
+    } catch (const CppSQLite3Exception& e) {
+      if (e.errorCode() == 5) ++refused;
+    }
+  };
+  ours.setBusyTimeout(60000);
+  ours.setLockWaitListener(&listener);
+  EXPECT_THROW(ours.execDML("INSERT INTO ACCOUNTS (ID) VALUES (1)"), CppSQLite3Exception);
+  ours.setLockWaitListener(nullptr);
+  EXPECT_EQ(refused, 2);
+  other.execDML("ROLLBACK");
+  EXPECT_EQ(ours.execScalar("SELECT COUNT(*) FROM ACCOUNTS"), 0);
 }
 
 TEST_F(LockedFileTest, AnExclusiveLockAlsoStopsReaders) {

@@ -13,6 +13,7 @@
 #include "data/database_file.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/error_text.h"
+#include "widgets/ui/lock_wait_indicator.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/user_prompt.h"
 
@@ -29,6 +30,7 @@ int CDunroApp::Run() {
   const std::string why = PrepareDatabase(m_db, commandLine);
   if (!why.empty()) return Fail(why);
   StartCopy();
+  const CLockWaitIndicator lockWait(m_db);
 
   try {
     std::unique_ptr<CMainPages> pages = m_makePages(*this);

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include "data/cppsqlite3_db.h"
+#include "data/error_text.h"
+#include "data/schema.h"
+#include "picker/ui/tree_combo_box.h"
+#include "support/temp_dir.h"
+#include "support/ui/recording_prompt.h"
+#include "transactions/ui/dlg_info_add.h"
+#include "transactions/ui/dunro_dlg.h"
+#include "transactions/ui/remark_edit.h"
+#include "widgets/ui/amount_field.h"
+#include "widgets/ui/date_field.h"
+#include "widgets/ui/grid.h"
+#include "widgets/ui/lock_wait_indicator.h"
+#include "widgets/ui/qt_text.h"
+
+namespace {
+
+// The program's connection and another program's, on one file.
+class LockWaitUiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string path = dir.file("Dunro.db");
+    db.open(path);
+    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+    db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 1.0)");
+    db.execDML("INSERT INTO ACCOUNTS VALUES (0, 1, 'Caja', 0, 0, 1, 0, 0), (0, 2, 'Banco', 0, 0, 1, 0, 0)");
+    other.open(path);
+    page = std::make_unique<CDunroDlg>(db);
+    page->show();
+  }
+  void TearDown() override {
+    if (other.inTransaction()) other.execDML("ROLLBACK");
+    page.reset();
+  }
+  CDlgInfoAdd& FilledEditor() {
+    QTest::mouseClick(page->NewButton(), Qt::LeftButton);
+    CDlgInfoAdd& editor = *page->Editor();
+    editor.DateField()->SetText("08/03/2024");
+    editor.FromPicker()->SetText("Caja");
+    editor.ToPicker()->SetText("Banco");
+    editor.AmountField()->SetValue(12.5);
+    editor.RemarkField()->SetRemark("mientras otro escribe");
+    return editor;
+  }
+
+  TempDir dir;
+  CppSQLite3DB db;
+  CppSQLite3DB other;
+  RecordingPrompt prompt;
+  const CLockWaitIndicator lockWait{db};
+  std::unique_ptr<CDunroDlg> page;
+};
+
+TEST_F(LockWaitUiTest, StoppingTheWaitForAnotherProgramsLockKeepsTheEntriesInTheEditor) {
+  CDlgInfoAdd& editor = FilledEditor();
+  other.execDML("BEGIN IMMEDIATE");
+  prompt.stopWaitsAfterChecks = 3;
+  QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+
+  ASSERT_EQ(prompt.waits.size(), 1u);
+  const WaitRecord& wait = *prompt.waits.front();
+  EXPECT_TRUE(wait.texts.front().startsWith("Otro programa está usando el archivo de datos. Dunro espera"))
+      << ToUtf8(wait.texts.front());
+  EXPECT_EQ(wait.checks, 3);
+  EXPECT_TRUE(wait.ended);
+  ASSERT_FALSE(wait.progress.empty());
+  EXPECT_EQ(wait.progress.back().second, CppSQLite3DB::kDefaultBusyTimeoutMs);
+  ASSERT_EQ(prompt.told.size(), 1);
+  EXPECT_TRUE(prompt.told.front().startsWith("Otro programa está usando el archivo de datos y no lo ha dejado libre"))
+      << ToUtf8(prompt.told.front());
+
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_EQ(editor.DateField()->GetText(), "08/03/2024");
+  EXPECT_EQ(editor.FromPicker()->GetText(), "Caja");
+  EXPECT_EQ(editor.ToPicker()->GetText(), "Banco");
+  EXPECT_EQ(editor.AmountField()->GetValue(), 12.5);
+  EXPECT_EQ(editor.RemarkField()->Remark(), "mientras otro escribe");
+  EXPECT_EQ(page->Grid()->GetRowCount(), 1);
+
+  // Once the other program lets go, the same entries are saved.
+  other.execDML("ROLLBACK");
+  QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE OBS = 'mientras otro escribe'"), 1);
+  EXPECT_EQ(page->Grid()->GetRowCount(), 2);
+}
+
+// A lock let go while the program waits: the save goes through, the wait closes.
+TEST_F(LockWaitUiTest, ALockLetGoDuringTheWaitLetsTheSaveThrough) {
+  CDlgInfoAdd& editor = FilledEditor();
+  other.execDML("BEGIN IMMEDIATE");
+  prompt.onWaitCheck = [&](WaitRecord& wait) {
+    if (wait.checks == 2) other.execDML("ROLLBACK");
+  };
+  QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+  ASSERT_EQ(prompt.waits.size(), 1u);
+  EXPECT_TRUE(prompt.waits.front()->ended);
+  EXPECT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO"), 1);
+}
+
+}  // namespace
