@@ -30,6 +30,7 @@ std::string Count(int n, const char* one, const char* many) {
 
 std::optional<std::string> ImportRefusal(CppSQLite3DB& db, const CAccountCache& accounts, std::int64_t bankAccount,
                                          const ImportChoice& choice) {
+  if (bankAccount == 0) return "falta elegir la cuenta del banco";
   const Citemkey* bank = FindAccount(accounts, bankAccount);
   if (bank == nullptr) return "la cuenta del banco ya no existe";
   if (choice.counterAccount == 0) return "no tiene contrapartida";

@@ -33,7 +33,8 @@ struct ImportSummary {
   std::vector<std::int64_t> newIds;  // the written transactions, in row order
 };
 
-// Why a row cannot be written with `bankAccount`, or none: no counter-account,
+// Why a row cannot be written with `bankAccount`, or none: no bank account
+// chosen (0) or one that no longer exists, no counter-account,
 // the bank account itself, an account that no longer exists, an amount that
 // is zero in hundredths, a description the file's character set cannot hold,
 // or a pair of accounts the transaction rules forbid (an R- account never

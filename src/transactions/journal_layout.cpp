@@ -10,6 +10,7 @@ std::optional<JournalLayout> LayoutJournalPage(int cx, int cy) {
   layout.buttonNew = {5, buttonsY, 100, 32};
   layout.buttonModify = {110, buttonsY, 100, 32};
   layout.buttonDelete = {215, buttonsY, 100, 32};
+  layout.buttonImport = {320, buttonsY, 100, 32};
   return layout;
 }
 

@@ -10,7 +10,8 @@ struct PageRect {
 };
 
 struct JournalLayout {
-  PageRect label, filter, grid, buttonNew, buttonModify, buttonDelete;
+  // "Importar…" comes after the three buttons of the page, in their row.
+  PageRect label, filter, grid, buttonNew, buttonModify, buttonDelete, buttonImport;
 };
 
 // Returns the positions for a page of cx by cy pixels, or none when either is

@@ -162,6 +162,7 @@ TEST_F(ImportDb, RowsTheRulesForbidAreRefusedWithTheirReason) {
       {"the bank itself", kBank, {Row(1, "2024-03-05", -100), kBank}, "la contrapartida es la misma cuenta del banco"},
       {"unknown counter-account", kBank, {Row(1, "2024-03-05", -100), 42}, "la contrapartida ya no existe"},
       {"unknown bank", 42, {Row(1, "2024-03-05", -100), kGrocer}, "la cuenta del banco ya no existe"},
+      {"no bank", 0, {Row(1, "2024-03-05", -100), kGrocer}, "falta elegir la cuenta del banco"},
       {"zero", kBank, {Row(1, "2024-03-05", 0), kGrocer}, "el monto es cero"},
       {"money from an expense", kBank, {Row(1, "2024-03-05", 100), kGrocer},
        "la cuenta de origen no puede ser R- (de «Supermercado» a «Banco»)"},

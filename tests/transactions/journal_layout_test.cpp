@@ -13,6 +13,7 @@ TEST(JournalLayout, ControlsFollowTheClientSize) {
   EXPECT_EQ(layout->buttonNew, (PageRect{5, 463, 100, 32}));
   EXPECT_EQ(layout->buttonModify, (PageRect{110, 463, 100, 32}));
   EXPECT_EQ(layout->buttonDelete, (PageRect{215, 463, 100, 32}));
+  EXPECT_EQ(layout->buttonImport, (PageRect{320, 463, 100, 32}));
 
   for (auto [cx, cy] : {std::pair{1, 500}, {800, 1}, {0, 0}, {-5, 300}}) {
     SCOPED_TRACE(::testing::Message() << cx << "x" << cy);

@@ -11,6 +11,7 @@
 #include "data/number_separators.h"
 #include "data/stale_row.h"
 #include "data/write_notices.h"
+#include "import/ui/statement_import.h"
 #include "res/string_table.h"
 #include "transactions/journal_layout.h"
 #include "transactions/journal_rows.h"
@@ -50,6 +51,7 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent) : QWidget(parent), m_db(
   m_newButton = MakeButton("Nuevo", "1002", this);
   m_modifyButton = MakeButton("Modificar", "1004", this);
   m_deleteButton = MakeButton("Eliminar", "1001", this);
+  m_importButton = MakeButton("Importar…", "import", this);
 
   connect(m_filterEdit, &QLineEdit::textChanged, this, [this](const QString& text) { ApplyFilter(text); });
   connect(m_grid, &CGrid::selectionRowChanged, this, [this](int row) {
@@ -62,6 +64,7 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent) : QWidget(parent), m_db(
   connect(m_newButton, &QPushButton::clicked, this, [this] { OnNew(); });
   connect(m_modifyButton, &QPushButton::clicked, this, [this] { OnModify(); });
   connect(m_deleteButton, &QPushButton::clicked, this, [this] { OnDelete(); });
+  connect(m_importButton, &QPushButton::clicked, this, [this] { OnImport(); });
 
   SetUpGrid();
   GuardedAction(this, [&] {
@@ -251,6 +254,14 @@ void CDunroDlg::OnModify() {
   });
 }
 
+void CDunroDlg::OnImport() {
+  // The imported rows join the list as new ones do, at its end.
+  GuardedAction(this, [&] {
+    const std::vector<std::int64_t> ids = RunStatementImport(m_db, this);
+    if (!ids.empty()) ShowTransactions(ids);
+  });
+}
+
 void CDunroDlg::OnDelete() {
   if (!IsDataRow(m_nSelRow, m_grid->GetRowCount())) {
     Prompt().Tell(this, Tr(ids::kNoRowSelected));
@@ -363,6 +374,7 @@ void CDunroDlg::LayOut(int cx, int cy) {
   place(m_newButton, layout->buttonNew);
   place(m_modifyButton, layout->buttonModify);
   place(m_deleteButton, layout->buttonDelete);
+  place(m_importButton, layout->buttonImport);
   const std::array<int, 6> widths = JournalColumnWidths(cx);
   for (int column = 0; column < kColumns; ++column)
     if (widths[column] >= 0) m_grid->SetColumnWidth(column, widths[column]);

@@ -63,12 +63,15 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   void OnNew();
   void OnModify();
   void OnDelete();
+  // "Importar…": a bank statement into the journal.
+  void OnImport();
 
   CGrid* Grid() const { return m_grid; }
   QLineEdit* FilterField() const { return m_filterEdit; }
   QPushButton* NewButton() const { return m_newButton; }
   QPushButton* ModifyButton() const { return m_modifyButton; }
   QPushButton* DeleteButton() const { return m_deleteButton; }
+  QPushButton* ImportButton() const { return m_importButton; }
   // The editor, or nullptr before its first use.
   CDlgInfoAdd* Editor() const { return m_editor.get(); }
 
@@ -116,5 +119,6 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   QPushButton* m_newButton = nullptr;
   QPushButton* m_modifyButton = nullptr;
   QPushButton* m_deleteButton = nullptr;
+  QPushButton* m_importButton = nullptr;
   std::unique_ptr<CDlgInfoAdd> m_editor;
 };

@@ -1,0 +1,383 @@
+#include "import/ui/dlg_import.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <set>
+
+#include "import/csv_layout.h"
+#include "import/import_preview.h"
+#include "import/statement_text.h"
+#include "import/ui/import_rows_model.h"
+#include "picker/account_tree_xml.h"
+#include "picker/ui/tree_combo_box.h"
+#include "widgets/ui/guarded_action.h"
+#include "widgets/ui/qt_text.h"
+#include "widgets/ui/user_prompt.h"
+
+namespace {
+
+QComboBox* MakeBox(const std::vector<std::pair<QString, QVariant>>& items, QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  for (const auto& [text, value] : items) box->addItem(text, value);
+  return box;
+}
+
+void Choose(QComboBox* box, const QVariant& value) {
+  const int index = box->findData(value);
+  box->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void ShowName(CTreeComboBox* picker, const QString& name) {
+  if (!picker->SelectByName(name)) picker->SelectByName(QString());
+  picker->SetText(name);
+}
+
+QString CountText(int n, const char* one, const char* many) {
+  return QString::number(n) + QStringLiteral(" ") + QString::fromUtf8(n == 1 ? one : many);
+}
+
+}  // namespace
+
+CDlgImport::CDlgImport(CppSQLite3DB& db, const QString& fileName, std::string bytes, QWidget* parent)
+    : QDialog(parent), m_db(db), m_bytes(std::move(bytes)), m_options(GuessStatement(m_bytes)) {
+  setWindowTitle(QStringLiteral("Importar extracto bancario: %1").arg(QFileInfo(fileName).fileName()));
+  m_model = new CImportRowsModel(m_db, m_cache, this);
+  BuildControls();
+  std::string xml;
+  GuardedAction(this, [&] {
+    m_cache.Reload(m_db);
+    xml = BuildAccountTreeXml(m_db);
+  });
+  for (CTreeComboBox* picker : {m_bank, m_default, m_rowCounter}) picker->LoadFromXml(xml);
+  if (m_options.format == StatementFormat::Csv) Split();
+  FillFromOptions();
+  ShowFormatControls();
+  Reread();
+  resize(960, 640);
+}
+
+CDlgImport::~CDlgImport() = default;
+
+void CDlgImport::BuildControls() {
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  top->addWidget(BuildReadingBox(), 3);
+
+  auto* accounts = new QGroupBox(QStringLiteral("Cuentas"), this);
+  auto* accountForm = new QFormLayout(accounts);
+  m_bank = new CTreeComboBox(accounts);
+  m_bank->setObjectName(QStringLiteral("bank"));
+  m_default = new CTreeComboBox(accounts);
+  m_default->setObjectName(QStringLiteral("defaultCounter"));
+  accountForm->addRow(QStringLiteral("Cuenta del banco:"), m_bank);
+  accountForm->addRow(QStringLiteral("Contrapartida por defecto:"), m_default);
+  auto* hint = new QLabel(QStringLiteral("Cada fila toma la contrapartida de la última transacción del diario con "
+                                         "su misma descripción; si no hay ninguna, la de por defecto."),
+                          accounts);
+  hint->setWordWrap(true);
+  accountForm->addRow(hint);
+  top->addWidget(accounts, 2);
+  layout->addLayout(top);
+
+  m_table = new QTableView(this);
+  m_table->setModel(m_model);
+  m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_table->setWordWrap(false);
+  m_table->verticalHeader()->hide();
+  m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+  m_table->horizontalHeader()->setStretchLastSection(true);
+  m_table->setColumnWidth(CImportRowsModel::kTick, 70);
+  m_table->setColumnWidth(CImportRowsModel::kDate, 90);
+  m_table->setColumnWidth(CImportRowsModel::kAmount, 90);
+  m_table->setColumnWidth(CImportRowsModel::kDescription, 280);
+  m_table->setColumnWidth(CImportRowsModel::kCounter, 170);
+  layout->addWidget(m_table, 1);
+
+  auto* rowLine = new QHBoxLayout;
+  rowLine->addWidget(new QLabel(QStringLiteral("Contrapartida de las filas seleccionadas:"), this));
+  m_rowCounter = new CTreeComboBox(this);
+  m_rowCounter->setObjectName(QStringLiteral("rowCounter"));
+  rowLine->addWidget(m_rowCounter, 1);
+  layout->addLayout(rowLine);
+
+  m_message = new QLabel(this);
+  m_message->setWordWrap(true);
+  m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(m_message);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  m_importButton = new QPushButton(QStringLiteral("Importar"), this);
+  m_importButton->setDefault(true);
+  m_cancelButton = new QPushButton(QStringLiteral("Cancelar"), this);
+  buttons->addWidget(m_importButton);
+  buttons->addWidget(m_cancelButton);
+  layout->addLayout(buttons);
+
+  connect(m_importButton, &QPushButton::clicked, this, [this] { OnImport(); });
+  connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_bank, &CTreeComboBox::textChanged, this, [this] { OnBankChanged(); });
+  connect(m_default, &CTreeComboBox::textChanged, this, [this] {
+    if (!m_filling) m_model->SetDefaultCounter(AccountId(m_default->GetText()));
+  });
+  connect(m_rowCounter, &CTreeComboBox::textChanged, this, [this] { OnRowCounterChosen(); });
+  connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { OnRowSelectionChanged(); });
+  connect(m_model, &CImportRowsModel::countsChanged, this, [this] { ShowCounts(); });
+}
+
+QGroupBox* CDlgImport::BuildReadingBox() {
+  auto* box = new QGroupBox(QStringLiteral("Lectura del archivo"), this);
+  m_readingForm = new QFormLayout(box);
+  m_encoding = MakeBox({{QStringLiteral("UTF-8"), static_cast<int>(TextEncoding::Utf8)},
+                        {QStringLiteral("Windows-1252"), static_cast<int>(TextEncoding::Windows1252)}},
+                       box);
+  m_delimiter = MakeBox({{QStringLiteral("Punto y coma (;)"), QChar(';')},
+                         {QStringLiteral("Coma (,)"), QChar(',')},
+                         {QStringLiteral("Tabulador"), QChar('\t')},
+                         {QStringLiteral("Barra vertical (|)"), QChar('|')}},
+                        box);
+  m_skipLines = new QSpinBox(box);
+  m_skipLines->setRange(0, 999);
+  m_hasHeader = new QCheckBox(QStringLiteral("La primera fila leída es el encabezado"), box);
+  m_dateColumn = new QComboBox(box);
+  std::vector<std::pair<QString, QVariant>> forms;
+  for (DateForm form : kDateForms) forms.push_back({QString::fromUtf8(DateFormName(form)), static_cast<int>(form)});
+  m_dateForm = MakeBox(forms, box);
+  m_dateOrder = MakeBox({{QStringLiteral("Día/mes"), static_cast<int>(QifDateOrder::DayMonth)},
+                         {QStringLiteral("Mes/día"), static_cast<int>(QifDateOrder::MonthDay)}},
+                        box);
+  m_amounts = MakeBox({{QStringLiteral("Una columna con signo"), static_cast<int>(AmountColumns::Signed)},
+                       {QStringLiteral("Cargo y abono"), static_cast<int>(AmountColumns::DebitCredit)}},
+                      box);
+  m_amountColumn = new QComboBox(box);
+  m_debitColumn = new QComboBox(box);
+  m_creditColumn = new QComboBox(box);
+  m_description = new QComboBox(box);
+  m_decimal = MakeBox({{QStringLiteral("Coma (,)"), QChar(',')}, {QStringLiteral("Punto (.)"), QChar('.')}}, box);
+
+  m_readingForm->addRow(QStringLiteral("Codificación:"), m_encoding);
+  m_readingForm->addRow(QStringLiteral("Separador de campos:"), m_delimiter);
+  m_readingForm->addRow(QStringLiteral("Líneas antes del encabezado:"), m_skipLines);
+  m_readingForm->addRow(QString(), m_hasHeader);
+  m_readingForm->addRow(QStringLiteral("Columna de la fecha:"), m_dateColumn);
+  m_readingForm->addRow(QStringLiteral("Forma de la fecha:"), m_dateForm);
+  m_readingForm->addRow(QStringLiteral("Orden de la fecha:"), m_dateOrder);
+  m_readingForm->addRow(QStringLiteral("Importes:"), m_amounts);
+  m_readingForm->addRow(QStringLiteral("Columna del importe:"), m_amountColumn);
+  m_readingForm->addRow(QStringLiteral("Columna de cargos:"), m_debitColumn);
+  m_readingForm->addRow(QStringLiteral("Columna de abonos:"), m_creditColumn);
+  m_readingForm->addRow(QStringLiteral("Columna de la descripción:"), m_description);
+  m_readingForm->addRow(QStringLiteral("Separador decimal:"), m_decimal);
+
+  // The encoding and delimiter change how the file splits, so the columns are
+  // guessed again; the start keeps what the user set and re-guesses the rest.
+  connect(m_encoding, &QComboBox::currentIndexChanged, this, [this] {
+    if (m_filling) return;
+    m_options.csv.encoding = m_options.qif.encoding = static_cast<TextEncoding>(m_encoding->currentData().toInt());
+    if (m_options.format == StatementFormat::Csv) Resplit(false);
+    FillFromOptions();
+    Reread();
+  });
+  connect(m_delimiter, &QComboBox::currentIndexChanged, this, [this] {
+    if (m_filling) return;
+    m_options.csv.delimiter = m_delimiter->currentData().toChar().toLatin1();
+    Resplit(false);
+    FillFromOptions();
+    Reread();
+  });
+  const auto startChanged = [this] {
+    if (m_filling) return;
+    m_options.csv.skipLines = m_skipLines->value();
+    m_options.csv.hasHeader = m_hasHeader->isChecked();
+    Resplit(true);
+    FillFromOptions();
+    Reread();
+  };
+  connect(m_skipLines, &QSpinBox::valueChanged, this, startChanged);
+  connect(m_hasHeader, &QCheckBox::toggled, this, startChanged);
+  for (QComboBox* box : {m_dateColumn, m_dateForm, m_dateOrder, m_amounts, m_amountColumn, m_debitColumn,
+                         m_creditColumn, m_description, m_decimal})
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { OnReadingChanged(); });
+  return box;
+}
+
+void CDlgImport::Split() {
+  const DecodedText text = DecodeStatement(m_bytes, m_options.csv.encoding);
+  m_records = text.error ? CsvRecords{} : SplitCsv(text.text, m_options.csv.delimiter);
+}
+
+void CDlgImport::Resplit(bool keepStart) {
+  Split();
+  GuessCsvColumns(m_records, m_options.csv, keepStart);
+}
+
+void CDlgImport::FillColumnBoxes() {
+  const std::vector<std::string> names = CsvColumnNames(m_records, m_options.csv);
+  for (QComboBox* box : {m_dateColumn, m_amountColumn, m_debitColumn, m_creditColumn, m_description}) {
+    box->clear();
+    box->addItem(QStringLiteral("(ninguna)"), -1);
+    for (size_t c = 0; c < names.size(); ++c) box->addItem(FromUtf8(names[c]), static_cast<int>(c));
+  }
+  const CsvLayout& csv = m_options.csv;
+  Choose(m_dateColumn, csv.dateColumn);
+  Choose(m_amountColumn, csv.amountColumn);
+  Choose(m_debitColumn, csv.debitColumn);
+  Choose(m_creditColumn, csv.creditColumn);
+  Choose(m_description, csv.descriptionColumn);
+}
+
+void CDlgImport::FillFromOptions() {
+  m_filling = true;
+  const bool csv = m_options.format == StatementFormat::Csv;
+  Choose(m_encoding, static_cast<int>(csv ? m_options.csv.encoding : m_options.qif.encoding));
+  Choose(m_decimal, QChar(csv ? m_options.csv.decimal : m_options.qif.decimal));
+  Choose(m_dateOrder, static_cast<int>(m_options.qif.dateOrder));
+  Choose(m_delimiter, QChar(m_options.csv.delimiter));
+  m_skipLines->setValue(m_options.csv.skipLines);
+  m_hasHeader->setChecked(m_options.csv.hasHeader);
+  Choose(m_dateForm, static_cast<int>(m_options.csv.dateForm));
+  Choose(m_amounts, static_cast<int>(m_options.csv.amounts));
+  FillColumnBoxes();
+  m_filling = false;
+  ShowFormatControls();
+}
+
+void CDlgImport::ShowFormatControls() {
+  const bool csv = m_options.format == StatementFormat::Csv;
+  const bool qif = m_options.format == StatementFormat::Qif;
+  const bool split = m_options.csv.amounts == AmountColumns::DebitCredit;
+  const std::pair<QWidget*, bool> rows[] = {
+      {m_encoding, csv || qif}, {m_delimiter, csv},         {m_skipLines, csv},   {m_hasHeader, csv},
+      {m_dateColumn, csv},      {m_dateForm, csv},          {m_dateOrder, qif},   {m_amounts, csv},
+      {m_amountColumn, csv && !split}, {m_debitColumn, csv && split}, {m_creditColumn, csv && split},
+      {m_description, csv},     {m_decimal, csv || qif},
+  };
+  for (const auto& [widget, shown] : rows) m_readingForm->setRowVisible(widget, shown);
+  m_readingForm->parentWidget()->setVisible(csv || qif);
+}
+
+void CDlgImport::OnReadingChanged() {
+  if (m_filling) return;
+  CsvLayout& csv = m_options.csv;
+  csv.dateColumn = m_dateColumn->currentData().toInt();
+  csv.dateForm = static_cast<DateForm>(m_dateForm->currentData().toInt());
+  csv.amounts = static_cast<AmountColumns>(m_amounts->currentData().toInt());
+  csv.amountColumn = m_amountColumn->currentData().toInt();
+  csv.debitColumn = m_debitColumn->currentData().toInt();
+  csv.creditColumn = m_creditColumn->currentData().toInt();
+  csv.descriptionColumn = m_description->currentData().toInt();
+  csv.decimal = m_options.qif.decimal = m_decimal->currentData().toChar().toLatin1();
+  m_options.qif.dateOrder = static_cast<QifDateOrder>(m_dateOrder->currentData().toInt());
+  ShowFormatControls();
+  Reread();
+}
+
+void CDlgImport::Reread() {
+  const StatementRead read = ReadStatement(m_bytes, m_options);
+  m_readError = read.error ? FromUtf8(read.error->message) : QString();
+  std::vector<ImportCandidate> candidates;
+  if (read.ok()) {
+    GuardedAction(this, [&] { candidates = PreviewImport(m_db, m_cache, read.rows, AccountId(m_bank->GetText())); });
+  }
+  m_model->SetCandidates(std::move(candidates), AccountId(m_bank->GetText()));
+  ShowCounts();
+}
+
+void CDlgImport::OnBankChanged() {
+  if (m_filling) return;
+  Reread();
+}
+
+std::int64_t CDlgImport::AccountId(const QString& name) const {
+  if (name.isEmpty()) return 0;
+  const std::string wanted = ToUtf8(name);
+  for (const Citemkey& account : m_cache.Entries())
+    if (account.NAME == wanted) return account.ID;
+  return 0;
+}
+
+std::vector<int> CDlgImport::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void CDlgImport::OnRowSelectionChanged() {
+  // The picker shows the rows' counter-account when they share one.
+  std::set<std::int64_t> counters;
+  for (int row : SelectedRows()) counters.insert(m_model->CounterOf(row));
+  QString name;
+  if (counters.size() == 1)
+    if (const Citemkey* account = m_cache.Find(*counters.begin())) name = FromUtf8(account->NAME);
+  m_filling = true;
+  ShowName(m_rowCounter, name);
+  m_filling = false;
+}
+
+void CDlgImport::OnRowCounterChosen() {
+  if (m_filling) return;
+  m_model->SetCounter(SelectedRows(), AccountId(m_rowCounter->GetText()));
+}
+
+void CDlgImport::ShowCounts() {
+  if (!m_readError.isEmpty()) {
+    m_message->setStyleSheet(QStringLiteral("color: rgb(176, 0, 32);"));
+    m_message->setText(m_readError);
+    m_importButton->setEnabled(false);
+    return;
+  }
+  m_message->setStyleSheet(QString());
+  const int rows = m_model->rowCount();
+  QString text = CountText(rows, "movimiento", "movimientos") + QStringLiteral(" en formato ") +
+                 QString::fromUtf8(StatementFormatName(m_options.format)) + QStringLiteral(": ") +
+                 CountText(m_model->TickedCount(), "marcado", "marcados") + QStringLiteral(", ") +
+                 CountText(m_model->DuplicateCount(), "ya en el diario", "ya en el diario");
+  if (const int refused = m_model->RefusedCount(); refused > 0)
+    text += QStringLiteral(", ") + CountText(refused, "marcado no se puede importar", "marcados no se pueden importar");
+  m_message->setText(text + QStringLiteral("."));
+  m_importButton->setEnabled(rows > 0);
+}
+
+void CDlgImport::OnImport() {
+  const std::int64_t bank = AccountId(m_bank->GetText());
+  if (bank == 0) {
+    Prompt().Tell(this, QStringLiteral("Elija la cuenta del banco del extracto."));
+    m_bank->setFocus();
+    return;
+  }
+  if (m_model->TickedCount() == 0) {
+    Prompt().Tell(this, QStringLiteral("No hay ninguna fila marcada para importar."));
+    return;
+  }
+  if (const int refused = m_model->RefusedCount(); refused > 0) {
+    const QString question =
+        CountText(refused, "fila marcada no se puede importar", "filas marcadas no se pueden importar") +
+        QStringLiteral(" (vea la columna Estado). ¿Importar las demás?");
+    if (!Prompt().AskYesNo(this, question)) return;
+  }
+  const std::vector<ImportChoice> choices = m_model->Choices();
+  // The accounts as they are now: one deleted meanwhile is refused, not written.
+  const bool written = GuardedAction(this, [&] {
+    CAccountCache accounts;
+    accounts.Reload(m_db);
+    m_summary = WriteImport(m_db, accounts, bank, choices);
+  });
+  if (!written) return;
+  Prompt().Tell(this, FromUtf8(ImportSummaryText(m_summary)));
+  accept();
+}

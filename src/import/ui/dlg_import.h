@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <string>
+
+#include "import/csv_records.h"
+#include "import/import_writer.h"
+#include "import/statement_reader.h"
+#include "transactions/account_cache.h"
+
+class CImportRowsModel;
+class CTreeComboBox;
+class CppSQLite3DB;
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+
+// The import of one bank statement: the file's rows as they would be written,
+// every setting of the reading shown as guessed and open to change, the bank
+// account, a default counter-account, and for the chosen rows a counter-account
+// of their own. "Importar" writes the ticked rows and tells the summary; the
+// dialog then ends accepted and Summary() says what was written.
+class CDlgImport : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `bytes` is the whole file, `fileName` what the title shows. Reads the
+  // accounts; a database error is shown and leaves the pickers empty.
+  CDlgImport(CppSQLite3DB& db, const QString& fileName, std::string bytes, QWidget* parent = nullptr);
+  ~CDlgImport() override;
+
+  // The rows the user sees, and what the import did once accepted.
+  CImportRowsModel* Rows() const { return m_model; }
+  const ImportSummary& Summary() const { return m_summary; }
+  const StatementOptions& Options() const { return m_options; }
+
+  // The reading's fault as shown (empty when the file reads).
+  QString ReadError() const { return m_readError; }
+
+  // The controls, for the tests.
+  QComboBox* EncodingBox() const { return m_encoding; }
+  QComboBox* DelimiterBox() const { return m_delimiter; }
+  QSpinBox* SkipLinesBox() const { return m_skipLines; }
+  QCheckBox* HeaderBox() const { return m_hasHeader; }
+  QComboBox* DateColumnBox() const { return m_dateColumn; }
+  QComboBox* DateFormBox() const { return m_dateForm; }
+  QComboBox* AmountsBox() const { return m_amounts; }
+  QComboBox* AmountColumnBox() const { return m_amountColumn; }
+  QComboBox* DebitColumnBox() const { return m_debitColumn; }
+  QComboBox* CreditColumnBox() const { return m_creditColumn; }
+  QComboBox* DescriptionBox() const { return m_description; }
+  QComboBox* DecimalBox() const { return m_decimal; }
+  QComboBox* DateOrderBox() const { return m_dateOrder; }
+  CTreeComboBox* BankPicker() const { return m_bank; }
+  CTreeComboBox* DefaultPicker() const { return m_default; }
+  CTreeComboBox* RowPicker() const { return m_rowCounter; }
+  QTableView* Table() const { return m_table; }
+  QLabel* MessageLabel() const { return m_message; }
+  QPushButton* ImportButton() const { return m_importButton; }
+
+  // "Importar": checks, asks about rows that would be refused, writes.
+  void OnImport();
+
+ private:
+  void BuildControls();
+  QGroupBox* BuildReadingBox();
+  void FillFromOptions();
+  void FillColumnBoxes();
+  void ShowFormatControls();
+  // The CSV's records for the column names.
+  void Split();
+  // The file split anew after a change of encoding, delimiter or start; the
+  // columns are guessed again for it.
+  void Resplit(bool keepStart);
+  void OnReadingChanged();
+  void OnBankChanged();
+  void OnRowSelectionChanged();
+  void OnRowCounterChosen();
+  void Reread();
+  void ShowCounts();
+  std::int64_t AccountId(const QString& name) const;
+  std::vector<int> SelectedRows() const;
+
+  CppSQLite3DB& m_db;
+  std::string m_bytes;
+  StatementOptions m_options;
+  CsvRecords m_records;
+  CAccountCache m_cache;
+  ImportSummary m_summary;
+  QString m_readError;
+  bool m_filling = false;
+
+  QFormLayout* m_readingForm = nullptr;
+  QComboBox* m_encoding = nullptr;
+  QComboBox* m_delimiter = nullptr;
+  QSpinBox* m_skipLines = nullptr;
+  QCheckBox* m_hasHeader = nullptr;
+  QComboBox* m_dateColumn = nullptr;
+  QComboBox* m_dateForm = nullptr;
+  QComboBox* m_dateOrder = nullptr;
+  QComboBox* m_amounts = nullptr;
+  QComboBox* m_amountColumn = nullptr;
+  QComboBox* m_debitColumn = nullptr;
+  QComboBox* m_creditColumn = nullptr;
+  QComboBox* m_description = nullptr;
+  QComboBox* m_decimal = nullptr;
+  CTreeComboBox* m_bank = nullptr;
+  CTreeComboBox* m_default = nullptr;
+  CTreeComboBox* m_rowCounter = nullptr;
+  QTableView* m_table = nullptr;
+  CImportRowsModel* m_model = nullptr;
+  QLabel* m_message = nullptr;
+  QPushButton* m_importButton = nullptr;
+  QPushButton* m_cancelButton = nullptr;
+};

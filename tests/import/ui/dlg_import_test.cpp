@@ -1,0 +1,203 @@
+#include "import/ui/dlg_import.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+
+#include "import/ui/import_rows_model.h"
+#include "picker/ui/tree_combo_box.h"
+#include "support/ui/recording_prompt.h"
+#include "transactions/journal_fixture.h"
+
+namespace {
+
+// Readable failures.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+const char* const kStatement =
+    "Cuenta;ES12 0081 0000 0000 0000 1234\n"
+    "\n"
+    "Fecha operaci\xC3\xB3n;Concepto;Importe;Saldo\n"
+    "03/02/2024;MERCADONA;-54,30;1.945,70\n"
+    "03/02/2024;MERCADONA;-54,30;1.891,40\n"
+    "01/03/2024;NOMINA;2.100,00;3.991,40\n"
+    "04/03/2024;CAFE EL SOL;-3,50;3.987,90\n";
+
+// A bank whose journal holds one of the two equal withdrawals, and a payroll
+// and a grocery purchase to learn the counter-accounts from.
+class DlgImportTest : public JournalDb {
+ protected:
+  void SetUp() override {
+    JournalDb::SetUp();
+    AddCurrency(1, "Euro", "1");
+    AddAccount({.id = 1, .name = "Banco"});
+    AddAccount({.id = 2, .name = "Caja"});
+    AddAccount({.id = 3, .name = "Supermercado", .rminus = 1});
+    AddAccount({.id = 4, .name = "Sueldo", .rplus = 1});
+    AddTransaction(1, "2024-02-03", 1, 3, "54.30", "MERCADONA");
+    AddTransaction(2, "2024-02-01", 4, 1, "2100.00", "NOMINA");
+  }
+
+  std::unique_ptr<CDlgImport> Open(const std::string& bytes = kStatement) {
+    auto dialog = std::make_unique<CDlgImport>(db, "extracto.csv", bytes);
+    dialog->show();
+    return dialog;
+  }
+  static QString Cell(CDlgImport& dialog, int row, int column) {
+    return dialog.Rows()->index(row, column).data().toString();
+  }
+  static bool Ticked(CDlgImport& dialog, int row) {
+    return dialog.Rows()->index(row, CImportRowsModel::kTick).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+  }
+  static void Pick(CTreeComboBox* picker, const QString& name) {
+    picker->SelectByName(name);
+    picker->SetText(name);
+  }
+  int Count() { return db.execScalar("SELECT COUNT(*) FROM DUNRO"); }
+
+  RecordingPrompt prompt;
+};
+
+TEST_F(DlgImportTest, ShowsTheGuessAndTheRowsAsTheyWouldBeWritten) {
+  auto dialog = Open();
+  EXPECT_EQ(dialog->EncodingBox()->currentText(), "UTF-8");
+  EXPECT_EQ(dialog->DelimiterBox()->currentText(), "Punto y coma (;)");
+  EXPECT_EQ(dialog->SkipLinesBox()->value(), 2);
+  EXPECT_TRUE(dialog->HeaderBox()->isChecked());
+  EXPECT_EQ(dialog->DateColumnBox()->currentText(), "Fecha operaci\xC3\xB3n");
+  EXPECT_EQ(dialog->DateFormBox()->currentText(), "dd/mm/aaaa");
+  EXPECT_EQ(dialog->AmountsBox()->currentText(), "Una columna con signo");
+  EXPECT_EQ(dialog->AmountColumnBox()->currentText(), "Importe");
+  EXPECT_EQ(dialog->DescriptionBox()->currentText(), "Concepto");
+  EXPECT_EQ(dialog->DecimalBox()->currentText(), "Coma (,)");
+  EXPECT_FALSE(dialog->DebitColumnBox()->isVisibleTo(dialog.get()));
+  EXPECT_FALSE(dialog->DateOrderBox()->isVisibleTo(dialog.get()));
+
+  ASSERT_EQ(dialog->Rows()->rowCount(), 4);
+  const QStringList first = {Cell(*dialog, 0, 0), Cell(*dialog, 0, 1), Cell(*dialog, 0, 2), Cell(*dialog, 0, 3),
+                             Cell(*dialog, 0, 4)};
+  EXPECT_EQ(first, (QStringList{"4", "2024-02-03", "-54,30", "MERCADONA", "Supermercado"}));
+  EXPECT_EQ(Cell(*dialog, 2, CImportRowsModel::kCounter), "Sueldo");
+  EXPECT_EQ(Cell(*dialog, 3, CImportRowsModel::kCounter), "");
+  // No bank yet: nothing is a duplicate, everything is ticked.
+  for (int row = 0; row < 4; ++row) EXPECT_TRUE(Ticked(*dialog, row));
+}
+
+TEST_F(DlgImportTest, TheBankAccountMarksDuplicatesOneForOneAndUnticksThem) {
+  auto dialog = Open();
+  Pick(dialog->BankPicker(), "Banco");
+  EXPECT_FALSE(Ticked(*dialog, 0));
+  EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kState), "Ya en el diario");
+  EXPECT_TRUE(Ticked(*dialog, 1));
+  EXPECT_EQ(Cell(*dialog, 1, CImportRowsModel::kState), "");
+  EXPECT_TRUE(Ticked(*dialog, 2));  // the journal's payroll is of February
+  EXPECT_EQ(Cell(*dialog, 3, CImportRowsModel::kState), "No tiene contrapartida");
+  EXPECT_EQ(dialog->MessageLabel()->text(),
+            "4 movimientos en formato CSV: 3 marcados, 1 ya en el diario, 1 marcado no se puede importar.");
+
+  // Another bank: no duplicates; the user's own tick would have stayed.
+  dialog->Rows()->SetTicked(2, false);
+  Pick(dialog->BankPicker(), "Caja");
+  EXPECT_TRUE(Ticked(*dialog, 0));
+  EXPECT_FALSE(Ticked(*dialog, 2));
+}
+
+TEST_F(DlgImportTest, EveryMappingCanBeChangedAndABadOneSaysWhichLine) {
+  auto dialog = Open();
+  dialog->AmountColumnBox()->setCurrentText("Saldo");
+  EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kAmount), "1.945,70");
+
+  dialog->DecimalBox()->setCurrentText("Punto (.)");
+  EXPECT_EQ(dialog->Rows()->rowCount(), 0);
+  EXPECT_EQ(dialog->MessageLabel()->text(),
+            "Línea 4: el importe «1.945,70» no se puede leer (separador decimal «.»).");
+  EXPECT_FALSE(dialog->ImportButton()->isEnabled());
+
+  dialog->DecimalBox()->setCurrentText("Coma (,)");
+  dialog->DescriptionBox()->setCurrentText("(ninguna)");
+  ASSERT_EQ(dialog->Rows()->rowCount(), 4);
+  EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kDescription), "");
+  EXPECT_TRUE(dialog->ImportButton()->isEnabled());
+
+  // One line fewer before the header: the header row becomes the blank line.
+  dialog->SkipLinesBox()->setValue(1);
+  EXPECT_EQ(dialog->Rows()->rowCount(), 0);
+  EXPECT_FALSE(dialog->ReadError().isEmpty());
+  dialog->SkipLinesBox()->setValue(2);
+  EXPECT_EQ(dialog->Rows()->rowCount(), 4);
+
+  // The delimiter changed: the columns are guessed anew, and nothing reads as a statement.
+  dialog->DelimiterBox()->setCurrentText("Coma (,)");
+  EXPECT_EQ(dialog->Rows()->rowCount(), 0);
+  EXPECT_EQ(dialog->MessageLabel()->text(),
+            "No se encontró ninguna columna de fechas: el archivo no parece un extracto bancario.");
+}
+
+TEST_F(DlgImportTest, CounterAccountsComeFromTheDefaultAndFromTheRowPicker) {
+  auto dialog = Open();
+  Pick(dialog->DefaultPicker(), "Caja");
+  EXPECT_EQ(Cell(*dialog, 3, CImportRowsModel::kCounter), "Caja");
+  EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kCounter), "Supermercado");  // learnt, not the default
+
+  QItemSelectionModel* selection = dialog->Table()->selectionModel();
+  selection->select(dialog->Rows()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  selection->select(dialog->Rows()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_EQ(dialog->RowPicker()->GetText(), "");  // two different counter-accounts
+  Pick(dialog->RowPicker(), "Supermercado");
+  EXPECT_EQ(Cell(*dialog, 3, CImportRowsModel::kCounter), "Supermercado");
+
+  // The row's own choice outlives a change of the default.
+  Pick(dialog->DefaultPicker(), "Sueldo");
+  EXPECT_EQ(Cell(*dialog, 3, CImportRowsModel::kCounter), "Supermercado");
+  selection->select(dialog->Rows()->index(3, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  EXPECT_EQ(dialog->RowPicker()->GetText(), "Supermercado");
+}
+
+TEST_F(DlgImportTest, ImportWritesTheTickedRowsAndTellsTheSummary) {
+  auto dialog = Open();
+  dialog->OnImport();
+  EXPECT_EQ(prompt.told, QStringList{"Elija la cuenta del banco del extracto."});
+  EXPECT_EQ(Count(), 2);
+
+  Pick(dialog->BankPicker(), "Banco");
+  // One ticked row cannot be written: asked first; No leaves everything as it is.
+  dialog->OnImport();
+  ASSERT_EQ(prompt.asked.size(), 1);
+  EXPECT_EQ(prompt.asked[0], "1 fila marcada no se puede importar (vea la columna Estado). ¿Importar las demás?");
+  EXPECT_EQ(Count(), 2);
+  EXPECT_TRUE(dialog->isVisible());
+
+  prompt.answers = {true};
+  dialog->OnImport();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(Count(), 4);
+  EXPECT_EQ(dialog->Summary().newIds, (std::vector<std::int64_t>{3, 4}));
+  EXPECT_EQ(prompt.told.back(),
+            "2 movimientos importados, 1 omitido por estar ya en el diario, 1 rechazado.\n"
+            "Línea 7: no tiene contrapartida.");
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = 4 AND ACCOUNT_FROM = 4 AND ACCOUNT_TO = 1 AND "
+                          "ID_DATE = '2024-03-01' AND OBS = 'NOMINA'"),
+            1);
+}
+
+TEST_F(DlgImportTest, QifShowsItsOwnSettingsAndOfxNone) {
+  auto qif = Open("!Type:Bank\nD03/25/2024\nT-1.50\nPPAN\n^\n");
+  EXPECT_TRUE(qif->DateOrderBox()->isVisibleTo(qif.get()));
+  EXPECT_EQ(qif->DateOrderBox()->currentText(), "Mes/día");
+  EXPECT_FALSE(qif->DelimiterBox()->isVisibleTo(qif.get()));
+  ASSERT_EQ(qif->Rows()->rowCount(), 1);
+  qif->DateOrderBox()->setCurrentText("Día/mes");
+  EXPECT_EQ(qif->MessageLabel()->text(), "Línea 2: «03/25/2024» no es una fecha válida.");
+
+  auto ofx = Open("OFXHEADER:100\n\n<OFX><STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240305<TRNAMT>-1.00<FITID>1"
+                  "<NAME>PAN</STMTTRN></OFX>\n");
+  EXPECT_FALSE(ofx->EncodingBox()->isVisibleTo(ofx.get()));
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include <QApplication>
+#include <QTimer>
+#include <fstream>
+
+#include "import/ui/dlg_import.h"
+#include "page_fixture.h"
+#include "picker/ui/tree_combo_box.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using ImportButtonTest = PageTest;
+
+TEST_F(ImportButtonTest, StandsAfterTheThreeButtonsOfThePage) {
+  OpenPage();
+  EXPECT_EQ(page->ImportButton()->text(), "Importar…");
+  const QRect remove = page->DeleteButton()->geometry();
+  const QRect import = page->ImportButton()->geometry();
+  EXPECT_EQ(import.top(), remove.top());
+  EXPECT_EQ(import.size(), remove.size());
+  EXPECT_GT(import.left(), remove.right());
+  EXPECT_EQ(page->NewButton()->text(), "Nuevo");
+  EXPECT_EQ(page->ModifyButton()->text(), "Modificar");
+  EXPECT_EQ(page->DeleteButton()->text(), "Eliminar");
+}
+
+TEST_F(ImportButtonTest, ImportedRowsJoinTheListAtItsEnd) {
+  AddTransaction(1, "2024-01-10", 2, 1, "20.00", "RETIRADA");
+  TempDir dir;
+  const std::string path = dir.file("extracto.csv");
+  std::ofstream(path) << "Fecha;Concepto;Importe\n05/03/2024;RETIRADA;-20,00\n04/03/2024;RETIRADA;-30,00\n";
+  OpenPage();
+
+  // Cancelled: nothing happens.
+  page->ImportButton()->click();
+  ASSERT_EQ(prompt.openChoosers.size(), 1u);
+  EXPECT_EQ(prompt.openChoosers[0].title, "Importar extracto bancario");
+  EXPECT_EQ(Grid().GetRowCount(), 2);
+
+  prompt.openFiles = {QString::fromStdString(path)};
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<CDlgImport*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->BankPicker()->SelectByName("Banco");
+    dialog->BankPicker()->SetText("Banco");
+    dialog->OnImport();
+  });
+  page->ImportButton()->click();
+  EXPECT_EQ(Count(), 3);
+  ASSERT_EQ(Grid().GetRowCount(), 4);
+  EXPECT_EQ(Cell(3, 0), "2024-03-04");
+  EXPECT_EQ(Cell(3, 1), "Banco");
+  EXPECT_EQ(Cell(3, 2), "Caja");
+  EXPECT_EQ(Cell(3, 3), "   30,00");
+  EXPECT_EQ(Grid().GetSelectedRow(), 3);
+  EXPECT_EQ(prompt.told.back(), "2 movimientos importados, 0 omitidos por estar ya en el diario, 0 rechazados.");
+}
+
+TEST_F(ImportButtonTest, AFileThatCannotBeReadIsTold) {
+  OpenPage();
+  prompt.openFiles = {"/no/hay/extracto.csv"};
+  page->ImportButton()->click();
+  EXPECT_EQ(prompt.told, QStringList{"El archivo «/no/hay/extracto.csv» no existe."});
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
