@@ -77,6 +77,7 @@ void CppSQLite3DB::openWithFlags(const std::string& path, int flags) {
 }
 
 void CppSQLite3DB::close() {
+  m_readOnlyReason.clear();
   if (m_db == nullptr) return;
   sqlite3_close_v2(m_db);
   m_db = nullptr;

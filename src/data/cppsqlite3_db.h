@@ -63,6 +63,11 @@ class CppSQLite3DB {
   TextEncoding encoding() const noexcept { return m_encoding; }
   void setEncoding(TextEncoding encoding) noexcept { m_encoding = encoding; }
 
+  // Why the file cannot be written through this connection, as a sentence for
+  // the user; empty when it can. Decided when the program opens its file.
+  const std::string& readOnlyReason() const noexcept { return m_readOnlyReason; }
+  void setReadOnlyReason(std::string reason) { m_readOnlyReason = std::move(reason); }
+
   // True while an explicit transaction is open on the connection.
   bool inTransaction() const;
 
@@ -95,5 +100,6 @@ class CppSQLite3DB {
   LockWait m_lockWait;
   TextEncoding m_encoding = TextEncoding::Utf8;
   RowChangeSink* m_changeSink = nullptr;
+  std::string m_readOnlyReason;
   std::function<void()> m_beforeFirstWrite;
 };

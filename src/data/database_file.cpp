@@ -183,10 +183,24 @@ void OpenDatabase(CppSQLite3DB& db, const std::string& path) {
     bool complete = true;
     for (const Table table : kTables) complete = complete && TableExists(db, table);
     if (!complete) CreateMissingTables(db, false);
+    db.setReadOnlyReason(ReadOnlyReason(db, path));
   } catch (const CppSQLite3Exception& e) {
     db.close();
     FailWithPath(path, e);
   }
+}
+
+std::string ReadOnlyReason(CppSQLite3DB& db, const std::string& path) {
+  static constexpr const char* kOutcome =
+      ": puede ver sus datos, pero no cambiarlos. Para poder guardar, dele permiso de escritura y vuelva a abrir "
+      "Dunro.";
+  if (sqlite3_db_readonly(db.handle(), "main") == 1 || ::access(path.c_str(), W_OK) != 0)
+    return "El archivo de datos «" + path + "» es de solo lectura" + kOutcome;
+  const fs::path folder = fs::absolute(fs::path(path)).parent_path();
+  if (::access(folder.c_str(), W_OK) != 0)
+    return "La carpeta «" + folder.string() + "» del archivo de datos es de solo lectura, y cada cambio necesita "
+           "escribir en ella" + kOutcome;
+  return {};
 }
 
 void OpenDatabaseReadOnly(CppSQLite3DB& db, const std::string& path) {

@@ -39,6 +39,12 @@ std::string GetDatabasePath(const DatabaseLocation& location);
 // be read or is not an SQLite database; such a file is never written to.
 void OpenDatabase(CppSQLite3DB& db, const std::string& path);
 
+// Why the program cannot save into the open file at `path`, as a Spanish
+// sentence; empty when it can: the file is read-only (its permissions, a
+// read-only disk), or its folder is, where every save needs room for its
+// journal. OpenDatabase keeps it in the connection (readOnlyReason).
+std::string ReadOnlyReason(CppSQLite3DB& db, const std::string& path);
+
 // Opens an existing database for reading only (the command-line tool): never
 // creates, completes or writes the file. Decides its text encoding as
 // OpenDatabase does. Throws CppSQLite3Exception, with the path in its message,

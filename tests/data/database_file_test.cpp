@@ -15,6 +15,7 @@
 #include "data/database_file.h"
 #include "data/schema.h"
 #include "support/temp_dir.h"
+#include "support/unwritable.h"
 
 namespace fs = std::filesystem;
 
@@ -304,6 +305,44 @@ TEST_F(OpenDatabaseTest, AnSQLiteFileWithNoTablesAtAllGetsAllThree) {
   std::vector<std::string> expected = {"CREATE TABLE OTHER (X)"};
   expected.insert(expected.end(), kThreeTables.begin(), kThreeTables.end());
   EXPECT_EQ(Schema(db), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// A file the program cannot save into is said when it is opened, not found out
+// at the first save.
+TEST_F(OpenDatabaseTest, AFileOrFolderThatCannotBeWrittenIsSaidWhenOpened) {
+  const std::string folder = dir.file("datos");
+  fs::create_directory(folder);
+  const std::string inFolder = folder + "/Dunro.db";
+  for (const std::string& file : {path, inFolder}) {
+    CppSQLite3DB maker;
+    OpenDatabase(maker, file);
+    EXPECT_EQ(maker.readOnlyReason(), "") << file;
+  }
+  const struct {
+    const char* what;
+    std::string unwritable;  // empty: the file is fine, the connection reads only
+    std::string file;
+    std::string expectedStart;
+  } cases[] = {
+      {"file", path, path, "El archivo de datos «" + path + "» es de solo lectura: puede ver sus datos"},
+      {"folder", folder, inFolder, "La carpeta «" + folder + "» del archivo de datos es de solo lectura"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedUnwritable unwritable(c.unwritable);
+    if (!unwritable.Made()) continue;  // nothing here can stop this process writing
+    CppSQLite3DB opened;
+    OpenDatabase(opened, c.file);
+    EXPECT_TRUE(opened.readOnlyReason().starts_with(c.expectedStart)) << opened.readOnlyReason();
+    EXPECT_EQ(opened.execScalar("SELECT COUNT(*) FROM DUNRO"), 0);  // still read
+  }
+  CppSQLite3DB reader;
+  reader.openReadOnly(path);
+  EXPECT_TRUE(ReadOnlyReason(reader, path).starts_with("El archivo de datos «" + path + "» es de solo lectura"));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/hotkey_field.h"
 #include "widgets/ui/qt_text.h"
+#include "widgets/ui/read_only_notice.h"
 #include "widgets/ui/user_prompt.h"
 
 std::int64_t AccountIdOf(const QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toLongLong(); }
@@ -134,6 +135,7 @@ void CDlgTree::OnSelectionChanged() {
 void CDlgTree::RunEditor(CDlgAccountAdd& editor) { editor.exec(); }
 
 void CDlgTree::OnNewAccount() {
+  if (RefusedAsReadOnly(this, m_db)) return;
   GuardedAction(this, [&] {
     m_bModify = 0;
     const QTreeWidgetItem* item = SelectedItem();
@@ -144,6 +146,7 @@ void CDlgTree::OnNewAccount() {
 }
 
 void CDlgTree::OnModifyAccount() {
+  if (RefusedAsReadOnly(this, m_db)) return;
   GuardedAction(this, [&] {
     const QTreeWidgetItem* item = SelectedItem();
     if (item == nullptr) {
@@ -166,6 +169,7 @@ void CDlgTree::OnModifyAccount() {
 // Deletes the selected account's whole branch with its transactions, all or
 // nothing; the tree and the flag change only once the database has.
 void CDlgTree::OnDeleteAccount() {
+  if (RefusedAsReadOnly(this, m_db)) return;
   GuardedAction(this, [&] {
     QTreeWidgetItem* item = SelectedItem();
     if (item == nullptr) {

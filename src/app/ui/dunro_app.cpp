@@ -29,6 +29,8 @@ int CDunroApp::Run() {
   const CommandLine commandLine = ParseCommandLine(m_arguments);
   const std::string why = PrepareDatabase(m_db, commandLine);
   if (!why.empty()) return Fail(why);
+  // Said at once, not at the first save, so nobody types entries in vain.
+  if (!m_db.readOnlyReason().empty()) Prompt().Tell(nullptr, FromUtf8(m_db.readOnlyReason()));
   StartCopy();
   const CLockWaitIndicator lockWait(m_db);
 

@@ -17,6 +17,7 @@
 #include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
+#include "widgets/ui/read_only_notice.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ void CDlgCurrencies::ReloadAfterChange() {
 }
 
 void CDlgCurrencies::OnNewCurrency() {
+  if (RefusedAsReadOnly(this, m_db)) return;
   GuardedAction(this, [&] {
     RunEditor(kNewMode, 0);
     ReloadAfterChange();
@@ -129,6 +131,7 @@ void CDlgCurrencies::OnNewCurrency() {
 }
 
 void CDlgCurrencies::OnModifyCurrency() {
+  if (RefusedAsReadOnly(this, m_db)) return;
   GuardedAction(this, [&] {
     if (!HasSelection()) {
       Prompt().Tell(this, Tr(ids::kNoRowSelected));
@@ -142,6 +145,7 @@ void CDlgCurrencies::OnModifyCurrency() {
 }
 
 void CDlgCurrencies::OnDeleteCurrency() {
+  if (RefusedAsReadOnly(this, m_db)) return;
   GuardedAction(this, [&] {
     if (!HasSelection()) {
       Prompt().Tell(this, Tr(ids::kNoRowSelected));

@@ -21,6 +21,7 @@
 #include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
+#include "widgets/ui/read_only_notice.h"
 #include "widgets/ui/user_prompt.h"
 
 namespace {
@@ -211,6 +212,7 @@ void CDunroDlg::RebuildFilterFromGrid() {
 }
 
 void CDunroDlg::OnNew() {
+  if (RefusedAsReadOnly(this, m_db)) return;
   GuardedAction(this, [&] {
     if (!m_bEditorCreated) {
       CreateEditor();
@@ -226,6 +228,7 @@ void CDunroDlg::OnNew() {
 }
 
 void CDunroDlg::OnModify() {
+  if (RefusedAsReadOnly(this, m_db)) return;
   if (!IsDataRow(m_nSelRow, m_grid->GetRowCount())) {
     Prompt().Tell(this, Tr(ids::kNoRowSelected));
     return;
@@ -263,6 +266,7 @@ void CDunroDlg::OnImport() {
 }
 
 void CDunroDlg::OnDelete() {
+  if (RefusedAsReadOnly(this, m_db)) return;
   if (!IsDataRow(m_nSelRow, m_grid->GetRowCount())) {
     Prompt().Tell(this, Tr(ids::kNoRowSelected));
     return;

@@ -15,6 +15,7 @@
 #include "data/database_file.h"
 #include "data/number_separators.h"
 #include "support/temp_dir.h"
+#include "support/unwritable.h"
 #include "support/ui/recording_prompt.h"
 
 namespace {
@@ -164,6 +165,25 @@ TEST_F(DunroAppTest, ACopyThatCannotBeMadeIsToldOnceAndTheProgramGoesOn) {
   EXPECT_EQ(status, 0);
   ASSERT_EQ(m_prompt.told.size(), 1);
   EXPECT_TRUE(m_prompt.told[0].startsWith(QStringLiteral("No se ha podido hacer la copia automática"))) << m_prompt.told[0].toStdString();
+  EXPECT_EQ(pages.created.size(), 4u);
+}
+
+// A file that cannot be written is said before the window opens; the program
+// still runs on it.
+TEST_F(DunroAppTest, AReadOnlyFileIsSaidAtStartAndTheWindowStillRuns) {
+  const std::string path = m_dir.file("Dunro.db");
+  MakeDataFile(path);
+  const ScopedUnwritable unwritable(path);
+  if (!unwritable.Made()) GTEST_SKIP() << "nothing here can stop this process writing";
+  FakePages pages;
+  bool shown = false;
+  CloseMainWindowSoon(&shown);
+  EXPECT_EQ(Run({"/opt/dunro/dunro", "--db", path}, &pages), 0);
+  EXPECT_TRUE(shown);
+  ASSERT_EQ(m_prompt.told.size(), 1);
+  EXPECT_TRUE(m_prompt.told[0].startsWith(QString::fromStdString("El archivo de datos «" + path +
+                                                                  "» es de solo lectura: puede ver sus datos")))
+      << m_prompt.told[0].toStdString();
   EXPECT_EQ(pages.created.size(), 4u);
 }
 

@@ -228,4 +228,23 @@ TEST_F(PageTest, TheMainWindowBehindTheEditorIsNotClosedAndBringsTheEditorBack) 
   EXPECT_TRUE(main.close());
 }
 
+// A file that cannot be written says so before an editor opens on entries that
+// could never be saved.
+TEST_F(PageTest, WritingButtonsOfAReadOnlyFileSaySoAndOpenNothing) {
+  AddTransaction(1, "2024-03-01", 1, 2, "5", "uno");
+  OpenPage();
+  db.setReadOnlyReason("El archivo de datos es de solo lectura.");
+  Grid().SelectRow(1);
+  for (QPushButton* button : {page->NewButton(), page->ModifyButton(), page->DeleteButton()}) {
+    SCOPED_TRACE(button->text().toStdString());
+    prompt.told.clear();
+    prompt.answers = {true};
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(prompt.told, QStringList{"El archivo de datos es de solo lectura."});
+    EXPECT_TRUE(prompt.asked.isEmpty());
+    EXPECT_EQ(page->Editor(), nullptr);
+  }
+  EXPECT_EQ(Count(), 1);
+}
+
 }  // namespace
