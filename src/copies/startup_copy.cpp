@@ -11,6 +11,7 @@
 
 #include "copies/copy_pruning.h"
 #include "copies/same_content.h"
+#include "data/cppsqlite3_db.h"
 
 namespace fs = std::filesystem;
 
@@ -223,4 +224,16 @@ CopyOutcome StartupCopy::Wait() {
     if (m_thread.joinable()) m_thread.join();
   });
   return m_outcome;
+}
+
+std::shared_ptr<StartupCopy> StartCopyBeforeFirstWrite(CppSQLite3DB& db, const DatabaseLocation& location,
+                                                       StartupCopy::Done done) {
+  const char* file = db.isOpen() ? sqlite3_db_filename(db.handle(), "main") : nullptr;
+  if (file == nullptr || *file == '\0') return nullptr;
+  const std::string path = file;
+  auto copy = std::make_shared<StartupCopy>(path, CopyFoldersFor(path, location), CopyStamp::Now(), std::move(done));
+  db.setBeforeFirstWrite([weak = std::weak_ptr<StartupCopy>(copy)] {
+    if (const std::shared_ptr<StartupCopy> running = weak.lock()) running->Wait();
+  });
+  return copy;
 }

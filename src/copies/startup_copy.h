@@ -2,12 +2,16 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "copies/copy_folder.h"
 #include "copies/copy_name.h"
+
+class CppSQLite3DB;
+struct DatabaseLocation;
 
 // What the copy at start-up did.
 struct CopyOutcome {
@@ -59,3 +63,11 @@ class StartupCopy {
   CopyOutcome m_outcome;
   std::thread m_thread;
 };
+
+// Starts the copy of the file open on `db` as the program does at start-up,
+// with the copy folders of `location` and the time now, and makes the first
+// write on `db` wait until the copy has ended. None for a database that is no
+// file. The copy stops and ends when the last owner lets it go; a write after
+// that waits for nothing.
+std::shared_ptr<StartupCopy> StartCopyBeforeFirstWrite(CppSQLite3DB& db, const DatabaseLocation& location,
+                                                       StartupCopy::Done done);

@@ -92,15 +92,15 @@ TEST_F(StartupCopyTest, CopyHoldsTheFileAsItWasBeforeTheRunsFirstWrite) {
 
   CppSQLite3DB db;
   OpenDatabase(db, path);
-  StartupCopy copy(path, Folders(), kMonday, nullptr);
-  db.setBeforeFirstWrite([&] { copy.Wait(); });
+  const std::shared_ptr<StartupCopy> copy = StartCopyBeforeFirstWrite(db, Location(), nullptr);
+  ASSERT_TRUE(copy);
   // A small write at once, as fast as it can come after the start.
   db.execDML("UPDATE DUNRO SET OBS = 'cambiado' WHERE ID = 1");
   db.execDML("DELETE FROM DUNRO WHERE ID > 10");
 
-  const CopyOutcome outcome = copy.Wait();
+  const CopyOutcome outcome = copy->Wait();
   ASSERT_EQ(outcome.result, CopyOutcome::Result::Made) << outcome.message;
-  EXPECT_EQ(outcome.copyPath, copies + "/Dunro_2024-03-04_09-00-00.db");
+  EXPECT_EQ(fs::path(outcome.copyPath).parent_path().string(), copies);
   EXPECT_EQ(RowsOfFile(outcome.copyPath), before);
   EXPECT_EQ(AllRows(db).size(), before.size() - 30000 + 9);
 }

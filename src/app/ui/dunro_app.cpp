@@ -1,7 +1,5 @@
 #include "app/ui/dunro_app.h"
 
-#include <sqlite3.h>
-
 #include <QApplication>
 #include <QSystemTrayIcon>
 #include <iostream>
@@ -20,10 +18,7 @@
 CDunroApp::CDunroApp(std::vector<std::string> arguments, PagesFactory makePages)
     : m_arguments(std::move(arguments)), m_makePages(std::move(makePages)) {}
 
-CDunroApp::~CDunroApp() {
-  m_db.setBeforeFirstWrite({});
-  m_copy.reset();
-}
+CDunroApp::~CDunroApp() { m_copy.reset(); }
 
 int CDunroApp::Run() {
   const CommandLine commandLine = ParseCommandLine(m_arguments);
@@ -48,17 +43,11 @@ int CDunroApp::Run() {
 // write of the run does, so the copy always holds the file as it was before the
 // run changed anything. A failure is told once the window's loop runs.
 void CDunroApp::StartCopy() {
-  const char* file = sqlite3_db_filename(m_db.handle(), "main");
-  if (file == nullptr || *file == '\0') return;
-  const std::string path = file;
-  m_copy = std::make_unique<StartupCopy>(
-      path, CopyFoldersFor(path, CurrentDatabaseLocation(std::nullopt)), CopyStamp::Now(),
-      [](const CopyOutcome& outcome) {
-        if (outcome.result != CopyOutcome::Result::Failed) return;
-        QMetaObject::invokeMethod(
-            qApp, [text = outcome.message] { Prompt().Tell(nullptr, FromUtf8(text)); }, Qt::QueuedConnection);
-      });
-  m_db.setBeforeFirstWrite([copy = m_copy.get()] { copy->Wait(); });
+  m_copy = StartCopyBeforeFirstWrite(m_db, CurrentDatabaseLocation(std::nullopt), [](const CopyOutcome& outcome) {
+    if (outcome.result != CopyOutcome::Result::Failed) return;
+    QMetaObject::invokeMethod(
+        qApp, [text = outcome.message] { Prompt().Tell(nullptr, FromUtf8(text)); }, Qt::QueuedConnection);
+  });
 }
 
 // Returns 1; tells the user why start-up stops, in a message box and on stderr.

@@ -42,5 +42,5 @@ class CDunroApp {
   PagesFactory m_makePages;
   std::optional<bool> m_trayAvailable;
   // Ends (stopped if need be) before the connection closes.
-  std::unique_ptr<StartupCopy> m_copy;
+  std::shared_ptr<StartupCopy> m_copy;
 };
