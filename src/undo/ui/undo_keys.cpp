@@ -24,17 +24,13 @@ template <typename Step>
 void CUndoKeys::Run(Step step) {
   GuardedAction(&m_window, [&] {
     const UndoOutcome outcome = step();
-    switch (outcome.result) {
-      case UndoOutcome::Result::Nothing:
-        QApplication::beep();
-        return;
-      case UndoOutcome::Result::Refused:
-        Prompt().Tell(&m_window, FromUtf8(outcome.message));
-        break;
-      case UndoOutcome::Result::Done:
-        break;
+    if (outcome.result == UndoOutcome::Result::Nothing) {
+      QApplication::beep();
+      return;
     }
+    // A refusal is read over the rows as they are now.
     if (m_show) m_show(outcome.change);
+    if (outcome.result == UndoOutcome::Result::Refused) Prompt().Tell(&m_window, FromUtf8(outcome.message));
   });
 }
 
