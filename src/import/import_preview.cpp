@@ -5,27 +5,47 @@
 #include <string>
 #include <unordered_map>
 
+#include <sqlite3.h>
+
 #include "data/cppsqlite3_db.h"
+#include "data/cppsqlite3_exception.h"
+#include "data/text_encoding.h"
 #include "transactions/account_cache.h"
 #include "transactions/upper_case.h"
 
 namespace {
 
-std::string DuplicateKey(std::string_view date, std::int64_t cents) {
-  std::string key(date);
-  key += '|';
-  key += std::to_string(cents);
-  return key;
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Appends `text` with runs of blanks made one and none at the ends, ASCII
+// letters in upper case; false, leaving `out` unfinished, at the first byte
+// that is not ASCII.
+bool NormaliseAscii(std::string_view text, std::string& out) {
+  out.clear();
+  bool blank = false;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+    if (IsBlank(c)) {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return true;
 }
 
-// Upper case with runs of blanks made one and none at the ends.
+// Upper case with runs of blanks made one and none at the ends. Most remarks
+// are ASCII, and a journal may hold a million of them: those take one pass.
 void NormaliseInto(std::string_view text, std::string& folded, std::string& out) {
+  if (NormaliseAscii(text, out)) return;
   folded.clear();
   AppendUpperCaseUtf8(text, folded);
   out.clear();
   bool blank = false;
   for (char c : folded) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+    if (IsBlank(c)) {
       blank = !out.empty();
       continue;
     }
@@ -35,6 +55,54 @@ void NormaliseInto(std::string_view text, std::string& folded, std::string& out)
   }
 }
 
+std::string DuplicateKey(std::string_view date, std::int64_t cents) {
+  std::string key(date);
+  key += '|';
+  key += std::to_string(cents);
+  return key;
+}
+
+// A plain cursor for the one pass over a journal that may hold a million rows:
+// each column is asked for once, with no NULL test in front (a NULL reads as 0
+// or the empty text all the same), which halves the cost of the pass.
+class JournalCursor {
+ public:
+  JournalCursor(CppSQLite3DB& db, const char* sql) : m_db(db.handle()), m_encoding(db.encoding()) {
+    if (m_db == nullptr) throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, "Database not open");
+    const int rc = sqlite3_prepare_v2(m_db, sql, -1, &m_statement, nullptr);
+    if (rc != SQLITE_OK) Fail(rc);
+  }
+  ~JournalCursor() { sqlite3_finalize(m_statement); }
+  JournalCursor(const JournalCursor&) = delete;
+  JournalCursor& operator=(const JournalCursor&) = delete;
+
+  // Moves to the next row; false at the end. Throws CppSQLite3Exception.
+  bool Next() {
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) Fail(rc);
+    return false;
+  }
+  std::int64_t Int(int column) const { return sqlite3_column_int64(m_statement, column); }
+  double Real(int column) const { return sqlite3_column_double(m_statement, column); }
+  // The text in UTF-8; `scratch` holds it when the file's encoding needs converting.
+  std::string_view Text(int column, std::string& scratch) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    if (text == nullptr) return {};
+    const std::string_view raw(text, static_cast<size_t>(sqlite3_column_bytes(m_statement, column)));
+    if (m_encoding != TextEncoding::Windows1252 || IsAscii(raw)) return raw;
+    scratch = Windows1252ToUtf8(raw);
+    return scratch;
+  }
+
+ private:
+  [[noreturn]] void Fail(int rc) { throw CppSQLite3Exception(rc, sqlite3_errmsg(m_db)); }
+
+  sqlite3* m_db;
+  TextEncoding m_encoding;
+  sqlite3_stmt* m_statement = nullptr;
+};
+
 struct LatestUse {
   std::string date;
   std::int64_t id = 0;
@@ -42,84 +110,126 @@ struct LatestUse {
   std::int64_t to = 0;
 };
 
-bool Later(const LatestUse& a, const std::string& date, std::int64_t id) {
-  return date > a.date || (date == a.date && id > a.id);
-}
+// What the journal holds for a statement, gathered in one pass over DUNRO: the
+// bank account's transactions by date and signed amount, and for every
+// description of the statement its latest transaction.
+class JournalMatch {
+ public:
+  JournalMatch(const std::vector<StatementRow>& rows, std::int64_t bank, bool duplicates, bool proposals)
+      : m_rows(rows), m_bank(bank), m_duplicates(duplicates && bank != 0 && !rows.empty()) {
+    if (m_duplicates) {
+      const auto [first, last] = std::minmax_element(
+          rows.begin(), rows.end(), [](const StatementRow& a, const StatementRow& b) { return a.date < b.date; });
+      m_firstDate = first->date;
+      m_lastDate = last->date;
+    }
+    if (proposals) {
+      for (const StatementRow& row : rows) {
+        NormaliseInto(row.description, m_folded, m_key);
+        if (m_key.empty()) continue;
+        m_latest.try_emplace(m_key);
+        if (m_keyLengths.size() <= m_key.size()) m_keyLengths.resize(m_key.size() + 1, false);
+        m_keyLengths[m_key.size()] = true;
+      }
+    }
+  }
+
+  // Throws CppSQLite3Exception.
+  void Scan(CppSQLite3DB& db) {
+    if (!m_duplicates && m_latest.empty()) return;
+    // The columns every row needs first; SQLite reads the others only when asked.
+    JournalCursor cursor(db, "SELECT ACCOUNT_FROM, ACCOUNT_TO, OBS, ID, ID_DATE, AMOUNT FROM DUNRO");
+    while (cursor.Next()) {
+      const std::int64_t from = cursor.Int(0);
+      const std::int64_t to = cursor.Int(1);
+      if (m_duplicates && (from == m_bank || to == m_bank)) CountInBank(cursor, from);
+      if (!m_latest.empty()) NoteRemark(cursor, from, to);
+    }
+  }
+
+  // Duplicates one for one: k transactions mark at most the first k equal rows.
+  std::vector<bool> Duplicates() {
+    std::vector<bool> duplicate(m_rows.size(), false);
+    for (size_t i = 0; i < m_rows.size() && m_duplicates; ++i) {
+      const auto found = m_inBank.find(DuplicateKey(m_rows[i].date, m_rows[i].cents));
+      if (found == m_inBank.end() || found->second == 0) continue;
+      --found->second;
+      duplicate[i] = true;
+    }
+    return duplicate;
+  }
+
+  std::vector<std::int64_t> Proposals(const CAccountCache& accounts) {
+    std::vector<std::int64_t> proposals(m_rows.size(), 0);
+    for (size_t i = 0; i < m_rows.size() && !m_latest.empty(); ++i) {
+      NormaliseInto(m_rows[i].description, m_folded, m_key);
+      const auto found = m_latest.find(m_key);
+      if (found == m_latest.end() || found->second.id == 0) continue;
+      const LatestUse& use = found->second;
+      std::int64_t counter;
+      if (use.from == m_bank) counter = use.to;
+      else if (use.to == m_bank) counter = use.from;
+      else counter = m_rows[i].cents < 0 ? use.to : use.from;
+      if (counter != 0 && counter != m_bank && accounts.Find(counter) != nullptr) proposals[i] = counter;
+    }
+    return proposals;
+  }
+
+ private:
+  void CountInBank(const JournalCursor& cursor, std::int64_t from) {
+    const std::string_view date = cursor.Text(4, m_scratch);
+    if (date < m_firstDate || date > m_lastDate) return;
+    const std::int64_t cents = std::llround(cursor.Real(5) * 100.0);
+    ++m_inBank[DuplicateKey(date, from == m_bank ? -cents : cents)];
+  }
+
+  void NoteRemark(const JournalCursor& cursor, std::int64_t from, std::int64_t to) {
+    NormaliseInto(cursor.Text(2, m_scratch), m_folded, m_key);
+    // Most remarks already differ in length from every description.
+    if (m_key.size() >= m_keyLengths.size() || !m_keyLengths[m_key.size()]) return;
+    const auto found = m_latest.find(m_key);
+    if (found == m_latest.end()) return;
+    std::string date(cursor.Text(4, m_scratch));
+    const std::int64_t id = cursor.Int(3);
+    LatestUse& use = found->second;
+    if (use.id != 0 && (date < use.date || (date == use.date && id < use.id))) return;
+    use = {std::move(date), id, from, to};
+  }
+
+  const std::vector<StatementRow>& m_rows;
+  std::int64_t m_bank;
+  bool m_duplicates;
+  std::string m_firstDate;
+  std::string m_lastDate;
+  std::unordered_map<std::string, int> m_inBank;
+  std::unordered_map<std::string, LatestUse> m_latest;
+  std::vector<bool> m_keyLengths;  // [n]: some description's key has n bytes
+  std::string m_folded;
+  std::string m_key;
+  std::string m_scratch;
+};
 
 }  // namespace
 
 std::vector<bool> MarkDuplicates(CppSQLite3DB& db, const std::vector<StatementRow>& rows, std::int64_t bankAccount) {
-  std::vector<bool> duplicate(rows.size(), false);
-  if (bankAccount == 0 || rows.empty()) return duplicate;
-  const auto [first, last] = std::minmax_element(rows.begin(), rows.end(), [](const StatementRow& a,
-                                                                              const StatementRow& b) {
-    return a.date < b.date;
-  });
-  const std::string bank = std::to_string(bankAccount);
-  std::unordered_map<std::string, int> inJournal;
-  CppSQLite3Query query = db.execQuery(
-      "SELECT ID_DATE, ACCOUNT_FROM, AMOUNT FROM DUNRO WHERE (ACCOUNT_FROM = " + bank + " OR ACCOUNT_TO = " + bank +
-          ") AND ID_DATE >= ? AND ID_DATE <= ?",
-      {first->date, last->date});
-  for (; !query.eof(); query.nextRow()) {
-    const std::int64_t cents = std::llround(query.getFloatField(2) * 100.0);
-    const bool leaves = query.getInt64Field(1) == bankAccount;
-    ++inJournal[DuplicateKey(query.getStringField(0), leaves ? -cents : cents)];
-  }
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const auto found = inJournal.find(DuplicateKey(rows[i].date, rows[i].cents));
-    if (found == inJournal.end() || found->second == 0) continue;
-    --found->second;
-    duplicate[i] = true;
-  }
-  return duplicate;
+  JournalMatch match(rows, bankAccount, true, false);
+  match.Scan(db);
+  return match.Duplicates();
 }
 
 std::vector<std::int64_t> ProposeCounterAccounts(CppSQLite3DB& db, const CAccountCache& accounts,
                                                  const std::vector<StatementRow>& rows, std::int64_t bankAccount) {
-  std::string folded;
-  std::string key;
-  std::unordered_map<std::string, LatestUse> latest;
-  for (const StatementRow& row : rows) {
-    NormaliseInto(row.description, folded, key);
-    if (!key.empty()) latest.try_emplace(key);
-  }
-  std::vector<std::int64_t> proposals(rows.size(), 0);
-  if (latest.empty()) return proposals;
-
-  // Every transaction is looked at once; only remarks that some row shares are kept.
-  CppSQLite3Query query = db.execQuery("SELECT OBS, ID_DATE, ID, ACCOUNT_FROM, ACCOUNT_TO FROM DUNRO");
-  for (; !query.eof(); query.nextRow()) {
-    NormaliseInto(query.getStringField(0), folded, key);
-    const auto found = latest.find(key);
-    if (found == latest.end()) continue;
-    std::string date = query.getStringField(1);
-    const std::int64_t id = query.getInt64Field(2);
-    if (found->second.id != 0 && !Later(found->second, date, id)) continue;
-    found->second = {std::move(date), id, query.getInt64Field(3), query.getInt64Field(4)};
-  }
-
-  const auto exists = [&](std::int64_t id) {
-    return id != 0 && id != bankAccount && accounts.Find(id) != nullptr;
-  };
-  for (size_t i = 0; i < rows.size(); ++i) {
-    NormaliseInto(rows[i].description, folded, key);
-    const auto found = latest.find(key);
-    if (found == latest.end() || found->second.id == 0) continue;
-    const LatestUse& use = found->second;
-    std::int64_t counter;
-    if (use.from == bankAccount) counter = use.to;
-    else if (use.to == bankAccount) counter = use.from;
-    else counter = rows[i].cents < 0 ? use.to : use.from;
-    if (exists(counter)) proposals[i] = counter;
-  }
-  return proposals;
+  JournalMatch match(rows, bankAccount, false, true);
+  match.Scan(db);
+  return match.Proposals(accounts);
 }
 
 std::vector<ImportCandidate> PreviewImport(CppSQLite3DB& db, const CAccountCache& accounts,
                                            const std::vector<StatementRow>& rows, std::int64_t bankAccount) {
-  const std::vector<bool> duplicates = MarkDuplicates(db, rows, bankAccount);
-  const std::vector<std::int64_t> proposals = ProposeCounterAccounts(db, accounts, rows, bankAccount);
+  JournalMatch match(rows, bankAccount, true, true);
+  match.Scan(db);
+  const std::vector<bool> duplicates = match.Duplicates();
+  const std::vector<std::int64_t> proposals = match.Proposals(accounts);
   std::vector<ImportCandidate> candidates;
   candidates.reserve(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) candidates.push_back({rows[i], duplicates[i], proposals[i]});

@@ -34,6 +34,6 @@ std::vector<bool> MarkDuplicates(CppSQLite3DB& db, const std::vector<StatementRo
 std::vector<std::int64_t> ProposeCounterAccounts(CppSQLite3DB& db, const CAccountCache& accounts,
                                                  const std::vector<StatementRow>& rows, std::int64_t bankAccount);
 
-// Both of the above for every row.
+// Both of the above for every row, from one pass over the journal.
 std::vector<ImportCandidate> PreviewImport(CppSQLite3DB& db, const CAccountCache& accounts,
                                            const std::vector<StatementRow>& rows, std::int64_t bankAccount);

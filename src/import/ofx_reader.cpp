@@ -204,16 +204,17 @@ int OnTransaction(const OfxTransactionData data, void* user) {
   return 0;
 }
 
-// Runs libofx on the file; false when it reports the file unreadable.
-bool ParseWithLibofx(const std::string& path, std::vector<ParsedMovement>& movements) {
+// Runs libofx on the file. Its status is not looked at: it reports every
+// departure from the OFX document type (a missing sign-on block, say) while
+// still giving every movement, and the movements are what is checked.
+void ParseWithLibofx(const std::string& path, std::vector<ParsedMovement>& movements) {
   // libofx talks on standard error unless told otherwise.
   ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = ofx_DEBUG4_msg = ofx_DEBUG5_msg = 0;
   ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg = ofx_ERROR_msg = 0;
   LibofxContextPtr context = libofx_get_new_context();
   ofx_set_transaction_cb(context, OnTransaction, &movements);
-  const int status = libofx_proc_file(context, path.c_str(), OFX);
+  libofx_proc_file(context, path.c_str(), OFX);
   libofx_free_context(context);
-  return status == 0;
 }
 
 // The movement as the tags write it; libofx adds the texts and the amount.
@@ -274,13 +275,13 @@ StatementRead ReadOfx(std::string_view bytes) {
     return read;
   }
   std::vector<ParsedMovement> parsed;
-  const bool parsedOk = ParseWithLibofx(file.path(), parsed);
+  ParseWithLibofx(file.path(), parsed);
   if (parsed.size() > scan.movements.size()) {
     read.error = StatementError{0, "El archivo OFX tiene movimientos que no son de una cuenta bancaria."};
     return read;
   }
-  if (parsed.size() < scan.movements.size() || !parsedOk) {
-    const size_t bad = std::min(parsed.size(), scan.movements.size() - 1);
+  if (parsed.size() < scan.movements.size()) {
+    const size_t bad = parsed.size();
     read.error = LineError(scan.movements[bad].line, "este movimiento no se pudo leer: el archivo OFX está dañado.");
     return read;
   }

@@ -120,6 +120,16 @@ TEST_F(ImportDb, CounterAccountComesFromTheLatestTransactionWithTheDescription) 
             std::vector<std::int64_t>{kSalary});
 }
 
+TEST_F(ImportDb, AccentedRemarksOfAWindows1252FileAreFound) {
+  db.setEncoding(TextEncoding::Windows1252);
+  AddTransaction(1, "2024-02-10", 1, 3, "3.50", "Caf\xC3\xA9 del \xC3\xA1ngel");  // stored as single bytes
+  ASSERT_EQ(db.execScalar("SELECT length(CAST(OBS AS BLOB)) FROM DUNRO"), 14);
+  const std::vector<StatementRow> rows = {Row(1, "2024-02-10", -350, "CAF\xC3\x89 DEL \xC3\x81NGEL")};
+  const std::vector<ImportCandidate> preview = PreviewImport(db, cache, rows, kBank);
+  EXPECT_TRUE(preview[0].duplicate);
+  EXPECT_EQ(preview[0].counterAccount, kGrocer);
+}
+
 TEST_F(ImportDb, WritesTickedRowsWithNewIdsInTheDirectionOfTheirSign) {
   AddTransaction(7, "2024-01-01", 4, 1, "100.00", "antes");
   const std::vector<ImportChoice> choices = {

@@ -1,0 +1,105 @@
+// The bank-statement import: a 10,000-row statement read and previewed (the
+// reader's guess, the reading, duplicates and counter-account proposals), and
+// imported in one transaction with the undo history listening, as in the program.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "data/cppsqlite3_db.h"
+#include "import/import_preview.h"
+#include "import/import_writer.h"
+#include "import/statement_reader.h"
+#include "support/big_journal.h"
+#include "support/statement_fixture.h"
+#include "transactions/account_cache.h"
+#include "undo/undo_history.h"
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kJournal = 50000;
+
+// A file (not memory): the import's commit is then the durable one the user waits for.
+std::string FreshBankFile(const char* name) {
+  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  std::filesystem::remove(path);
+  CppSQLite3DB db;
+  db.open(path);
+  statement_bench::FillBankJournal(db, kJournal);
+  return path;
+}
+
+std::vector<ImportCandidate> ReadAndPreview(CppSQLite3DB& db, const CAccountCache& accounts, const std::string& bytes,
+                                            std::int64_t bank) {
+  const StatementRead read = ReadStatement(bytes, GuessStatement(bytes));
+  if (!read.ok()) throw std::runtime_error(read.error->message);
+  return PreviewImport(db, accounts, read.rows, bank);
+}
+
+void ReadAndPreviewBench(benchmark::State& state, const std::string& bytes) {
+  static const std::string path = FreshBankFile("dunro_bench_import_preview.db");
+  CppSQLite3DB db;
+  db.open(path);
+  CAccountCache accounts;
+  accounts.Reload(db);
+  size_t duplicates = 0;
+  for (auto _ : state) {
+    const std::vector<ImportCandidate> candidates = ReadAndPreview(db, accounts, bytes, statement_bench::kBank);
+    duplicates = static_cast<size_t>(std::count_if(candidates.begin(), candidates.end(),
+                                                   [](const ImportCandidate& c) { return c.duplicate; }));
+  }
+  state.counters["duplicates"] = static_cast<double>(duplicates);
+}
+
+void BM_ImportReadAndPreviewCsv10000Rows(benchmark::State& state) {
+  ReadAndPreviewBench(state, statement_bench::Csv(kRows));
+}
+BENCHMARK(BM_ImportReadAndPreviewCsv10000Rows)->Unit(benchmark::kMillisecond);
+
+void BM_ImportReadAndPreviewQif10000Rows(benchmark::State& state) {
+  ReadAndPreviewBench(state, statement_bench::Qif(kRows));
+}
+BENCHMARK(BM_ImportReadAndPreviewQif10000Rows)->Unit(benchmark::kMillisecond);
+
+void BM_ImportReadAndPreviewOfx10000Rows(benchmark::State& state) {
+  ReadAndPreviewBench(state, statement_bench::Ofx(kRows));
+}
+BENCHMARK(BM_ImportReadAndPreviewOfx10000Rows)->Unit(benchmark::kMillisecond);
+
+// The same CSV against the million-transaction journal: the proposals read every remark.
+void BM_ImportReadAndPreviewCsv10000RowsMillionJournal(benchmark::State& state) {
+  CppSQLite3DB db;
+  db.openReadOnly(big_journal::Path());
+  CAccountCache accounts;
+  accounts.Reload(db);
+  const std::string bytes = statement_bench::Csv(kRows);
+  for (auto _ : state) benchmark::DoNotOptimize(ReadAndPreview(db, accounts, bytes, big_journal::kSubtreeRoot));
+}
+BENCHMARK(BM_ImportReadAndPreviewCsv10000RowsMillionJournal)->Unit(benchmark::kMillisecond);
+
+void BM_ImportWrite10000Rows(benchmark::State& state) {
+  static const std::string path = FreshBankFile("dunro_bench_import_write.db");
+  CppSQLite3DB db;
+  db.open(path);
+  CAccountCache accounts;
+  accounts.Reload(db);
+  std::vector<ImportChoice> choices;
+  for (const ImportCandidate& candidate : ReadAndPreview(db, accounts, statement_bench::Csv(kRows), 1))
+    choices.push_back({candidate.row, candidate.counterAccount != 0 ? candidate.counterAccount : 2, true, false});
+  for (auto _ : state) {
+    state.PauseTiming();
+    UndoHistory history;
+    db.setChangeSink(&history);
+    state.ResumeTiming();
+    const ImportSummary summary = WriteImport(db, accounts, statement_bench::kBank, choices);
+    state.PauseTiming();
+    if (summary.imported != kRows) state.SkipWithError("not every row was written");
+    db.setChangeSink(nullptr);
+    db.execDML("DELETE FROM DUNRO WHERE ID > " + std::to_string(kJournal));
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ImportWrite10000Rows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
