@@ -6,11 +6,15 @@
 #include "data/error_text.h"
 #include "data/number_separators.h"
 
+std::string DatabasePathOf(const CommandLine& commandLine) {
+  return GetDatabasePath(CurrentDatabaseLocation(commandLine.databaseFile));
+}
+
 std::string PrepareDatabase(CppSQLite3DB& db, const CommandLine& commandLine) {
   if (!commandLine.error.empty()) return commandLine.error;
   ReadLocaleSeparators();
   try {
-    const std::string path = GetDatabasePath(CurrentDatabaseLocation(commandLine.databaseFile));
+    const std::string path = DatabasePathOf(commandLine);
     OpenDatabase(db, path);
   } catch (const CppSQLite3Exception& error) {
     db.close();

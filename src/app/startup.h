@@ -6,6 +6,9 @@
 
 class CppSQLite3DB;
 
+// The data file the command line names, or the default one (GetDatabasePath).
+std::string DatabasePathOf(const CommandLine& commandLine);
+
 // Start-up up to the open database: reads the locale's number separators,
 // finds the database file (the --db file when given) and opens or creates it on
 // `db`. Returns the empty text on success, else why start-up cannot go on (the

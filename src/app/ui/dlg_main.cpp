@@ -166,6 +166,17 @@ void CDlgMain::RestoreFromTray() {
   activateWindow();
 }
 
+void CDlgMain::BringToFront() {
+  if (m_bTrayReady) {
+    RestoreFromTray();
+    return;
+  }
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
 int CDlgMain::Run() {
   // QDialog::exec() would end as soon as the window hides, and minimising hides it.
   QEventLoop loop;

@@ -37,6 +37,9 @@ class CDlgMain : public QDialog {
   // Brings the window back from the tray: from now on it may show, and it stays
   // above other windows. Nothing before the tray icon exists.
   void RestoreFromTray();
+  // Brings the window to the front for a second start on the same file: out of
+  // the tray as a restore does, or raised and activated without a tray.
+  void BringToFront();
 
   // Shows page `index` of the list: runs the refresh for the page being left and
   // remembers it.

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <iostream>
 
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "app/ui/dlg_main.h"
+#include "app/ui/single_instance.h"
 #include "copies/startup_copy.h"
 #include "data/database_file.h"
 #include "data/cppsqlite3_exception.h"
@@ -22,6 +24,14 @@ CDunroApp::~CDunroApp() { m_copy.reset(); }
 
 int CDunroApp::Run() {
   const CommandLine commandLine = ParseCommandLine(m_arguments);
+  bool askedForward = false;
+  if (commandLine.error.empty()) {
+    const std::string path = DatabasePathOf(commandLine);
+    m_instance = std::make_unique<CSingleInstance>(path, m_meetingFolder);
+    if (!m_instance->IsFirst()) return ComeForwardInstead(path);
+    // Asked while still starting (a message box may be up): the window comes forward once it exists.
+    QObject::connect(m_instance.get(), &CSingleInstance::comeForwardRequested, [&askedForward] { askedForward = true; });
+  }
   const std::string why = PrepareDatabase(m_db, commandLine);
   if (!why.empty()) return Fail(why);
   // Said at once, not at the first save, so nobody types entries in vain.
@@ -32,6 +42,11 @@ int CDunroApp::Run() {
   try {
     std::unique_ptr<CMainPages> pages = m_makePages(*this);
     CDlgMain dialog(*pages, {commandLine.text, TrayAvailable()});
+    if (m_instance) {
+      m_instance->disconnect();
+      QObject::connect(m_instance.get(), &CSingleInstance::comeForwardRequested, &dialog, &CDlgMain::BringToFront);
+      if (askedForward) QTimer::singleShot(0, &dialog, &CDlgMain::BringToFront);
+    }
     dialog.Run();
   } catch (const CppSQLite3Exception& error) {
     return Fail(DatabaseErrorText(error).Full());
@@ -48,6 +63,13 @@ void CDunroApp::StartCopy() {
     QMetaObject::invokeMethod(
         qApp, [text = outcome.message] { Prompt().Tell(nullptr, FromUtf8(text)); }, Qt::QueuedConnection);
   });
+}
+
+int CDunroApp::ComeForwardInstead(const std::string& path) {
+  if (m_instance->AskFirstToComeForward()) return 0;
+  return Fail("Dunro ya tiene abierto el archivo de datos «" + path +
+              "» en otra ventana, pero esa ventana no responde. Ciérrela, o termine ese programa, y vuelva a "
+              "intentarlo.");
 }
 
 // Returns 1; tells the user why start-up stops, in a message box and on stderr.

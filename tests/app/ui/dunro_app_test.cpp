@@ -59,14 +59,21 @@ class DunroAppTest : public ::testing::Test {
  protected:
   void TearDown() override { SetCurrentSeparators(m_separators); }
 
-  // Runs the program on `arguments` with fake pages and no tray.
-  int Run(std::vector<std::string> arguments, FakePages* pages) {
+  // Runs the program on `arguments` with fake pages and no tray (or one).
+  int Run(std::vector<std::string> arguments, FakePages* pages, bool tray = false) {
     CDunroApp app(std::move(arguments), [pages, this](CDunroApp& self) {
       m_dbOpenForPages = self.m_db.isOpen();
       return std::make_unique<Forwarding>(*pages);
     });
-    app.SetTrayAvailable(false);
+    app.SetTrayAvailable(tray);
+    app.SetMeetingFolder(m_dir.path());
     return app.Run();
+  }
+  static std::vector<CDlgMain*> MainWindows() {
+    std::vector<CDlgMain*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<CDlgMain*>(widget); dialog && dialog->isVisible()) windows.push_back(dialog);
+    return windows;
   }
 
   // Hands the calls on to pages the test keeps.
@@ -185,6 +192,44 @@ TEST_F(DunroAppTest, AReadOnlyFileIsSaidAtStartAndTheWindowStillRuns) {
                                                                   "» es de solo lectura: puede ver sus datos")))
       << m_prompt.told[0].toStdString();
   EXPECT_EQ(pages.created.size(), 4u);
+}
+
+// A second start on a file that is open (by another path to it, too) opens no
+// second window: the first comes forward, out of the tray, and the second ends
+// with 0. Another file opens a window of its own.
+TEST_F(DunroAppTest, ASecondStartOnTheSameFileBringsTheFirstForwardAndEnds) {
+  const std::string path = m_dir.file("Dunro.db");
+  MakeDataFile(path);
+  std::filesystem::create_symlink(path, m_dir.file("enlace.db"));
+  FakePages first;
+  FakePages second;
+  FakePages otherFile;
+  int secondStatus = -1;
+  int otherStatus = -1;
+  bool hiddenBefore = false;
+  bool shownAfter = false;
+  int windowsWithOtherFile = 0;
+  QTimer::singleShot(0, [&] {
+    hiddenBefore = MainWindows().empty();
+    secondStatus = Run({"/opt/dunro/dunro", "--db", m_dir.file("enlace.db")}, &second, true);
+    shownAfter = MainWindows().size() == 1;
+    QTimer::singleShot(0, [&] {
+      windowsWithOtherFile = static_cast<int>(MainWindows().size());
+      for (CDlgMain* window : MainWindows()) window->close();
+    });
+    otherStatus = Run({"/opt/dunro/dunro", "--db", m_dir.file("Otro.db")}, &otherFile, true);
+    for (CDlgMain* window : MainWindows()) window->close();
+  });
+  EXPECT_EQ(Run({"/opt/dunro/dunro", "--db", path, "MIN"}, &first, true), 0);
+
+  EXPECT_TRUE(hiddenBefore);
+  EXPECT_EQ(secondStatus, 0);
+  EXPECT_TRUE(second.created.empty());
+  EXPECT_TRUE(shownAfter);
+  EXPECT_EQ(otherStatus, 0);
+  EXPECT_EQ(otherFile.created.size(), 4u);
+  EXPECT_EQ(windowsWithOtherFile, 2);
+  EXPECT_TRUE(m_prompt.told.isEmpty()) << m_prompt.told.join("|").toStdString();
 }
 
 }  // namespace
