@@ -98,6 +98,23 @@ TEST(OfxReaderTest, BrokenFilesAreRefusedWithTheLine) {
   }
 }
 
+TEST(OfxReaderTest, AFileLibofxFindsIncompleteStillGivesItsMovements) {
+  // No sign-on block: libofx reports the file as not valid OFX, and reads it all the same.
+  const std::string bytes =
+      "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n"
+      "COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0"
+      "<SEVERITY>INFO</STATUS><STMTRS><CURDEF>EUR<BANKACCTFROM><BANKID>1<ACCTID>2<ACCTTYPE>CHECKING</BANKACCTFROM>"
+      "<BANKTRANLIST>\n"
+      "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240305<TRNAMT>-1.00<FITID>1<NAME>PAN</STMTTRN>\n"
+      "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240306<TRNAMT>-2.00<FITID>2<NAME>LECHE</STMTTRN>\n"
+      "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+  const StatementRead read = ReadOfx(bytes);
+  ASSERT_TRUE(read.ok()) << read.error->message;
+  ASSERT_EQ(read.rows.size(), 2u);
+  EXPECT_EQ(read.rows[1].description, "LECHE");
+  EXPECT_EQ(read.rows[1].cents, -200);
+}
+
 TEST(OfxReaderTest, RecognisesOfxHeadersOnly) {
   EXPECT_TRUE(LooksLikeOfx("\xEF\xBB\xBF\r\nOFXHEADER:100\n"));
   EXPECT_TRUE(LooksLikeOfx("<?xml version=\"1.0\"?>\n<?OFX OFXHEADER=\"200\" VERSION=\"211\"?>\n<OFX>"));

@@ -43,6 +43,11 @@ void ShowName(CTreeComboBox* picker, const QString& name) {
   picker->SetText(name);
 }
 
+QString& LastBank() {
+  static QString name;
+  return name;
+}
+
 QString CountText(int n, const char* one, const char* many) {
   return QString::number(n) + QStringLiteral(" ") + QString::fromUtf8(n == 1 ? one : many);
 }
@@ -60,6 +65,11 @@ CDlgImport::CDlgImport(CppSQLite3DB& db, const QString& fileName, std::string by
     xml = BuildAccountTreeXml(m_db);
   });
   for (CTreeComboBox* picker : {m_bank, m_default, m_rowCounter}) picker->LoadFromXml(xml);
+  if (AccountId(LastBank()) != 0) {
+    m_filling = true;
+    ShowName(m_bank, LastBank());
+    m_filling = false;
+  }
   if (m_options.format == StatementFormat::Csv) Split();
   FillFromOptions();
   ShowFormatControls();
@@ -68,6 +78,10 @@ CDlgImport::CDlgImport(CppSQLite3DB& db, const QString& fileName, std::string by
 }
 
 CDlgImport::~CDlgImport() = default;
+
+QString CDlgImport::LastBankAccount() { return LastBank(); }
+
+void CDlgImport::SetLastBankAccount(const QString& name) { LastBank() = name; }
 
 void CDlgImport::BuildControls() {
   auto* layout = new QVBoxLayout(this);
@@ -378,6 +392,7 @@ void CDlgImport::OnImport() {
     m_summary = WriteImport(m_db, accounts, bank, choices);
   });
   if (!written) return;
+  LastBank() = m_bank->GetText();
   Prompt().Tell(this, FromUtf8(ImportSummaryText(m_summary)));
   accept();
 }

@@ -67,6 +67,11 @@ class CDlgImport : public QDialog {
   // "Importar": checks, asks about rows that would be refused, writes.
   void OnImport();
 
+  // The bank account of the last import of this run, which the next dialog
+  // chooses at once: the next statement is usually from the same bank.
+  static QString LastBankAccount();
+  static void SetLastBankAccount(const QString& name);
+
  private:
   void BuildControls();
   QGroupBox* BuildReadingBox();

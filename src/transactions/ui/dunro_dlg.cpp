@@ -258,6 +258,7 @@ void CDunroDlg::OnModify() {
 }
 
 void CDunroDlg::OnImport() {
+  if (RefusedAsReadOnly(this, m_db)) return;
   // The imported rows join the list as new ones do, at its end.
   GuardedAction(this, [&] {
     const std::vector<std::int64_t> ids = RunStatementImport(m_db, this);

@@ -35,6 +35,7 @@ class DlgImportTest : public JournalDb {
  protected:
   void SetUp() override {
     JournalDb::SetUp();
+    CDlgImport::SetLastBankAccount({});
     AddCurrency(1, "Euro", "1");
     AddAccount({.id = 1, .name = "Banco"});
     AddAccount({.id = 2, .name = "Caja"});
@@ -184,6 +185,25 @@ TEST_F(DlgImportTest, ImportWritesTheTickedRowsAndTellsTheSummary) {
   EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = 4 AND ACCOUNT_FROM = 4 AND ACCOUNT_TO = 1 AND "
                           "ID_DATE = '2024-03-01' AND OBS = 'NOMINA'"),
             1);
+}
+
+TEST_F(DlgImportTest, TheBankOfTheLastImportIsChosenAtOnce) {
+  {
+    auto dialog = Open();
+    Pick(dialog->BankPicker(), "Banco");
+    Pick(dialog->DefaultPicker(), "Caja");
+    dialog->OnImport();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(CDlgImport::LastBankAccount(), "Banco");
+  auto next = Open();
+  EXPECT_EQ(next->BankPicker()->GetText(), "Banco");
+  // Every row of the same statement is in the journal now.
+  for (int row = 0; row < next->Rows()->rowCount(); ++row) EXPECT_FALSE(Ticked(*next, row)) << row;
+
+  // A bank account deleted since is not chosen.
+  db.execDML("DELETE FROM ACCOUNTS WHERE NAME = 'Banco'");
+  EXPECT_EQ(Open()->BankPicker()->GetText(), "");
 }
 
 TEST_F(DlgImportTest, QifShowsItsOwnSettingsAndOfxNone) {

@@ -56,6 +56,14 @@ TEST_F(ImportButtonTest, ImportedRowsJoinTheListAtItsEnd) {
   EXPECT_EQ(prompt.told.back(), "2 movimientos importados, 0 omitidos por estar ya en el diario, 0 rechazados.");
 }
 
+TEST_F(ImportButtonTest, AReadOnlyDataFileSaysSoBeforeAskingForAStatement) {
+  OpenPage();
+  db.setReadOnlyReason("El archivo de datos es de solo lectura.");
+  page->ImportButton()->click();
+  EXPECT_EQ(prompt.told, QStringList{"El archivo de datos es de solo lectura."});
+  EXPECT_TRUE(prompt.openChoosers.empty());
+}
+
 TEST_F(ImportButtonTest, AFileThatCannotBeReadIsTold) {
   OpenPage();
   prompt.openFiles = {"/no/hay/extracto.csv"};
