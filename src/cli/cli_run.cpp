@@ -312,8 +312,7 @@ int RunExportLedger(CppSQLite3DB& db, std::ostream& out, std::ostream& err) {
   return kCliOk;
 }
 
-int RunCheck(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
-  const std::vector<CheckFinding> findings = CheckDatabase(db);
+int WriteFindings(const std::vector<CheckFinding>& findings, const CommandLine& line, std::ostream& out) {
   if (line.format == CliFormat::Table) {
     // One finding per line, so scripts can count and grep them.
     for (const CheckFinding& finding : findings) out << finding.detail << '\n';
@@ -325,6 +324,10 @@ int RunCheck(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
     WriteTable(out, table, line.format);
   }
   return findings.empty() ? kCliOk : kCliFindings;
+}
+
+int RunCheck(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
+  return WriteFindings(CheckDatabase(db), line, out);
 }
 
 int RunImportPreview(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
@@ -373,7 +376,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return kCliOk;
     }
     CppSQLite3DB db;
-    OpenDatabaseReadOnly(db, path);
+    try {
+      OpenDatabaseReadOnly(db, path);
+    } catch (const InterruptedWriteError& interrupted) {
+      // Nothing else can be checked in such a file; this is what check found.
+      if (line.command == "check") return WriteFindings({{"archivo", interrupted.userText()}}, line, out);
+      throw;
+    }
     if (line.command == "stats") return RunStats(db, line, out, err);
     if (line.command == "journal") return RunJournal(db, line, out);
     if (line.command == "accounts") return RunAccounts(db, line, out, err);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -203,6 +204,22 @@ std::string ReadOnlyReason(CppSQLite3DB& db, const std::string& path) {
   return {};
 }
 
+InterruptedWriteError::InterruptedWriteError(const std::string& path)
+    : DataRefusal("El archivo de datos «" + path +
+                  "» quedó a medio escribir: un cambio se interrumpió (un corte de luz, o el programa que escribía "
+                  "se cerró de golpe) y su diario «" + path +
+                  "-journal» guarda lo necesario para deshacerlo. dunro-cli solo lee, así que no puede repararlo: "
+                  "abra el archivo una vez con dunro, que lo deja como estaba antes de ese cambio, y vuelva a "
+                  "intentarlo.") {}
+
+bool HasHotJournal(const std::string& path) {
+  static constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  std::ifstream journal(path + "-journal", std::ios::binary);
+  unsigned char header[8] = {};
+  if (!journal.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+  return std::equal(std::begin(header), std::end(header), std::begin(kJournalMagic));
+}
+
 void OpenDatabaseReadOnly(CppSQLite3DB& db, const std::string& path) {
   std::error_code error;
   if (!fs::exists(path, error)) Refuse(path, "El archivo de datos", " no existe.");
@@ -213,6 +230,10 @@ void OpenDatabaseReadOnly(CppSQLite3DB& db, const std::string& path) {
     db.setEncoding(DecideEncoding(db));
   } catch (const CppSQLite3Exception& e) {
     db.close();
+    // A journal of a writer still at work makes the read wait and fail as busy;
+    // only a journal left behind makes a reading connection fail otherwise.
+    if (e.errorCode() != SQLITE_BUSY && e.errorCode() != SQLITE_LOCKED && HasHotJournal(path))
+      throw InterruptedWriteError(path);
     FailWithPath(path, e);
   }
 }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "data/data_refusal.h"
+
 class CppSQLite3DB;
 
 inline constexpr const char* kDatabaseFileName = "Dunro.db";
@@ -45,8 +47,22 @@ void OpenDatabase(CppSQLite3DB& db, const std::string& path);
 // journal. OpenDatabase keeps it in the connection (readOnlyReason).
 std::string ReadOnlyReason(CppSQLite3DB& db, const std::string& path);
 
+// Thrown when a file cannot be read because a write to it was interrupted (a
+// power cut, a program killed while writing) and its rollback journal still
+// waits to undo that write, which a read-only connection cannot do.
+class InterruptedWriteError : public DataRefusal {
+ public:
+  explicit InterruptedWriteError(const std::string& path);
+};
+
+// True when `path`-journal holds a journal SQLite would play back: it exists
+// and begins with a journal header (a journal emptied or zeroed after a commit
+// does not count).
+bool HasHotJournal(const std::string& path);
+
 // Opens an existing database for reading only (the command-line tool): never
 // creates, completes or writes the file. Decides its text encoding as
 // OpenDatabase does. Throws CppSQLite3Exception, with the path in its message,
-// when the file does not exist, cannot be read or is not an SQLite database.
+// when the file does not exist, cannot be read or is not an SQLite database,
+// InterruptedWriteError when an interrupted write keeps it from being read.
 void OpenDatabaseReadOnly(CppSQLite3DB& db, const std::string& path);

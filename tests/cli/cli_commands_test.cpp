@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 
 #include "cli/cli_run.h"
 #include "data/cppsqlite3_db.h"
+#include "data/database_file.h"
 #include "data/number_separators.h"
 #include "data/schema.h"
 #include "hledger_shell.h"
@@ -414,6 +418,52 @@ TEST_F(CliCommandsTest, NewCommandsRefuseOptionsTheyDoNotHave) {
     EXPECT_NE(err.str().find("opción desconocida: --filter"), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
   }
+}
+
+// Leaves the file as a program killed in the middle of a write leaves it: the
+// database half written and its rollback journal beside it.
+void InterruptAWrite(const std::string& path) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    // A one-page cache spills the change into the file before any commit.
+    sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE DUNRO SET OBS = hex(randomblob(3000))", nullptr, nullptr,
+                 nullptr);
+    ::_exit(0);
+  }
+  ::waitpid(child, nullptr, 0);
+}
+
+TEST_F(CliCommandsTest, AnInterruptedWriteIsExplainedAndCheckReportsIt) {
+  ASSERT_EQ(Run({"--format", "csv", "journal"}), kCliOk);
+  const std::string journal = out.str();
+  InterruptAWrite(path);
+  ASSERT_TRUE(HasHotJournal(path));
+
+  const std::string explanation = "quedó a medio escribir";
+  for (const char* command : {"journal", "accounts", "currencies", "stats", "balances", "export-ledger"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(Run({command}), kCliError);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find(explanation), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("abra el archivo una vez con dunro"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("SQLITE"), std::string::npos) << err.str();
+  }
+  EXPECT_EQ(Run({"check"}), kCliFindings);
+  EXPECT_NE(out.str().find(explanation), std::string::npos) << out.str();
+  EXPECT_EQ(Run({"--format", "csv", "check"}), kCliFindings);
+  EXPECT_EQ(out.str().rfind("Tipo,Detalle\r\narchivo,", 0), 0u) << out.str();
+
+  // Opened once by the program, the file is as it was before the write.
+  {
+    CppSQLite3DB program;
+    OpenDatabase(program, path);
+  }
+  EXPECT_FALSE(HasHotJournal(path));
+  ASSERT_EQ(Run({"--format", "csv", "journal"}), kCliOk) << err.str();
+  EXPECT_EQ(out.str(), journal);
 }
 
 }  // namespace
