@@ -6,8 +6,7 @@
 #include "data/number_separators.h"
 #include "support/journal_fixture.h"
 #include "transactions/account_cache.h"
-#include "transactions/journal_filter.h"
-#include "transactions/journal_rows.h"
+#include "transactions/journal_load.h"
 
 namespace {
 
@@ -26,45 +25,29 @@ CppSQLite3DB& Journal() {
 
 const NumberSeparators kSpanish{",", "."};
 
-void BM_LoadJournal(benchmark::State& state) {
+void BM_LoadJournalStore(benchmark::State& state) {
   CppSQLite3DB& db = Journal();
   CAccountCache cache;
   cache.Reload(db);
   for (auto _ : state) {
-    std::vector<JournalRow> rows = LoadJournal(db, cache, kSpanish);
-    benchmark::DoNotOptimize(rows.data());
+    std::unique_ptr<JournalStore> rows = LoadJournalStore(db, cache, kSpanish);
+    benchmark::DoNotOptimize(rows->size());
   }
   state.counters["VmHWM_MB"] = PeakResidentKb() / 1024.0;
 }
-BENCHMARK(BM_LoadJournal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadJournalStore)->Unit(benchmark::kMillisecond);
 
-// What the page does at a reload besides the grid: rows plus their filter texts.
-void BM_LoadJournalWithFilterTexts(benchmark::State& state) {
-  CppSQLite3DB& db = Journal();
-  CAccountCache cache;
-  cache.Reload(db);
-  JournalFilter filter;
-  for (auto _ : state) {
-    std::vector<JournalRow> rows = LoadJournal(db, cache, kSpanish);
-    filter.Assign(rows);
-    benchmark::DoNotOptimize(rows.data());
-  }
-  state.counters["VmHWM_MB"] = PeakResidentKb() / 1024.0;
-}
-BENCHMARK(BM_LoadJournalWithFilterTexts)->Unit(benchmark::kMillisecond);
-
-// One keystroke: the texts are ready, each row is searched once.
+// One keystroke from the empty text: every row is searched once.
 void BM_FilterKeystroke(benchmark::State& state) {
   CppSQLite3DB& db = Journal();
   CAccountCache cache;
   cache.Reload(db);
-  JournalFilter filter;
-  filter.Assign(LoadJournal(db, cache, kSpanish));
+  std::unique_ptr<JournalStore> rows = LoadJournalStore(db, cache, kSpanish);
   const char* texts[] = {"a", "al", "alm", "almacén 12", "2007-03", "número 49"};
   size_t i = 0;
   for (auto _ : state) {
-    std::vector<bool> hidden = filter.HiddenRows(texts[i++ % std::size(texts)]);
-    benchmark::DoNotOptimize(hidden);
+    std::optional<JournalMatches> matches = rows->FindMatches(texts[i++ % std::size(texts)]);
+    benchmark::DoNotOptimize(matches->records.data());
   }
   state.counters["VmHWM_MB"] = PeakResidentKb() / 1024.0;
 }

@@ -79,7 +79,9 @@ struct StartedProgram {
   std::unique_ptr<RowsPainted> rowsPainted;
 
   CDunroDlg& Journal() const { return *pages->Transactions(); }
-  bool WholeListLoaded() const { return Journal().Grid()->GetRowCount() - 1 == TransactionCount(); }
+  bool WholeListLoaded() const {
+    return !Journal().ListLoading() && Journal().Grid()->GetRowCount() - 1 == TransactionCount();
+  }
 };
 
 std::unique_ptr<StartedProgram> Start() {
@@ -88,7 +90,7 @@ std::unique_ptr<StartedProgram> Start() {
   auto program = std::make_unique<StartedProgram>();
   const CommandLine commandLine = ParseCommandLine({"/opt/dunro/dunro", "--db", big_journal::Path()});
   if (!PrepareDatabase(program->db, commandLine).empty()) throw std::runtime_error("database did not open");
-  program->pages = std::make_unique<CDunroPages>(program->db);
+  program->pages = std::make_unique<CDunroPages>(program->db, JournalStart::Progressive);
   program->dialog = std::make_unique<CDlgMain>(*program->pages, CDlgMain::Options{commandLine.text, false});
   program->rowsPainted = std::make_unique<RowsPainted>(*program->Journal().Grid());
   program->dialog->resize(1100, 800);

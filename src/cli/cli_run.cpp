@@ -28,8 +28,7 @@
 #include "stats/stats_engine.h"
 #include "stats/stats_view.h"
 #include "transactions/account_cache.h"
-#include "transactions/journal_filter.h"
-#include "transactions/journal_rows.h"
+#include "transactions/journal_load.h"
 #include "widgets/date_mask.h"
 
 namespace {
@@ -241,24 +240,18 @@ int RunStats(CppSQLite3DB& db, const CommandLine& line, std::ostream& out, std::
 int RunJournal(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
   CAccountCache cache;
   cache.Reload(db);
-  const NumberSeparators& separators = CurrentSeparators();
-  const std::vector<JournalRow> rows = LoadJournal(db, cache, separators);
-  std::unordered_map<std::string, double> amounts;
-  for (CppSQLite3Query query = db.execQuery("SELECT ID, AMOUNT FROM DUNRO"); !query.eof(); query.nextRow())
-    amounts[std::to_string(query.getInt64Field(0))] = query.getFloatField(1);
-  JournalFilter filter;
-  filter.Assign(rows);
-  const std::vector<bool> hidden = filter.HiddenRows(Option(line, "--filter"));
+  const std::unique_ptr<JournalStore> rows = LoadJournalStore(db, cache, CurrentSeparators());
+  if (std::optional<JournalMatches> matches = rows->FindMatches(Option(line, "--filter")))
+    rows->ApplyMatches(std::move(*matches));
   CliTable table{{"Fecha", "Desde", "Hacia", "Monto", "Obs", "ID"}, {}};
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (hidden[i]) continue;
-    const JournalRow& row = rows[i];
-    table.rows.push_back({{row.date, std::nullopt},
-                          {row.from, std::nullopt},
-                          {row.to, std::nullopt},
-                          {row.amount, amounts[row.id]},
-                          {row.remark, std::nullopt},
-                          {row.id, std::nullopt}});
+  for (size_t i = 0; i < rows->ShownCount(); ++i) {
+    const size_t row = rows->ShownRow(i);
+    table.rows.push_back({{rows->Text(row, kJournalDate), std::nullopt},
+                          {rows->Text(row, kJournalFrom), std::nullopt},
+                          {rows->Text(row, kJournalTo), std::nullopt},
+                          {rows->Text(row, kJournalAmount), rows->Entry(row).amount},
+                          {rows->Text(row, kJournalRemark), std::nullopt},
+                          {rows->Text(row, kJournalId), std::nullopt}});
   }
   WriteTable(out, table, line.format);
   return kCliOk;

@@ -62,10 +62,19 @@ void CppSQLite3DB::open(const std::string& path) {
 
 void CppSQLite3DB::openReadOnly(const std::string& path) { openWithFlags(path, SQLITE_OPEN_READONLY); }
 
+std::string CppSQLite3DB::fileName() const {
+  if (m_db == nullptr) return {};
+  const char* name = sqlite3_db_filename(m_db, "main");
+  return name != nullptr ? std::string(name) : std::string();
+}
+
 void CppSQLite3DB::openWithFlags(const std::string& path, int flags) {
   close();
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  // A connection is only ever used by one thread at a time (a thread that reads
+  // beside the user interface opens its own); SQLite's lock around every call
+  // would cost a good part of reading a million rows.
+  const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);

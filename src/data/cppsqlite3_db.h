@@ -15,8 +15,9 @@ class RowChangeSink;
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The one connection to the database file. Constructed closed; every operation on
-// a closed connection throws code 1000 "Database not open". Statement texts are
+// A connection to the database file, used by one thread at a time (a thread of
+// its own opens its own). Constructed closed; every operation on a closed
+// connection throws code 1000 "Database not open". Statement texts are
 // fixed SQL with integers and "%8.2f"/"%8.4f" literals printed by the caller;
 // user text only ever arrives as bound parameters ("?"), converted here from
 // UTF-8 to the file's encoding. Every failure throws CppSQLite3Exception.
@@ -38,6 +39,9 @@ class CppSQLite3DB {
   // Closes the connection; statements still open keep it alive until released.
   void close();
   bool isOpen() const noexcept { return m_db != nullptr; }
+  // The full path of the open file; empty for an in-memory or temporary database
+  // (or a closed connection), which no second connection can open.
+  std::string fileName() const;
 
   // How long a statement waits for another connection's lock before it fails
   // with SQLITE_BUSY.

@@ -90,18 +90,20 @@ bool CppSQLite3Query::fieldIsNull(int column) const {
   return m_eof || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
+// SQLite reads NULL as 0 itself; asking for the type first only pays for
+// another NULL value. A big journal reads millions of these.
 int CppSQLite3Query::getIntField(int column, int nullValue) const {
-  if (fieldIsNull(column)) return nullValue;
+  if (nullValue != 0 ? fieldIsNull(column) : (checkIndex(column), m_eof)) return nullValue;
   return sqlite3_column_int(m_statement, column);
 }
 
 std::int64_t CppSQLite3Query::getInt64Field(int column, std::int64_t nullValue) const {
-  if (fieldIsNull(column)) return nullValue;
+  if (nullValue != 0 ? fieldIsNull(column) : (checkIndex(column), m_eof)) return nullValue;
   return sqlite3_column_int64(m_statement, column);
 }
 
 double CppSQLite3Query::getFloatField(int column, double nullValue) const {
-  if (fieldIsNull(column)) return nullValue;
+  if (nullValue != 0.0 ? fieldIsNull(column) : (checkIndex(column), m_eof)) return nullValue;
   return sqlite3_column_double(m_statement, column);
 }
 
@@ -113,6 +115,19 @@ std::string CppSQLite3Query::getStringField(int column) const {
   const std::string_view raw(text, static_cast<size_t>(bytes));
   if (m_encoding == TextEncoding::Windows1252 && !IsAscii(raw)) return Windows1252ToUtf8(raw);
   return std::string(raw);
+}
+
+int CppSQLite3Query::fieldDataType(int column) const {
+  checkIndex(column);
+  return m_eof ? SQLITE_NULL : sqlite3_column_type(m_statement, column);
+}
+
+std::string_view CppSQLite3Query::getRawBytes(int column) const {
+  if (fieldIsNull(column)) return {};
+  const void* bytes = sqlite3_column_type(m_statement, column) == SQLITE_BLOB ? sqlite3_column_blob(m_statement, column)
+                                                                              : sqlite3_column_text(m_statement, column);
+  if (bytes == nullptr) return {};
+  return {static_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(m_statement, column))};
 }
 
 void CppSQLite3Query::checkStatement() const {

@@ -58,6 +58,11 @@ class CppSQLite3Query {
   }
   // The text in UTF-8; the empty text for NULL.
   std::string getStringField(int column) const;
+  // SQLite's storage class of the value (SQLITE_NULL at the end of the cursor).
+  int fieldDataType(int column) const;
+  // The value's bytes as the file holds them, unconverted; valid until the next
+  // row. What SQLite's own text comparison compares.
+  std::string_view getRawBytes(int column) const;
   std::string getStringField(std::string_view name) const { return getStringField(fieldIndex(name)); }
 
  private:

@@ -84,20 +84,32 @@ void CreateMissingTables(CppSQLite3DB& db, bool markAsUtf8) {
   transaction.commit();
 }
 
-// Raw bytes of one text column, without any conversion.
-bool AnyTextMatches(CppSQLite3DB& db, const char* sql, bool (*test)(std::string_view)) {
+// What the raw bytes of one text column hold: any text that is not well-formed
+// UTF-8 (the scan stops there), any that is not ASCII.
+struct TextKinds {
+  bool notUtf8 = false;
+  bool nonAscii = false;
+};
+
+TextKinds ScanTexts(CppSQLite3DB& db, const char* sql) {
+  TextKinds kinds;
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db.handle(), sql, -1, &statement, nullptr) != SQLITE_OK) {
     sqlite3_finalize(statement);
-    return false;
+    return kinds;
   }
-  bool found = false;
-  while (!found && sqlite3_step(statement) == SQLITE_ROW) {
+  // One pass for both questions: on a big journal of plain ASCII texts it reads
+  // every remark, which start-up waits for.
+  while (!kinds.notUtf8 && sqlite3_step(statement) == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    if (text != nullptr) found = test(std::string_view(text, sqlite3_column_bytes(statement, 0)));
+    if (text == nullptr) continue;
+    const std::string_view bytes(text, static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+    if (IsAscii(bytes)) continue;
+    kinds.nonAscii = true;
+    kinds.notUtf8 = !IsValidUtf8(bytes);
   }
   sqlite3_finalize(statement);
-  return found;
+  return kinds;
 }
 
 // A file of the Windows program holds Windows-1252 text. One whose text is all
@@ -108,12 +120,11 @@ TextEncoding DecideEncoding(CppSQLite3DB& db) {
   if (db.execScalar("PRAGMA user_version") == kUtf8FileVersion) return TextEncoding::Utf8;
   static constexpr const char* kTexts[] = {"SELECT NAME FROM ACCOUNTS", "SELECT NAME FROM CURRENCIES",
                                            "SELECT ABR FROM CURRENCIES", "SELECT OBS FROM DUNRO"};
-  const auto notUtf8 = [](std::string_view text) { return !IsValidUtf8(text); };
-  const auto nonAscii = [](std::string_view text) { return !IsAscii(text); };
   bool sawNonAscii = false;
   for (const char* sql : kTexts) {
-    if (AnyTextMatches(db, sql, notUtf8)) return TextEncoding::Windows1252;
-    if (!sawNonAscii) sawNonAscii = AnyTextMatches(db, sql, nonAscii);
+    const TextKinds kinds = ScanTexts(db, sql);
+    if (kinds.notUtf8) return TextEncoding::Windows1252;
+    sawNonAscii = sawNonAscii || kinds.nonAscii;
   }
   return sawNonAscii ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }

@@ -11,6 +11,7 @@
 #include "data/recorded_write.h"
 #include "data/schema.h"
 #include "data/stale_row.h"
+#include "transactions/journal_load.h"
 #include "transactions/transaction_rules.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "data/text_encoding.h"
 
 namespace {
 
@@ -23,24 +22,30 @@ char32_t UpperCodePoint(char32_t c) {
 }  // namespace
 
 void AppendUpperCaseUtf8(std::string_view text, std::string& out) {
+  // Every letter we change is a two-byte sequence (U+0080..U+07FF) whose capital
+  // is one too, so the text keeps its length and is written in place.
   const size_t n = text.size();
+  const size_t start = out.size();
+  out.resize(start + n);
+  char* to = out.data() + start;
   for (size_t i = 0; i < n; ++i) {
     const auto byte = static_cast<uint8_t>(text[i]);
     if (byte < 0x80) {
-      out.push_back(byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 0x20) : static_cast<char>(byte));
+      to[i] = byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 0x20) : static_cast<char>(byte);
       continue;
     }
-    // Every letter we change is a two-byte sequence (U+0080..U+07FF); anything
-    // else, valid or not, is copied byte by byte.
+    // Anything else, valid or not, is copied byte by byte.
     if ((byte & 0xE0) == 0xC0 && i + 1 < n && (static_cast<uint8_t>(text[i + 1]) & 0xC0) == 0x80) {
       const char32_t c = (static_cast<char32_t>(byte & 0x1F) << 6) | (static_cast<uint8_t>(text[i + 1]) & 0x3F);
       if (c >= 0x80) {
-        AppendUtf8(out, UpperCodePoint(c));
+        const char32_t upper = UpperCodePoint(c);
+        to[i] = static_cast<char>(0xC0 | (upper >> 6));
+        to[i + 1] = static_cast<char>(0x80 | (upper & 0x3F));
         ++i;
         continue;
       }
     }
-    out.push_back(static_cast<char>(byte));
+    to[i] = static_cast<char>(byte);
   }
 }
 

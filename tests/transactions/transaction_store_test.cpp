@@ -6,6 +6,7 @@
 #include "data/cppsqlite3_exception.h"
 #include "journal_fixture.h"
 #include "data/stale_row.h"
+#include "transactions/journal_load.h"
 #include "transactions/journal_rows.h"
 #include "transactions/transaction_store.h"
 
@@ -159,13 +160,16 @@ TEST_F(TransactionStoreTest, IdsPast32BitsReachTheirOwnRows) {
   AddTransaction(4294967297, "2020-01-03", 4294967298, 1, "3", "grande");
   CAccountCache cache;
   cache.Reload(db);
-  const std::vector<JournalRow> rows = LoadJournal(db, cache, kSpanish);
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[2].id, "4294967297");
-  EXPECT_EQ(rows[2].from, "Lejana");
-  EXPECT_EQ(rows[2].amount, "    3,00");
+  const std::unique_ptr<JournalStore> rows = LoadJournalStore(db, cache, kSpanish);
+  ASSERT_EQ(rows->size(), 3u);
+  const std::string id = rows->Text(2, kJournalId);
+  EXPECT_EQ(id, "4294967297");
+  EXPECT_EQ(rows->Text(2, kJournalFrom), "Lejana");
+  EXPECT_EQ(rows->Text(2, kJournalAmount), "    3,00");
 
-  SaveTransaction(db, {"04/01/2020", "9", 9, "Lejana", "Banco", "cambiada"}, ChooseTransaction(db, rows[2], cache, kSpanish),
+  const JournalRow shown{rows->Text(2, kJournalDate), rows->Text(2, kJournalFrom), rows->Text(2, kJournalTo),
+                         rows->Text(2, kJournalAmount), rows->Text(2, kJournalRemark), id};
+  SaveTransaction(db, {"04/01/2020", "9", 9, "Lejana", "Banco", "cambiada"}, ChooseTransaction(db, shown, cache, kSpanish),
                   kSpanish);
   EXPECT_EQ(Read(1).obs, "uno");
   EXPECT_EQ(db.execScalar("SELECT ACCOUNT_FROM FROM DUNRO WHERE OBS = 'cambiada'"), 4294967298);
@@ -232,7 +236,11 @@ TEST_F(TransactionStoreTest, ChoosingComparesTheRowWithWhatTheListShowed) {
   AddTransaction(4294967297, "2024-01-12", 2, 1, "0.005", "L'été \"50%\"");
   CAccountCache cache;
   cache.Reload(db);
-  const std::vector<JournalRow> rows = LoadJournal(db, cache, kSpanish);
+  const std::unique_ptr<JournalStore> listed = LoadJournalStore(db, cache, kSpanish);
+  std::vector<JournalRow> rows;
+  for (std::size_t i = 0; i < listed->size(); ++i)
+    rows.push_back({listed->Text(i, kJournalDate), listed->Text(i, kJournalFrom), listed->Text(i, kJournalTo),
+                    listed->Text(i, kJournalAmount), listed->Text(i, kJournalRemark), listed->Text(i, kJournalId)});
   ASSERT_EQ(rows.size(), 4u);
   for (const JournalRow& row : rows) {
     SCOPED_TRACE(row.id);

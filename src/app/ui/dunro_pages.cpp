@@ -9,7 +9,9 @@
 #include "transactions/ui/dunro_dlg.h"
 #include "undo/ui/undo_keys.h"
 
-CDunroPages::CDunroPages(CppSQLite3DB& db) : m_db(db) { m_db.setChangeSink(&m_history); }
+CDunroPages::CDunroPages(CppSQLite3DB& db, JournalStart start) : m_db(db), m_start(start) {
+  m_db.setChangeSink(&m_history);
+}
 
 CDunroPages::~CDunroPages() {
   if (m_db.changeSink() == &m_history) m_db.setChangeSink(nullptr);
@@ -21,7 +23,7 @@ QWidget* CDunroPages::CreatePage(int index, QWidget* parent) {
   switch (index) {
     case 0:
       m_undoKeys = new CUndoKeys(m_db, m_history, *parent->window(), [this](const RowChange& change) { ShowChange(change); });
-      return m_transactions = new CDunroDlg(m_db, parent);
+      return m_transactions = new CDunroDlg(m_db, parent, m_start);
     case 1: return m_accounts = new CDlgTree(m_db, *m_transactions, parent);
     case 2: return m_currencies = new CDlgCurrencies(m_db, parent);
     case 3: return m_statistics = new CDlgStats(m_db, *m_transactions, parent);

@@ -2,11 +2,11 @@
 
 #include "app/ui/main_pages.h"
 #include "undo/undo_history.h"
+#include "transactions/ui/dunro_dlg.h"
 
 class CDlgCurrencies;
 class CDlgStats;
 class CDlgTree;
-class CDunroDlg;
 class CppSQLite3DB;
 class CUndoKeys;
 
@@ -15,8 +15,9 @@ class CUndoKeys;
 // changes made through them, undone with Ctrl+Z anywhere in the window.
 class CDunroPages : public CMainPages {
  public:
-  // Keeps the history of the changes written on `db` from now on.
-  explicit CDunroPages(CppSQLite3DB& db);
+  // Keeps the history of the changes written on `db` from now on; `start` is
+  // how the Transacciones page reads the journal.
+  explicit CDunroPages(CppSQLite3DB& db, JournalStart start = JournalStart::Full);
   ~CDunroPages() override;
 
   QWidget* CreatePage(int index, QWidget* parent) override;
@@ -38,6 +39,7 @@ class CDunroPages : public CMainPages {
   CppSQLite3DB& m_db;
   UndoHistory m_history;
   CUndoKeys* m_undoKeys = nullptr;  // owned by the window
+  JournalStart m_start;
   // Owned by their parent window.
   CDunroDlg* m_transactions = nullptr;
   CDlgTree* m_accounts = nullptr;

@@ -26,6 +26,8 @@ int main(int argc, char* argv[]) {
   std::setlocale(LC_ALL, "");
   // Qt has taken its own options out of argv; the rest is our command line.
   const std::vector<std::string> arguments(argv, argv + argc);
-  CDunroApp dunro(arguments, [](CDunroApp& app) { return std::make_unique<CDunroPages>(app.m_db); });
+  // A long journal shows its first rows at once and reads the rest behind them.
+  CDunroApp dunro(arguments,
+                  [](CDunroApp& app) { return std::make_unique<CDunroPages>(app.m_db, JournalStart::Progressive); });
   return dunro.Run();
 }

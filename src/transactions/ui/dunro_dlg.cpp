@@ -6,17 +6,21 @@
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
-#include <unordered_map>
 
+#include <charconv>
+
+#include "data/cppsqlite3_db.h"
 #include "data/number_separators.h"
 #include "data/stale_row.h"
 #include "data/write_notices.h"
 #include "import/ui/statement_import.h"
 #include "res/string_table.h"
 #include "transactions/journal_layout.h"
-#include "transactions/journal_rows.h"
+#include "transactions/journal_load.h"
 #include "transactions/transaction_store.h"
 #include "transactions/ui/dlg_info_add.h"
+#include "transactions/ui/journal_loader.h"
+#include "transactions/ui/journal_model.h"
 #include "widgets/ui/grid.h"
 #include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
@@ -29,6 +33,8 @@ namespace {
 constexpr int kColumns = 6;
 constexpr int kIdColumn = 5;
 constexpr int kAmountColumn = 3;
+// More rows than any window shows at once.
+constexpr std::size_t kFirstScreenful = 200;
 
 
 QPushButton* MakeButton(const char* text, const char* id, QWidget* parent) {
@@ -41,12 +47,14 @@ QPushButton* MakeButton(const char* text, const char* id, QWidget* parent) {
 
 }  // namespace
 
-CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent) : QWidget(parent), m_db(db) {
+CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent, JournalStart start) : QWidget(parent), m_db(db) {
   m_filterLabel = new QLabel(QStringLiteral("Filtro:"), this);
   m_filterLabel->setObjectName(QStringLiteral("1027"));
   m_filterEdit = new QLineEdit(this);
   m_filterEdit->setObjectName(QStringLiteral("1003"));
-  m_grid = new CGrid(this);
+  auto model = std::make_unique<CJournalModel>();
+  m_model = model.get();
+  m_grid = new CGrid(std::move(model), this);
   m_grid->SetExportName(QStringLiteral("transacciones.csv"));
   m_grid->setObjectName(QStringLiteral("1000"));
   m_newButton = MakeButton("Nuevo", "1002", this);
@@ -58,10 +66,6 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent) : QWidget(parent), m_db(
   connect(m_grid, &CGrid::selectionRowChanged, this, [this](int row) {
     if (!m_bDeleting) m_nSelRow = row;
   });
-  // A header click reorders the rows; the filter's texts are then rebuilt from
-  // the grid at the next keystroke. The page's own changes keep them in step.
-  connect(m_grid->model(), &QAbstractItemModel::layoutChanged, this, [this] { m_bFilterStale = true; });
-  connect(m_grid->model(), &QAbstractItemModel::modelReset, this, [this] { m_bFilterStale = true; });
   connect(m_newButton, &QPushButton::clicked, this, [this] { OnNew(); });
   connect(m_modifyButton, &QPushButton::clicked, this, [this] { OnModify(); });
   connect(m_deleteButton, &QPushButton::clicked, this, [this] { OnDelete(); });
@@ -70,13 +74,16 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent) : QWidget(parent), m_db(
   SetUpGrid();
   GuardedAction(this, [&] {
     ReloadAccountCache();
-    ReloadList();
+    if (start == JournalStart::Progressive && !m_db.fileName().empty())
+      StartProgressiveLoad();
+    else
+      ReloadList();
   });
   resize(534, 283);
   LayOut(width(), height());
 }
 
-CDunroDlg::~CDunroDlg() = default;
+CDunroDlg::~CDunroDlg() { StopProgressiveLoad(); }
 
 void CDunroDlg::SetUpGrid() {
   CGridRedrawPause redraw(*m_grid);
@@ -91,30 +98,95 @@ void CDunroDlg::SetUpGrid() {
 void CDunroDlg::ReloadAccountCache() { m_accountCache.Reload(m_db); }
 
 void CDunroDlg::ReloadList() {
+  StopProgressiveLoad();
   m_grid->SetRowCount(1);
-  m_filter.Clear();
-  {
-    CGridRedrawPause redraw(*m_grid);
-    std::vector<JournalRow> rows = LoadJournal(m_db, m_accountCache, CurrentSeparators());
-    m_filter.Assign(rows);
-    for (JournalRow& row : rows) {
-      const int index = m_grid->AppendRow(
-          {std::move(row.date), std::move(row.from), std::move(row.to), std::move(row.amount),
-           std::move(row.remark), std::move(row.id)});
-      m_grid->SetItemRightAligned(index, kAmountColumn, true);
-    }
+  // The old rows go before the new ones are read, so that the two never take
+  // memory together.
+  m_grid->ChangeRows([&] { m_model->SetStore(nullptr); });
+  std::unique_ptr<JournalStore> rows = LoadJournalStore(m_db, m_accountCache, CurrentSeparators());
+  m_grid->ChangeRows([&] { m_model->SetStore(std::move(rows)); });
+}
+
+void CDunroDlg::StartProgressiveLoad() {
+  m_grid->SetRowCount(1);
+  // The rest is read while the first screenful is: both scan the table.
+  StartLoader();
+  std::unique_ptr<JournalStore> head = LoadJournalHead(m_db, m_accountCache, CurrentSeparators(), kFirstScreenful);
+  const bool complete = head->size() < kFirstScreenful;
+  m_grid->ChangeRows([&] { m_model->SetStore(std::move(head)); });
+  if (complete) {
+    StopProgressiveLoad();
+    return;
   }
-  m_bFilterStale = false;
+  // What the user changes meanwhile is made again on the rows read.
+  m_model->StartRecording();
+}
+
+void CDunroDlg::StartLoader() {
+  m_loader = std::make_unique<CJournalLoader>(
+      m_db.fileName(), m_db.encoding(), m_accountCache, CurrentSeparators(),
+      [this](std::unique_ptr<JournalStore> rows) { FinishProgressiveLoad(std::move(rows)); },
+      [this] {
+        // The second connection could not read; this one reads it all now.
+        m_model->StopRecording();
+        m_loader.reset();
+        GuardedAction(this, [&] { ReloadList(); });
+      },
+      this);
+}
+
+void CDunroDlg::FinishProgressiveLoad(std::unique_ptr<JournalStore> rows) {
+  m_loader.reset();
+  m_model->StopRecording().Replay(*rows);
+  // The selected transaction keeps its selection in the longer list.
+  const std::optional<std::int64_t> selectedId =
+      IsDataRow(m_nSelRow, m_grid->GetRowCount()) ? m_model->Store().IdOf(static_cast<std::size_t>(m_nSelRow - 1))
+                                                  : std::nullopt;
+  const bool hadSelection = m_grid->GetSelectedRow() != 0;
+  m_grid->ChangeRows([&] { m_model->SetStore(std::move(rows)); });
+  if (!selectedId) return;
+  const std::optional<std::size_t> row = m_model->Store().RowOfId(*selectedId);
+  if (!row) return;
+  if (hadSelection) {
+    m_grid->SelectRow(static_cast<int>(*row) + 1);
+  } else {
+    m_nSelRow = static_cast<int>(*row) + 1;
+  }
+}
+
+void CDunroDlg::StopProgressiveLoad() {
+  if (!m_loader) return;
+  m_loader.reset();
+  m_model->StopRecording();
+}
+
+bool CDunroDlg::ListLoading() const { return m_loader != nullptr; }
+
+std::optional<JournalEntry> CDunroDlg::RowEntry(int row) const {
+  if (!IsDataRow(row, m_grid->GetRowCount())) return std::nullopt;
+  return m_model->Store().Entry(static_cast<std::size_t>(row - 1));
+}
+
+std::int64_t CDunroDlg::AccountIdOfName(const std::string& name) const {
+  for (const Citemkey& entry : m_accountCache.Entries())
+    if (entry.NAME == name) return entry.ID;
+  std::int64_t id = 0;
+  if (name.size() > 1 && name[0] == '#') {
+    const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), id);
+    if (error == std::errc() && end == name.data() + name.size()) return id;
+  }
+  return 0;
 }
 
 void CDunroDlg::PutRow(PutRowMode mode, const QString& date, const QString& from, const QString& to,
                        const QString& amount, const QString& remark, const QString& id) {
-  const QStringList texts{date, from, to, amount, remark, id};
-  const JournalRow row{ToUtf8(date), ToUtf8(from), ToUtf8(to), ToUtf8(amount), ToUtf8(remark), ToUtf8(id)};
+  const std::vector<std::string> texts{ToUtf8(date), ToUtf8(from), ToUtf8(to),
+                                       ToUtf8(amount), ToUtf8(remark), ToUtf8(id)};
+  const std::int64_t fromId = AccountIdOfName(texts[kJournalFrom]);
+  const std::int64_t toId = AccountIdOfName(texts[kJournalTo]);
   if (mode == PutRowMode::Append) {
-    const int index = m_grid->AppendRow(texts);
-    m_grid->SetItemRightAligned(index, kAmountColumn, true);
-    m_filter.Append(row);
+    m_grid->ChangeRows([&] { m_model->AppendTexts(texts, fromId, toId); });
+    m_grid->SetItemRightAligned(m_grid->GetRowCount() - 1, kAmountColumn, true);
     return;
   }
   // The list may have been reloaded while the editor was open: the row is found
@@ -125,33 +197,30 @@ void CDunroDlg::PutRow(PutRowMode mode, const QString& date, const QString& from
     PutRow(PutRowMode::Append, date, from, to, amount, remark, id);
     return;
   }
-  for (int column = 0; column < kColumns; ++column) m_grid->SetItemText(target, column, texts[column]);
-  m_filter.Replace(static_cast<size_t>(target - 1), JournalFilter::TextsOf(row));
+  m_model->ReplaceTexts(target - 1, texts, fromId, toId);
   m_grid->viewport()->update();
 }
 
 void CDunroDlg::ShowTransactions(const std::vector<std::int64_t>& ids) {
-  std::unordered_map<std::string, int> rowOfId;
-  for (int row = 1; row < m_grid->GetRowCount(); ++row) rowOfId.emplace(m_grid->GetItemTextUtf8(row, kIdColumn), row);
   std::vector<int> gone;
   int shown = 0;
   {
     CGridRedrawPause redraw(*m_grid);
     for (const std::int64_t id : ids) {
-      const std::optional<JournalRow> row = LoadJournalRow(m_db, m_accountCache, CurrentSeparators(), id);
-      const auto listed = rowOfId.find(std::to_string(id));
-      if (!row) {
-        if (listed != rowOfId.end()) gone.push_back(listed->second);
+      const std::optional<JournalEntry> entry = LoadJournalEntry(m_db, id);
+      const std::optional<std::size_t> listed = m_model->Store().RowOfId(id);
+      if (!entry) {
+        if (listed) gone.push_back(static_cast<int>(*listed) + 1);
         continue;
       }
-      const std::vector<std::string> texts{row->date, row->from, row->to, row->amount, row->remark, row->id};
-      if (listed != rowOfId.end()) {
-        shown = listed->second;
-        for (int column = 0; column < kColumns; ++column)
-          m_grid->SetItemText(shown, column, FromUtf8(texts[static_cast<size_t>(column)]));
+      const std::string from = AccountListName(m_accountCache, entry->from);
+      const std::string to = AccountListName(m_accountCache, entry->to);
+      if (listed) {
+        shown = static_cast<int>(*listed) + 1;
+        m_model->ReplaceEntry(shown - 1, *entry, from, to);
       } else {
-        shown = m_grid->AppendRow(texts);
-        m_grid->SetItemRightAligned(shown, kAmountColumn, true);
+        m_grid->ChangeRows([&] { m_model->AppendEntry(*entry, from, to); });
+        shown = m_grid->GetRowCount() - 1;
       }
     }
     // From the bottom up, so the rows still to go keep their numbers.
@@ -163,17 +232,20 @@ void CDunroDlg::ShowTransactions(const std::vector<std::int64_t>& ids) {
     }
     m_bDeleting = false;
   }
-  // Rebuilt from the grid at the next keystroke.
-  m_bFilterStale = true;
   if (shown > 0) {
     m_grid->SelectRow(shown);
-    m_grid->scrollTo(m_grid->model()->index(shown - 1, 0));
+    if (m_grid->currentIndex().isValid()) m_grid->scrollTo(m_grid->currentIndex());
   }
   m_nSelRow = m_grid->GetSelectedRow();
 }
 
 int CDunroDlg::RowOf(const QString& idText) const {
   const std::string id = ToUtf8(idText);
+  const std::int64_t number = TransactionIdFromText(id);
+  if (std::to_string(number) == id) {
+    const std::optional<std::size_t> row = m_model->Store().RowOfId(number);
+    return row ? static_cast<int>(*row) + 1 : 0;
+  }
   for (int row = 1; row < m_grid->GetRowCount(); ++row)
     if (m_grid->GetItemTextUtf8(row, kIdColumn) == id) return row;
   return 0;
@@ -194,21 +266,8 @@ void CDunroDlg::ReloadAfterStaleRow(const QString& idText) {
 }
 
 void CDunroDlg::ApplyFilter(const QString& text) {
-  if (m_bFilterStale || m_filter.size() + 1 != static_cast<size_t>(m_grid->GetRowCount())) RebuildFilterFromGrid();
-  CGridRedrawPause redraw(*m_grid);
-  m_grid->SetRowsHidden(m_filter.HiddenRows(ToUtf8(text)));
-}
-
-void CDunroDlg::RebuildFilterFromGrid() {
-  m_filter.Clear();
-  const int rows = m_grid->GetRowCount();
-  m_filter.Reserve(static_cast<size_t>(rows));
-  for (int row = 1; row < rows; ++row) {
-    JournalFilter::RowTexts texts;
-    for (int column = 0; column < kColumns; ++column) texts[column] = m_grid->GetItemTextUtf8(row, column);
-    m_filter.Append(texts);
-  }
-  m_bFilterStale = false;
+  std::optional<JournalMatches> matches = m_model->Store().FindMatches(ToUtf8(text));
+  if (matches) m_grid->ChangeRows([&] { m_model->ApplyMatches(std::move(*matches)); });
 }
 
 void CDunroDlg::OnNew() {
@@ -286,15 +345,12 @@ void CDunroDlg::OnDelete() {
       return;
     }
     // The row below moves up into the selection's place; m_nSelRow stays.
-    const bool filterWasStale = m_bFilterStale;
     m_bDeleting = true;
     {
       CGridRedrawPause redraw(*m_grid);
       m_grid->DeleteRow(m_nSelRow);
     }
     m_bDeleting = false;
-    m_filter.Remove(static_cast<size_t>(m_nSelRow - 1));
-    m_bFilterStale = filterWasStale;
   });
   m_bDeleting = false;
 }

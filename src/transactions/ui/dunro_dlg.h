@@ -3,19 +3,30 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "transactions/account_cache_owner.h"
-#include "transactions/journal_filter.h"
+#include "transactions/journal_entry.h"
+#include "transactions/journal_rows.h"
 
 class CppSQLite3DB;
 class CDlgInfoAdd;
 class CGrid;
+class CJournalLoader;
+class JournalStore;
+class CJournalModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 enum class PutRowMode { Append, Replace };
+
+// How the page reads the journal when it is created: all of it before it shows
+// (Full), or the first screenful at once and the rest on a thread of its own
+// while the page is already usable (Progressive, for a file on disk).
+enum class JournalStart { Full, Progressive };
 
 // The Transacciones page: the journal in a grid with a filter above it, the
 // buttons that create, change and delete a transaction, the account cache the
@@ -26,7 +37,7 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
  public:
   // Loads the account cache and the list; a database error is shown and leaves
   // them empty.
-  explicit CDunroDlg(CppSQLite3DB& db, QWidget* parent = nullptr);
+  explicit CDunroDlg(CppSQLite3DB& db, QWidget* parent = nullptr, JournalStart start = JournalStart::Full);
   ~CDunroDlg() override;
 
   // Rebuilds the account cache. Throws CppSQLite3Exception.
@@ -38,6 +49,11 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   // Rebuilds the grid from the database in date order, every row visible (the
   // filter text stays). Throws CppSQLite3Exception; the grid is left empty then.
   void ReloadList();
+  // True while the rows after the first screenful are still being read.
+  bool ListLoading() const;
+  // What row `row` of the grid (1 on) holds as read or written: none for the
+  // header and past the end.
+  std::optional<JournalEntry> RowEntry(int row) const;
   // Puts six texts into a new last row (Append) or into the row of that ID
   // (Replace), which is m_nSelRow unless the list was reloaded meanwhile; a
   // replaced transaction that is no longer listed is appended.
@@ -96,7 +112,14 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   JournalRow ListRow(int row) const;
   void LayOut(int cx, int cy);
   void ApplyFilter(const QString& text);
-  void RebuildFilterFromGrid();
+  // The first screenful now, the rest on the loader's thread.
+  void StartProgressiveLoad();
+  void StartLoader();
+  void FinishProgressiveLoad(std::unique_ptr<JournalStore> store);
+  void StopProgressiveLoad();
+  // The account ID a list name stands for: the cache's account of that name,
+  // the number of a "#ID" name, else 0.
+  std::int64_t AccountIdOfName(const std::string& name) const;
   void ShowEditor();
   void ShowEditorAboveMain();
   void CreateEditor();
@@ -107,11 +130,10 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
 
   CppSQLite3DB& m_db;
   CAccountCache m_accountCache;
-  // The upper-case texts of the grid's rows, in grid order.
-  JournalFilter m_filter;
-  // Set when the grid reordered its rows behind the filter's back.
-  bool m_bFilterStale = false;
   bool m_bDeleting = false;
+  // The grid's rows; owned by the grid.
+  CJournalModel* m_model = nullptr;
+  std::unique_ptr<CJournalLoader> m_loader;
 
   QLabel* m_filterLabel = nullptr;
   QLineEdit* m_filterEdit = nullptr;

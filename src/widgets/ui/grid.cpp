@@ -12,6 +12,7 @@
 #include "res/ui/fonts.h"
 #include "data/number_separators.h"
 #include "widgets/ui/grid_model.h"
+#include "widgets/ui/grid_rows.h"
 #include "widgets/ui/grid_text.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/user_prompt.h"
@@ -23,7 +24,9 @@ QString HeaderFontFamily() { return HeaderFont().family(); }
 
 }  // namespace
 
-CGrid::CGrid(QWidget* parent) : QTableView(parent), m_model(std::make_unique<CGridModel>()) {
+CGrid::CGrid(QWidget* parent) : CGrid(std::make_unique<CGridModel>(), parent) {}
+
+CGrid::CGrid(std::unique_ptr<CGridRows> model, QWidget* parent) : QTableView(parent), m_model(std::move(model)) {
   setModel(m_model.get());
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -130,7 +133,7 @@ void CGrid::SetItemText(int row, int column, const QString& text) {
 
 QString CGrid::GetItemText(int row, int column) const { return FromUtf8(m_model->Text(row - 1, column)); }
 
-const std::string& CGrid::GetItemTextUtf8(int row, int column) const { return m_model->Text(row - 1, column); }
+std::string CGrid::GetItemTextUtf8(int row, int column) const { return m_model->Text(row - 1, column); }
 
 void CGrid::SetItemRightAligned(int row, int column, bool right) {
   m_model->SetRightAligned(row - 1, column, right);
@@ -146,6 +149,10 @@ void CGrid::SetRowHidden(int row, bool hidden) {
   const int modelRow = row - 1;
   if (modelRow < 0 || modelRow >= m_model->StoredRowCount()) return;
   m_model->SetHiddenFlag(modelRow, hidden);
+  if (!m_model->KeepsHiddenRowsInView()) {
+    if (!m_model->HasPendingChanges()) KeepSelection([&] { m_model->AnnounceHiddenFlags(); });
+    return;
+  }
   // Rows the view has not been told about get their state when they are announced.
   if (!m_model->HasPendingChanges()) QTableView::setRowHidden(modelRow, hidden);
 }
@@ -159,10 +166,13 @@ bool CGrid::IsRowHidden(int row) const {
 void CGrid::SetRowsHidden(const std::vector<bool>& hidden) {
   const int rows = std::min(m_model->StoredRowCount(), static_cast<int>(hidden.size()));
   for (int row = 0; row < rows; ++row) m_model->SetHiddenFlag(row, hidden[static_cast<size_t>(row)]);
-  if (!m_model->HasPendingChanges()) ApplyHiddenFlags();
+  if (m_model->HasPendingChanges()) return;
+  if (m_model->KeepsHiddenRowsInView()) ApplyHiddenFlags();
+  else KeepSelection([&] { m_model->AnnounceHiddenFlags(); });
 }
 
 void CGrid::ApplyHiddenFlags() {
+  if (!m_model->KeepsHiddenRowsInView()) return;
   // With updates off the header skips its per-section repaint bookkeeping, which
   // is what makes a pass over 100,000 rows cheap; only changed rows are touched.
   const bool wasEnabled = updatesEnabled();
@@ -208,24 +218,30 @@ void CGrid::OnHeaderClicked(int column) {
 
 int CGrid::GetSelectedRow() const {
   const QModelIndex current = selectionModel()->currentIndex();
-  if (!current.isValid() || !selectionModel()->isRowSelected(current.row(), QModelIndex())) return 0;
-  return current.row() + 1;
+  if (!current.isValid() || !selectionModel()->isRowSelected(current.row(), QModelIndex())) return m_unseenSelection;
+  return m_model->DataRowOf(current.row()) + 1;
 }
 
 void CGrid::SelectRow(int row) {
-  const int modelRow = row - 1;
-  if (modelRow < 0 || modelRow >= m_model->rowCount()) {
+  const int dataRow = row - 1;
+  const int viewRow = dataRow >= 0 && dataRow < m_model->StoredRowCount() ? m_model->ViewRowOf(dataRow) : -1;
+  if (viewRow < 0 || viewRow >= m_model->rowCount()) {
+    const bool unseen = viewRow < 0 && dataRow >= 0 && dataRow < m_model->StoredRowCount();
     selectionModel()->clearSelection();
     selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    m_unseenSelection = unseen ? row : 0;
+    if (unseen && m_silent == 0) emit selectionRowChanged(row);
     return;
   }
-  selectionModel()->setCurrentIndex(m_model->index(modelRow, 0),
+  m_unseenSelection = 0;
+  selectionModel()->setCurrentIndex(m_model->index(viewRow, 0),
                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void CGrid::SelectRowSilently(int row) {
+void CGrid::RestoreSelection(int row) {
   ++m_silent;
-  SelectRow(row);
+  if (row <= 0 || row >= GetRowCount()) SelectRow(0);
+  else SelectRow(row);
   --m_silent;
 }
 
@@ -235,16 +251,18 @@ void CGrid::KeepSelection(Change&& change) {
   ++m_silent;
   change();
   // While deferred the view still shows the old rows; the selection is put back
-  // when they are announced.
-  if (!m_model->HasPendingChanges() && selected != GetSelectedRow()) {
-    SelectRowSilently(selected < GetRowCount() ? selected : 0);
-  }
+  // when they are announced. A row the view left out may be back in it now.
+  if (!m_model->HasPendingChanges() && (selected != GetSelectedRow() || m_unseenSelection != 0))
+    RestoreSelection(selected);
   --m_silent;
 }
 
+void CGrid::ChangeRows(const std::function<void()>& change) { KeepSelection(change); }
+
 void CGrid::OnCurrentRowChanged(const QModelIndex& current) {
   if (m_silent > 0) return;
-  emit selectionRowChanged(current.isValid() ? current.row() + 1 : 0);
+  m_unseenSelection = 0;
+  emit selectionRowChanged(current.isValid() ? m_model->DataRowOf(current.row()) + 1 : 0);
 }
 
 void CGrid::CopySelectedRow() {

@@ -2,11 +2,12 @@
 
 #include <QTableView>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class CGridModel;
+class CGridRows;
 class QMenu;
 
 // The list grid of the pages: one header row, whole-row single selection, cells
@@ -20,11 +21,15 @@ class QMenu;
 //
 // Rows are numbered as the pages count them: the header is row 0, data rows are
 // 1 to GetRowCount() - 1. A hidden row keeps its index.
+//
+// The rows live in a CGridRows model: by default the texts as they are put
+// (CGridModel); a page with a long list hands the grid its own.
 class CGrid : public QTableView {
   Q_OBJECT
 
  public:
   explicit CGrid(QWidget* parent = nullptr);
+  CGrid(std::unique_ptr<CGridRows> rows, QWidget* parent = nullptr);
   ~CGrid() override;
 
   void SetColumnCount(int columns);
@@ -45,7 +50,7 @@ class CGrid : public QTableView {
   // Row >= 1.
   void SetItemText(int row, int column, const QString& text);
   QString GetItemText(int row, int column) const;
-  const std::string& GetItemTextUtf8(int row, int column) const;
+  std::string GetItemTextUtf8(int row, int column) const;
   // Right alignment of one cell (the pages right-align amounts).
   void SetItemRightAligned(int row, int column, bool right);
   bool IsItemRightAligned(int row, int column) const;
@@ -62,6 +67,10 @@ class CGrid : public QTableView {
 
   // Sorts the data rows by a column as a header click does.
   void SortByColumn(int column, bool ascending);
+
+  // Runs a change the caller makes to the model directly, as the grid's own
+  // changes run: the selection stays on the same row number, unannounced.
+  void ChangeRows(const std::function<void()>& change);
 
   // The selected data row, or 0 for none.
   int GetSelectedRow() const;
@@ -93,7 +102,9 @@ class CGrid : public QTableView {
   // pages keep that number), and no notification is sent for it.
   template <typename Change>
   void KeepSelection(Change&& change);
-  void SelectRowSilently(int row);
+  // Puts the selection on `row` (0: none) without a notification; a row the
+  // model leaves out of the view stays selected unseen until it is shown.
+  void RestoreSelection(int row);
   void OnCurrentRowChanged(const QModelIndex& current);
   void OnHeaderClicked(int column);
   // Makes the view's hidden rows match the rows' own flags.
@@ -101,7 +112,9 @@ class CGrid : public QTableView {
   void ApplyColumnWidths();
   void StyleHeader();
 
-  std::unique_ptr<CGridModel> m_model;
+  std::unique_ptr<CGridRows> m_model;
+  // The selected row while the model leaves it out of the view; 0 for none.
+  int m_unseenSelection = 0;
   std::vector<int> m_columnWidths;  // -1: the default width
   int m_sortColumn = -1;
   bool m_sortAscending = true;

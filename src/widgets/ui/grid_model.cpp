@@ -17,7 +17,7 @@ constexpr int kMaxAlignedColumns = 64;
 
 }  // namespace
 
-CGridModel::CGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+CGridModel::CGridModel(QObject* parent) : CGridRows(parent) {}
 
 int CGridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : m_announcedRows;
@@ -30,7 +30,7 @@ int CGridModel::columnCount(const QModelIndex& parent) const {
 QVariant CGridModel::data(const QModelIndex& index, int role) const {
   // While deferred the view may ask for rows that no longer exist.
   if (!index.isValid() || !ValidCell(index.row(), index.column())) return {};
-  if (role == Qt::DisplayRole) return FromUtf8(Text(index.row(), index.column()));
+  if (role == Qt::DisplayRole) return FromUtf8(TextRef(index.row(), index.column()));
   if (role == Qt::TextAlignmentRole) {
     const Qt::Alignment horizontal =
         IsRightAligned(index.row(), index.column()) ? Qt::AlignRight : Qt::AlignLeft;
@@ -126,7 +126,7 @@ void CGridModel::SetText(int row, int column, std::string text) {
   emit dataChanged(cell, cell, {Qt::DisplayRole});
 }
 
-const std::string& CGridModel::Text(int row, int column) const {
+const std::string& CGridModel::TextRef(int row, int column) const {
   if (!ValidCell(row, column)) return EmptyText();
   return m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
 }

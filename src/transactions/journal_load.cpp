@@ -1,0 +1,326 @@
+#include "transactions/journal_load.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+
+#include "data/cppsqlite3_db.h"
+
+namespace {
+
+constexpr const char* kColumns = "ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS";
+
+enum Field { kId = 0, kDate, kFrom, kTo, kAmount, kObs, kRowid };
+
+// Name entries by account ID: a table for the small IDs accounts get, which
+// saves a hash lookup on each of two accounts of a million rows.
+class NameEntries {
+ public:
+  NameEntries(JournalStore& store, const CAccountCache& cache) : m_store(store), m_cache(cache) {}
+
+  std::uint32_t Of(std::int64_t id) {
+    if (id >= 0 && id < kDense) {
+      const auto index = static_cast<std::size_t>(id);
+      if (index >= m_dense.size()) m_dense.resize(index + 1, kUnknown);
+      if (m_dense[index] == kUnknown) m_dense[index] = m_store.InternName(id, AccountListName(m_cache, id));
+      return m_dense[index];
+    }
+    const auto found = m_sparse.find(id);
+    if (found != m_sparse.end()) return found->second;
+    return m_sparse[id] = m_store.InternName(id, AccountListName(m_cache, id));
+  }
+
+ private:
+  static constexpr std::int64_t kDense = 1 << 20;
+  static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
+  JournalStore& m_store;
+  const CAccountCache& m_cache;
+  std::vector<std::uint32_t> m_dense;
+  std::unordered_map<std::int64_t, std::uint32_t> m_sparse;
+};
+
+// How SQLite orders one ID_DATE value: by storage class (NULL, number, text,
+// blob), then numbers by value and texts and blobs by their bytes as stored.
+struct DateOrderKey {
+  int rank = 0;
+  double number = 0.0;
+  std::string bytes;
+};
+
+int RankOf(int type) {
+  switch (type) {
+    case SQLITE_NULL: return 0;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return 1;
+    case SQLITE_TEXT: return 2;
+    default: return 3;
+  }
+}
+
+int CompareKeys(const DateOrderKey& a, const DateOrderKey& b) {
+  if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
+  if (a.rank == 1) return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+  return a.bytes.compare(b.bytes);
+}
+
+// One row as the query gave it, with what its date sorts by.
+struct ReadRow {
+  JournalEntry entry;
+  std::optional<std::uint32_t> packedDate;  // YYYYMMDD of a text in the stored form
+  DateOrderKey oddDate;                     // for any other date
+};
+
+// The date packed as YYYYMMDD when it is a text of the stored form.
+std::optional<std::uint32_t> StoredForm(const CppSQLite3Query& query) {
+  if (query.fieldDataType(kDate) != SQLITE_TEXT) return std::nullopt;
+  const std::string_view date = query.getRawBytes(kDate);
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
+  std::uint32_t packed = 0;
+  for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (date[i] < '0' || date[i] > '9') return std::nullopt;
+    packed = packed * 10 + static_cast<std::uint32_t>(date[i] - '0');
+  }
+  return packed;
+}
+
+void Read(const CppSQLite3Query& query, ReadRow& row) {
+  // The date's type and bytes first: reading it as text converts a blob.
+  row.packedDate = StoredForm(query);
+  if (!row.packedDate) {
+    row.oddDate.rank = RankOf(query.fieldDataType(kDate));
+    if (row.oddDate.rank == 1) row.oddDate.number = query.getFloatField(kDate);
+    else row.oddDate.bytes.assign(query.getRawBytes(kDate));
+  }
+  row.entry.id = query.getInt64Field(kId);
+  row.entry.date = query.getStringField(kDate);
+  row.entry.from = query.getInt64Field(kFrom);
+  row.entry.to = query.getInt64Field(kTo);
+  row.entry.amount = query.getFloatField(kAmount);
+  row.entry.remark = query.getStringField(kObs);
+}
+
+// Reads rows into a store and remembers what their dates sort by.
+class JournalReader {
+ public:
+  JournalReader(const CAccountCache& cache, const NumberSeparators& separators)
+      : m_store(std::make_unique<JournalStore>(separators)), m_names(*m_store, cache) {}
+
+  void Reserve(std::size_t rows) {
+    m_store->Reserve(rows);
+    m_packedDates.reserve(rows);
+  }
+
+  void Add(ReadRow& row) {
+    const std::uint32_t from = m_names.Of(row.entry.from);
+    m_store->Append(row.entry, from, m_names.Of(row.entry.to));
+    m_packedDates.push_back(row.packedDate.value_or(0));
+    if (!row.packedDate)
+      m_oddDates.emplace(static_cast<std::uint32_t>(m_store->size() - 1), std::move(row.oddDate));
+  }
+
+  // Puts the rows, read in table order, in the order of ORDER BY ID_DATE.
+  void OrderByDate() {
+    const std::size_t rows = m_store->size();
+    std::vector<std::uint32_t> order(rows);
+    if (m_oddDates.empty()) {
+      // Every date is YYYY-MM-DD, whose packed number orders like its bytes: a
+      // stable radix sort of the numbers keeps one date's rows in table order.
+      for (std::size_t row = 0; row < rows; ++row) order[row] = static_cast<std::uint32_t>(row);
+      RadixSortByDate(order);
+      m_packedDates = {};
+    } else {
+      std::vector<DateOrderKey> keys(rows);
+      std::string scratch;
+      for (std::size_t row = 0; row < rows; ++row) {
+        if (const auto odd = m_oddDates.find(static_cast<std::uint32_t>(row)); odd != m_oddDates.end())
+          keys[row] = std::move(odd->second);
+        else
+          keys[row] = DateOrderKey{2, 0.0, std::string(m_store->TextView(row, kJournalDate, scratch))};
+        order[row] = static_cast<std::uint32_t>(row);
+      }
+      std::stable_sort(order.begin(), order.end(),
+                       [&](std::uint32_t a, std::uint32_t b) { return CompareKeys(keys[a], keys[b]) < 0; });
+    }
+    m_store->Reorder(order);
+  }
+
+  std::unique_ptr<JournalStore> Take() { return std::move(m_store); }
+
+ private:
+  // Sorts rows by their packed date (below 10^8 < 2^27), in two stable passes.
+  void RadixSortByDate(std::vector<std::uint32_t>& order) const {
+    constexpr unsigned kBits = 14;
+    std::vector<std::uint32_t> moved(order.size());
+    for (const unsigned shift : {0U, kBits}) {
+      std::vector<std::uint32_t> start((1U << kBits) + 1, 0);
+      const auto digit = [&](std::uint32_t row) { return (m_packedDates[row] >> shift) & ((1U << kBits) - 1); };
+      for (const std::uint32_t row : order) ++start[digit(row) + 1];
+      for (std::size_t d = 0; d + 1 < start.size(); ++d) start[d + 1] += start[d];
+      for (const std::uint32_t row : order) moved[start[digit(row)]++] = row;
+      order.swap(moved);
+    }
+  }
+
+  std::unique_ptr<JournalStore> m_store;
+  NameEntries m_names;
+  std::vector<std::uint32_t> m_packedDates;  // per row; 0 for the odd ones
+  std::unordered_map<std::uint32_t, DateOrderKey> m_oddDates;
+};
+
+bool Stopped(const std::atomic<bool>* stop) { return stop != nullptr && stop->load(std::memory_order_relaxed); }
+
+// Slices of rows handed from the thread that reads them to the one that stores
+// them: SQLite's reading and the store's work on the texts then overlap.
+class SliceQueue {
+ public:
+  using Slice = std::vector<ReadRow>;
+
+  // Waits while two slices are waiting already, so the rows in flight stay few.
+  void Push(Slice slice) {
+    std::unique_lock lock(m_mutex);
+    m_space.wait(lock, [&] { return m_slices.size() < 2 || m_closed; });
+    if (m_closed) return;
+    m_slices.push_back(std::move(slice));
+    m_ready.notify_one();
+  }
+  // The reading ended, with the error that ended it, if any.
+  void Finish(std::exception_ptr error) {
+    std::lock_guard lock(m_mutex);
+    m_finished = true;
+    m_error = error;
+    m_ready.notify_one();
+  }
+  // The storing side gives up; the reading side stops at its next slice.
+  void Close() {
+    std::lock_guard lock(m_mutex);
+    m_closed = true;
+    m_space.notify_one();
+  }
+  bool Closed() {
+    std::lock_guard lock(m_mutex);
+    return m_closed;
+  }
+  // The next slice; none once the reading has finished. Rethrows its error.
+  std::optional<Slice> Pop() {
+    std::unique_lock lock(m_mutex);
+    m_ready.wait(lock, [&] { return !m_slices.empty() || m_finished; });
+    if (m_slices.empty()) {
+      if (m_error) std::rethrow_exception(m_error);
+      return std::nullopt;
+    }
+    Slice slice = std::move(m_slices.front());
+    m_slices.pop_front();
+    m_space.notify_one();
+    return slice;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_ready;
+  std::condition_variable m_space;
+  std::deque<Slice> m_slices;
+  bool m_finished = false;
+  bool m_closed = false;
+  std::exception_ptr m_error;
+};
+
+// Reads the table slice by slice in rowid order into `queue`.
+void ReadSlices(CppSQLite3DB& db, std::size_t sliceRows, SliceQueue& queue, const std::atomic<bool>* stop) {
+  try {
+    std::string after;  // the condition that continues after the last slice
+    for (;;) {
+      if (Stopped(stop) || queue.Closed()) break;
+      CppSQLite3Query query = db.execQuery(std::string("SELECT ") + kColumns + ", rowid FROM DUNRO" + after +
+                                           " ORDER BY rowid LIMIT " + std::to_string(sliceRows));
+      SliceQueue::Slice slice;
+      slice.reserve(sliceRows);
+      std::int64_t last = 0;
+      for (; !query.eof(); query.nextRow()) {
+        Read(query, slice.emplace_back());
+        last = query.getInt64Field(kRowid);
+      }
+      query.finalize();
+      const bool more = slice.size() == sliceRows;
+      queue.Push(std::move(slice));
+      if (!more) break;
+      after = " WHERE rowid > " + std::to_string(last);
+    }
+    queue.Finish(nullptr);
+  } catch (...) {
+    queue.Finish(std::current_exception());
+  }
+}
+
+}  // namespace
+
+std::string AccountListName(const CAccountCache& cache, std::int64_t accountId) {
+  if (const Citemkey* entry = cache.Find(accountId)) return entry->NAME;
+  return "#" + std::to_string(accountId);
+}
+
+std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountCache& cache,
+                                               const NumberSeparators& separators, const std::atomic<bool>* stop,
+                                               std::size_t sliceRows) {
+  JournalReader reader(cache, separators);
+  reader.Reserve(static_cast<std::size_t>(db.execScalar("SELECT COUNT(*) FROM DUNRO")));
+  SliceQueue queue;
+  // The connection is the reading thread's until it is joined.
+  std::thread reading(ReadSlices, std::ref(db), std::max<std::size_t>(sliceRows, 1), std::ref(queue), stop);
+  struct Join {
+    SliceQueue& queue;
+    std::thread& thread;
+    ~Join() {
+      queue.Close();
+      thread.join();
+    }
+  } join{queue, reading};
+  while (std::optional<SliceQueue::Slice> slice = queue.Pop()) {
+    if (Stopped(stop)) return nullptr;
+    for (ReadRow& row : *slice) reader.Add(row);
+  }
+  if (Stopped(stop)) return nullptr;
+  reader.OrderByDate();
+  return reader.Take();
+}
+
+std::optional<JournalEntry> LoadJournalEntry(CppSQLite3DB& db, std::int64_t id) {
+  CppSQLite3Query query =
+      db.execQuery(std::string("SELECT ") + kColumns + " FROM DUNRO WHERE ID = " + std::to_string(id));
+  if (query.eof()) return std::nullopt;
+  ReadRow row;
+  Read(query, row);
+  return std::move(row.entry);
+}
+
+std::optional<JournalRow> LoadJournalRow(CppSQLite3DB& db, const CAccountCache& cache,
+                                         const NumberSeparators& separators, std::int64_t id) {
+  const std::optional<JournalEntry> entry = LoadJournalEntry(db, id);
+  if (!entry) return std::nullopt;
+  // Through a store, so the texts are the list's own.
+  JournalStore store(separators);
+  store.Append(*entry, AccountListName(cache, entry->from), AccountListName(cache, entry->to));
+  return JournalRow{store.Text(0, kJournalDate),   store.Text(0, kJournalFrom),   store.Text(0, kJournalTo),
+                    store.Text(0, kJournalAmount), store.Text(0, kJournalRemark), store.Text(0, kJournalId)};
+}
+
+std::unique_ptr<JournalStore> LoadJournalHead(CppSQLite3DB& db, const CAccountCache& cache,
+                                              const NumberSeparators& separators, std::size_t rows) {
+  JournalReader reader(cache, separators);
+  reader.Reserve(rows);
+  CppSQLite3Query query = db.execQuery(std::string("SELECT ") + kColumns +
+                                       " FROM DUNRO ORDER BY ID_DATE, rowid LIMIT " + std::to_string(rows));
+  ReadRow row;
+  for (; !query.eof(); query.nextRow()) {
+    Read(query, row);
+    reader.Add(row);
+  }
+  return reader.Take();
+}

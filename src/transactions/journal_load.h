@@ -1,0 +1,50 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "data/number_separators.h"
+#include "transactions/account_cache.h"
+#include "transactions/journal_rows.h"
+#include "transactions/journal_store.h"
+
+class CppSQLite3DB;
+
+// Returns the name the list shows for an account ID: its cache entry's NAME,
+// or "#" and the ID when the cache has no such account, so that the row of a
+// transaction whose account is gone is still listed and can be told apart.
+std::string AccountListName(const CAccountCache& cache, std::int64_t accountId);
+
+// Rows per slice of LoadJournalStore: few statements for a million rows, and a
+// write waiting for one slice is not noticed.
+inline constexpr std::size_t kJournalSliceRows = 50000;
+
+// Reads every transaction into a new store, in the order of "SELECT * FROM
+// DUNRO ORDER BY ID_DATE" (rows of one date in the order the table holds them,
+// as SQLite gives them), with the names of `cache` and amounts shown with
+// `separators`. Reads slice by slice, each slice a statement of its own, so
+// that a write of this program waits for one slice at most. Returns nullptr
+// when `stop` was raised meanwhile. Throws CppSQLite3Exception.
+std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountCache& cache,
+                                               const NumberSeparators& separators,
+                                               const std::atomic<bool>* stop = nullptr,
+                                               std::size_t sliceRows = kJournalSliceRows);
+
+// Transaction `id` as the list reads it; none when there is no such row.
+// Throws CppSQLite3Exception.
+std::optional<JournalEntry> LoadJournalEntry(CppSQLite3DB& db, std::int64_t id);
+
+// The six texts the list shows for transaction `id`, with the names of `cache`
+// and amounts shown with `separators`; none when there is no such row. Throws
+// CppSQLite3Exception.
+std::optional<JournalRow> LoadJournalRow(CppSQLite3DB& db, const CAccountCache& cache,
+                                         const NumberSeparators& separators, std::int64_t id);
+
+// The first `rows` rows of that order, in one query: what the list shows while
+// the rest is read. Throws CppSQLite3Exception.
+std::unique_ptr<JournalStore> LoadJournalHead(CppSQLite3DB& db, const CAccountCache& cache,
+                                              const NumberSeparators& separators, std::size_t rows);

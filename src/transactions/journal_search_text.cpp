@@ -1,0 +1,84 @@
+#include "transactions/journal_search_text.h"
+
+#include <cstring>
+
+#include "transactions/upper_case.h"
+
+void JournalSearchText::Set(std::uint32_t record, std::string_view date, std::string_view amount,
+                            std::string_view remark, std::string_view id) {
+  m_scratch.clear();
+  for (const std::string_view text : {date, amount, remark, id}) {
+    AppendUpperCaseUtf8(text, m_scratch);
+    m_scratch.push_back('\0');
+  }
+  Drop(record);
+  const TextArena::Position start = m_arena.Add(m_scratch);
+  while (m_blockFirstSegment.size() < m_arena.BlockCount())
+    m_blockFirstSegment.push_back(static_cast<std::uint32_t>(m_segmentStart.size()));
+  if (m_recordSegment.size() <= record) m_recordSegment.resize(record + 1, kNone);
+  m_recordSegment[record] = static_cast<std::uint32_t>(m_segmentStart.size());
+  m_segmentStart.push_back(start);
+  m_segmentOwner.push_back(record);
+}
+
+void JournalSearchText::Drop(std::uint32_t record) {
+  if (record >= m_recordSegment.size() || m_recordSegment[record] == kNone) return;
+  m_segmentOwner[m_recordSegment[record]] = kNone;
+  m_recordSegment[record] = kNone;
+}
+
+std::string_view JournalSearchText::Segment(std::uint32_t segment) const {
+  const TextArena::Position start = m_segmentStart[segment];
+  const std::size_t block = TextArena::BlockOf(start);
+  std::size_t end = m_arena.Block(block).size();
+  if (segment + 1 < m_segmentStart.size() && TextArena::BlockOf(m_segmentStart[segment + 1]) == block)
+    end = TextArena::OffsetOf(m_segmentStart[segment + 1]);
+  return m_arena.Block(block).substr(TextArena::OffsetOf(start), end - TextArena::OffsetOf(start));
+}
+
+bool JournalSearchText::Contains(std::uint32_t record, std::string_view upperNeedle) const {
+  if (record >= m_recordSegment.size() || m_recordSegment[record] == kNone) return false;
+  const std::string_view segment = Segment(m_recordSegment[record]);
+  if (upperNeedle.empty()) return true;
+  return memmem(segment.data(), segment.size(), upperNeedle.data(), upperNeedle.size()) != nullptr;
+}
+
+bool JournalSearchText::MarkBlock(std::size_t block, std::string_view upperNeedle,
+                                  std::vector<std::uint8_t>& found, const std::atomic<bool>* stop) const {
+  const std::string_view bytes = m_arena.Block(block);
+  const auto segments = static_cast<std::uint32_t>(m_segmentStart.size());
+  std::uint32_t segment = m_blockFirstSegment[block];
+  const auto nextStart = [&](std::uint32_t s) {
+    return s + 1 < segments && TextArena::BlockOf(m_segmentStart[s + 1]) == block
+               ? TextArena::OffsetOf(m_segmentStart[s + 1])
+               : bytes.size();
+  };
+  std::size_t at = 0;
+  unsigned hits = 0;
+  while (at < bytes.size()) {
+    const void* hit = memmem(bytes.data() + at, bytes.size() - at, upperNeedle.data(), upperNeedle.size());
+    if (hit == nullptr) break;
+    const auto offset = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data());
+    while (nextStart(segment) <= offset) ++segment;
+    if (const std::uint32_t owner = m_segmentOwner[segment]; owner != kNone) found[owner] = 1;
+    at = nextStart(segment);
+    // A needle found in nearly every row makes many short searches; look up now and then.
+    if ((++hits & 0x3FFFu) == 0 && stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
+  }
+  return true;
+}
+
+bool JournalSearchText::MarkAll(std::string_view upperNeedle, std::vector<std::uint8_t>& found,
+                                const std::atomic<bool>* stop) const {
+  for (std::size_t block = 0; block < m_arena.BlockCount(); ++block) {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
+    if (upperNeedle.empty()) {
+      for (std::uint32_t s = m_blockFirstSegment[block];
+           s < m_segmentStart.size() && TextArena::BlockOf(m_segmentStart[s]) == block; ++s)
+        if (m_segmentOwner[s] != kNone) found[m_segmentOwner[s]] = 1;
+      continue;
+    }
+    if (!MarkBlock(block, upperNeedle, found, stop)) return false;
+  }
+  return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "transactions/text_arena.h"
+
+// What the list's filter searches, in upper case, one segment per record: the
+// date, amount, remark and ID texts, each ended by '\0' (no stored text holds
+// one, so a match never runs across two of them). Names are not in it: they are
+// searched once per account. Segments lie one after the other, so that one
+// search runs over the whole arena instead of a million short texts.
+class JournalSearchText {
+ public:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+  // Sets the segment of `record` from its four shown texts (upper-cased here);
+  // an earlier segment of the record is left dead.
+  void Set(std::uint32_t record, std::string_view date, std::string_view amount, std::string_view remark,
+           std::string_view id);
+  // The record no longer exists.
+  void Drop(std::uint32_t record);
+
+  // True when the segment of `record` contains `upperNeedle`.
+  bool Contains(std::uint32_t record, std::string_view upperNeedle) const;
+
+  // Sets found[r] to 1 for every record r whose segment contains `upperNeedle`
+  // (`found` has a place for every record). Returns false, with `found`
+  // incomplete, when `stop` was raised meanwhile.
+  bool MarkAll(std::string_view upperNeedle, std::vector<std::uint8_t>& found,
+               const std::atomic<bool>* stop) const;
+
+ private:
+  // The bytes of segment `segment`, its '\0' ends included.
+  std::string_view Segment(std::uint32_t segment) const;
+  // Marks the records of the segments in one arena block; false when stopped.
+  bool MarkBlock(std::size_t block, std::string_view upperNeedle, std::vector<std::uint8_t>& found,
+                 const std::atomic<bool>* stop) const;
+
+  TextArena m_arena;
+  std::vector<TextArena::Position> m_segmentStart;  // in arena order
+  std::vector<std::uint32_t> m_segmentOwner;         // its record, or kNone once dead
+  std::vector<std::uint32_t> m_blockFirstSegment;    // per arena block
+  std::vector<std::uint32_t> m_recordSegment;        // per record, or kNone
+  std::string m_scratch;
+};

@@ -1,0 +1,99 @@
+#include "transactions/journal_sort.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "transactions/journal_store.h"
+
+namespace {
+
+// The first 16 bytes of a text as two numbers that order like the bytes; a
+// longer text is marked, and only texts equal in those bytes are compared whole.
+struct SortKey {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  std::uint32_t row = 0;
+  std::uint32_t longer = 0;
+};
+
+std::uint64_t BigEndian(std::string_view bytes) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    value = (value << 8) | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0U);
+  return value;
+}
+
+SortKey KeyOf(std::string_view text, std::uint32_t row) {
+  SortKey key;
+  key.high = BigEndian(text);
+  key.low = BigEndian(text.size() > 8 ? text.substr(8) : std::string_view());
+  key.row = row;
+  key.longer = text.size() > 16 ? 1 : 0;
+  return key;
+}
+
+// Keys of many rows are formed on several threads: an amount's text costs a
+// formatting, and a million of them are most of a sort's time.
+std::vector<SortKey> TextKeys(const JournalStore& store, int column) {
+  const std::size_t rows = store.size();
+  std::vector<SortKey> keys(rows);
+  const auto fill = [&](std::size_t from, std::size_t to) {
+    std::string scratch;
+    for (std::size_t row = from; row < to; ++row)
+      keys[row] = KeyOf(store.TextView(row, column, scratch), static_cast<std::uint32_t>(row));
+  };
+  const std::size_t threads = rows < 200000 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+  std::vector<std::thread> helpers;
+  const std::size_t share = rows / threads + 1;
+  for (std::size_t t = 1; t < threads; ++t)
+    helpers.emplace_back(fill, std::min(rows, t * share), std::min(rows, (t + 1) * share));
+  fill(0, std::min(rows, share));
+  for (std::thread& helper : helpers) helper.join();
+  return keys;
+}
+
+// Names are few: each row's place follows from its name's rank, in one pass.
+std::vector<std::uint32_t> SortedByName(const JournalStore& store, int column, bool ascending) {
+  const std::vector<std::uint32_t> ranks = store.Names().Ranks();
+  const std::uint32_t places = ranks.empty() ? 0 : *std::max_element(ranks.begin(), ranks.end()) + 1;
+  std::vector<std::uint32_t> start(places + 1, 0);
+  for (std::size_t row = 0; row < store.size(); ++row) {
+    const std::uint32_t rank = ranks[store.NameEntry(row, column)];
+    ++start[(ascending ? rank : places - 1 - rank) + 1];
+  }
+  for (std::uint32_t place = 0; place < places; ++place) start[place + 1] += start[place];
+  std::vector<std::uint32_t> order(store.size());
+  for (std::size_t row = 0; row < store.size(); ++row) {
+    const std::uint32_t rank = ranks[store.NameEntry(row, column)];
+    order[start[ascending ? rank : places - 1 - rank]++] = static_cast<std::uint32_t>(row);
+  }
+  return order;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> SortedRows(const JournalStore& store, int column, bool ascending) {
+  if (column == kJournalFrom || column == kJournalTo) return SortedByName(store, column, ascending);
+  std::vector<SortKey> keys = TextKeys(store, column);
+  std::string left;
+  std::string right;
+  // Whole texts, when the first 16 bytes could not tell: negative, 0 or positive.
+  const auto compareWhole = [&](const SortKey& a, const SortKey& b) {
+    if (!a.longer && !b.longer) return 0;
+    return store.TextView(a.row, column, left).compare(store.TextView(b.row, column, right));
+  };
+  // Equal texts fall back on the row, which makes the order total and keeps it
+  // stable both ways.
+  std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+    if (a.high != b.high) return ascending ? a.high < b.high : a.high > b.high;
+    if (a.low != b.low) return ascending ? a.low < b.low : a.low > b.low;
+    if (const int whole = compareWhole(a, b); whole != 0) return ascending ? whole < 0 : whole > 0;
+    return a.row < b.row;
+  });
+  std::vector<std::uint32_t> order;
+  order.reserve(keys.size());
+  for (const SortKey& key : keys) order.push_back(key.row);
+  return order;
+}

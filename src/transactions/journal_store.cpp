@@ -1,0 +1,433 @@
+#include "transactions/journal_store.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "data/number_text.h"
+#include "transactions/upper_case.h"
+
+namespace {
+
+constexpr std::size_t kDateLength = 10;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The stored form YYYY-MM-DD packed as the number YYYYMMDD, whose order is the
+// text's; none for any other text.
+std::optional<std::uint32_t> PackDate(std::string_view date) {
+  if (date.size() != kDateLength || date[4] != '-' || date[7] != '-') return std::nullopt;
+  std::uint32_t packed = 0;
+  for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (!IsDigit(date[i])) return std::nullopt;
+    packed = packed * 10 + static_cast<std::uint32_t>(date[i] - '0');
+  }
+  return packed;
+}
+
+void UnpackDate(std::uint32_t packed, std::string& out) {
+  out.assign("0000-00-00");
+  for (const std::size_t i : {9, 8, 6, 5, 3, 2, 1, 0}) {
+    out[i] = static_cast<char>('0' + packed % 10);
+    packed /= 10;
+  }
+}
+
+// The number an amount text of the list shows, when the text is exactly its list form.
+std::optional<double> ParseAmountText(std::string_view text, const NumberSeparators& separators) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::string_view rest = text.substr(i);
+    if (!separators.thousands.empty() && rest.starts_with(separators.thousands)) {
+      i += separators.thousands.size();
+    } else if (!separators.decimal.empty() && rest.starts_with(separators.decimal)) {
+      plain.push_back('.');
+      i += separators.decimal.size();
+    } else {
+      if (text[i] != ' ') plain.push_back(text[i]);
+      ++i;
+    }
+  }
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (plain.empty() || error != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
+  if (FormatAmount(value, separators) != text) return std::nullopt;
+  return value;
+}
+
+std::optional<std::int64_t> ParseIdText(std::string_view text) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (std::to_string(value) != text) return std::nullopt;  // "+5", "007"
+  return value;
+}
+
+}  // namespace
+
+JournalStore::JournalStore(NumberSeparators separators) : m_separators(std::move(separators)) {}
+
+void JournalStore::Reserve(std::size_t rows) {
+  m_records.reserve(rows);
+  m_order.reserve(rows);
+}
+
+std::uint32_t JournalStore::NewRecord() {
+  m_records.emplace_back();
+  return static_cast<std::uint32_t>(m_records.size() - 1);
+}
+
+void JournalStore::Fill(std::uint32_t record, const JournalEntry& entry, std::uint32_t fromEntry,
+                        std::uint32_t toEntry) {
+  Record& r = m_records[record];
+  r.id = entry.id;
+  r.amount = entry.amount;
+  r.from = fromEntry;
+  r.to = toEntry;
+  r.flags &= static_cast<std::uint8_t>(~(kOwnAmount | kOwnId));
+  if (auto own = m_ownTexts.find(record); own != m_ownTexts.end()) {
+    own->second.amount.clear();
+    own->second.id.clear();
+  }
+  SetDate(record, entry.date);
+  SetRemark(record, entry.remark);
+}
+
+void JournalStore::SetDate(std::uint32_t record, std::string_view date) {
+  Record& r = m_records[record];
+  if (const std::optional<std::uint32_t> packed = PackDate(date)) {
+    r.date = *packed;
+    if (r.flags & kOwnDate) m_ownTexts[record].date.clear();
+    r.flags &= static_cast<std::uint8_t>(~kOwnDate);
+    return;
+  }
+  r.date = 0;
+  r.flags |= kOwnDate;
+  m_ownTexts[record].date.assign(date);
+}
+
+void JournalStore::SetAmountText(std::uint32_t record, std::string_view text) {
+  Record& r = m_records[record];
+  if (const std::optional<double> value = ParseAmountText(text, m_separators)) {
+    r.amount = *value;
+    if (r.flags & kOwnAmount) m_ownTexts[record].amount.clear();
+    r.flags &= static_cast<std::uint8_t>(~kOwnAmount);
+    return;
+  }
+  r.amount = 0.0;
+  r.flags |= kOwnAmount;
+  m_ownTexts[record].amount.assign(text);
+}
+
+void JournalStore::SetIdText(std::uint32_t record, std::string_view text) {
+  Record& r = m_records[record];
+  if (const std::optional<std::int64_t> id = ParseIdText(text)) {
+    r.id = *id;
+    if (r.flags & kOwnId) m_ownTexts[record].id.clear();
+    r.flags &= static_cast<std::uint8_t>(~kOwnId);
+    return;
+  }
+  r.id = 0;
+  r.flags |= kOwnId;
+  m_ownTexts[record].id.assign(text);
+}
+
+void JournalStore::SetRemark(std::uint32_t record, std::string_view remark) {
+  Record& r = m_records[record];
+  r.remark = m_remarks.Add(remark);
+  r.remarkLength = static_cast<std::uint32_t>(remark.size());
+}
+
+void JournalStore::Append(const JournalEntry& entry, std::string_view fromName, std::string_view toName) {
+  const std::uint32_t from = m_names.Intern(entry.from, fromName);
+  Append(entry, from, m_names.Intern(entry.to, toName));
+}
+
+void JournalStore::Append(const JournalEntry& entry, std::uint32_t fromEntry, std::uint32_t toEntry) {
+  const std::uint32_t record = NewRecord();
+  Fill(record, entry, fromEntry, toEntry);
+  m_records[record].rightAligned = 1U << kJournalAmount;
+  m_order.push_back(record);
+  ++m_generation;
+  Changed(record);
+  if (!m_shownStale && !m_allShown) m_shown.push_back(static_cast<std::uint32_t>(m_order.size() - 1));
+}
+
+void JournalStore::FillTexts(std::uint32_t record, std::span<const std::string> texts, std::int64_t fromId,
+                             std::int64_t toId) {
+  const auto text = [&](int column) {
+    return static_cast<std::size_t>(column) < texts.size() ? std::string_view(texts[static_cast<std::size_t>(column)])
+                                                            : std::string_view();
+  };
+  Record& r = m_records[record];
+  r.from = m_names.Intern(fromId, text(kJournalFrom));
+  r.to = m_names.Intern(toId, text(kJournalTo));
+  SetDate(record, text(kJournalDate));
+  SetAmountText(record, text(kJournalAmount));
+  SetRemark(record, text(kJournalRemark));
+  SetIdText(record, text(kJournalId));
+}
+
+void JournalStore::AppendTexts(std::span<const std::string> texts, std::int64_t fromId, std::int64_t toId) {
+  const std::uint32_t record = NewRecord();
+  m_order.push_back(record);
+  FillTexts(record, texts, fromId, toId);
+  ++m_generation;
+  Changed(record);
+  if (!m_shownStale && !m_allShown) m_shown.push_back(static_cast<std::uint32_t>(m_order.size() - 1));
+}
+
+void JournalStore::ReplaceTexts(std::size_t row, std::span<const std::string> texts, std::int64_t fromId,
+                                std::int64_t toId) {
+  const std::uint32_t record = m_order[row];
+  FillTexts(record, texts, fromId, toId);
+  ++m_generation;
+  Changed(record);
+}
+
+void JournalStore::Replace(std::size_t row, const JournalEntry& entry, std::string_view fromName,
+                           std::string_view toName) {
+  const std::uint32_t record = m_order[row];
+  const std::uint32_t from = m_names.Intern(entry.from, fromName);
+  Fill(record, entry, from, m_names.Intern(entry.to, toName));
+  ++m_generation;
+  Changed(record);
+}
+
+void JournalStore::SetText(std::size_t row, int column, std::string_view text) {
+  const std::uint32_t record = m_order[row];
+  Record& r = m_records[record];
+  switch (column) {
+    case kJournalDate: SetDate(record, text); break;
+    case kJournalFrom: r.from = m_names.Intern(m_names.Id(r.from), text); break;
+    case kJournalTo: r.to = m_names.Intern(m_names.Id(r.to), text); break;
+    case kJournalAmount: SetAmountText(record, text); break;
+    case kJournalRemark: SetRemark(record, text); break;
+    case kJournalId: SetIdText(record, text); break;
+    default: return;
+  }
+  ++m_generation;
+  Changed(record);
+}
+
+void JournalStore::Remove(std::size_t row) {
+  const std::uint32_t record = m_order[row];
+  m_order.erase(m_order.begin() + static_cast<std::ptrdiff_t>(row));
+  m_records[record].flags |= kDead;
+  m_ownTexts.erase(record);
+  m_search.Drop(record);
+  Touch();
+  if (m_lastMatches) {
+    std::vector<std::uint32_t>& records = m_lastMatches->records;
+    const auto at = std::lower_bound(records.begin(), records.end(), record);
+    if (at != records.end() && *at == record) records.erase(at);
+    m_lastMatches->generation = m_generation;
+  }
+}
+
+void JournalStore::Resize(std::size_t rows) {
+  while (m_order.size() > rows) Remove(m_order.size() - 1);
+  const std::vector<std::string> empty(kJournalColumnCount);
+  while (m_order.size() < rows) AppendTexts(empty);
+}
+
+void JournalStore::Reorder(const std::vector<std::uint32_t>& order) {
+  std::vector<std::uint32_t> reordered;
+  reordered.reserve(order.size());
+  for (const std::uint32_t row : order) reordered.push_back(m_order[row]);
+  m_order = std::move(reordered);
+  Touch();
+  // The same records match in any order.
+  if (m_lastMatches) m_lastMatches->generation = m_generation;
+}
+
+std::string_view JournalStore::RecordText(std::uint32_t record, int column, std::string& scratch) const {
+  const Record& r = m_records[record];
+  const auto own = [&]() -> const OwnTexts& { return m_ownTexts.at(record); };
+  switch (column) {
+    case kJournalDate:
+      if (r.flags & kOwnDate) return own().date;
+      UnpackDate(r.date, scratch);
+      return scratch;
+    case kJournalFrom: return m_names.Name(r.from);
+    case kJournalTo: return m_names.Name(r.to);
+    case kJournalAmount:
+      if (r.flags & kOwnAmount) return own().amount;
+      scratch = FormatAmount(r.amount, m_separators);
+      return scratch;
+    case kJournalRemark: return m_remarks.View(r.remark, r.remarkLength);
+    case kJournalId:
+      if (r.flags & kOwnId) return own().id;
+      scratch = std::to_string(r.id);
+      return scratch;
+    default: return {};
+  }
+}
+
+std::string_view JournalStore::TextView(std::size_t row, int column, std::string& scratch) const {
+  if (row >= m_order.size()) return {};
+  return RecordText(m_order[row], column, scratch);
+}
+
+std::string JournalStore::Text(std::size_t row, int column) const {
+  std::string scratch;
+  return std::string(TextView(row, column, scratch));
+}
+
+JournalEntry JournalStore::Entry(std::size_t row) const {
+  const Record& r = RecordAt(row);
+  JournalEntry entry;
+  entry.id = r.id;
+  entry.date = Text(row, kJournalDate);
+  entry.from = m_names.Id(r.from);
+  entry.to = m_names.Id(r.to);
+  entry.amount = r.amount;
+  entry.remark = m_remarks.View(r.remark, r.remarkLength);
+  return entry;
+}
+
+std::optional<std::int64_t> JournalStore::IdOf(std::size_t row) const {
+  if (row >= m_order.size() || (RecordAt(row).flags & kOwnId)) return std::nullopt;
+  return RecordAt(row).id;
+}
+
+std::optional<std::size_t> JournalStore::RowOfId(std::int64_t id) const {
+  for (std::size_t row = 0; row < m_order.size(); ++row)
+    if (RecordAt(row).id == id && !(RecordAt(row).flags & kOwnId)) return row;
+  return std::nullopt;
+}
+
+std::uint32_t JournalStore::NameEntry(std::size_t row, int column) const {
+  return column == kJournalTo ? RecordAt(row).to : RecordAt(row).from;
+}
+
+bool JournalStore::RightAligned(std::size_t row, int column) const {
+  if (row >= m_order.size() || column < 0 || column >= kJournalColumnCount) return false;
+  return (RecordAt(row).rightAligned >> column) & 1U;
+}
+
+void JournalStore::SetRightAligned(std::size_t row, int column, bool right) {
+  if (row >= m_order.size() || column < 0 || column >= kJournalColumnCount) return;
+  std::uint8_t& bits = RecordAt(row).rightAligned;
+  const auto bit = static_cast<std::uint8_t>(1U << column);
+  bits = right ? static_cast<std::uint8_t>(bits | bit) : static_cast<std::uint8_t>(bits & ~bit);
+}
+
+void JournalStore::SetHidden(std::size_t row, bool hidden) {
+  std::uint8_t& flags = RecordAt(row).flags;
+  if (static_cast<bool>(flags & kHidden) == hidden) return;
+  flags = hidden ? static_cast<std::uint8_t>(flags | kHidden) : static_cast<std::uint8_t>(flags & ~kHidden);
+  m_shownStale = true;
+}
+
+void JournalStore::RebuildShown() const {
+  m_shownStale = false;
+  m_shown.clear();
+  std::size_t hidden = 0;
+  for (const std::uint32_t record : m_order) hidden += (m_records[record].flags & kHidden) ? 1 : 0;
+  m_allShown = hidden == 0;
+  if (m_allShown) {
+    m_shown.shrink_to_fit();
+    return;
+  }
+  m_shown.reserve(m_order.size() - hidden);
+  for (std::size_t row = 0; row < m_order.size(); ++row)
+    if (!(m_records[m_order[row]].flags & kHidden)) m_shown.push_back(static_cast<std::uint32_t>(row));
+}
+
+std::size_t JournalStore::ShownCount() const {
+  if (m_shownStale) RebuildShown();
+  return m_allShown ? m_order.size() : m_shown.size();
+}
+
+std::size_t JournalStore::ShownRow(std::size_t index) const {
+  if (m_shownStale) RebuildShown();
+  return m_allShown ? index : m_shown[index];
+}
+
+std::optional<std::size_t> JournalStore::ShownIndex(std::size_t row) const {
+  if (m_shownStale) RebuildShown();
+  if (row >= m_order.size()) return std::nullopt;
+  if (m_allShown) return row;
+  const auto at = std::lower_bound(m_shown.begin(), m_shown.end(), static_cast<std::uint32_t>(row));
+  if (at == m_shown.end() || *at != row) return std::nullopt;
+  return static_cast<std::size_t>(at - m_shown.begin());
+}
+
+void JournalStore::Changed(std::uint32_t record) {
+  std::string date, amount, id;
+  const std::string_view dateText = RecordText(record, kJournalDate, date);
+  const std::string_view amountText = RecordText(record, kJournalAmount, amount);
+  const std::string_view idText = RecordText(record, kJournalId, id);
+  m_search.Set(record, dateText, amountText, m_remarks.View(m_records[record].remark, m_records[record].remarkLength),
+               idText);
+  if (!m_lastMatches) return;
+  m_lastMatches->generation = m_generation;
+  if (m_lastMatches->all) return;
+  std::vector<std::uint32_t>& records = m_lastMatches->records;
+  const auto at = std::lower_bound(records.begin(), records.end(), record);
+  const bool listed = at != records.end() && *at == record;
+  const bool matches = m_lastMatches->needle.find('\0') == std::string::npos &&
+                       RecordMatches(record, m_lastMatches->needle);
+  if (matches && !listed) records.insert(at, record);
+  if (!matches && listed) records.erase(at);
+}
+
+bool JournalStore::RecordMatches(std::uint32_t record, std::string_view upperNeedle) const {
+  const Record& r = m_records[record];
+  if (r.flags & kDead) return false;
+  return m_names.UpperName(r.from).find(upperNeedle) != std::string::npos ||
+         m_names.UpperName(r.to).find(upperNeedle) != std::string::npos || m_search.Contains(record, upperNeedle);
+}
+
+std::optional<JournalMatches> JournalStore::FindMatches(std::string_view filterText,
+                                                        const std::atomic<bool>* stop) const {
+  JournalMatches matches;
+  matches.generation = m_generation;
+  if (filterText.empty()) {
+    matches.all = true;
+    return matches;
+  }
+  matches.needle = UpperCaseUtf8(filterText);
+  // No text holds '\0', so nothing contains a filter that does.
+  if (matches.needle.find('\0') != std::string::npos) return matches;
+  const std::string_view needle = matches.needle;
+  const std::vector<std::uint8_t> names = m_names.Containing(needle);
+  const auto byName = [&](const Record& r) { return names[r.from] != 0 || names[r.to] != 0; };
+
+  // Every row the longer text matches, the shorter one matched too.
+  if (m_lastMatches && !m_lastMatches->all && m_lastMatches->generation == m_generation &&
+      needle.find(m_lastMatches->needle) != std::string_view::npos) {
+    std::size_t tested = 0;
+    for (const std::uint32_t record : m_lastMatches->records) {
+      if ((++tested & 0xFFFFu) == 0 && stop != nullptr && stop->load(std::memory_order_relaxed)) return std::nullopt;
+      if (byName(m_records[record]) || m_search.Contains(record, needle)) matches.records.push_back(record);
+    }
+    return matches;
+  }
+
+  std::vector<std::uint8_t> found(m_records.size(), 0);
+  if (!m_search.MarkAll(needle, found, stop)) return std::nullopt;
+  for (std::uint32_t record = 0; record < m_records.size(); ++record) {
+    const Record& r = m_records[record];
+    if (!(r.flags & kDead) && (found[record] != 0 || byName(r))) matches.records.push_back(record);
+  }
+  return matches;
+}
+
+bool JournalStore::ApplyMatches(JournalMatches matches) {
+  if (matches.generation != m_generation) return false;
+  auto next = matches.records.begin();
+  for (std::uint32_t record = 0; record < m_records.size(); ++record) {
+    Record& r = m_records[record];
+    bool shown = matches.all;
+    if (!shown && next != matches.records.end() && *next == record) {
+      shown = true;
+      ++next;
+    }
+    r.flags = shown ? static_cast<std::uint8_t>(r.flags & ~kHidden) : static_cast<std::uint8_t>(r.flags | kHidden);
+  }
+  m_lastMatches = std::move(matches);
+  m_shownStale = true;
+  return true;
+}

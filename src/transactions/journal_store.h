@@ -1,0 +1,161 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "data/number_separators.h"
+#include "transactions/journal_entry.h"
+#include "transactions/journal_names.h"
+#include "transactions/journal_search_text.h"
+#include "transactions/text_arena.h"
+
+// The rows a filter text leaves: the records that contain it, as the store
+// stood when they were found.
+struct JournalMatches {
+  std::string needle;                  // the filter text in upper case
+  bool all = false;                    // the empty text: every row
+  std::vector<std::uint32_t> records;  // ascending
+  std::uint64_t generation = 0;        // JournalStore::Generation() they belong to
+};
+
+// The journal list's rows, compact: per row the numbers as read (ID, account
+// IDs, amount), the date packed when it has the stored form, the remark in one
+// arena and the account names once per account. The texts the list shows are
+// formed when asked for. Rows are in list order (0 is the first data row); the
+// records behind them keep their numbers through sorts and removals.
+//
+// A row put by its texts keeps any text that is not exactly what its numbers
+// would show, so the list shows what it was given.
+//
+// Not thread-safe; const members only read and may run beside each other.
+class JournalStore {
+ public:
+  explicit JournalStore(NumberSeparators separators = CurrentSeparators());
+
+  std::size_t size() const { return m_order.size(); }
+  void Reserve(std::size_t rows);
+  const NumberSeparators& Separators() const { return m_separators; }
+
+  // Appends a row; the amount cell is right-aligned, as the list shows amounts.
+  void Append(const JournalEntry& entry, std::string_view fromName, std::string_view toName);
+  // The same with name entries from InternName, for a load that knows them.
+  void Append(const JournalEntry& entry, std::uint32_t fromEntry, std::uint32_t toEntry);
+  std::uint32_t InternName(std::int64_t id, std::string_view name) { return m_names.Intern(id, name); }
+  // Puts an entry into row `row`, which keeps its place, hidden state and alignment.
+  void Replace(std::size_t row, const JournalEntry& entry, std::string_view fromName, std::string_view toName);
+  // Appends a row of six texts in column order (missing ones empty), nothing
+  // aligned; the names stand for the accounts `fromId` and `toId`.
+  void AppendTexts(std::span<const std::string> texts, std::int64_t fromId = 0, std::int64_t toId = 0);
+  // Puts six texts into row `row`, which keeps its place, hidden state and alignment.
+  void ReplaceTexts(std::size_t row, std::span<const std::string> texts, std::int64_t fromId, std::int64_t toId);
+  // One cell's text. A name keeps its row's account ID.
+  void SetText(std::size_t row, int column, std::string_view text);
+  void Remove(std::size_t row);
+  // Cuts the rows to `rows`, or pads them with rows of empty texts.
+  void Resize(std::size_t rows);
+  // Puts the rows in a new order: order[i] is the row that becomes row i.
+  void Reorder(const std::vector<std::uint32_t>& order);
+
+  std::string Text(std::size_t row, int column) const;
+  // The cell's text, pointing into the store or into `scratch`.
+  std::string_view TextView(std::size_t row, int column, std::string& scratch) const;
+  JournalEntry Entry(std::size_t row) const;
+  // The transaction ID of a row whose ID text is a number; none otherwise.
+  std::optional<std::int64_t> IdOf(std::size_t row) const;
+  // The first row with that transaction ID.
+  std::optional<std::size_t> RowOfId(std::int64_t id) const;
+
+  // The name entry of a row's source (kJournalFrom) or destination (kJournalTo).
+  std::uint32_t NameEntry(std::size_t row, int column) const;
+  const JournalNames& Names() const { return m_names; }
+
+  bool RightAligned(std::size_t row, int column) const;
+  void SetRightAligned(std::size_t row, int column, bool right);
+  bool Hidden(std::size_t row) const { return Flags(row) & kHidden; }
+  void SetHidden(std::size_t row, bool hidden);
+
+  // The rows not hidden, in list order: what the view shows.
+  std::size_t ShownCount() const;
+  std::size_t ShownRow(std::size_t index) const;
+  // The place of `row` among the shown rows; none when it is hidden.
+  std::optional<std::size_t> ShownIndex(std::size_t row) const;
+
+  // The records whose texts contain `filterText`, compared in upper case (the
+  // empty text: every row). When the text extends the one last applied, only
+  // the rows it matched are searched. Only reads; returns none when `stop` was
+  // raised meanwhile.
+  std::optional<JournalMatches> FindMatches(std::string_view filterText,
+                                            const std::atomic<bool>* stop = nullptr) const;
+  // Hides every row outside `matches` and shows the others. Refused (false)
+  // when the rows changed since they were found.
+  bool ApplyMatches(JournalMatches matches);
+  // Counts every change of the rows.
+  std::uint64_t Generation() const { return m_generation; }
+
+ private:
+  enum Flag : std::uint8_t {
+    kHidden = 1,
+    kDead = 2,
+    kOwnDate = 4,    // the date is not in the stored form: its text is kept
+    kOwnAmount = 8,  // the amount text is not the number's list form
+    kOwnId = 16,     // the ID text is not the number in decimal
+  };
+  struct Record {
+    std::int64_t id = 0;
+    double amount = 0.0;
+    TextArena::Position remark = 0;
+    std::uint32_t remarkLength = 0;
+    std::uint32_t date = 0;  // YYYYMMDD of a date in the stored form
+    std::uint32_t from = 0;  // name entries
+    std::uint32_t to = 0;
+    std::uint8_t flags = 0;
+    std::uint8_t rightAligned = 0;  // bit c: column c
+  };
+  // The texts of a record that its numbers do not give.
+  struct OwnTexts {
+    std::string date, amount, id;
+  };
+
+  std::uint32_t NewRecord();
+  Record& RecordAt(std::size_t row) { return m_records[m_order[row]]; }
+  const Record& RecordAt(std::size_t row) const { return m_records[m_order[row]]; }
+  std::uint8_t Flags(std::size_t row) const { return RecordAt(row).flags; }
+  void Fill(std::uint32_t record, const JournalEntry& entry, std::uint32_t fromEntry, std::uint32_t toEntry);
+  void FillTexts(std::uint32_t record, std::span<const std::string> texts, std::int64_t fromId, std::int64_t toId);
+  void SetDate(std::uint32_t record, std::string_view date);
+  void SetAmountText(std::uint32_t record, std::string_view text);
+  void SetIdText(std::uint32_t record, std::string_view text);
+  void SetRemark(std::uint32_t record, std::string_view remark);
+  std::string_view RecordText(std::uint32_t record, int column, std::string& scratch) const;
+  // Rebuilds the record's search text and keeps the last matches right for it.
+  void Changed(std::uint32_t record);
+  bool RecordMatches(std::uint32_t record, std::string_view upperNeedle) const;
+  void Touch() {
+    ++m_generation;
+    m_shownStale = true;
+  }
+  void RebuildShown() const;
+
+  NumberSeparators m_separators;
+  std::vector<Record> m_records;
+  std::vector<std::uint32_t> m_order;  // list order: record numbers
+  std::unordered_map<std::uint32_t, OwnTexts> m_ownTexts;
+  TextArena m_remarks;
+  JournalNames m_names;
+  JournalSearchText m_search;
+  // The matches last applied, kept right through later changes, so that the
+  // next text can narrow them.
+  std::optional<JournalMatches> m_lastMatches;
+  std::uint64_t m_generation = 0;
+
+  // Rows shown, rebuilt when asked after a change; empty with m_allShown.
+  mutable std::vector<std::uint32_t> m_shown;
+  mutable bool m_allShown = true;
+  mutable bool m_shownStale = false;
+};

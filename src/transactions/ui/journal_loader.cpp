@@ -1,0 +1,49 @@
+#include "transactions/ui/journal_loader.h"
+
+#include <QPointer>
+
+#include "data/cppsqlite3_db.h"
+#include "data/cppsqlite3_exception.h"
+#include "transactions/journal_load.h"
+
+CJournalLoader::CJournalLoader(std::string path, TextEncoding encoding, CAccountCache cache,
+                               NumberSeparators separators, Loaded loaded, Failed failed, QObject* parent)
+    : QObject(parent), m_loaded(std::move(loaded)), m_failed(std::move(failed)) {
+  m_thread = std::thread(&CJournalLoader::Read, this, std::move(path), encoding, std::move(cache),
+                         std::move(separators));
+}
+
+CJournalLoader::~CJournalLoader() { Stop(); }
+
+void CJournalLoader::Stop() {
+  m_stop = true;
+  if (m_thread.joinable()) m_thread.join();
+}
+
+void CJournalLoader::Read(std::string path, TextEncoding encoding, CAccountCache cache, NumberSeparators separators) {
+  std::shared_ptr<JournalStore> store;
+  bool ok = true;
+  try {
+    CppSQLite3DB db;
+    db.openReadOnly(path);
+    db.setEncoding(encoding);
+    store = LoadJournalStore(db, cache, separators, &m_stop);
+  } catch (const CppSQLite3Exception&) {
+    ok = false;
+  }
+  if (m_stop) return;
+  // Queued to this object: once it is gone, Qt drops the call.
+  QMetaObject::invokeMethod(this, [this, store, ok] { Deliver(store, ok); }, Qt::QueuedConnection);
+}
+
+void CJournalLoader::Deliver(std::shared_ptr<JournalStore> store, bool ok) {
+  if (m_thread.joinable()) m_thread.join();
+  if (m_stop) return;
+  if (!ok || !store) {
+    if (m_failed) m_failed();
+    return;
+  }
+  // The store is handed over whole; nothing else holds it by now.
+  auto owned = std::make_unique<JournalStore>(std::move(*store));
+  if (m_loaded) m_loaded(std::move(owned));
+}

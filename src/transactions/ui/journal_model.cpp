@@ -1,0 +1,257 @@
+#include "transactions/ui/journal_model.h"
+
+#include "transactions/journal_sort.h"
+#include "widgets/ui/qt_text.h"
+
+CJournalModel::CJournalModel(QObject* parent) : CGridRows(parent), m_store(std::make_unique<JournalStore>()) {}
+
+CJournalModel::~CJournalModel() = default;
+
+int CJournalModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_announcedRows; }
+
+int CJournalModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_columns; }
+
+bool CJournalModel::ValidCell(int row, int column) const {
+  return row >= 0 && row < StoredRowCount() && column >= 0 && column < m_columns;
+}
+
+QVariant CJournalModel::data(const QModelIndex& index, int role) const {
+  // While deferred the view may ask for rows that are gone.
+  if (!index.isValid() || index.row() >= static_cast<int>(m_store->ShownCount())) return {};
+  const int row = static_cast<int>(m_store->ShownRow(static_cast<std::size_t>(index.row())));
+  if (!ValidCell(row, index.column())) return {};
+  if (role == Qt::DisplayRole) {
+    std::string scratch;
+    return FromUtf8(m_store->TextView(static_cast<std::size_t>(row), index.column(), scratch));
+  }
+  if (role == Qt::TextAlignmentRole) {
+    const Qt::Alignment horizontal =
+        m_store->RightAligned(static_cast<std::size_t>(row), index.column()) ? Qt::AlignRight : Qt::AlignLeft;
+    return QVariant::fromValue(horizontal | Qt::AlignVCenter);
+  }
+  return {};
+}
+
+QVariant CJournalModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal) {
+    if (role == Qt::DisplayRole && section >= 0 && section < m_columns) return m_headers.value(section);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+  }
+  if (role == Qt::DisplayRole) return section + 1;
+  return {};
+}
+
+Qt::ItemFlags CJournalModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void CJournalModel::Announce() {
+  if (m_deferred) {
+    m_pending = true;
+    return;
+  }
+  beginResetModel();
+  m_announcedRows = static_cast<int>(m_store->ShownCount());
+  m_pending = false;
+  endResetModel();
+}
+
+void CJournalModel::AnnounceRowChanged(int row) {
+  if (m_deferred) {
+    m_pending = true;
+    return;
+  }
+  const int viewRow = ViewRowOf(row);
+  if (viewRow < 0 || viewRow >= m_announcedRows || m_columns == 0) return;
+  emit dataChanged(index(viewRow, 0), index(viewRow, m_columns - 1));
+}
+
+void CJournalModel::SetColumnCount(int columns) {
+  m_columns = std::clamp(columns, 0, static_cast<int>(kJournalColumnCount));
+  while (m_headers.size() < m_columns) m_headers.append(QString());
+  while (m_headers.size() > m_columns) m_headers.removeLast();
+  const bool deferred = m_deferred;
+  m_deferred = false;  // the columns are announced at once, as the plain grid does
+  Announce();
+  m_deferred = deferred;
+}
+
+void CJournalModel::SetHeaderText(int column, const QString& text) {
+  if (column < 0 || column >= m_columns) return;
+  m_headers[column] = text;
+  emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void CJournalModel::SetStoredRowCount(int rows) {
+  if (rows == StoredRowCount()) return;
+  m_store->Resize(static_cast<std::size_t>(std::max(rows, 0)));
+  if (m_recording) m_recording->RecordResize(m_store->size());
+  Announce();
+}
+
+int CJournalModel::AppendRow(std::vector<std::string> texts) {
+  AppendTexts(texts, 0, 0);
+  return StoredRowCount() - 1;
+}
+
+void CJournalModel::AppendTexts(const std::vector<std::string>& texts, std::int64_t fromId, std::int64_t toId) {
+  if (m_deferred) {
+    m_store->AppendTexts(texts, fromId, toId);
+    m_pending = true;
+  } else {
+    // A new row is shown whatever the filter: it goes at the end of the view.
+    beginInsertRows(QModelIndex(), m_announcedRows, m_announcedRows);
+    m_store->AppendTexts(texts, fromId, toId);
+    m_announcedRows = static_cast<int>(m_store->ShownCount());
+    endInsertRows();
+  }
+  RecordPut(StoredRowCount() - 1, std::nullopt, true);
+}
+
+void CJournalModel::AppendEntry(const JournalEntry& entry, std::string_view fromName, std::string_view toName) {
+  if (m_deferred) {
+    m_store->Append(entry, fromName, toName);
+    m_pending = true;
+  } else {
+    beginInsertRows(QModelIndex(), m_announcedRows, m_announcedRows);
+    m_store->Append(entry, fromName, toName);
+    m_announcedRows = static_cast<int>(m_store->ShownCount());
+    endInsertRows();
+  }
+  RecordPut(StoredRowCount() - 1, std::nullopt, true);
+}
+
+void CJournalModel::RecordPut(int row, std::optional<std::int64_t> idBefore, bool appended) {
+  if (!m_recording) return;
+  // A changed row that had no ID number cannot be found again; nothing to record.
+  if (!appended && !idBefore) return;
+  m_recording->RecordPut(*m_store, static_cast<std::size_t>(row), appended ? std::nullopt : idBefore);
+}
+
+void CJournalModel::ReplaceEntry(int row, const JournalEntry& entry, std::string_view fromName,
+                                 std::string_view toName) {
+  if (row < 0 || row >= StoredRowCount()) return;
+  const std::optional<std::int64_t> idBefore = m_store->IdOf(static_cast<std::size_t>(row));
+  m_store->Replace(static_cast<std::size_t>(row), entry, fromName, toName);
+  RecordPut(row, idBefore, false);
+  AnnounceRowChanged(row);
+}
+
+void CJournalModel::ReplaceTexts(int row, const std::vector<std::string>& texts, std::int64_t fromId,
+                                 std::int64_t toId) {
+  if (row < 0 || row >= StoredRowCount()) return;
+  const std::optional<std::int64_t> idBefore = m_store->IdOf(static_cast<std::size_t>(row));
+  m_store->ReplaceTexts(static_cast<std::size_t>(row), texts, fromId, toId);
+  RecordPut(row, idBefore, false);
+  AnnounceRowChanged(row);
+}
+
+void CJournalModel::SetText(int row, int column, std::string text) {
+  if (!ValidCell(row, column)) return;
+  const std::optional<std::int64_t> idBefore = m_store->IdOf(static_cast<std::size_t>(row));
+  m_store->SetText(static_cast<std::size_t>(row), column, text);
+  RecordPut(row, idBefore, false);
+  AnnounceRowChanged(row);
+}
+
+std::string CJournalModel::Text(int row, int column) const {
+  if (!ValidCell(row, column)) return {};
+  return m_store->Text(static_cast<std::size_t>(row), column);
+}
+
+void CJournalModel::SetRightAligned(int row, int column, bool right) {
+  if (!ValidCell(row, column)) return;
+  m_store->SetRightAligned(static_cast<std::size_t>(row), column, right);
+  RecordPut(row, m_store->IdOf(static_cast<std::size_t>(row)), false);
+  AnnounceRowChanged(row);
+}
+
+bool CJournalModel::IsRightAligned(int row, int column) const {
+  return ValidCell(row, column) && m_store->RightAligned(static_cast<std::size_t>(row), column);
+}
+
+void CJournalModel::RemoveRow(int row) {
+  if (row < 0 || row >= StoredRowCount()) return;
+  if (m_recording)
+    if (const std::optional<std::int64_t> id = m_store->IdOf(static_cast<std::size_t>(row)))
+      m_recording->RecordRemove(*id);
+  const int viewRow = ViewRowOf(row);
+  if (m_deferred || viewRow < 0 || viewRow >= m_announcedRows) {
+    // A hidden row was never in the view; the view rows stay as they are.
+    m_store->Remove(static_cast<std::size_t>(row));
+    if (m_deferred) m_pending = true;
+    return;
+  }
+  beginRemoveRows(QModelIndex(), viewRow, viewRow);
+  m_store->Remove(static_cast<std::size_t>(row));
+  m_announcedRows = static_cast<int>(m_store->ShownCount());
+  endRemoveRows();
+}
+
+void CJournalModel::SetHiddenFlag(int row, bool hidden) {
+  if (row < 0 || row >= StoredRowCount()) return;
+  m_store->SetHidden(static_cast<std::size_t>(row), hidden);
+  if (m_recording)
+    if (const std::optional<std::int64_t> id = m_store->IdOf(static_cast<std::size_t>(row)))
+      m_recording->RecordHidden(*id, hidden);
+}
+
+bool CJournalModel::HiddenFlag(int row) const {
+  return row >= 0 && row < StoredRowCount() && m_store->Hidden(static_cast<std::size_t>(row));
+}
+
+void CJournalModel::SortRows(int column, bool ascending) {
+  if (column < 0 || column >= m_columns) return;
+  // Recorded even when there is nothing to move yet: the rows still to come are sorted.
+  if (m_recording) m_recording->RecordSort(column, ascending);
+  if (m_store->size() < 2) return;
+  m_store->Reorder(SortedRows(*m_store, column, ascending));
+  Announce();
+}
+
+void CJournalModel::SetDeferred(bool deferred) {
+  if (deferred == m_deferred) return;
+  m_deferred = deferred;
+  if (!deferred && m_pending) Announce();
+}
+
+int CJournalModel::ViewRowOf(int row) const {
+  if (row < 0) return -1;
+  const std::optional<std::size_t> shown = m_store->ShownIndex(static_cast<std::size_t>(row));
+  return shown ? static_cast<int>(*shown) : -1;
+}
+
+int CJournalModel::DataRowOf(int viewRow) const {
+  if (viewRow < 0 || viewRow >= static_cast<int>(m_store->ShownCount())) return viewRow;
+  return static_cast<int>(m_store->ShownRow(static_cast<std::size_t>(viewRow)));
+}
+
+void CJournalModel::SetStore(std::unique_ptr<JournalStore> store) {
+  m_store = store ? std::move(store) : std::make_unique<JournalStore>();
+  Announce();
+}
+
+std::unique_ptr<JournalStore> CJournalModel::TakeStore() {
+  std::unique_ptr<JournalStore> taken = std::exchange(m_store, std::make_unique<JournalStore>());
+  Announce();
+  return taken;
+}
+
+bool CJournalModel::ApplyMatches(JournalMatches matches) {
+  std::string needle = matches.needle;
+  const bool all = matches.all;
+  if (!m_store->ApplyMatches(std::move(matches))) return false;
+  if (m_recording) m_recording->RecordFilter(std::move(needle), all);
+  Announce();
+  return true;
+}
+
+void CJournalModel::StartRecording() { m_recording.emplace(); }
+
+JournalEdits CJournalModel::StopRecording() {
+  JournalEdits edits = m_recording ? std::move(*m_recording) : JournalEdits();
+  m_recording.reset();
+  return edits;
+}

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "data/cppsqlite3_db.h"
+#include "journal_fixture.h"
+#include "transactions/journal_load.h"
+
+namespace {
+
+class JournalLoadTest : public JournalDb {
+ protected:
+  std::unique_ptr<JournalStore> Load(std::size_t sliceRows = kJournalSliceRows) {
+    CAccountCache cache;
+    cache.Reload(db);
+    return LoadJournalStore(db, cache, kSpanish, nullptr, sliceRows);
+  }
+  static std::vector<std::string> Column(const JournalStore& store, int column) {
+    std::vector<std::string> texts;
+    for (std::size_t row = 0; row < store.size(); ++row) texts.push_back(store.Text(row, column));
+    return texts;
+  }
+  // What SQLite itself gives for the list's query.
+  std::vector<std::string> IdsInSqliteOrder() {
+    std::vector<std::string> ids;
+    for (CppSQLite3Query q = db.execQuery("SELECT ID FROM DUNRO ORDER BY ID_DATE"); !q.eof(); q.nextRow())
+      ids.push_back(std::to_string(q.getInt64Field(0)));
+    return ids;
+  }
+};
+
+TEST_F(JournalLoadTest, EmptyJournalGivesNoRows) { EXPECT_EQ(Load()->size(), 0u); }
+
+TEST_F(JournalLoadTest, RowsComeInDateOrderWithNamesAmountTextAndId) {
+  AddCurrency(1, "Peso", "1");
+  AddAccount({.id = 1, .name = "Caja"});
+  AddAccount({.id = 2, .name = "Banco Nación"});
+  AddTransaction(12, "2024-03-05", 1, 2, "1234.5", "línea 1\nlínea 2");
+  AddTransaction(3, "2023-11-12", 2, 1, "-7.25", "");
+  AddTransaction(40, "2024-01-31", 1, 2, "1234567.891", "L'été \"50%\"");
+
+  const std::unique_ptr<JournalStore> rows = Load();
+  ASSERT_EQ(rows->size(), 3u);
+  EXPECT_EQ(Column(*rows, kJournalDate), (std::vector<std::string>{"2023-11-12", "2024-01-31", "2024-03-05"}));
+  EXPECT_EQ(Column(*rows, kJournalFrom), (std::vector<std::string>{"Banco Nación", "Caja", "Caja"}));
+  EXPECT_EQ(Column(*rows, kJournalTo), (std::vector<std::string>{"Caja", "Banco Nación", "Banco Nación"}));
+  EXPECT_EQ(Column(*rows, kJournalAmount), (std::vector<std::string>{"   -7,25", "1.234.567,89", " 1.234,50"}));
+  EXPECT_EQ(Column(*rows, kJournalRemark), (std::vector<std::string>{"", "L'été \"50%\"", "línea 1\nlínea 2"}));
+  EXPECT_EQ(Column(*rows, kJournalId), (std::vector<std::string>{"3", "40", "12"}));
+  EXPECT_EQ(rows->Entry(1), (JournalEntry{40, "2024-01-31", 1, 2, 1234567.891, "L'été \"50%\""}));
+}
+
+// An account deleted without its transactions, or one the cache never saw,
+// must not hide the transaction or make it look like another account's.
+TEST_F(JournalLoadTest, AccountNotInCacheIsShownByItsId) {
+  AddAccount({.id = 1, .name = "Caja", .currency = 0});
+  AddTransaction(1, "2024-01-01", 1, 17, "5", "x");
+  AddTransaction(2, "2024-01-02", 0, 1, "6", "y");
+  db.execDML("INSERT INTO DUNRO VALUES (3, '2024-01-03', 1, 4294967297, 7.0, 'z')");  // past 32 bits: not account 1
+
+  const std::unique_ptr<JournalStore> rows = Load();
+  EXPECT_EQ(Column(*rows, kJournalFrom), (std::vector<std::string>{"Caja", "#0", "Caja"}));
+  EXPECT_EQ(Column(*rows, kJournalTo), (std::vector<std::string>{"#17", "Caja", "#4294967297"}));
+  EXPECT_EQ(rows->Entry(2).to, 4294967297);
+}
+
+TEST_F(JournalLoadTest, NullColumnsReadAsEmptyAndZero) {
+  db.execDML("INSERT INTO DUNRO (ID) VALUES (5)");
+  const std::unique_ptr<JournalStore> rows = Load();
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ(rows->Text(0, kJournalDate), "");
+  EXPECT_EQ(rows->Text(0, kJournalFrom), "#0");
+  EXPECT_EQ(rows->Text(0, kJournalAmount), "    0,00");
+  EXPECT_EQ(rows->Text(0, kJournalRemark), "");
+  EXPECT_EQ(rows->Text(0, kJournalId), "5");
+}
+
+// The rows are read in table order and put in date order here; they must come
+// as SQLite's ORDER BY ID_DATE gives them, whatever the file holds, and
+// however many slices the table is read in.
+TEST_F(JournalLoadTest, OrderIsSqlitesForAnyDateAndAnySlice) {
+  const char* dates[] = {"2024-03-05", "2024-03-05", "2024-1-5", "", "2023-12-31", "2024-03-05", "2024-03-04",
+                         "a", "2024-03-05 ", "2024-03-0", "9999-99-99", "0000-00-00", "2024-03-05"};
+  int id = 100;
+  for (const char* date : dates) AddTransaction(id--, date, 1, 2, "1", "");
+  db.execDML("INSERT INTO DUNRO VALUES (7, NULL, 1, 2, 1.0, '')");
+  db.execDML("INSERT INTO DUNRO VALUES (8, x'323032342d30332d3035', 1, 2, 1.0, '')");  // a blob
+  db.execDML("INSERT INTO DUNRO VALUES (9, NULL, 1, 2, 1.0, '')");
+  db.execDML("INSERT INTO DUNRO VALUES (1, '2024-03-05', 1, 2, 1.0, '')");
+  const std::vector<std::string> expected = IdsInSqliteOrder();
+  for (const std::size_t slice : {std::size_t{1}, std::size_t{2}, std::size_t{5}, kJournalSliceRows}) {
+    SCOPED_TRACE(slice);
+    EXPECT_EQ(Column(*Load(slice), kJournalId), expected);
+  }
+  CAccountCache cache;
+  cache.Reload(db);
+  for (const std::size_t rows : {std::size_t{1}, std::size_t{6}, std::size_t{100}}) {
+    SCOPED_TRACE(rows);
+    const std::vector<std::string> head = Column(*LoadJournalHead(db, cache, kSpanish, rows), kJournalId);
+    EXPECT_EQ(head, std::vector<std::string>(expected.begin(), expected.begin() + std::min(rows, expected.size())));
+  }
+}
+
+TEST_F(JournalLoadTest, ARaisedStopGivesNoRows) {
+  AddTransaction(1, "2024-01-01", 1, 2, "1", "");
+  CAccountCache cache;
+  std::atomic<bool> stop{true};
+  EXPECT_EQ(LoadJournalStore(db, cache, kSpanish, &stop), nullptr);
+}
+
+}  // namespace

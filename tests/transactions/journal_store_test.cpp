@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "transactions/journal_sort.h"
+#include "transactions/journal_store.h"
+
+namespace {
+
+const NumberSeparators kSpanish{",", "."};
+
+using Texts = std::vector<std::string>;
+
+// A store filled from rows of six texts, as the grid's text interface fills it.
+JournalStore StoreOf(const std::vector<Texts>& rows) {
+  JournalStore store(kSpanish);
+  for (const Texts& row : rows) store.AppendTexts(row);
+  return store;
+}
+
+std::vector<Texts> AllTexts(const JournalStore& store) {
+  std::vector<Texts> rows;
+  for (std::size_t row = 0; row < store.size(); ++row) {
+    Texts texts;
+    for (int column = 0; column < kJournalColumnCount; ++column) texts.push_back(store.Text(row, column));
+    rows.push_back(texts);
+  }
+  return rows;
+}
+
+// The ID texts of the rows a filter text leaves shown, in list order.
+std::vector<std::string> ShownIds(JournalStore& store, std::string_view filter) {
+  std::optional<JournalMatches> matches = store.FindMatches(filter);
+  EXPECT_TRUE(matches.has_value());
+  EXPECT_TRUE(store.ApplyMatches(std::move(*matches)));
+  std::vector<std::string> ids;
+  for (std::size_t i = 0; i < store.ShownCount(); ++i) ids.push_back(store.Text(store.ShownRow(i), kJournalId));
+  return ids;
+}
+
+TEST(JournalStore, EntryRowsShowTheTextsOfTheirNumbers) {
+  JournalStore store(kSpanish);
+  store.Append({12, "2024-03-05", 1, 2, 1234.5, "línea 1\nlínea 2"}, "Caja", "Banco Nación");
+  store.Append({3, "2023-11-12", 2, 1, -7.25, ""}, "Banco Nación", "Caja");
+  store.Append({40, "2024-1-31", 1, 17, 1234567.891, "L'été \"50%\""}, "Caja", "#17");
+  store.Append({5, "", 0, 1, 0.0, ""}, "#0", "Caja");
+  const std::vector<Texts> expected = {
+      {"2024-03-05", "Caja", "Banco Nación", " 1.234,50", "línea 1\nlínea 2", "12"},
+      {"2023-11-12", "Banco Nación", "Caja", "   -7,25", "", "3"},
+      {"2024-1-31", "Caja", "#17", "1.234.567,89", "L'été \"50%\"", "40"},  // a date not in the stored form, kept
+      {"", "#0", "Caja", "    0,00", "", "5"},
+  };
+  EXPECT_EQ(AllTexts(store), expected);
+  // What a later write compares against: the numbers as read.
+  EXPECT_EQ(store.Entry(2), (JournalEntry{40, "2024-1-31", 1, 17, 1234567.891, "L'été \"50%\""}));
+  EXPECT_TRUE(store.RightAligned(0, kJournalAmount));
+  EXPECT_FALSE(store.RightAligned(0, kJournalRemark));
+}
+
+// The grid's text interface must show exactly the texts it was given, also
+// those that are not what a number would show.
+TEST(JournalStore, RowsPutAsTextsShowThoseTexts) {
+  const std::vector<Texts> rows = {
+      {"2001-01-01", "Caja", "Banco", "    1,00", "nada", "40"},
+      {"2001-01-01", "Caja", "Banco", "12.50", "", "x7"},       // amount and ID no number shows like that
+      {"hoy", "", "", "", "", ""},
+      {"2001-01-01", "Caja", "Caja", " 1.234,50", "tab\there", "007"},
+  };
+  JournalStore store = StoreOf(rows);
+  EXPECT_EQ(AllTexts(store), rows);
+  EXPECT_EQ(store.Entry(0).amount, 1.0);
+  EXPECT_EQ(store.Entry(3).amount, 1234.5);
+  EXPECT_EQ(store.IdOf(0), 40);
+  EXPECT_EQ(store.IdOf(1), std::nullopt);
+  EXPECT_EQ(store.IdOf(3), std::nullopt);  // "007" is not how 7 is written
+
+  store.SetText(1, kJournalAmount, "    2,00");
+  store.SetText(1, kJournalFrom, "Banco");
+  store.SetText(2, kJournalDate, "2002-02-02");
+  EXPECT_EQ(store.Text(1, kJournalAmount), "    2,00");
+  EXPECT_EQ(store.Entry(1).amount, 2.0);
+  EXPECT_EQ(store.Text(1, kJournalFrom), "Banco");
+  EXPECT_EQ(store.Text(2, kJournalDate), "2002-02-02");
+}
+
+// The rows a filter text leaves visible.
+struct FilterCase {
+  const char* filter;
+  std::vector<std::string> shown;
+};
+
+class JournalStoreFilter : public ::testing::TestWithParam<FilterCase> {
+ protected:
+  static std::vector<Texts> Rows() {
+    return {
+        {"2007-03-05", "Caja", "Banco", "   10,00", "pago ABC", "1"},
+        {"2007-04-01", "Caja", "Supermercado", "   20,00", "compra 2007-03", "2"},
+        {"2008-01-01", "Abc S.A.", "Caja", "    5,00", "", "12"},
+        {"2008-02-01", "Señora María", "Élite Ñandú", " 1.234,50", "Café", "3"},
+        {"2008-02-02", "Caja", "Banco", "   99,00", "línea\nsegunda", "412"},
+    };
+  }
+};
+
+TEST_P(JournalStoreFilter, ShowsRowsWithTheTextInAnyColumn) {
+  JournalStore store = StoreOf(Rows());
+  EXPECT_EQ(ShownIds(store, GetParam().filter), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JournalStoreFilter,
+    ::testing::Values(FilterCase{"", {"1", "2", "12", "3", "412"}},
+                      FilterCase{"2007-03", {"1", "2"}},  // the date, and a remark that holds it
+                      FilterCase{"abc", {"1", "12"}},     // "ABC" and "Abc"
+                      FilterCase{"12", {"12", "412"}},    // only in the hidden ID column
+                      FilterCase{"1.234", {"3"}},         // amount text with separators
+                      FilterCase{"élite", {"3"}}, FilterCase{"ÉLITE", {"3"}}, FilterCase{"ñandú", {"3"}},
+                      FilterCase{"café", {"3"}}, FilterCase{"maría", {"3"}},
+                      FilterCase{"cajabanco", {}},   // never across two columns
+                      FilterCase{"00412", {}},       // nor across amount and ID
+                      FilterCase{"a\nS", {"412"}},   // a line break in the remark
+                      FilterCase{"zzz", {}}));
+
+TEST(JournalStore, FilterTextWithNulMatchesNothing) {
+  JournalStore store = StoreOf({{"2020-01-01", "A", "B", "1,00", "uno", "1"}});
+  EXPECT_TRUE(ShownIds(store, std::string_view("A\0B", 3)).empty());
+  EXPECT_TRUE(ShownIds(store, std::string_view("A\0B", 3)).empty());  // and narrowing it keeps nothing
+}
+
+// Narrowing searches only the rows the shorter text matched; a change of the
+// rows in between must leave those matches right. Each step is checked
+// against a fresh search of the same rows.
+TEST(JournalStore, NarrowingGivesWhatAFreshSearchGives) {
+  std::vector<Texts> rows;
+  for (int i = 0; i < 60; ++i)
+    rows.push_back({"2020-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10), i % 3 ? "Caja" : "Banco",
+                    i % 4 ? "Comida" : "Cine", "   " + std::to_string(i % 7) + ",00", "compra " + std::to_string(i),
+                    std::to_string(100 + i)});
+  JournalStore store = StoreOf(rows);
+  const auto fresh = [&] {
+    std::vector<Texts> now = AllTexts(store);
+    return StoreOf(now);
+  };
+  struct Step {
+    const char* typed;
+    std::function<void()> change;  // made before the text is applied
+  };
+  const std::vector<Step> steps = {
+      {"c", nullptr},
+      {"co", nullptr},
+      {"com", [&] { store.AppendTexts(Texts{"2021-01-01", "Caja", "Banco", "    1,00", "comisión", "900"}); }},
+      {"comp", [&] { store.ReplaceTexts(4, Texts{"2020-05-14", "Caja", "Cine", "    4,00", "cambio", "104"}, 0, 0); }},
+      {"compr", [&] { store.Remove(7); }},
+      {"compra", [&] { store.SetText(10, kJournalRemark, "compra de nuevo"); }},
+      {"compra 1", [&] { store.Reorder(SortedRows(store, kJournalRemark, false)); }},
+      {"compra", nullptr},  // shorter: a full search again
+      {"ra 1", nullptr},    // not an extension either
+      {"ra 12", [&] { store.Remove(0); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.typed);
+    if (step.change) step.change();
+    JournalStore reference = fresh();
+    EXPECT_EQ(ShownIds(store, step.typed), ShownIds(reference, step.typed));
+  }
+}
+
+TEST(JournalStore, MatchesFoundBeforeAChangeAreRefused) {
+  JournalStore store = StoreOf({{"2020-01-01", "A", "B", "1,00", "uno", "1"}, {"2020-01-02", "A", "B", "2,00", "dos", "2"}});
+  std::optional<JournalMatches> matches = store.FindMatches("uno");
+  ASSERT_TRUE(matches);
+  store.Remove(0);
+  EXPECT_FALSE(store.ApplyMatches(*matches));
+  EXPECT_EQ(store.ShownCount(), 1u);
+}
+
+TEST(JournalStore, ShownRowsLeaveHiddenOnesOut) {
+  JournalStore store = StoreOf({{"a", "", "", "", "", "1"}, {"b", "", "", "", "", "2"}, {"c", "", "", "", "", "3"}});
+  store.SetHidden(1, true);
+  ASSERT_EQ(store.ShownCount(), 2u);
+  EXPECT_EQ(store.ShownRow(1), 2u);
+  EXPECT_EQ(store.ShownIndex(1), std::nullopt);
+  EXPECT_EQ(store.ShownIndex(2), 1u);
+  // A row added while rows are hidden is shown, at the end.
+  store.AppendTexts(Texts{"d", "", "", "", "", "4"});
+  EXPECT_EQ(store.ShownCount(), 3u);
+  EXPECT_EQ(store.ShownIndex(3), 2u);
+  store.Remove(1);
+  EXPECT_EQ(store.ShownCount(), 3u);
+  EXPECT_EQ(store.ShownIndex(0), 0u);
+}
+
+// A header click orders by the bytes of the shown texts, equal texts in their
+// earlier order both ways; the amounts' texts order by their leading blanks.
+TEST(JournalStore, SortOrdersByTheShownBytesAndKeepsEqualTextsInOrder) {
+  const std::string prefix = "an observation of more than sixteen bytes ";
+  JournalStore store(kSpanish);
+  const struct {
+    JournalEntry entry;
+    const char* from;
+  } rows[] = {
+      {{1, "2024-03-05", 1, 2, 1234.5, prefix + "b"}, "caja"},
+      {{2, "2024-03-05", 2, 1, -7.25, prefix + "a"}, "Caja"},
+      {{3, "2023-1-5", 1, 2, 99.0, "B"}, "caja"},
+      {{4, "", 3, 1, 100000.0, prefix}, "Ñandú"},
+      {{5, "2024-03-05", 1, 2, 5.0, "a"}, "Banco"},
+      {{6, "2024-03-04", 2, 1, 1234.5, prefix + "a"}, "Caja"},
+      {{10, "2024-03-06", 4, 1, 0.5, "á"}, "caja"},
+  };
+  for (const auto& row : rows) store.Append(row.entry, row.from, "x");
+  const JournalStore original = [&] {
+    JournalStore copy(kSpanish);
+    for (const auto& row : rows) copy.Append(row.entry, row.from, "x");
+    return copy;
+  }();
+  for (int column = 0; column < kJournalColumnCount; ++column) {
+    for (const bool ascending : {true, false}) {
+      SCOPED_TRACE(std::to_string(column) + (ascending ? " ascending" : " descending"));
+      std::vector<std::uint32_t> expected(original.size());
+      std::iota(expected.begin(), expected.end(), 0U);
+      std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const std::string left = original.Text(a, column);
+        const std::string right = original.Text(b, column);
+        return ascending ? left < right : right < left;
+      });
+      EXPECT_EQ(SortedRows(original, column, ascending), expected);
+    }
+  }
+  store.Reorder(SortedRows(store, kJournalAmount, true));
+  const std::vector<std::string> amounts = {"    0,50", "    5,00", "   -7,25", "   99,00",
+                                            " 1.234,50", " 1.234,50", "100.000,00"};
+  for (std::size_t row = 0; row < store.size(); ++row) EXPECT_EQ(store.Text(row, kJournalAmount), amounts[row]);
+  EXPECT_EQ(store.Text(4, kJournalId), "1");  // the two equal amounts in their earlier order
+  EXPECT_EQ(store.Text(5, kJournalId), "6");
+}
+
+}  // namespace
