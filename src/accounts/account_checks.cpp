@@ -1,6 +1,7 @@
 #include "account_checks.h"
 
 #include "data/cppsqlite3_db.h"
+#include "data/name_length.h"
 #include "res/string_table.h"
 
 namespace {
@@ -35,6 +36,8 @@ std::optional<AccountCheckFailure> CheckAccountEntry(CppSQLite3DB& db, const std
                                                      std::optional<std::int64_t> ownId) {
   // No trimming: a name of blanks is a name.
   if (name.empty()) return AccountCheckFailure{ids::kAccountNameEmpty, AccountField::Name};
+  if (std::optional<std::string> tooLong = NameLengthRefusal(name))
+    return AccountCheckFailure{kAccountNameTooLongMessage, AccountField::Name, std::move(*tooLong)};
   if (NameTaken(db, name, ownId)) return AccountCheckFailure{ids::kAccountNameTaken, AccountField::Name};
   // A shortcut without modifiers (or without a key) is not unique by rule.
   shortcut.modifiers = static_cast<uint16_t>(shortcut.modifiers & kModifierMask);

@@ -11,14 +11,19 @@ class CppSQLite3DB;
 // The editor control that a failed check sends the keyboard focus to.
 enum class AccountField { Name, Shortcut };
 
+// Message number of the refusal of a name too long to keep (its text says why).
+inline constexpr int kAccountNameTooLongMessage = -2;
+
 struct AccountCheckFailure {
-  int messageId = 0;  // a string-table number
+  int messageId = 0;  // a string-table number, or kAccountNameTooLongMessage
   AccountField focus = AccountField::Name;
+  std::string text;  // the message when it is not the string table's
   bool operator==(const AccountCheckFailure&) const = default;
 };
 
 // Runs the account editor's three checks in order and returns the first that
-// fails: an empty name (150), a name another account already has, compared
+// fails: an empty name (150), a name longer than kMaxNameLength characters
+// (kAccountNameTooLongMessage), a name another account already has, compared
 // exactly (149), a shortcut with both parts non-zero that another account
 // already has (151), the extended-key flag 8 left out on both sides as the
 // transaction editor's matching leaves it out. `ownId` is the account being modified, left out of every

@@ -1,6 +1,7 @@
 #include "currencies/currency_entry.h"
 
 #include "data/cppsqlite3_db.h"
+#include "data/name_length.h"
 #include "data/number_text.h"
 #include "data/recorded_write.h"
 #include "data/stale_row.h"
@@ -51,8 +52,12 @@ CurrencyCheck Check(CppSQLite3DB& db, const CurrencyEntry& entry, const Currency
                     const FactorText* typed) {
   using C = CurrencyControl;
   if (entry.name.empty()) return Fail(ids::kCurrencyNameEmpty, C::Name);
+  if (std::optional<std::string> tooLong = NameLengthRefusal(entry.name))
+    return CurrencyCheck{kCurrencyTextTooLongMessage, C::Name, std::move(*tooLong)};
   if (OtherRowHas(db, "NAME", entry.name, target)) return Fail(ids::kCurrencyNameTaken, C::Name);
   if (entry.abr.empty()) return Fail(ids::kCurrencyAbrInvalid, C::Abr);
+  if (std::optional<std::string> tooLong = AbbreviationLengthRefusal(entry.abr))
+    return CurrencyCheck{kCurrencyTextTooLongMessage, C::Abr, std::move(*tooLong)};
   if (OtherRowHas(db, "ABR", entry.abr, target)) return Fail(ids::kCurrencyAbrTaken, C::Abr);
   std::optional<double> factor;
   if (auto unreadable = ReadFactor(entry, typed, factor)) return std::move(*unreadable);

@@ -36,6 +36,7 @@ enum class CurrencyControl { None = 0, Name = 1006, Abr = 1022, Conversion = 100
 // Message numbers of the refusals that are not in the string table.
 inline constexpr int kConversionNegativeMessage = -1;
 inline constexpr int kConversionUnreadableMessage = -2;
+inline constexpr int kCurrencyTextTooLongMessage = -3;
 
 // The first failing check: the message number, its text and the control to
 // focus. messageId 0 means every check passed.
@@ -51,7 +52,7 @@ struct CurrencyCheck {
 CurrencyEntry ReadCurrencyEntry(CppSQLite3DB& db, std::int64_t id);
 
 // Runs the editor's checks in order against the table as it is now: name (152,
-// 153), abbreviation (154, 155), factor present (156), a number (when the entry
+// too long, 153), abbreviation (154, too long, 155), factor present (156), a number (when the entry
 // is read from the field's text), not zero at four decimals (157), not
 // negative, which would turn every converted sum round, and the one default
 // (158). In modify

@@ -19,6 +19,16 @@ const AccountCheckFailure kNameTaken{ids::kAccountNameTaken, AccountField::Name}
 const AccountCheckFailure kShortcutTaken{ids::kAccountShortcutTaken, AccountField::Shortcut};
 const std::string kQuoted = "L'Oréal 50% \"x\"";
 
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+AccountCheckFailure TooLong(int characters) {
+  return {kAccountNameTooLongMessage, AccountField::Name,
+          "El nombre tiene " + std::to_string(characters) + " caracteres, y puede tener como mucho 200. Acórtelo."};
+}
+
 TEST(AccountChecksTest, FirstFailingCheckGivesItsMessageAndFocus) {
   AccountsTestDb t;
   t.AddAccount(1, 0, "Caja", 3, 116);  // Ctrl+Shift+F5
@@ -53,6 +63,11 @@ TEST(AccountChecksTest, FirstFailingCheckGivesItsMessageAndFocus) {
       {"modify to another's name", "Caja", {}, 2, kNameTaken},
       {"modify to another's shortcut", "Banco", {3, 116}, 2, kShortcutTaken},
       {"modify a sub-account keeping its name", "Tarjeta", {}, 3, std::nullopt},
+      // Counted in characters, not bytes; checked before the duplicate name.
+      {"longest name", std::string(200, 'a'), {}, {}, std::nullopt},
+      {"longest name of accented letters", Repeat("é", 200), {}, {}, std::nullopt},
+      {"name one too long", std::string(201, 'a'), {3, 116}, {}, TooLong(201)},
+      {"accented name one too long", Repeat("é", 201), {}, {}, TooLong(201)},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.label);

@@ -157,7 +157,7 @@ void CDlgAccountAdd::OnOk() {
         m_shortcut->setFocus();
       else
         m_name->setFocus();
-      Prompt().Tell(this, Tr(failure->messageId));
+      Prompt().Tell(this, failure->text.empty() ? Tr(failure->messageId) : FromUtf8(failure->text));
       return;
     }
     try {

@@ -190,13 +190,15 @@ TEST_F(AccountEditorTest, EachCheckShowsItsMessageAndMovesTheFocus) {
     const char* label;
     QString name;
     KeyCombo shortcut;
-    int message;
+    QString message;
     bool focusOnShortcut;
   };
   const Case cases[] = {
-      {"empty name", "", {3, 116}, ids::kAccountNameEmpty, false},
-      {"name taken", "Caja", {}, ids::kAccountNameTaken, false},
-      {"shortcut taken", "Nueva", {3, 116}, ids::kAccountShortcutTaken, true},
+      {"empty name", "", {3, 116}, Tr(ids::kAccountNameEmpty), false},
+      {"name too long", QString(250, QLatin1Char('a')), {},
+       "El nombre tiene 250 caracteres, y puede tener como mucho 200. Acórtelo.", false},
+      {"name taken", "Caja", {}, Tr(ids::kAccountNameTaken), false},
+      {"shortcut taken", "Nueva", {3, 116}, Tr(ids::kAccountShortcutTaken), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -206,7 +208,8 @@ TEST_F(AccountEditorTest, EachCheckShowsItsMessageAndMovesTheFocus) {
     editor->NameField()->setText(c.name);
     editor->ShortcutField()->SetHotKey(c.shortcut);
     editor->OnOk();
-    EXPECT_EQ(prompt.told, QStringList{Tr(c.message)});
+    EXPECT_EQ(prompt.told, QStringList{c.message});
+    EXPECT_EQ(editor->NameField()->text(), c.name);  // kept whole, never cut
     QWidget* expected = c.focusOnShortcut ? static_cast<QWidget*>(editor->ShortcutField()) : editor->NameField();
     EXPECT_EQ(editor->focusWidget(), expected);
     EXPECT_EQ(editor->result(), 0);
