@@ -1,5 +1,7 @@
 #include "widgets/table_text.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -17,7 +19,7 @@ bool AppendIntegerDigits(std::string_view integer, std::string_view thousands, s
   size_t group = 0;
   bool grouped = false;
   for (size_t i = 0; i < integer.size();) {
-    if (!thousands.empty() && integer.substr(i, thousands.size()) == thousands) {
+    if (!thousands.empty() && integer[i] == thousands[0] && integer.substr(i, thousands.size()) == thousands) {
       if (group == 0 || (grouped && group != 3)) return false;
       grouped = true;
       group = 0;
@@ -37,7 +39,9 @@ bool AppendIntegerDigits(std::string_view integer, std::string_view thousands, s
 std::optional<std::string> PlainNumber(std::string_view text, const NumberSeparators& shown,
                                        std::string_view decimal) {
   text = Trimmed(text);
-  if (shown.decimal.empty()) return std::nullopt;
+  // Most cells are names and remarks: a number starts with a digit or "-" and ends with a digit.
+  if (shown.decimal.empty() || text.empty() || !IsDigit(text.back()) || !(IsDigit(text.front()) || text.front() == '-'))
+    return std::nullopt;
   std::string plain;
   if (!text.empty() && text.front() == '-') {
     plain += '-';
@@ -67,6 +71,14 @@ TableTextWriter::TableTextWriter(TableTextKind kind, const NumberSeparators& sho
     m_decimal = comma ? "," : ".";
     m_lineEnd = "\r\n";
   }
+  SetSpecial();
+}
+
+void TableTextWriter::SetSpecial() {
+  m_special[0] = m_field;
+  m_special[1] = '"';
+  m_special[2] = '\r';
+  m_special[3] = '\n';
 }
 
 void TableTextWriter::AppendRow(const std::vector<std::string>& cells, std::string& out) const {
@@ -82,7 +94,10 @@ void TableTextWriter::AppendCell(std::string_view cell, std::string& out) const 
     out += *number;
     return;
   }
-  if (cell.find_first_of(std::string{m_field, '"', '\r', '\n'}) == std::string_view::npos) {
+  const bool special = std::any_of(cell.begin(), cell.end(), [this](char c) {
+    return c == m_special[0] || c == m_special[1] || c == m_special[2] || c == m_special[3];
+  });
+  if (!special) {
     out += cell;
     return;
   }

@@ -30,11 +30,13 @@ class TableTextWriter {
 
  private:
   void AppendCell(std::string_view cell, std::string& out) const;
+  void SetSpecial();
 
   NumberSeparators m_shown;
   char m_field;
   std::string m_decimal;
   const char* m_lineEnd;
+  char m_special[4];  // the characters that make a cell quoted
 };
 
 // The plain form of a number as a list shows it with `shown` separators:

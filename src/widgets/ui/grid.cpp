@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 
 #include "res/ui/fonts.h"
@@ -16,6 +17,7 @@
 #include "widgets/ui/grid_text.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/user_prompt.h"
+#include "widgets/ui/wait_indicator.h"
 
 namespace {
 
@@ -273,9 +275,32 @@ void CGrid::CopySelectedRow() {
       FromUtf8(text.RowText(current.row(), TableTextKind::Clipboard, CurrentSeparators())));
 }
 
+namespace {
+
+// Long lists take a second or more: they show their progress and can be stopped.
+constexpr size_t kRowsWorthAWait = 20000;
+
+// Runs `work` with a wait showing `what` when there are enough rows.
+template <typename Work>
+auto WithWait(QWidget* parent, const GridText& text, const QString& what, Work&& work) {
+  if (text.Rows().size() < kRowsWorthAWait) return work(GridTextProgress{});
+  const std::unique_ptr<WaitIndicator> wait =
+      Prompt().StartWait(parent, what.arg(QLocale().toString(static_cast<qlonglong>(text.Rows().size()))));
+  return work([&wait](size_t done, size_t total) {
+    wait->SetProgress(static_cast<qint64>(done), static_cast<qint64>(total));
+    return !wait->StopRequested();
+  });
+}
+
+}  // namespace
+
 void CGrid::CopyAll() {
   const GridText text(*this);
-  QGuiApplication::clipboard()->setText(FromUtf8(text.AllText(TableTextKind::Clipboard, CurrentSeparators())));
+  const std::optional<std::string> copied =
+      WithWait(this, text, QStringLiteral("Copiando %1 filas…"), [&](const GridTextProgress& progress) {
+        return text.AllText(TableTextKind::Clipboard, CurrentSeparators(), progress);
+      });
+  if (copied) QGuiApplication::clipboard()->setText(FromUtf8(*copied));
 }
 
 void CGrid::ExportCsv() {
@@ -284,7 +309,11 @@ void CGrid::ExportCsv() {
                             QStringLiteral("csv")};
   const QString path = Prompt().ChooseSaveFile(this, chooser);
   if (path.isEmpty()) return;
-  const QString failure = GridText(*this).WriteCsv(path, CurrentSeparators());
+  const GridText text(*this);
+  const QString failure =
+      WithWait(this, text, QStringLiteral("Exportando %1 filas…"), [&](const GridTextProgress& progress) {
+        return text.WriteCsv(path, CurrentSeparators(), progress);
+      });
   if (!failure.isEmpty()) Prompt().Tell(this, failure);
 }
 

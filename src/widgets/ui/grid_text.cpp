@@ -58,12 +58,21 @@ std::vector<std::string> GridText::RowCells(int modelRow) const {
   return cells;
 }
 
-std::string GridText::AllText(TableTextKind kind, const NumberSeparators& shown) const {
+std::optional<std::string> GridText::AllText(TableTextKind kind, const NumberSeparators& shown,
+                                             const GridTextProgress& progress) const {
   const TableTextWriter writer(kind, shown);
   std::string text;
   writer.AppendRow(HeaderCells(), text);
-  for (int row : m_rows) writer.AppendRow(RowCells(row), text);
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    if (!GoOn(progress, i)) return std::nullopt;
+    writer.AppendRow(RowCells(m_rows[i]), text);
+  }
   return text;
+}
+
+bool GridText::GoOn(const GridTextProgress& progress, size_t done) const {
+  constexpr size_t kEvery = 4096;
+  return !progress || done % kEvery != 0 || progress(done, m_rows.size());
 }
 
 std::string GridText::RowText(int modelRow, TableTextKind kind, const NumberSeparators& shown) const {
@@ -72,7 +81,8 @@ std::string GridText::RowText(int modelRow, TableTextKind kind, const NumberSepa
   return text;
 }
 
-QString GridText::WriteCsv(const QString& path, const NumberSeparators& shown) const {
+QString GridText::WriteCsv(const QString& path, const NumberSeparators& shown,
+                           const GridTextProgress& progress) const {
   // A failed or cancelled write leaves an earlier file of that name as it was.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return WriteFailure(file);
@@ -80,8 +90,12 @@ QString GridText::WriteCsv(const QString& path, const NumberSeparators& shown) c
   std::string chunk;
   writer.AppendRow(HeaderCells(), chunk);
   constexpr size_t kChunk = 1 << 20;
-  for (int row : m_rows) {
-    writer.AppendRow(RowCells(row), chunk);
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    if (!GoOn(progress, i)) {
+      file.cancelWriting();
+      return {};
+    }
+    writer.AppendRow(RowCells(m_rows[i]), chunk);
     if (chunk.size() >= kChunk) {
       file.write(chunk.data(), static_cast<qint64>(chunk.size()));
       chunk.clear();

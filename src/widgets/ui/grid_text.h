@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "widgets/table_text.h"
 
 class QTableView;
+
+// Told every few thousand rows how many of the shown rows are done; false stops.
+using GridTextProgress = std::function<bool(size_t done, size_t total)>;
 
 // A view's rows as its user sees them, for copying and export: the model's
 // display texts, the columns and rows in the order shown (after a sort), hidden
@@ -21,15 +26,20 @@ class GridText {
   std::vector<std::string> HeaderCells() const;
   std::vector<std::string> RowCells(int modelRow) const;
 
-  // The header and every shown row, or only `modelRow`, as text for `kind`.
-  std::string AllText(TableTextKind kind, const NumberSeparators& shown) const;
+  // The header and every shown row as text for `kind`; none when `progress` stopped it.
+  std::optional<std::string> AllText(TableTextKind kind, const NumberSeparators& shown,
+                                     const GridTextProgress& progress = {}) const;
+  // Only `modelRow`, as text for `kind`.
   std::string RowText(int modelRow, TableTextKind kind, const NumberSeparators& shown) const;
 
   // Writes the header and every shown row as CSV to `path`, replacing it whole
-  // or not at all. Returns the empty text, or a Spanish message saying why it failed.
-  QString WriteCsv(const QString& path, const NumberSeparators& shown) const;
+  // or, when it fails or `progress` stops it, not at all. Returns the empty
+  // text, or a Spanish message saying why it failed.
+  QString WriteCsv(const QString& path, const NumberSeparators& shown, const GridTextProgress& progress = {}) const;
 
  private:
+  bool GoOn(const GridTextProgress& progress, size_t done) const;
+
   const QTableView& m_view;
   std::vector<int> m_columns;
   std::vector<int> m_rows;

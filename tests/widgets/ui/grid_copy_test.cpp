@@ -124,6 +124,42 @@ TEST_F(GridCopyTest, ExportWritesSpanishCsvWhereTheUserChose) {
   EXPECT_FALSE(QFile::exists(dir.filePath("no/hay/carpeta.csv")));
 }
 
+TEST_F(GridCopyTest, LongListsShowTheirProgressAndCanBeStopped) {
+  grid.SetRedraw(false);
+  for (int i = 0; i < 25000; ++i)
+    grid.AppendRow(std::vector<std::string>{"2024-04-01", "    1,00", "fila " + std::to_string(i), "9"});
+  grid.SetRedraw(true);
+
+  prompt.stopWaitsAfterChecks = 2;
+  grid.CopyAll();
+  EXPECT_EQ(Clipboard(), "antes");
+  ASSERT_EQ(prompt.waits.size(), 1u);
+  EXPECT_TRUE(prompt.waits[0]->texts.value(0).startsWith("Copiando 25")) << prompt.waits[0]->texts.value(0).toStdString();
+  EXPECT_TRUE(prompt.waits[0]->ended);
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("lista.csv");
+  {
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("antes");
+  }
+  prompt.saveFiles = {path, path};
+  grid.ExportCsv();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "antes");  // stopped: the earlier file stays whole
+  file.close();
+
+  prompt.stopWaitsAfterChecks = -1;
+  grid.ExportCsv();
+  ASSERT_EQ(prompt.waits.size(), 3u);
+  EXPECT_EQ(prompt.waits[2]->progress.back(), (std::pair<qint64, qint64>{24576, 25003}));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().count('\n'), 25004);
+  EXPECT_TRUE(prompt.told.isEmpty());
+}
+
 TEST_F(GridCopyTest, AnotherModelIsCopiedFromItsDisplayTexts) {
   QStandardItemModel other(2, 2);
   other.setHorizontalHeaderLabels({"Nombre", "Conversión"});
