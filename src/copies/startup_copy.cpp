@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kBusyTimeoutMs = 60000;
+constexpr int kBusyStepMs = 20;
 // Pages per backup step: the stop flag is looked at between steps.
 constexpr int kPagesPerStep = 1024;
 
@@ -37,14 +39,22 @@ void Exec(sqlite3* db, const char* sql) {
   if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw CopyError(sqlite3_errmsg(db));
 }
 
-Connection OpenSource(const std::string& path) {
+// Waits for another program's lock as the program's own connection does, but
+// gives up at once when the copy is to stop.
+int BusyUnlessStopped(void* stop, int tries) {
+  if (static_cast<const std::atomic<bool>*>(stop)->load() || tries * kBusyStepMs >= kBusyTimeoutMs) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(kBusyStepMs));
+  return 1;
+}
+
+Connection OpenSource(const std::string& path, const std::atomic<bool>& stop) {
   sqlite3* raw = nullptr;
   // Read-write without create: a hot journal left by a crash must be rolled back
   // to read the file at all; nothing else is ever written through this.
   const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   Connection db(raw);
   if (rc != SQLITE_OK) throw CopyError(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  sqlite3_busy_handler(db.get(), BusyUnlessStopped, const_cast<std::atomic<bool>*>(&stop));
   return db;
 }
 
@@ -166,7 +176,7 @@ CopyOutcome MakeStartupCopy(const std::string& dataPath, const CopyFolders& fold
   if (IsCopyFile(dataPath)) return outcome;
   const std::string stem = DataFileStem(dataPath);
   try {
-    const Connection source = OpenSource(dataPath);
+    const Connection source = OpenSource(dataPath, stop);
     {
       const ReadLock lock(source.get());
       if (HoldsNoRows(source.get())) return outcome;
@@ -200,8 +210,9 @@ CopyOutcome MakeStartupCopy(const std::string& dataPath, const CopyFolders& fold
     // Pruning only once the lock is given back: it never touches the data file.
     if (!stop.load()) outcome.pruned = Prune(folders, stem, now);
   } catch (const CopyError& error) {
-    outcome.result = CopyOutcome::Result::Failed;
-    outcome.message = FailureText(dataPath, error.detail);
+    // A wait for a lock that was given up is no failure to tell.
+    outcome.result = stop.load() ? CopyOutcome::Result::Stopped : CopyOutcome::Result::Failed;
+    if (!stop.load()) outcome.message = FailureText(dataPath, error.detail);
   }
   return outcome;
 }
@@ -211,12 +222,22 @@ StartupCopy::StartupCopy(std::string dataPath, CopyFolders folders, CopyStamp no
                           done = std::move(done)] {
     m_outcome = MakeStartupCopy(path, folders, now, m_stop);
     if (done) done(m_outcome);
+    {
+      const std::lock_guard lock(m_mutex);
+      m_ended = true;
+    }
+    m_endedSignal.notify_all();
   });
 }
 
 StartupCopy::~StartupCopy() {
   m_stop.store(true);
   Wait();
+}
+
+bool StartupCopy::WaitFor(std::chrono::milliseconds limit) {
+  std::unique_lock lock(m_mutex);
+  return m_endedSignal.wait_for(lock, limit, [this] { return m_ended; });
 }
 
 CopyOutcome StartupCopy::Wait() {
@@ -227,13 +248,17 @@ CopyOutcome StartupCopy::Wait() {
 }
 
 std::shared_ptr<StartupCopy> StartCopyBeforeFirstWrite(CppSQLite3DB& db, const DatabaseLocation& location,
-                                                       StartupCopy::Done done) {
+                                                       StartupCopy::Done done,
+                                                       std::function<void(StartupCopy&)> waitForCopy) {
   const char* file = db.isOpen() ? sqlite3_db_filename(db.handle(), "main") : nullptr;
   if (file == nullptr || *file == '\0') return nullptr;
   const std::string path = file;
   auto copy = std::make_shared<StartupCopy>(path, CopyFoldersFor(path, location), CopyStamp::Now(), std::move(done));
-  db.setBeforeFirstWrite([weak = std::weak_ptr<StartupCopy>(copy)] {
-    if (const std::shared_ptr<StartupCopy> running = weak.lock()) running->Wait();
+  db.setBeforeFirstWrite([weak = std::weak_ptr<StartupCopy>(copy), wait = std::move(waitForCopy)] {
+    const std::shared_ptr<StartupCopy> running = weak.lock();
+    if (!running) return;
+    if (wait) wait(*running);
+    running->Wait();
   });
   return copy;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -56,9 +58,16 @@ class StartupCopy {
 
   // Blocks until the copy has ended; returns its outcome.
   CopyOutcome Wait();
+  // Blocks until the copy has ended or `limit` has passed; true when it has ended.
+  bool WaitFor(std::chrono::milliseconds limit);
+  // Asks the copy to end at once; a partial copy is removed. Does not wait.
+  void Stop() { m_stop.store(true); }
 
  private:
   std::atomic<bool> m_stop{false};
+  std::mutex m_mutex;
+  std::condition_variable m_endedSignal;
+  bool m_ended = false;  // under m_mutex
   std::once_flag m_joined;
   CopyOutcome m_outcome;
   std::thread m_thread;
@@ -66,8 +75,10 @@ class StartupCopy {
 
 // Starts the copy of the file open on `db` as the program does at start-up,
 // with the copy folders of `location` and the time now, and makes the first
-// write on `db` wait until the copy has ended. None for a database that is no
-// file. The copy stops and ends when the last owner lets it go; a write after
-// that waits for nothing.
+// write on `db` wait until the copy has ended: through `waitForCopy`, which must
+// not return before the copy has ended (it may stop it), or else plain Wait().
+// None for a database that is no file. The copy stops and ends when the last
+// owner lets it go; a write after that waits for nothing.
 std::shared_ptr<StartupCopy> StartCopyBeforeFirstWrite(CppSQLite3DB& db, const DatabaseLocation& location,
-                                                       StartupCopy::Done done);
+                                                       StartupCopy::Done done,
+                                                       std::function<void(StartupCopy&)> waitForCopy = {});

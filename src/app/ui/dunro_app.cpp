@@ -10,6 +10,7 @@
 #include "app/ui/dlg_main.h"
 #include "app/ui/single_instance.h"
 #include "copies/startup_copy.h"
+#include "copies/ui/copy_wait.h"
 #include "data/database_file.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/error_text.h"
@@ -58,11 +59,13 @@ int CDunroApp::Run() {
 // write of the run does, so the copy always holds the file as it was before the
 // run changed anything. A failure is told once the window's loop runs.
 void CDunroApp::StartCopy() {
-  m_copy = StartCopyBeforeFirstWrite(m_db, CurrentDatabaseLocation(std::nullopt), [](const CopyOutcome& outcome) {
+  // Called on the copy's own thread: the message goes to the user-interface thread.
+  const auto tellFailure = [](const CopyOutcome& outcome) {
     if (outcome.result != CopyOutcome::Result::Failed) return;
     QMetaObject::invokeMethod(
         qApp, [text = outcome.message] { Prompt().Tell(nullptr, FromUtf8(text)); }, Qt::QueuedConnection);
-  });
+  };
+  m_copy = StartCopyBeforeFirstWrite(m_db, CurrentDatabaseLocation(std::nullopt), tellFailure, WaitForCopyShowingIt);
 }
 
 int CDunroApp::ComeForwardInstead(const std::string& path) {
