@@ -235,8 +235,8 @@ std::vector<ShownAccount> CDlgTree::ShownBranch(const QTreeWidgetItem* item) {
 }
 
 void CDlgTree::ReportStaleRow(const StaleRowError& stale, std::int64_t selectId) {
-  Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" Las cuentas se han vuelto a cargar."));
   ReloadAfterStaleRow(selectId);
+  Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" Las cuentas se han vuelto a cargar."));
 }
 
 void CDlgTree::ReloadAfterStaleRow(std::int64_t selectId) {

@@ -108,9 +108,9 @@ std::optional<ChosenCurrency> CDlgCurrencies::ChooseSelected() {
   try {
     return ChooseCurrency(m_db, cells, CurrentSeparators());
   } catch (const StaleRowError& stale) {
-    Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
     m_bCurrenciesChanged = true;
-    LoadList();
+    GuardedAction(this, [&] { LoadList(); });
+    Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
     return std::nullopt;
   }
 }
@@ -157,8 +157,8 @@ void CDlgCurrencies::OnDeleteCurrency() {
     try {
       DeleteCurrency(m_db, *chosen);
     } catch (const StaleRowError& stale) {
-      Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
       ReloadAfterChange();
+      Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
       return;
     }
     NoteFileChanged(m_db);

@@ -182,7 +182,7 @@ void CDlgInfoAdd::OnStaleRow(const StaleRowError& stale) {
     next = QStringLiteral("Sus datos siguen aquí: pulse Aceptar para guardarlos como una transacción nueva, o "
                           "Cancelar.");
   }
-  m_page.ReloadAfterStaleRow(m_id);
+  m_page.ReloadAfterStaleRow();
   Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar. ") + next);
 }
 

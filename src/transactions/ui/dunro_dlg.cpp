@@ -256,12 +256,12 @@ JournalRow CDunroDlg::ListRow(int row) const {
   return {cell(0), cell(1), cell(2), cell(kAmountColumn), cell(4), cell(kIdColumn)};
 }
 
-void CDunroDlg::ReloadAfterStaleRow(const QString& idText) {
+void CDunroDlg::ReloadAfterStaleRow() {
   GuardedAction(this, [&] {
     ReloadList();
-    // The selection follows the transaction, so that no other row is taken for it.
+    // The ID may now name another transaction: the user chooses again.
+    m_grid->SelectRow(0);
     m_nSelRow = 0;
-    if (const int row = RowOf(idText); row != 0) m_grid->SelectRow(row);
   });
 }
 
@@ -298,9 +298,8 @@ void CDunroDlg::OnModify() {
     try {
       chosen = ChooseTransaction(m_db, ListRow(m_nSelRow), m_accountCache, CurrentSeparators());
     } catch (const StaleRowError& stale) {
-      const QString id = cell(kIdColumn);
+      ReloadAfterStaleRow();
       Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
-      ReloadAfterStaleRow(id);
       return;
     }
     const bool created = m_bEditorCreated;
@@ -333,15 +332,14 @@ void CDunroDlg::OnDelete() {
   }
   if (!Prompt().AskYesNo(this, Tr(ids::kConfirmDeleteRow))) return;
   GuardedAction(this, [&] {
-    const QString idText = m_grid->GetItemText(m_nSelRow, kIdColumn);
     try {
       const ChosenTransaction chosen = ChooseTransaction(m_db, ListRow(m_nSelRow), m_accountCache, CurrentSeparators());
       const std::optional<TransactionMove> deleted = ReadTransactionMove(m_db, chosen.id);
       DeleteTransaction(m_db, chosen);
       NoteTransactionWritten(m_db, deleted, std::nullopt);
     } catch (const StaleRowError& stale) {
+      ReloadAfterStaleRow();
       Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
-      ReloadAfterStaleRow(idText);
       return;
     }
     // The row below moves up into the selection's place; m_nSelRow stays.

@@ -68,8 +68,8 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   void ShowTransactions(const std::vector<std::int64_t>& ids);
 
   // After a write refused because the row was stale: reloads the list and
-  // selects the transaction of that ID again, or nothing when it is gone.
-  void ReloadAfterStaleRow(const QString& idText);
+  // leaves nothing selected (the ID may now name another transaction).
+  void ReloadAfterStaleRow();
 
   bool EditorCreated() const { return m_bEditorCreated; }
   // The editor reloads its shortcuts and pickers before it is next shown.

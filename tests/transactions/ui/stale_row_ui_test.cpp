@@ -62,11 +62,10 @@ TEST_F(StaleRowPageTest, DeleteOfARowGoneOrReplacedElsewhereDeletesNothingAndRel
     if (!c.gone) {
       EXPECT_EQ(Remark(2), "nueva");
       EXPECT_EQ(Cell(RowOf("2"), 4), "nueva");
-      // The selection follows the transaction, never another row.
-      EXPECT_EQ(page->m_nSelRow, RowOf("2"));
-    } else {
-      EXPECT_EQ(page->m_nSelRow, 0);
     }
+    // The ID may name another transaction now: nothing stays chosen for it.
+    EXPECT_EQ(page->m_nSelRow, 0);
+    EXPECT_EQ(Grid().GetSelectedRow(), 0);
   }
 }
 
