@@ -1,6 +1,9 @@
 #include "cli/cli_run.h"
 
 #include <algorithm>
+#include <charconv>
+#include <exception>
+#include <thread>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -29,6 +32,7 @@
 #include "stats/stats_view.h"
 #include "transactions/account_cache.h"
 #include "transactions/journal_load.h"
+#include "transactions/journal_row_filter.h"
 #include "widgets/date_mask.h"
 
 namespace {
@@ -237,23 +241,97 @@ int RunStats(CppSQLite3DB& db, const CommandLine& line, std::ostream& out, std::
   return kCliOk;
 }
 
+// The cells of journal rows as the tool prints them, the list's texts, formed
+// into the same strings row after row: a million rows make no million strings.
+class JournalCells {
+ public:
+  JournalCells(const CAccountCache& cache, const std::string& filterText)
+      : m_cache(cache), m_filter(filterText), m_cells(kJournalColumnCount) {}
+
+  // The cells of `entry` when the filter lets it through, else nullptr.
+  const std::vector<CliCell>* Of(JournalEntry& entry) {
+    m_cells[kJournalDate].text = std::move(entry.date);
+    m_cells[kJournalFrom].text = NameOf(entry.from);
+    m_cells[kJournalTo].text = NameOf(entry.to);
+    m_cells[kJournalAmount].text = FormatAmount(entry.amount, CurrentSeparators());
+    m_cells[kJournalAmount].number = entry.amount;
+    m_cells[kJournalRemark].text = std::move(entry.remark);
+    char id[24];
+    m_cells[kJournalId].text.assign(id, std::to_chars(id, id + sizeof id, entry.id).ptr);
+    const auto text = [&](int column) -> std::string_view { return m_cells[static_cast<size_t>(column)].text; };
+    if (!m_filter.Matches(std::array<std::string_view, 6>{text(0), text(1), text(2), text(3), text(4), text(5)}))
+      return nullptr;
+    return &m_cells;
+  }
+
+ private:
+  const std::string& NameOf(std::int64_t id) {
+    auto found = m_names.find(id);
+    if (found == m_names.end()) found = m_names.emplace(id, AccountListName(m_cache, id)).first;
+    return found->second;
+  }
+
+  const CAccountCache& m_cache;
+  JournalRowFilter m_filter;
+  std::unordered_map<std::int64_t, std::string> m_names;
+  std::vector<CliCell> m_cells;
+};
+
+// The column widths of the rows the filter lets through, in one unsorted pass.
+void MeasureJournal(CppSQLite3DB& db, const CAccountCache& cache, const std::string& filterText,
+                    CliColumns& columns) {
+  JournalCells cells(cache, filterText);
+  JournalEntry entry;
+  for (CppSQLite3Query rows = OpenJournalInTableOrder(db); !rows.eof(); rows.nextRow()) {
+    ReadJournalEntry(rows, entry);
+    if (const std::vector<CliCell>* row = cells.Of(entry)) columns.Measure(*row);
+  }
+}
+
+// Prints the rows while it reads them, so a lifetime journal needs no memory
+// for its rows. An aligned table needs its widths first: they are measured on a
+// second connection while this one puts the rows in date order.
 int RunJournal(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
   CAccountCache cache;
   cache.Reload(db);
-  const std::unique_ptr<JournalStore> rows = LoadJournalStore(db, cache, CurrentSeparators());
-  if (std::optional<JournalMatches> matches = rows->FindMatches(Option(line, "--filter")))
-    rows->ApplyMatches(std::move(*matches));
-  CliTable table{{"Fecha", "Desde", "Hacia", "Monto", "Obs", "ID"}, {}};
-  for (size_t i = 0; i < rows->ShownCount(); ++i) {
-    const size_t row = rows->ShownRow(i);
-    table.rows.push_back({{rows->Text(row, kJournalDate), std::nullopt},
-                          {rows->Text(row, kJournalFrom), std::nullopt},
-                          {rows->Text(row, kJournalTo), std::nullopt},
-                          {rows->Text(row, kJournalAmount), rows->Entry(row).amount},
-                          {rows->Text(row, kJournalRemark), std::nullopt},
-                          {rows->Text(row, kJournalId), std::nullopt}});
+  const std::string filterText = Option(line, "--filter");
+  const std::vector<std::string> headers{"Fecha", "Desde", "Hacia", "Monto", "Obs", "ID"};
+  CliColumns columns(headers);
+  CppSQLite3Query rows;
+  if (line.format != CliFormat::Table) {
+    rows = OpenJournalInListOrder(db);
+  } else if (db.fileName().empty()) {
+    MeasureJournal(db, cache, filterText, columns);
+    rows = OpenJournalInListOrder(db);
+  } else {
+    std::exception_ptr failed;
+    std::thread measuring([&] {
+      try {
+        CppSQLite3DB second;
+        second.openReadOnly(db.fileName());
+        second.setEncoding(db.encoding());
+        MeasureJournal(second, cache, filterText, columns);
+      } catch (...) {
+        failed = std::current_exception();
+      }
+    });
+    try {
+      rows = OpenJournalInListOrder(db);
+    } catch (...) {
+      measuring.join();
+      throw;
+    }
+    measuring.join();
+    if (failed) std::rethrow_exception(failed);
   }
-  WriteTable(out, table, line.format);
+  CliTableWriter writer(out, line.format, headers, std::move(columns));
+  JournalCells cells(cache, filterText);
+  JournalEntry entry;
+  for (; !rows.eof(); rows.nextRow()) {
+    ReadJournalEntry(rows, entry);
+    if (const std::vector<CliCell>* row = cells.Of(entry)) writer.Row(*row);
+  }
+  writer.Finish();
   return kCliOk;
 }
 

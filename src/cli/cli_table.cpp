@@ -1,6 +1,7 @@
 #include "cli/cli_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -13,33 +14,38 @@ size_t Width(std::string_view text) {
   return count;
 }
 
-std::string PlainNumber(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  // snprintf follows LC_NUMERIC; the output must not.
-  for (char* c = buffer; *c != '\0'; ++c)
-    if (*c == ',') *c = '.';
-  return buffer;
+// A number with a point whatever the locale, as "%.*f" prints it.
+void AppendPlainNumber(std::string& out, double value, int decimals) {
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  out.append(buffer, result.ec == std::errc() ? result.ptr : buffer);
 }
 
 // The number as csv and json print it. Integers print their own text: an ID
 // beyond 2^53 has no exact double.
-std::string NumberText(const CliCell& cell) {
-  return cell.decimals == 0 ? cell.text : PlainNumber(*cell.number, cell.decimals);
+void AppendNumberText(std::string& out, const CliCell& cell) {
+  if (cell.decimals == 0) out += cell.text;
+  else AppendPlainNumber(out, *cell.number, cell.decimals);
 }
 
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+void AppendCsvField(std::string& out, std::string_view text) {
+  // A plain loop: find_first_of looks for each byte in the set apart.
+  const bool plain = std::none_of(text.begin(), text.end(),
+                                  [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+  if (plain) {
+    out += text;
+    return;
   }
-  return quoted + '"';
+  out += '"';
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
 }
 
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
   for (const char c : text) {
     switch (c) {
       case '"': out += "\\\""; break;
@@ -57,80 +63,23 @@ std::string JsonString(std::string_view text) {
         }
     }
   }
-  return out + '"';
+  out += '"';
 }
 
 // A cell as one line of the table: tabs and line breaks would break the columns.
-std::string TableText(std::string_view text) {
-  std::string line(text);
-  for (char& c : line)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  return line;
+void AppendTableText(std::string& out, std::string_view text) {
+  const size_t start = out.size();
+  out += text;
+  for (size_t i = start; i < out.size(); ++i)
+    if (static_cast<unsigned char>(out[i]) < 0x20) out[i] = ' ';
 }
 
-void WriteAligned(std::ostream& out, const CliTable& table) {
-  std::vector<size_t> widths(table.headers.size(), 0);
-  std::vector<bool> numeric(table.headers.size(), false);
-  for (size_t c = 0; c < table.headers.size(); ++c) widths[c] = Width(table.headers[c]);
-  for (const auto& row : table.rows) {
-    for (size_t c = 0; c < row.size() && c < widths.size(); ++c) {
-      // Amount texts carry leading blanks for the grid; the columns align them here.
-      const std::string_view text = row[c].text;
-      const size_t start = row[c].number ? std::min(text.find_first_not_of(' '), text.size()) : 0;
-      widths[c] = std::max(widths[c], Width(text.substr(start)));  // folding keeps the width
-      if (row[c].number) numeric[c] = true;
-    }
-  }
-  auto line = [&](const std::vector<std::string>& cells) {
-    std::string text;
-    for (size_t c = 0; c < cells.size(); ++c) {
-      const size_t pad = widths[c] - std::min(widths[c], Width(cells[c]));
-      if (c > 0) text += "  ";
-      if (numeric[c]) text.append(pad, ' ').append(cells[c]);
-      else if (c + 1 < cells.size()) text.append(cells[c]).append(pad, ' ');
-      else text.append(cells[c]);
-    }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    out << text << '\n';
-  };
-  line(table.headers);
-  for (const auto& row : table.rows) {
-    std::vector<std::string> cells;
-    for (const CliCell& cell : row) {
-      const std::string_view text = cell.text;
-      const size_t start = cell.number ? std::min(text.find_first_not_of(' '), text.size()) : 0;
-      cells.push_back(TableText(text.substr(start)));
-    }
-    line(cells);
-  }
-}
-
-void WriteCsv(std::ostream& out, const CliTable& table) {
-  auto line = [&](const std::vector<std::string>& cells) {
-    for (size_t c = 0; c < cells.size(); ++c) out << (c > 0 ? "," : "") << CsvField(cells[c]);
-    out << "\r\n";
-  };
-  line(table.headers);
-  for (const auto& row : table.rows) {
-    std::vector<std::string> cells;
-    for (const CliCell& cell : row)
-      cells.push_back(cell.null ? std::string() : cell.number ? NumberText(cell) : cell.text);
-    line(cells);
-  }
-}
-
-void WriteJson(std::ostream& out, const CliTable& table) {
-  out << '[';
-  for (size_t r = 0; r < table.rows.size(); ++r) {
-    out << (r > 0 ? ",\n " : "\n ") << '{';
-    const auto& row = table.rows[r];
-    for (size_t c = 0; c < row.size() && c < table.headers.size(); ++c) {
-      out << (c > 0 ? ", " : "") << JsonString(table.headers[c]) << ": ";
-      out << (row[c].null ? std::string("null") : row[c].number ? NumberText(row[c]) : JsonString(row[c].text));
-    }
-    out << '}';
-  }
-  out << (table.rows.empty() ? "]\n" : "\n]\n");
+// The text an amount shows in a table: its leading blanks are the grid's, the
+// column aligns it here.
+std::string_view AlignedText(const CliCell& cell) {
+  const std::string_view text = cell.text;
+  const size_t start = cell.number ? std::min(text.find_first_not_of(' '), text.size()) : 0;
+  return text.substr(start);
 }
 
 }  // namespace
@@ -143,9 +92,102 @@ std::optional<CliFormat> ParseFormat(std::string_view name) {
 }
 
 void WriteTable(std::ostream& out, const CliTable& table, CliFormat format) {
-  switch (format) {
-    case CliFormat::Table: WriteAligned(out, table); break;
-    case CliFormat::Csv: WriteCsv(out, table); break;
-    case CliFormat::Json: WriteJson(out, table); break;
+  CliColumns columns(table.headers);
+  if (format == CliFormat::Table)
+    for (const auto& row : table.rows) columns.Measure(row);
+  CliTableWriter writer(out, format, table.headers, std::move(columns));
+  for (const auto& row : table.rows) writer.Row(row);
+  writer.Finish();
+}
+
+CliColumns::CliColumns(const std::vector<std::string>& headers)
+    : m_widths(headers.size(), 0), m_numeric(headers.size(), false) {
+  for (size_t c = 0; c < headers.size(); ++c) m_widths[c] = Width(headers[c]);
+}
+
+void CliColumns::Measure(const std::vector<CliCell>& row) {
+  for (size_t c = 0; c < row.size() && c < m_widths.size(); ++c) {
+    m_widths[c] = std::max(m_widths[c], Width(AlignedText(row[c])));  // folding keeps the width
+    if (row[c].number) m_numeric[c] = true;
   }
+}
+
+CliTableWriter::CliTableWriter(std::ostream& out, CliFormat format, std::vector<std::string> headers,
+                               CliColumns columns)
+    : m_out(out), m_format(format), m_headers(std::move(headers)), m_columns(std::move(columns)) {
+  m_line.clear();
+  switch (m_format) {
+    case CliFormat::Table:
+      for (size_t c = 0; c < m_headers.size(); ++c) AppendAligned(c, m_headers[c], c + 1 == m_headers.size());
+      EndLine("\n");
+      break;
+    case CliFormat::Csv:
+      for (size_t c = 0; c < m_headers.size(); ++c) {
+        if (c > 0) m_line += ',';
+        AppendCsvField(m_line, m_headers[c]);
+      }
+      EndLine("\r\n");
+      break;
+    case CliFormat::Json: m_out << '['; break;
+  }
+}
+
+void CliTableWriter::AppendAligned(size_t column, std::string_view text, bool last) {
+  const std::vector<size_t>& widths = m_columns.m_widths;
+  const size_t width = column < widths.size() ? widths[column] : 0;
+  const size_t pad = width - std::min(width, Width(text));
+  if (column > 0) m_line += "  ";
+  if (column < widths.size() && m_columns.m_numeric[column]) {
+    m_line.append(pad, ' ');
+    AppendTableText(m_line, text);
+  } else {
+    AppendTableText(m_line, text);
+    if (!last) m_line.append(pad, ' ');
+  }
+}
+
+void CliTableWriter::EndLine(std::string_view end) {
+  if (m_format == CliFormat::Table)
+    while (!m_line.empty() && m_line.back() == ' ') m_line.pop_back();
+  m_line += end;
+  m_out.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
+  m_line.clear();
+}
+
+void CliTableWriter::Row(const std::vector<CliCell>& row) {
+  switch (m_format) {
+    case CliFormat::Table:
+      for (size_t c = 0; c < row.size(); ++c) AppendAligned(c, AlignedText(row[c]), c + 1 == row.size());
+      EndLine("\n");
+      break;
+    case CliFormat::Csv:
+      for (size_t c = 0; c < row.size(); ++c) {
+        if (c > 0) m_line += ',';
+        if (row[c].null) continue;
+        if (row[c].number && row[c].decimals != 0) AppendPlainNumber(m_line, *row[c].number, row[c].decimals);
+        else AppendCsvField(m_line, row[c].text);
+      }
+      EndLine("\r\n");
+      break;
+    case CliFormat::Json:
+      m_line += m_anyRow ? ",\n {" : "\n {";
+      for (size_t c = 0; c < row.size() && c < m_headers.size(); ++c) {
+        if (c > 0) m_line += ", ";
+        AppendJsonString(m_line, m_headers[c]);
+        m_line += ": ";
+        if (row[c].null) m_line += "null";
+        else if (row[c].number) AppendNumberText(m_line, row[c]);
+        else AppendJsonString(m_line, row[c].text);
+      }
+      m_line += '}';
+      m_out.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
+      m_line.clear();
+      break;
+  }
+  m_anyRow = true;
+}
+
+void CliTableWriter::Finish() {
+  if (m_format == CliFormat::Json) m_out << (m_anyRow ? "\n]\n" : "]\n");
+  m_out.flush();
 }

@@ -30,3 +30,41 @@ std::optional<CliFormat> ParseFormat(std::string_view name);
 // with a header row, numbers with a point and no grouping. Json: an array of
 // objects keyed by the headers, numbers as numbers.
 void WriteTable(std::ostream& out, const CliTable& table, CliFormat format);
+
+// The widths of a table's columns and which ones hold numbers, measured over
+// its headers and every row it will print.
+class CliColumns {
+ public:
+  explicit CliColumns(const std::vector<std::string>& headers);
+  void Measure(const std::vector<CliCell>& row);
+
+ private:
+  friend class CliTableWriter;
+  std::vector<size_t> m_widths;
+  std::vector<bool> m_numeric;
+};
+
+// Writes a table row by row as the rows come, in the same form as WriteTable,
+// so that a long listing needs no memory for its rows. The table format needs
+// the columns measured beforehand (over exactly the rows then written).
+class CliTableWriter {
+ public:
+  // Writes the header line.
+  CliTableWriter(std::ostream& out, CliFormat format, std::vector<std::string> headers, CliColumns columns);
+  void Row(const std::vector<CliCell>& row);
+  // Ends the output (json closes its array).
+  void Finish();
+
+ private:
+  // One cell of an aligned line, padded to its column's width.
+  void AppendAligned(size_t column, std::string_view text, bool last);
+  // Ends the line being built and writes it.
+  void EndLine(std::string_view end);
+
+  std::ostream& m_out;
+  CliFormat m_format;
+  std::vector<std::string> m_headers;
+  CliColumns m_columns;
+  bool m_anyRow = false;
+  std::string m_line;
+};

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "data/cppsqlite3_db.h"
+#include "data/number_text.h"
 
 namespace {
 
@@ -99,12 +100,7 @@ void Read(const CppSQLite3Query& query, ReadRow& row) {
     if (row.oddDate.rank == 1) row.oddDate.number = query.getFloatField(kDate);
     else row.oddDate.bytes.assign(query.getRawBytes(kDate));
   }
-  row.entry.id = query.getInt64Field(kId);
-  row.entry.date = query.getStringField(kDate);
-  row.entry.from = query.getInt64Field(kFrom);
-  row.entry.to = query.getInt64Field(kTo);
-  row.entry.amount = query.getFloatField(kAmount);
-  row.entry.remark = query.getStringField(kObs);
+  ReadJournalEntry(query, row.entry);
 }
 
 // Reads rows into a store and remembers what their dates sort by.
@@ -300,15 +296,37 @@ std::optional<JournalEntry> LoadJournalEntry(CppSQLite3DB& db, std::int64_t id) 
   return std::move(row.entry);
 }
 
+CppSQLite3Query OpenJournalInListOrder(CppSQLite3DB& db) {
+  return db.execQuery(std::string("SELECT ") + kColumns + " FROM DUNRO ORDER BY ID_DATE, rowid");
+}
+
+CppSQLite3Query OpenJournalInTableOrder(CppSQLite3DB& db) {
+  return db.execQuery(std::string("SELECT ") + kColumns + " FROM DUNRO");
+}
+
+void ReadJournalEntry(const CppSQLite3Query& query, JournalEntry& entry) {
+  entry.id = query.getInt64Field(kId);
+  entry.date = query.getStringField(kDate);
+  entry.from = query.getInt64Field(kFrom);
+  entry.to = query.getInt64Field(kTo);
+  entry.amount = query.getFloatField(kAmount);
+  entry.remark = query.getStringField(kObs);
+}
+
+JournalRow JournalListRow(const JournalEntry& entry, const CAccountCache& cache, const NumberSeparators& separators) {
+  return {entry.date,
+          AccountListName(cache, entry.from),
+          AccountListName(cache, entry.to),
+          FormatAmount(entry.amount, separators),
+          entry.remark,
+          std::to_string(entry.id)};
+}
+
 std::optional<JournalRow> LoadJournalRow(CppSQLite3DB& db, const CAccountCache& cache,
                                          const NumberSeparators& separators, std::int64_t id) {
   const std::optional<JournalEntry> entry = LoadJournalEntry(db, id);
   if (!entry) return std::nullopt;
-  // Through a store, so the texts are the list's own.
-  JournalStore store(separators);
-  store.Append(*entry, AccountListName(cache, entry->from), AccountListName(cache, entry->to));
-  return JournalRow{store.Text(0, kJournalDate),   store.Text(0, kJournalFrom),   store.Text(0, kJournalTo),
-                    store.Text(0, kJournalAmount), store.Text(0, kJournalRemark), store.Text(0, kJournalId)};
+  return JournalListRow(*entry, cache, separators);
 }
 
 std::unique_ptr<JournalStore> LoadJournalHead(CppSQLite3DB& db, const CAccountCache& cache,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "data/cppsqlite3_query.h"
 #include "data/number_separators.h"
 #include "transactions/account_cache.h"
 #include "transactions/journal_rows.h"
@@ -37,6 +38,19 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
 // Transaction `id` as the list reads it; none when there is no such row.
 // Throws CppSQLite3Exception.
 std::optional<JournalEntry> LoadJournalEntry(CppSQLite3DB& db, std::int64_t id);
+
+// A cursor on every transaction in the list's order (rows of one date in table
+// order), standing on its first row: SQLite has sorted them all by then.
+// Throws CppSQLite3Exception.
+CppSQLite3Query OpenJournalInListOrder(CppSQLite3DB& db);
+// A cursor on every transaction in the order the table holds them, unsorted.
+CppSQLite3Query OpenJournalInTableOrder(CppSQLite3DB& db);
+// The transaction a cursor of those two stands on.
+void ReadJournalEntry(const CppSQLite3Query& query, JournalEntry& entry);
+
+// The six texts the list shows for a transaction, with the names of `cache`
+// and amounts shown with `separators`.
+JournalRow JournalListRow(const JournalEntry& entry, const CAccountCache& cache, const NumberSeparators& separators);
 
 // The six texts the list shows for transaction `id`, with the names of `cache`
 // and amounts shown with `separators`; none when there is no such row. Throws

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "cli/cli_run.h"
+#include "cli/cli_table.h"
 #include "data/cppsqlite3_db.h"
 #include "data/database_file.h"
 #include "data/number_separators.h"
 #include "data/schema.h"
 #include "hledger_shell.h"
 #include "support/temp_dir.h"
+#include "transactions/journal_load.h"
 
 namespace {
 
@@ -464,6 +466,45 @@ TEST_F(CliCommandsTest, AnInterruptedWriteIsExplainedAndCheckReportsIt) {
   EXPECT_FALSE(HasHotJournal(path));
   ASSERT_EQ(Run({"--format", "csv", "journal"}), kCliOk) << err.str();
   EXPECT_EQ(out.str(), journal);
+}
+
+}  // namespace
+
+namespace {
+
+// `journal` prints while it reads; what it prints must be what the list shows,
+// in the list's order and filter, in every format, the table's widths included.
+TEST_F(CliCommandsTest, JournalPrintsTheListsRowsInEveryFormat) {
+  Execute(
+      "INSERT INTO DUNRO VALUES (20, NULL, 1, 4, 7, 'sin fecha'), (21, '2024-01-05', 99, 4, -3.5,"
+      " 'una observación bastante más larga que las demás, con acentos: ñandú'),"
+      " (22, '2024-1-5', 4, 5, 1234567.891, 'CENA')");
+  CppSQLite3DB db;
+  OpenDatabaseReadOnly(db, path);
+  CAccountCache cache;
+  cache.Reload(db);
+  for (const char* filter : {"", "ca", "CENA", "ñandú", "2024-0", "zzz"}) {
+    // What the list shows for that filter text.
+    std::unique_ptr<JournalStore> listed = LoadJournalStore(db, cache, CurrentSeparators());
+    std::optional<JournalMatches> matches = listed->FindMatches(filter);
+    ASSERT_TRUE(matches && listed->ApplyMatches(std::move(*matches)));
+    CliTable table{{"Fecha", "Desde", "Hacia", "Monto", "Obs", "ID"}, {}};
+    for (std::size_t i = 0; i < listed->ShownCount(); ++i) {
+      const std::size_t row = listed->ShownRow(i);
+      std::vector<CliCell> cells;
+      for (int column = 0; column < kJournalColumnCount; ++column) cells.push_back({listed->Text(row, column), std::nullopt});
+      cells[kJournalAmount].number = listed->Entry(row).amount;
+      table.rows.push_back(cells);
+    }
+    for (const auto& [name, format] : {std::pair{"table", CliFormat::Table}, std::pair{"csv", CliFormat::Csv},
+                                      std::pair{"json", CliFormat::Json}}) {
+      SCOPED_TRACE(std::string(filter) + " " + name);
+      ASSERT_EQ(Run({"--format", name, "journal", "--filter", filter}), kCliOk) << err.str();
+      std::ostringstream expected;
+      WriteTable(expected, table, format);
+      EXPECT_EQ(out.str(), expected.str());
+    }
+  }
 }
 
 }  // namespace
