@@ -1,10 +1,13 @@
 #include "stats/stats_engine.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "data/cppsqlite3_db.h"
+#include "data/cppsqlite3_exception.h"
 #include "data/date_text.h"
 #include "data/schema.h"
 #include "stats/conversion_rules.h"
@@ -53,8 +56,8 @@ std::optional<StatsResult> ReadFactor(CppSQLite3DB& db, const std::string& curre
 // is a good part of its cost on big journals. ID breaks ties so that "Todos"
 // lists a day's transactions in a stable order; the other groupings sum them and
 // skip that sort key.
-std::string Selection(const std::vector<std::int64_t>& accounts, const StatsInputs& inputs,
-                      std::vector<std::string>& dates) {
+std::string Conditions(const std::vector<std::int64_t>& accounts, const StatsInputs& inputs,
+                       std::vector<std::string>& dates) {
   std::vector<std::string> conditions;
   if (!accounts.empty()) {
     std::string list;
@@ -72,10 +75,49 @@ std::string Selection(const std::vector<std::int64_t>& accounts, const StatsInpu
     conditions.push_back("ID_DATE <= ?");
     dates.push_back(ToStoredDate(inputs.toDate));
   }
-  std::string sql = "SELECT ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO";
-  for (size_t i = 0; i < conditions.size(); ++i) sql += (i == 0 ? " WHERE " : " AND ") + conditions[i];
-  return sql + (inputs.grouping == StatsGrouping::Todos ? " ORDER BY ID_DATE, ID" : " ORDER BY ID_DATE");
+  std::string where;
+  for (size_t i = 0; i < conditions.size(); ++i) where += (i == 0 ? " WHERE " : " AND ") + conditions[i];
+  return where;
 }
+
+std::string Selection(const std::string& where, StatsGrouping grouping) {
+  return "SELECT ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO" + where +
+         (grouping == StatsGrouping::Todos ? " ORDER BY ID_DATE, ID" : " ORDER BY ID_DATE");
+}
+
+// Asks the run's progress whether to go on while SQLite reads and sorts the
+// rows, which it does before the first row comes; a stop interrupts the
+// statement. Off again when it goes.
+class SortProgress {
+ public:
+  // SQLite calls back after this many of its steps: often enough to keep the
+  // window painted, rarely enough to cost nothing.
+  static constexpr int kSteps = 10000;
+
+  SortProgress(CppSQLite3DB& db, StatsProgress* progress) : m_db(db), m_progress(progress) {
+    if (m_progress != nullptr) sqlite3_progress_handler(m_db.handle(), kSteps, &SortProgress::Called, this);
+  }
+  ~SortProgress() {
+    if (m_progress != nullptr) sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
+  }
+  SortProgress(const SortProgress&) = delete;
+  SortProgress& operator=(const SortProgress&) = delete;
+  bool Stopped() const { return m_stopped; }
+
+ private:
+  static int Called(void* self) {
+    auto* me = static_cast<SortProgress*>(self);
+    if (!me->m_stopped && !me->m_progress->Continue(0, 0)) me->m_stopped = true;
+    return me->m_stopped ? 1 : 0;
+  }
+
+  CppSQLite3DB& m_db;
+  StatsProgress* m_progress;
+  bool m_stopped = false;
+};
+
+// How often the summing tells the progress.
+constexpr std::int64_t kRowsPerReport = 4096;
 
 // The group key of a stored date for the groupings whose key is a prefix of it.
 std::string_view PrefixKey(std::string_view date, StatsGrouping grouping) {
@@ -164,8 +206,10 @@ class AccountSet {
   std::vector<std::int64_t> m_ids;
 };
 
-void Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::vector<std::int64_t>& subtree,
-                StatsGrouping grouping, double factor, StatsResult& result) {
+// Sums the rows; false when the progress asked to stop.
+bool Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::vector<std::int64_t>& subtree,
+                StatsGrouping grouping, double factor, StatsResult& result, StatsProgress* progress,
+                std::int64_t total) {
   const int dateColumn = query.fieldIndex("ID_DATE");
   const int fromColumn = query.fieldIndex("ACCOUNT_FROM");
   const int toColumn = query.fieldIndex("ACCOUNT_TO");
@@ -175,7 +219,10 @@ void Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::v
   const AccountLookup accounts(cache);
   GroupSums sums(factor, result.rows);
   long counter = 0;
+  std::int64_t done = 0;
+  if (progress != nullptr && !progress->Continue(0, total)) return false;
   for (; !query.eof(); query.nextRow()) {
+    if (progress != nullptr && ++done % kRowsPerReport == 0 && !progress->Continue(done, total)) return false;
     const std::string date = query.getStringField(dateColumn);
     const long ownCounter = ++counter;
     ++counter;  // the look-ahead at the next row forms a key too
@@ -212,6 +259,13 @@ void Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::v
     if (grouping == StatsGrouping::Todos) sums.Emit(TransactionLabel(date, ownCounter));
   }
   if (sums.Open()) sums.EmitByKey();
+  return progress == nullptr || progress->Continue(total, total);
+}
+
+StatsResult Stopped() {
+  StatsResult result;
+  result.stopped = true;
+  return result;
 }
 
 }  // namespace
@@ -244,7 +298,8 @@ std::vector<std::int64_t> AccountSubtree(const CAccountCache& cache, std::int64_
   return result;
 }
 
-StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const StatsInputs& inputs) {
+StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const StatsInputs& inputs,
+                         StatsProgress* progress) {
   if (auto refused = CheckStatsDates(inputs.fromDate, inputs.toDate)) return std::move(*refused);
   double factor = 0.0;
   if (auto refused = ReadFactor(db, inputs.currencyName, factor)) return std::move(*refused);
@@ -252,10 +307,23 @@ StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const Sta
   if (!inputs.accountName.empty())
     subtree = AccountSubtree(cache, IdByName(db, Table::Accounts, inputs.accountName));
   std::vector<std::string> dates;
-  const std::string sql = Selection(subtree, inputs, dates);
-  CppSQLite3Query query = db.execQuery(sql, std::span<const std::string>(dates));
+  const std::string where = Conditions(subtree, inputs, dates);
+  std::int64_t total = 0;
+  CppSQLite3Query query;
+  {
+    SortProgress sorting(db, progress);
+    try {
+      // Only a run that shows its progress pays for counting its rows.
+      if (progress != nullptr)
+        total = db.execQuery("SELECT COUNT(*) FROM DUNRO" + where, std::span<const std::string>(dates)).getInt64Field(0);
+      query = db.execQuery(Selection(where, inputs.grouping), std::span<const std::string>(dates));
+    } catch (const CppSQLite3Exception&) {
+      if (sorting.Stopped()) return Stopped();
+      throw;
+    }
+  }
   StatsResult result;
-  Accumulate(query, cache, subtree, inputs.grouping, factor, result);
+  if (!Accumulate(query, cache, subtree, inputs.grouping, factor, result, progress, total)) return Stopped();
   return result;
 }
 

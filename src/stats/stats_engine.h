@@ -20,6 +20,17 @@ struct StatsInputs {
   StatsGrouping grouping = StatsGrouping::Total;
 };
 
+// Told how a run goes and asked now and then whether to go on, so that a run
+// over a long journal can show its progress and be stopped.
+class StatsProgress {
+ public:
+  virtual ~StatsProgress() = default;
+  // `done` of `total` rows summed; `total` is 0 while the file is still being
+  // read and put in date order. False stops the run, which then returns
+  // stopped and without rows.
+  virtual bool Continue(std::int64_t done, std::int64_t total) = 0;
+};
+
 // One result row: money out of and into the account set for one period, in the
 // chosen currency.
 struct StatsRow {
@@ -44,6 +55,8 @@ struct StatsResult {
   int leftOutNoCurrency = 0;       // source account's currency missing, or its factor 0 or below
   int leftOutMissingAccount = 0;   // source or destination not among the accounts
 
+  bool stopped = false;             // the run was asked to stop: no rows
+
   bool Refused() const { return !message.empty(); }
   int LeftOut() const { return leftOutNoCurrency + leftOutMissingAccount; }
 };
@@ -58,7 +71,8 @@ std::optional<StatsResult> CheckStatsDates(std::string_view fromDate, std::strin
 // with a Spanish message), the account set, one pass over the selected rows in
 // date order.
 // Reads `cache` as it is. Throws CppSQLite3Exception on a database error.
-StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const StatsInputs& inputs);
+StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const StatsInputs& inputs,
+                         StatsProgress* progress = nullptr);
 
 // The account `rootId` followed by all its descendants in the cache, depth first,
 // children in cache order. For 0 (the tree's root) that is 0 and every account

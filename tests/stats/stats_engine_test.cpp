@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,109 @@ TEST(LeftOutNoteTest, OneSentencePerReasonWithSingularAndPlural) {
   result.leftOutMissingAccount = 3;
   EXPECT_NE(LeftOutNote(result).find(" 3 transacciones no se han sumado porque una de sus cuentas ya no existe."),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// What a run told its progress, stopping it at call `stopAt` (never when 0).
+class RecordedProgress : public StatsProgress {
+ public:
+  explicit RecordedProgress(int stopAt = 0) : m_stopAt(stopAt) {}
+  bool Continue(std::int64_t done, std::int64_t total) override {
+    calls.emplace_back(done, total);
+    return m_stopAt == 0 || static_cast<int>(calls.size()) < m_stopAt;
+  }
+  std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+
+ private:
+  int m_stopAt;
+};
+
+// Enough rows for the sort to call back and the summing to report several times.
+class StatsProgressTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    db.open(":memory:");
+    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+    db.execDML("INSERT INTO CURRENCIES VALUES (1, 'EUR', 'EUR', 1, 1.0)");
+    db.execDML(
+        "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+        " (0, 1, 'Sueldo', 1, 1, 0), (0, 2, 'Casa', 1, 0, 0), (0, 3, 'Comida', 1, 0, 1)");
+    db.execDML("BEGIN");
+    for (int id = 1; id <= 10000; ++id)
+      db.execDML("INSERT INTO DUNRO VALUES (" + std::to_string(id) + ", '20" + std::to_string(10 + id % 12) + "-0" +
+                 std::to_string(1 + id % 9) + "-1" + std::to_string(id % 10) + "', " + std::to_string(1 + id % 3) +
+                 ", " + std::to_string(1 + (id + 1) % 3) + ", " + std::to_string(id % 97) + ".5, '')");
+    db.execDML("COMMIT");
+    cache.Reload(db);
+  }
+  static void TearDownTestSuite() { db.close(); }
+
+  static CppSQLite3DB db;
+  static CAccountCache cache;
+};
+
+CppSQLite3DB StatsProgressTest::db;
+CAccountCache StatsProgressTest::cache;
+
+TEST_F(StatsProgressTest, ARunReportsItsRowsAndGivesTheSameRows) {
+  const struct {
+    StatsInputs inputs;
+    const char* selected;  // the rows the run sums
+  } cases[] = {
+      {{"", "", "", "EUR", StatsGrouping::Mes}, "1"},
+      {{"01/01/2012", "31/12/2016", "Casa", "EUR", StatsGrouping::Todos},
+       "ID_DATE BETWEEN '2012-01-01' AND '2016-12-31' AND (ACCOUNT_FROM = 2 OR ACCOUNT_TO = 2)"},
+  };
+  for (const auto& c : cases) {
+    const StatsInputs& inputs = c.inputs;
+    SCOPED_TRACE(c.selected);
+    const StatsResult plain = ComputeStats(db, cache, inputs);
+    RecordedProgress progress;
+    const StatsResult reported = ComputeStats(db, cache, inputs, &progress);
+    ASSERT_FALSE(reported.stopped);
+    ASSERT_EQ(reported.rows.size(), plain.rows.size());
+    for (size_t i = 0; i < plain.rows.size(); ++i) {
+      EXPECT_EQ(reported.rows[i].period, plain.rows[i].period);
+      EXPECT_EQ(reported.rows[i].outgoing, plain.rows[i].outgoing);
+      EXPECT_EQ(reported.rows[i].incoming, plain.rows[i].incoming);
+    }
+    // While SQLite reads and sorts, no total; then the rows summed of those selected.
+    ASSERT_GE(progress.calls.size(), 3u);
+    const std::int64_t total = progress.calls.back().second;
+    EXPECT_EQ(total, db.execScalar(std::string("SELECT COUNT(*) FROM DUNRO WHERE ") + c.selected));
+    EXPECT_EQ(progress.calls.back(), std::make_pair(total, total));
+    std::int64_t done = 0;
+    for (const auto& [now, of] : progress.calls) {
+      EXPECT_TRUE(of == 0 || of == total);
+      EXPECT_GE(now, done);
+      done = now;
+    }
+  }
+}
+
+// A stop anywhere, while SQLite sorts or while the rows are summed, gives no rows.
+TEST_F(StatsProgressTest, AStopAnywhereGivesAStoppedRunWithoutRows) {
+  const StatsInputs inputs{"", "", "", "EUR", StatsGrouping::Dia};
+  RecordedProgress full;
+  ComputeStats(db, cache, inputs, &full);
+  const int calls = static_cast<int>(full.calls.size());
+  const int sorting = static_cast<int>(std::count_if(full.calls.begin(), full.calls.end(),
+                                                     [](const auto& call) { return call.second == 0; }));
+  ASSERT_GT(sorting, 0);
+  for (const int stopAt : {1, sorting + 1, calls - 1, calls}) {
+    SCOPED_TRACE(stopAt);
+    RecordedProgress progress(stopAt);
+    const StatsResult result = ComputeStats(db, cache, inputs, &progress);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_TRUE(result.rows.empty());
+    EXPECT_FALSE(result.Refused());
+    EXPECT_EQ(static_cast<int>(progress.calls.size()), stopAt);
+  }
+  // The connection goes on as before.
+  EXPECT_FALSE(ComputeStats(db, cache, inputs).rows.empty());
 }
 
 }  // namespace

@@ -58,6 +58,19 @@ class Units {
 
 size_t Index(StatsGrouping grouping) { return static_cast<size_t>(grouping); }
 
+// A run's progress in the prompter's wait.
+class WaitProgress : public StatsProgress {
+ public:
+  explicit WaitProgress(WaitIndicator& wait) : m_wait(wait) {}
+  bool Continue(std::int64_t done, std::int64_t total) override {
+    m_wait.SetProgress(done, total);
+    return !m_wait.StopRequested();
+  }
+
+ private:
+  WaitIndicator& m_wait;
+};
+
 }  // namespace
 
 CDlgStats::CDlgStats(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget* parent)
@@ -169,7 +182,15 @@ void CDlgStats::OnProcessStats() {
   GuardedAction(this, [&] {
     const StatsInputs inputs{ToUtf8(m_from->GetText()), ToUtf8(m_to->GetText()), ToUtf8(m_account->GetText()),
                              ToUtf8(m_currency->currentText()), CheckedGrouping()};
-    const StatsResult result = ComputeStats(m_db, m_transactions.AccountCache(), inputs);
+    StatsResult result;
+    {
+      // A long run shows how far it is and can be stopped; the grid then keeps
+      // the rows it had.
+      const std::unique_ptr<WaitIndicator> wait = Prompt().StartWait(this, QStringLiteral("Calculando las estadísticas…"));
+      WaitProgress progress(*wait);
+      result = ComputeStats(m_db, m_transactions.AccountCache(), inputs, &progress);
+    }
+    if (result.stopped) return;
     if (result.Refused()) {
       if (result.focus == StatsField::FromDate) m_from->setFocus();
       if (result.focus == StatsField::ToDate) m_to->setFocus();

@@ -294,3 +294,29 @@ TEST_F(DlgStatsTest, RebuildingThePickerOffersNewAccounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run goes through the prompter's wait, which shows it once it lasts; a stop
+// there leaves the grid with the rows it had, and says nothing more.
+TEST_F(DlgStatsTest, ARunShowsItsWaitAndAStopKeepsTheRows) {
+  page->GroupingButton(StatsGrouping::Dia)->setChecked(true);
+  page->ProcessButton()->click();
+  ASSERT_EQ(prompt.waits.size(), 1u);
+  EXPECT_TRUE(prompt.waits[0]->ended);
+  EXPECT_EQ(prompt.waits[0]->texts, QStringList{"Calculando las estadísticas…"});
+  ASSERT_FALSE(prompt.waits[0]->progress.empty());
+  EXPECT_EQ(prompt.waits[0]->progress.back(), (std::pair<qint64, qint64>{3, 3}));
+  ASSERT_EQ(page->Grid()->GetRowCount(), 4);
+
+  prompt.stopWaitsAfterChecks = 1;
+  page->GroupingButton(StatsGrouping::Total)->setChecked(true);
+  page->ProcessButton()->click();
+  ASSERT_EQ(prompt.waits.size(), 2u);
+  EXPECT_TRUE(prompt.waits[1]->ended);
+  EXPECT_EQ(page->Grid()->GetRowCount(), 4);
+  EXPECT_EQ(Row(1)[0], "2024-01-05");
+  EXPECT_TRUE(prompt.told.isEmpty());
+}
+
+}  // namespace
