@@ -142,7 +142,7 @@ StartedProgram& Loaded() {
 }
 
 // Until the filter's result is on the grid.
-void WaitForFilter(CDunroDlg&) {}
+void WaitForFilter(CDunroDlg& page) { WaitUntil([&] { return !page.FilterBusy(); }); }
 
 // One keystroke into the filter field: the character typed, the rows hidden and
 // the grid repainted. Typing extends the text key by key, as a user types.

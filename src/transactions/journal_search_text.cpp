@@ -1,6 +1,8 @@
 #include "transactions/journal_search_text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "transactions/upper_case.h"
 
@@ -70,15 +72,31 @@ bool JournalSearchText::MarkBlock(std::size_t block, std::string_view upperNeedl
 
 bool JournalSearchText::MarkAll(std::string_view upperNeedle, std::vector<std::uint8_t>& found,
                                 const std::atomic<bool>* stop) const {
-  for (std::size_t block = 0; block < m_arena.BlockCount(); ++block) {
-    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
-    if (upperNeedle.empty()) {
-      for (std::uint32_t s = m_blockFirstSegment[block];
-           s < m_segmentStart.size() && TextArena::BlockOf(m_segmentStart[s]) == block; ++s)
-        if (m_segmentOwner[s] != kNone) found[m_segmentOwner[s]] = 1;
-      continue;
+  const std::size_t blocks = m_arena.BlockCount();
+  // Each block's segments belong to records of their own, so blocks are
+  // searched side by side: a million rows are some fifteen blocks.
+  const std::size_t threads = std::min<std::size_t>({blocks, 4, std::max(1U, std::thread::hardware_concurrency())});
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stopped{false};
+  const auto work = [&] {
+    for (std::size_t block = next++; block < blocks; block = next++) {
+      if (stopped || (stop != nullptr && stop->load(std::memory_order_relaxed))) {
+        stopped = true;
+        return;
+      }
+      if (upperNeedle.empty()) {
+        for (std::uint32_t s = m_blockFirstSegment[block];
+             s < m_segmentStart.size() && TextArena::BlockOf(m_segmentStart[s]) == block; ++s)
+          if (m_segmentOwner[s] != kNone) found[m_segmentOwner[s]] = 1;
+      } else if (!MarkBlock(block, upperNeedle, found, stop)) {
+        stopped = true;
+        return;
+      }
     }
-    if (!MarkBlock(block, upperNeedle, found, stop)) return false;
-  }
-  return true;
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  return !stopped;
 }

@@ -70,10 +70,12 @@ JournalStore::JournalStore(NumberSeparators separators) : m_separators(std::move
 void JournalStore::Reserve(std::size_t rows) {
   m_records.reserve(rows);
   m_order.reserve(rows);
+  m_hidden.reserve(rows);
 }
 
 std::uint32_t JournalStore::NewRecord() {
   m_records.emplace_back();
+  m_hidden.push_back(0);
   return static_cast<std::uint32_t>(m_records.size() - 1);
 }
 
@@ -314,9 +316,9 @@ void JournalStore::SetRightAligned(std::size_t row, int column, bool right) {
 }
 
 void JournalStore::SetHidden(std::size_t row, bool hidden) {
-  std::uint8_t& flags = RecordAt(row).flags;
-  if (static_cast<bool>(flags & kHidden) == hidden) return;
-  flags = hidden ? static_cast<std::uint8_t>(flags | kHidden) : static_cast<std::uint8_t>(flags & ~kHidden);
+  std::uint8_t& flag = m_hidden[m_order[row]];
+  if ((flag != 0) == hidden) return;
+  flag = hidden ? 1 : 0;
   m_shownStale = true;
 }
 
@@ -324,7 +326,7 @@ void JournalStore::RebuildShown() const {
   m_shownStale = false;
   m_shown.clear();
   std::size_t hidden = 0;
-  for (const std::uint32_t record : m_order) hidden += (m_records[record].flags & kHidden) ? 1 : 0;
+  for (const std::uint32_t record : m_order) hidden += m_hidden[record];
   m_allShown = hidden == 0;
   if (m_allShown) {
     m_shown.shrink_to_fit();
@@ -332,7 +334,7 @@ void JournalStore::RebuildShown() const {
   }
   m_shown.reserve(m_order.size() - hidden);
   for (std::size_t row = 0; row < m_order.size(); ++row)
-    if (!(m_records[m_order[row]].flags & kHidden)) m_shown.push_back(static_cast<std::uint32_t>(row));
+    if (m_hidden[m_order[row]] == 0) m_shown.push_back(static_cast<std::uint32_t>(row));
 }
 
 std::size_t JournalStore::ShownCount() const {
@@ -395,9 +397,11 @@ std::optional<JournalMatches> JournalStore::FindMatches(std::string_view filterT
   const std::vector<std::uint8_t> names = m_names.Containing(needle);
   const auto byName = [&](const Record& r) { return names[r.from] != 0 || names[r.to] != 0; };
 
-  // Every row the longer text matches, the shorter one matched too.
-  if (m_lastMatches && !m_lastMatches->all && m_lastMatches->generation == m_generation &&
-      needle.find(m_lastMatches->needle) != std::string_view::npos) {
+  // Every row the longer text matches, the shorter one matched too. When most
+  // rows matched it, one search over the whole arena is quicker than one per row.
+  const bool narrows = m_lastMatches && !m_lastMatches->all && m_lastMatches->generation == m_generation &&
+                       needle.find(m_lastMatches->needle) != std::string_view::npos;
+  if (narrows && m_lastMatches->records.size() < m_records.size() / 8) {
     std::size_t tested = 0;
     for (const std::uint32_t record : m_lastMatches->records) {
       if ((++tested & 0xFFFFu) == 0 && stop != nullptr && stop->load(std::memory_order_relaxed)) return std::nullopt;
@@ -408,6 +412,11 @@ std::optional<JournalMatches> JournalStore::FindMatches(std::string_view filterT
 
   std::vector<std::uint8_t> found(m_records.size(), 0);
   if (!m_search.MarkAll(needle, found, stop)) return std::nullopt;
+  if (narrows) {
+    for (const std::uint32_t record : m_lastMatches->records)
+      if (found[record] != 0 || byName(m_records[record])) matches.records.push_back(record);
+    return matches;
+  }
   for (std::uint32_t record = 0; record < m_records.size(); ++record) {
     const Record& r = m_records[record];
     if (!(r.flags & kDead) && (found[record] != 0 || byName(r))) matches.records.push_back(record);
@@ -417,15 +426,11 @@ std::optional<JournalMatches> JournalStore::FindMatches(std::string_view filterT
 
 bool JournalStore::ApplyMatches(JournalMatches matches) {
   if (matches.generation != m_generation) return false;
-  auto next = matches.records.begin();
-  for (std::uint32_t record = 0; record < m_records.size(); ++record) {
-    Record& r = m_records[record];
-    bool shown = matches.all;
-    if (!shown && next != matches.records.end() && *next == record) {
-      shown = true;
-      ++next;
-    }
-    r.flags = shown ? static_cast<std::uint8_t>(r.flags & ~kHidden) : static_cast<std::uint8_t>(r.flags | kHidden);
+  if (matches.all) {
+    std::fill(m_hidden.begin(), m_hidden.end(), 0);
+  } else {
+    std::fill(m_hidden.begin(), m_hidden.end(), 1);
+    for (const std::uint32_t record : matches.records) m_hidden[record] = 0;
   }
   m_lastMatches = std::move(matches);
   m_shownStale = true;

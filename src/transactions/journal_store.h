@@ -77,7 +77,7 @@ class JournalStore {
 
   bool RightAligned(std::size_t row, int column) const;
   void SetRightAligned(std::size_t row, int column, bool right);
-  bool Hidden(std::size_t row) const { return Flags(row) & kHidden; }
+  bool Hidden(std::size_t row) const { return m_hidden[m_order[row]] != 0; }
   void SetHidden(std::size_t row, bool hidden);
 
   // The rows not hidden, in list order: what the view shows.
@@ -100,7 +100,6 @@ class JournalStore {
 
  private:
   enum Flag : std::uint8_t {
-    kHidden = 1,
     kDead = 2,
     kOwnDate = 4,    // the date is not in the stored form: its text is kept
     kOwnAmount = 8,  // the amount text is not the number's list form
@@ -145,6 +144,9 @@ class JournalStore {
   NumberSeparators m_separators;
   std::vector<Record> m_records;
   std::vector<std::uint32_t> m_order;  // list order: record numbers
+  // Per record, 1 while the filter hides it: apart from the records, so that a
+  // pass over a million of them stays in the cache.
+  std::vector<std::uint8_t> m_hidden;
   std::unordered_map<std::uint32_t, OwnTexts> m_ownTexts;
   TextArena m_remarks;
   JournalNames m_names;

@@ -19,6 +19,7 @@
 #include "transactions/journal_load.h"
 #include "transactions/transaction_store.h"
 #include "transactions/ui/dlg_info_add.h"
+#include "transactions/ui/journal_filter_runner.h"
 #include "transactions/ui/journal_loader.h"
 #include "transactions/ui/journal_model.h"
 #include "widgets/ui/grid.h"
@@ -55,6 +56,11 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent, JournalStart start) : QW
   auto model = std::make_unique<CJournalModel>();
   m_model = model.get();
   m_grid = new CGrid(std::move(model), this);
+  m_filterRunner = std::make_unique<CJournalFilterRunner>(
+      [this]() -> const JournalStore& { return m_model->Store(); },
+      [this](JournalMatches matches) { m_grid->ChangeRows([&] { m_model->ApplyMatches(std::move(matches)); }); });
+  // What the filter shows comes before any other change of the rows, as typed.
+  m_model->SetBeforeChange([this] { m_filterRunner->Finish(); });
   m_grid->SetExportName(QStringLiteral("transacciones.csv"));
   m_grid->setObjectName(QStringLiteral("1000"));
   m_newButton = MakeButton("Nuevo", "1002", this);
@@ -83,7 +89,10 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent, JournalStart start) : QW
   LayOut(width(), height());
 }
 
-CDunroDlg::~CDunroDlg() { StopProgressiveLoad(); }
+CDunroDlg::~CDunroDlg() {
+  StopProgressiveLoad();
+  m_model->SetBeforeChange(nullptr);
+}
 
 void CDunroDlg::SetUpGrid() {
   CGridRedrawPause redraw(*m_grid);
@@ -265,10 +274,9 @@ void CDunroDlg::ReloadAfterStaleRow() {
   });
 }
 
-void CDunroDlg::ApplyFilter(const QString& text) {
-  std::optional<JournalMatches> matches = m_model->Store().FindMatches(ToUtf8(text));
-  if (matches) m_grid->ChangeRows([&] { m_model->ApplyMatches(std::move(*matches)); });
-}
+void CDunroDlg::ApplyFilter(const QString& text) { m_filterRunner->Request(ToUtf8(text)); }
+
+bool CDunroDlg::FilterBusy() const { return m_filterRunner->Busy(); }
 
 void CDunroDlg::OnNew() {
   if (RefusedAsReadOnly(this, m_db)) return;

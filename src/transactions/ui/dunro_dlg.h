@@ -14,6 +14,7 @@
 class CppSQLite3DB;
 class CDlgInfoAdd;
 class CGrid;
+class CJournalFilterRunner;
 class CJournalLoader;
 class JournalStore;
 class CJournalModel;
@@ -51,6 +52,8 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   void ReloadList();
   // True while the rows after the first screenful are still being read.
   bool ListLoading() const;
+  // True while the filter is still to show the rows of the text typed last.
+  bool FilterBusy() const;
   // What row `row` of the grid (1 on) holds as read or written: none for the
   // header and past the end.
   std::optional<JournalEntry> RowEntry(int row) const;
@@ -134,6 +137,7 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   // The grid's rows; owned by the grid.
   CJournalModel* m_model = nullptr;
   std::unique_ptr<CJournalLoader> m_loader;
+  std::unique_ptr<CJournalFilterRunner> m_filterRunner;
 
   QLabel* m_filterLabel = nullptr;
   QLineEdit* m_filterEdit = nullptr;

@@ -69,6 +69,7 @@ void CJournalModel::AnnounceRowChanged(int row) {
 }
 
 void CJournalModel::SetColumnCount(int columns) {
+  BeforeChange();
   m_columns = std::clamp(columns, 0, static_cast<int>(kJournalColumnCount));
   while (m_headers.size() < m_columns) m_headers.append(QString());
   while (m_headers.size() > m_columns) m_headers.removeLast();
@@ -85,6 +86,7 @@ void CJournalModel::SetHeaderText(int column, const QString& text) {
 }
 
 void CJournalModel::SetStoredRowCount(int rows) {
+  BeforeChange();
   if (rows == StoredRowCount()) return;
   m_store->Resize(static_cast<std::size_t>(std::max(rows, 0)));
   if (m_recording) m_recording->RecordResize(m_store->size());
@@ -97,6 +99,7 @@ int CJournalModel::AppendRow(std::vector<std::string> texts) {
 }
 
 void CJournalModel::AppendTexts(const std::vector<std::string>& texts, std::int64_t fromId, std::int64_t toId) {
+  BeforeChange();
   if (m_deferred) {
     m_store->AppendTexts(texts, fromId, toId);
     m_pending = true;
@@ -111,6 +114,7 @@ void CJournalModel::AppendTexts(const std::vector<std::string>& texts, std::int6
 }
 
 void CJournalModel::AppendEntry(const JournalEntry& entry, std::string_view fromName, std::string_view toName) {
+  BeforeChange();
   if (m_deferred) {
     m_store->Append(entry, fromName, toName);
     m_pending = true;
@@ -132,6 +136,7 @@ void CJournalModel::RecordPut(int row, std::optional<std::int64_t> idBefore, boo
 
 void CJournalModel::ReplaceEntry(int row, const JournalEntry& entry, std::string_view fromName,
                                  std::string_view toName) {
+  BeforeChange();
   if (row < 0 || row >= StoredRowCount()) return;
   const std::optional<std::int64_t> idBefore = m_store->IdOf(static_cast<std::size_t>(row));
   m_store->Replace(static_cast<std::size_t>(row), entry, fromName, toName);
@@ -141,6 +146,7 @@ void CJournalModel::ReplaceEntry(int row, const JournalEntry& entry, std::string
 
 void CJournalModel::ReplaceTexts(int row, const std::vector<std::string>& texts, std::int64_t fromId,
                                  std::int64_t toId) {
+  BeforeChange();
   if (row < 0 || row >= StoredRowCount()) return;
   const std::optional<std::int64_t> idBefore = m_store->IdOf(static_cast<std::size_t>(row));
   m_store->ReplaceTexts(static_cast<std::size_t>(row), texts, fromId, toId);
@@ -149,6 +155,7 @@ void CJournalModel::ReplaceTexts(int row, const std::vector<std::string>& texts,
 }
 
 void CJournalModel::SetText(int row, int column, std::string text) {
+  BeforeChange();
   if (!ValidCell(row, column)) return;
   const std::optional<std::int64_t> idBefore = m_store->IdOf(static_cast<std::size_t>(row));
   m_store->SetText(static_cast<std::size_t>(row), column, text);
@@ -162,6 +169,7 @@ std::string CJournalModel::Text(int row, int column) const {
 }
 
 void CJournalModel::SetRightAligned(int row, int column, bool right) {
+  BeforeChange();
   if (!ValidCell(row, column)) return;
   m_store->SetRightAligned(static_cast<std::size_t>(row), column, right);
   RecordPut(row, m_store->IdOf(static_cast<std::size_t>(row)), false);
@@ -173,6 +181,7 @@ bool CJournalModel::IsRightAligned(int row, int column) const {
 }
 
 void CJournalModel::RemoveRow(int row) {
+  BeforeChange();
   if (row < 0 || row >= StoredRowCount()) return;
   if (m_recording)
     if (const std::optional<std::int64_t> id = m_store->IdOf(static_cast<std::size_t>(row)))
@@ -191,6 +200,7 @@ void CJournalModel::RemoveRow(int row) {
 }
 
 void CJournalModel::SetHiddenFlag(int row, bool hidden) {
+  BeforeChange();
   if (row < 0 || row >= StoredRowCount()) return;
   m_store->SetHidden(static_cast<std::size_t>(row), hidden);
   if (m_recording)
@@ -203,6 +213,7 @@ bool CJournalModel::HiddenFlag(int row) const {
 }
 
 void CJournalModel::SortRows(int column, bool ascending) {
+  BeforeChange();
   if (column < 0 || column >= m_columns) return;
   // Recorded even when there is nothing to move yet: the rows still to come are sorted.
   if (m_recording) m_recording->RecordSort(column, ascending);
@@ -229,11 +240,13 @@ int CJournalModel::DataRowOf(int viewRow) const {
 }
 
 void CJournalModel::SetStore(std::unique_ptr<JournalStore> store) {
+  BeforeChange();
   m_store = store ? std::move(store) : std::make_unique<JournalStore>();
   Announce();
 }
 
 std::unique_ptr<JournalStore> CJournalModel::TakeStore() {
+  BeforeChange();
   std::unique_ptr<JournalStore> taken = std::exchange(m_store, std::make_unique<JournalStore>());
   Announce();
   return taken;
@@ -246,6 +259,13 @@ bool CJournalModel::ApplyMatches(JournalMatches matches) {
   if (m_recording) m_recording->RecordFilter(std::move(needle), all);
   Announce();
   return true;
+}
+
+void CJournalModel::BeforeChange() {
+  if (!m_beforeChange || m_inBeforeChange) return;
+  m_inBeforeChange = true;
+  m_beforeChange();
+  m_inBeforeChange = false;
 }
 
 void CJournalModel::StartRecording() { m_recording.emplace(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,10 @@ class CJournalModel : public CGridRows {
   // Shows the rows a filter found; false when the rows changed since.
   bool ApplyMatches(JournalMatches matches);
 
+  // Runs before every change of the rows but a filter's (a search beside this
+  // thread must end first).
+  void SetBeforeChange(std::function<void()> hook) { m_beforeChange = std::move(hook); }
+
   // While recording, every change of the rows is also kept, so that it can be
   // made again on rows that finish loading later.
   void StartRecording();
@@ -74,6 +79,7 @@ class CJournalModel : public CGridRows {
   void Announce();
   // The view row of a data row that just changed in place.
   void AnnounceRowChanged(int row);
+  void BeforeChange();
   // Records a row just appended or changed in place (its ID before the change).
   void RecordPut(int row, std::optional<std::int64_t> idBefore, bool appended);
 
@@ -84,4 +90,6 @@ class CJournalModel : public CGridRows {
   bool m_deferred = false;
   bool m_pending = false;
   std::optional<JournalEdits> m_recording;
+  std::function<void()> m_beforeChange;
+  bool m_inBeforeChange = false;
 };
