@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include "accounts/account_checks.h"
@@ -16,6 +17,7 @@
 #include "accounts/ui/dlg_tree.h"
 #include "data/stale_row.h"
 #include "res/string_table.h"
+#include "widgets/ui/editor_window.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/hotkey_field.h"
 #include "widgets/ui/qt_text.h"
@@ -41,8 +43,7 @@ CDlgAccountAdd::CDlgAccountAdd(CppSQLite3DB& db, CDlgTree& page, const std::opti
   const QString selectedName = selected ? FromUtf8(selected->name) : QString();
   m_target.modified = ModifyMode() ? record : std::nullopt;
   m_target.parent = ModifyMode() ? std::nullopt : selected;
-  // A caption without a close box: the dialog ends by its buttons or Escape.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowFlags(EditorWindowFlags());
   BuildControls();
   FillCurrencies();
   if (ModifyMode() && record) {
@@ -60,6 +61,8 @@ bool CDlgAccountAdd::ModifyMode() const { return m_page.m_bModify == 1; }
 void CDlgAccountAdd::BuildControls() {
   m_name = new QLineEdit(this);
   m_underParent = new QRadioButton(QStringLiteral("En Padre"));
+  // Its text is a name of any length; the other fields set the editor's width.
+  m_underParent->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   m_atRoot = new QRadioButton(QStringLiteral("En carpeta Raíz"));
   m_shortcut = new CHotKeyField(this);
   m_currency = new QComboBox(this);
@@ -78,6 +81,8 @@ void CDlgAccountAdd::BuildControls() {
   placeLayout->addWidget(m_atRoot);
 
   auto* grid = new QGridLayout(this);
+  // The size its fields give it; a long parent name must not widen it.
+  grid->setSizeConstraint(QLayout::SetFixedSize);
   grid->addWidget(new QLabel(QStringLiteral("Nombre:"), this), 0, 0);
   grid->addWidget(m_name, 0, 1);
   grid->addWidget(place, 1, 0, 1, 2);
@@ -128,12 +133,38 @@ void CDlgAccountAdd::SetUpPlacement(const QString& selectedName) {
     m_atRoot->setEnabled(false);
   }
   if (!selectedName.isEmpty()) {
-    // '&' would otherwise turn into a keyboard mnemonic.
-    m_underParent->setText(QString(selectedName).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    ShowParentName(selectedName);
     m_underParent->setChecked(true);
   } else {
     m_atRoot->setChecked(true);
   }
+}
+
+// '&' would otherwise turn into a keyboard mnemonic.
+void CDlgAccountAdd::ShowParentName(const QString& name) {
+  m_parentName = name;
+  m_underParent->setText(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+// The parent's name in the room the editor's other fields give it: a longer
+// one is cut with "…" and shown whole in the tooltip, so the editor keeps its
+// width and "Aceptar" stays within reach.
+void CDlgAccountAdd::FitParentName() {
+  if (m_parentName.isEmpty()) return;
+  QStyleOptionButton option;
+  option.initFrom(m_underParent);
+  const int room = m_underParent->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, m_underParent).width();
+  const QString shown = m_underParent->fontMetrics().elidedText(m_parentName, Qt::ElideRight, std::max(room, 0));
+  m_underParent->setText(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  m_underParent->setToolTip(shown == m_parentName ? QString() : m_parentName);
+}
+
+void CDlgAccountAdd::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FitParentName();
+  CenterOnWindow(this, parentWidget());
+  // Each opening starts at the name.
+  m_name->setFocus(Qt::OtherFocusReason);
 }
 
 AccountEntry CDlgAccountAdd::ReadEntry() const {

@@ -38,12 +38,17 @@ class CDlgAccountAdd : public QDialog {
   QCheckBox* RPlusBox() const { return m_rplus; }
   QCheckBox* RMinusBox() const { return m_rminus; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   bool ModifyMode() const;
   void BuildControls();
   void FillCurrencies();
   void ShowRecord(const AccountRecord& record);
   void SetUpPlacement(const QString& selectedName);
+  void ShowParentName(const QString& name);
+  void FitParentName();
   AccountEntry ReadEntry() const;
   // The store found the account or the parent stale: says so, has the page
   // reload and aims the entries at what the file holds now.
@@ -53,6 +58,7 @@ class CDlgAccountAdd : public QDialog {
   CDlgTree& m_page;
   std::optional<std::int64_t> m_accountId;
   AccountTarget m_target;
+  QString m_parentName;  // the selected account's whole name, when one is
   QLineEdit* m_name = nullptr;
   QRadioButton* m_underParent = nullptr;
   QRadioButton* m_atRoot = nullptr;

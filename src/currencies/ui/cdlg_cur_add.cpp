@@ -12,6 +12,7 @@
 #include "res/string_table.h"
 #include "res/ui/fonts.h"
 #include "widgets/ui/amount_field.h"
+#include "widgets/ui/editor_window.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
 
@@ -37,7 +38,7 @@ QLabel* PlaceLabel(const QString& text, QWidget* parent, const DialogUnits& unit
 }  // namespace
 
 CDlgCurAdd::CDlgCurAdd(CppSQLite3DB& db, int mode, std::int64_t currencyId, QWidget* parent)
-    : QDialog(parent), m_db(db), m_target{mode, currencyId} {
+    : QDialog(parent, EditorWindowFlags()), m_db(db), m_target{mode, currencyId} {
   CreateControls();
   m_conversion->SetDecimalPlaces(kFactorDecimals);
   // A factor below zero would turn every converted sum round.
@@ -75,6 +76,13 @@ void CDlgCurAdd::CreateControls() {
   connect(m_cancel, &QPushButton::clicked, this, &CDlgCurAdd::reject);
   const QList<QWidget*> order = {m_name, m_abr, m_default, m_conversion, m_ok, m_cancel};
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void CDlgCurAdd::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CenterOnWindow(this, parentWidget());
+  // Each opening starts at the name.
+  m_name->setFocus(Qt::OtherFocusReason);
 }
 
 void CDlgCurAdd::FillFrom(const CurrencyEntry& entry) {

@@ -38,6 +38,9 @@ class CDlgCurAdd : public QDialog {
   // the page reloads its list.
   void rowFoundStale();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void CreateControls();
   void FillFrom(const CurrencyEntry& entry);

@@ -16,6 +16,7 @@
 #include "transactions/ui/remark_edit.h"
 #include "widgets/ui/amount_field.h"
 #include "widgets/ui/date_field.h"
+#include "widgets/ui/editor_window.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/hotkey_field.h"
 #include "widgets/ui/qt_text.h"
@@ -48,7 +49,7 @@ void AddLabel(QWidget* parent, const char* text, QRect rect, int fieldLeft) {
 }  // namespace
 
 CDlgInfoAdd::CDlgInfoAdd(CppSQLite3DB& db, CDunroDlg& page)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_db(db), m_page(page) {
+    : QDialog(nullptr, EditorWindowFlags()), m_db(db), m_page(page) {
   setWindowTitle(QStringLiteral("Info Add"));
   BuildControls();
 }
@@ -217,6 +218,12 @@ bool CDlgInfoAdd::eventFilter(QObject* watched, QEvent* event) {
   }
   // The key goes on to the control as well.
   return QDialog::eventFilter(watched, event);
+}
+
+void CDlgInfoAdd::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Each opening starts at the date, wherever the last one ended.
+  m_date->setFocus(Qt::OtherFocusReason);
 }
 
 void CDlgInfoAdd::changeEvent(QEvent* event) {

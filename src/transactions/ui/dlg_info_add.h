@@ -71,6 +71,7 @@ class CDlgInfoAdd : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   // Minimised on its own, the editor comes straight back: the main window
   // behind it is disabled and could not be used to reach it.
   void changeEvent(QEvent* event) override;

@@ -22,6 +22,7 @@
 #include "transactions/ui/journal_filter_runner.h"
 #include "transactions/ui/journal_loader.h"
 #include "transactions/ui/journal_model.h"
+#include "widgets/ui/editor_window.h"
 #include "widgets/ui/grid.h"
 #include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
@@ -399,6 +400,7 @@ void CDunroDlg::ShowEditorAboveMain() {
   if (QWindow* own = m_editor->windowHandle(); own && window()->windowHandle())
     own->setTransientParent(window()->windowHandle());
   m_editor->setWindowState(m_editor->windowState() & ~Qt::WindowMinimized);
+  if (!m_editor->isVisible()) CenterOnWindow(m_editor.get(), window());
   m_editor->show();
   m_editor->raise();
   m_editor->activateWindow();

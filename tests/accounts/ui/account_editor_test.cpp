@@ -78,6 +78,45 @@ TEST_F(AccountEditorTest, RadioButtonsFollowModeAndSelection) {
   }
 }
 
+// A long parent name is cut so that the editor keeps its width and "Aceptar"
+// stays within reach; the new account still goes below that parent.
+TEST_F(AccountEditorTest, ALongParentNameKeepsTheEditorsWidth) {
+  const QString longName = QString(QStringLiteral("Cuenta de ahorro en dólares del banco de la esquina ")).repeated(4);
+  t.AddAccount(3, 0, ToUtf8(longName));
+  page = std::make_unique<CDlgTree>(t.db, *transactions);
+  const auto shortParent = NewEditor("Caja");
+  shortParent->show();
+  page->Tree()->setCurrentItem(page->Tree()->findItems(longName, Qt::MatchExactly).value(0));
+  ASSERT_NE(page->SelectedItem(), nullptr);
+  const auto editor = NewEditor(longName);
+  editor->show();
+  EXPECT_EQ(editor->width(), shortParent->width());
+  EXPECT_TRUE(editor->ParentRadio()->text().endsWith(QChar(0x2026))) << ToUtf8(editor->ParentRadio()->text());
+  EXPECT_TRUE(longName.startsWith(editor->ParentRadio()->text().chopped(1)));
+  EXPECT_EQ(editor->ParentRadio()->toolTip(), longName);
+  EXPECT_TRUE(shortParent->ParentRadio()->toolTip().isEmpty());
+
+  editor->NameField()->setText("Hija");
+  editor->OnOk();
+  EXPECT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
+  EXPECT_EQ(t.Count("SELECT ID_PARENT FROM ACCOUNTS WHERE NAME = 'Hija'"), 3);
+}
+
+// Only a close box, and the focus in the name each time the editor opens.
+TEST_F(AccountEditorTest, OpensWithACloseBoxAndTheFocusInTheName) {
+  for (int opening = 0; opening < 2; ++opening) {
+    const auto editor = NewEditor("Caja");
+    editor->show();
+    EXPECT_EQ(editor->focusWidget(), editor->NameField());
+    const Qt::WindowFlags flags = editor->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    editor->RPlusBox()->setFocus();
+    editor->reject();
+  }
+}
+
 TEST_F(AccountEditorTest, MarkCheckBoxesExcludeEachOther) {
   struct Case {
     const char* label;

@@ -230,6 +230,18 @@ TEST_F(CurrencyEditorTest, AnOldNegativeFactorIsShownAndRefused) {
   EXPECT_EQ(Count("ID = 2 AND CONVERSION = -5"), 1);
 }
 
+// Only a close box, and the focus in the name each time the editor opens.
+TEST_F(CurrencyEditorTest, OpensWithACloseBoxAndTheFocusInTheName) {
+  for (const int mode : {kNew, kModify}) {
+    CDlgCurAdd editor(db, mode, 2);
+    editor.show();
+    EXPECT_EQ(editor.focusWidget(), editor.NameField());
+    EXPECT_TRUE(editor.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(editor.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(editor.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  }
+}
+
 TEST_F(CurrencyEditorTest, CancelAndEscapeWriteNothing) {
   for (const bool escape : {false, true}) {
     SCOPED_TRACE(escape ? "escape" : "cancel");

@@ -124,6 +124,26 @@ TEST_F(EditorTest, EnterInTheRemarkAccepts) {
   EXPECT_EQ(Read(1).date, ToStoredDate(TodayText()));
 }
 
+// Every opening: only a close box, centred on the main window, the focus in
+// the date whatever had it when the editor was last closed.
+TEST_F(EditorTest, EachOpeningIsCentredWithTheFocusInTheDate) {
+  AddTransaction(1, "2024-01-01", 1, 2, "5", "");
+  OpenPage();
+  page->move(40, 30);
+  for (int opening = 0; opening < 2; ++opening) {
+    CDlgInfoAdd& editor = opening == 0 ? PressNew() : PressModify(1);
+    EXPECT_EQ(editor.focusWidget(), editor.DateField());
+    const QPoint offset = editor.frameGeometry().center() - page->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+    EXPECT_TRUE(editor.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(editor.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(editor.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    editor.CancelButton()->setFocus();
+    QTest::mouseClick(editor.CancelButton(), Qt::LeftButton);
+    ASSERT_FALSE(editor.isVisible());
+  }
+}
+
 // After a shortcut key the focus stays in the picker; Enter there is "Aceptar"
 // and Escape "Cancelar", as in every other field.
 TEST_F(EditorTest, EnterAndEscapeInAPickerAcceptAndCancel) {
