@@ -100,4 +100,27 @@ inline const std::string& Path() {
   return path;
 }
 
+// The big journal cut to its first `transactions` IDs (a random sample of dates,
+// since IDs were given in random date order); the full file for the full count.
+// Kept in /tmp like the big file.
+inline std::string PathOf(int transactions) {
+  const std::string& full = Path();
+  if (transactions >= kTransactions) return full;
+  const std::string path = "/tmp/dunro_bench_journal_v1_" + std::to_string(transactions) + ".db";
+  if (std::filesystem::exists(path)) return path;
+  const std::string building = path + ".building";
+  std::filesystem::remove(building);
+  {
+    CppSQLite3DB db;
+    db.open(building);
+    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+    db.execDML("ATTACH DATABASE ? AS big", {full});
+    db.execDML("INSERT INTO ACCOUNTS SELECT * FROM big.ACCOUNTS");
+    db.execDML("INSERT INTO CURRENCIES SELECT * FROM big.CURRENCIES");
+    db.execDML("INSERT INTO DUNRO SELECT * FROM big.DUNRO WHERE ID <= " + std::to_string(transactions));
+  }
+  std::filesystem::rename(building, path);
+  return path;
+}
+
 }  // namespace big_journal

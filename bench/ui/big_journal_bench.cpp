@@ -62,13 +62,10 @@ class RowsPainted : public QObject {
   CGrid& m_grid;
 };
 
-int TransactionCount() {
-  static const int count = [] {
-    CppSQLite3DB db;
-    db.openReadOnly(big_journal::Path());
-    return db.execScalar("SELECT COUNT(*) FROM DUNRO");
-  }();
-  return count;
+int TransactionCount(const std::string& path) {
+  CppSQLite3DB db;
+  db.openReadOnly(path);
+  return db.execScalar("SELECT COUNT(*) FROM DUNRO");
 }
 
 // The program as main() starts it, up to its window shown.
@@ -78,17 +75,20 @@ struct StartedProgram {
   std::unique_ptr<CDlgMain> dialog;
   std::unique_ptr<RowsPainted> rowsPainted;
 
+  int transactions = 0;
+
   CDunroDlg& Journal() const { return *pages->Transactions(); }
   bool WholeListLoaded() const {
-    return !Journal().ListLoading() && Journal().Grid()->GetRowCount() - 1 == TransactionCount();
+    return !Journal().ListLoading() && Journal().Grid()->GetRowCount() - 1 == transactions;
   }
 };
 
-std::unique_ptr<StartedProgram> Start() {
+std::unique_ptr<StartedProgram> Start(const std::string& path = big_journal::Path()) {
   static const bool fontSet = (QApplication::setFont(DialogFont()), true);
   (void)fontSet;
   auto program = std::make_unique<StartedProgram>();
-  const CommandLine commandLine = ParseCommandLine({"/opt/dunro/dunro", "--db", big_journal::Path()});
+  program->transactions = TransactionCount(path);
+  const CommandLine commandLine = ParseCommandLine({"/opt/dunro/dunro", "--db", path});
   if (!PrepareDatabase(program->db, commandLine).empty()) throw std::runtime_error("database did not open");
   program->pages = std::make_unique<CDunroPages>(program->db, JournalStart::Progressive);
   program->dialog = std::make_unique<CDlgMain>(*program->pages, CDlgMain::Options{commandLine.text, false});
@@ -99,37 +99,52 @@ std::unique_ptr<StartedProgram> Start() {
 }
 
 void Prepare(benchmark::State& state) {
-  big_journal::Path();  // built before any clock runs
-  if (TransactionCount() != big_journal::kTransactions) state.SkipWithError("unexpected journal size");
+  // Built before any clock runs.
+  if (TransactionCount(big_journal::Path()) != big_journal::kTransactions)
+    state.SkipWithError("unexpected journal size");
 }
 
-// From the command line to the main window painted with its first rows.
+// From the command line to the main window painted with its first rows; the
+// argument is the number of transactions (100,000 for the figures of a long
+// used file, run apart for its memory: --benchmark_filter=/100000).
 void BM_StartupToFirstRows(benchmark::State& state) {
   Prepare(state);
+  const std::string path = big_journal::PathOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
-    std::unique_ptr<StartedProgram> program = Start();
+    std::unique_ptr<StartedProgram> program = Start(path);
     if (!WaitUntil([&] { return program->rowsPainted->painted; })) state.SkipWithError("no rows painted");
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
     WaitUntil([&] { return program->WholeListLoaded(); });
   }
 }
-BENCHMARK(BM_StartupToFirstRows)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstRows)
+    ->Arg(big_journal::kTransactions)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // From the command line to the whole list loaded: filter and sort usable.
 void BM_StartupToWholeList(benchmark::State& state) {
   Prepare(state);
+  const std::string path = big_journal::PathOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
-    std::unique_ptr<StartedProgram> program = Start();
+    std::unique_ptr<StartedProgram> program = Start(path);
     if (!WaitUntil([&] { return program->WholeListLoaded(); })) state.SkipWithError("list not loaded");
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
   }
   state.counters["VmHWM_MB"] = bench::PeakResidentKb() / 1024.0;
 }
-BENCHMARK(BM_StartupToWholeList)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToWholeList)
+    ->Arg(big_journal::kTransactions)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One program kept for the benchmarks that work on a loaded list.
 StartedProgram& Loaded() {

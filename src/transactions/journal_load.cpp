@@ -114,9 +114,11 @@ class JournalReader {
     m_packedDates.reserve(rows);
   }
 
-  void Add(ReadRow& row) {
+  // Adds a row; `indexed` forms its search texts too, else IndexRecord must.
+  void Add(ReadRow& row, bool indexed = true) {
     const std::uint32_t from = m_names.Of(row.entry.from);
-    m_store->Append(row.entry, from, m_names.Of(row.entry.to));
+    if (indexed) m_store->Append(row.entry, from, m_names.Of(row.entry.to));
+    else m_store->AppendUnindexed(row.entry, from, m_names.Of(row.entry.to));
     m_packedDates.push_back(row.packedDate.value_or(0));
     if (!row.packedDate)
       m_oddDates.emplace(static_cast<std::uint32_t>(m_store->size() - 1), std::move(row.oddDate));
@@ -148,6 +150,7 @@ class JournalReader {
     m_store->Reorder(order);
   }
 
+  JournalStore& Store() { return *m_store; }
   std::unique_ptr<JournalStore> Take() { return std::move(m_store); }
 
  private:
@@ -278,9 +281,18 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
       thread.join();
     }
   } join{queue, reading};
+  std::uint32_t first = 0;
   while (std::optional<SliceQueue::Slice> slice = queue.Pop()) {
     if (Stopped(stop)) return nullptr;
-    for (ReadRow& row : *slice) reader.Add(row);
+    // The search texts of a slice are formed beside its rows being stored:
+    // together they are most of a load's work.
+    std::thread indexing([&store = reader.Store(), &rows = *slice, first] {
+      for (std::size_t i = 0; i < rows.size(); ++i)
+        store.IndexRecord(first + static_cast<std::uint32_t>(i), rows[i].entry);
+    });
+    for (ReadRow& row : *slice) reader.Add(row, false);
+    indexing.join();
+    first += static_cast<std::uint32_t>(slice->size());
   }
   if (Stopped(stop)) return nullptr;
   reader.OrderByDate();

@@ -23,6 +23,12 @@ void JournalSearchText::Set(std::uint32_t record, std::string_view date, std::st
   m_segmentOwner.push_back(record);
 }
 
+void JournalSearchText::Reserve(std::size_t records) {
+  m_segmentStart.reserve(records);
+  m_segmentOwner.reserve(records);
+  m_recordSegment.reserve(records);
+}
+
 void JournalSearchText::Drop(std::uint32_t record) {
   if (record >= m_recordSegment.size() || m_recordSegment[record] == kNone) return;
   m_segmentOwner[m_recordSegment[record]] = kNone;

@@ -21,6 +21,8 @@ class JournalSearchText {
   // an earlier segment of the record is left dead.
   void Set(std::uint32_t record, std::string_view date, std::string_view amount, std::string_view remark,
            std::string_view id);
+  // Room for `records` segments, so that a load does not grow the tables by doubling.
+  void Reserve(std::size_t records);
   // The record no longer exists.
   void Drop(std::uint32_t record);
 

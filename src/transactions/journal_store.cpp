@@ -71,6 +71,7 @@ void JournalStore::Reserve(std::size_t rows) {
   m_records.reserve(rows);
   m_order.reserve(rows);
   m_hidden.reserve(rows);
+  m_search.Reserve(rows);
 }
 
 std::uint32_t JournalStore::NewRecord() {
@@ -146,13 +147,28 @@ void JournalStore::Append(const JournalEntry& entry, std::string_view fromName, 
 }
 
 void JournalStore::Append(const JournalEntry& entry, std::uint32_t fromEntry, std::uint32_t toEntry) {
+  Changed(AppendRecord(entry, fromEntry, toEntry));
+}
+
+void JournalStore::AppendUnindexed(const JournalEntry& entry, std::uint32_t fromEntry, std::uint32_t toEntry) {
+  AppendRecord(entry, fromEntry, toEntry);
+}
+
+std::uint32_t JournalStore::AppendRecord(const JournalEntry& entry, std::uint32_t fromEntry, std::uint32_t toEntry) {
   const std::uint32_t record = NewRecord();
   Fill(record, entry, fromEntry, toEntry);
   m_records[record].rightAligned = 1U << kJournalAmount;
   m_order.push_back(record);
   ++m_generation;
-  Changed(record);
   if (!m_shownStale && !m_allShown) m_shown.push_back(static_cast<std::uint32_t>(m_order.size() - 1));
+  return record;
+}
+
+void JournalStore::IndexRecord(std::uint32_t record, const JournalEntry& entry) {
+  // The texts RecordText forms for a row appended from an entry.
+  char id[24];
+  const std::string_view idText(id, static_cast<std::size_t>(std::to_chars(id, id + sizeof id, entry.id).ptr - id));
+  m_search.Set(record, entry.date, FormatAmount(entry.amount, m_separators), entry.remark, idText);
 }
 
 void JournalStore::FillTexts(std::uint32_t record, std::span<const std::string> texts, std::int64_t fromId,
@@ -228,6 +244,13 @@ void JournalStore::Remove(std::size_t row) {
 }
 
 void JournalStore::Resize(std::size_t rows) {
+  if (rows == 0) {
+    // Emptied for a reload: everything goes at once, memory included.
+    const std::uint64_t generation = m_generation + 1;
+    *this = JournalStore(m_separators);
+    m_generation = generation;
+    return;
+  }
   while (m_order.size() > rows) Remove(m_order.size() - 1);
   const std::vector<std::string> empty(kJournalColumnCount);
   while (m_order.size() < rows) AppendTexts(empty);

@@ -47,6 +47,11 @@ class JournalStore {
   // The same with name entries from InternName, for a load that knows them.
   void Append(const JournalEntry& entry, std::uint32_t fromEntry, std::uint32_t toEntry);
   std::uint32_t InternName(std::int64_t id, std::string_view name) { return m_names.Intern(id, name); }
+  // For a load that forms the search texts beside the appending: Append
+  // without them, then IndexRecord for each record, on another thread if need
+  // be (it touches nothing Append does). Records count from 0 in append order.
+  void AppendUnindexed(const JournalEntry& entry, std::uint32_t fromEntry, std::uint32_t toEntry);
+  void IndexRecord(std::uint32_t record, const JournalEntry& entry);
   // Puts an entry into row `row`, which keeps its place, hidden state and alignment.
   void Replace(std::size_t row, const JournalEntry& entry, std::string_view fromName, std::string_view toName);
   // Appends a row of six texts in column order (missing ones empty), nothing
@@ -122,6 +127,7 @@ class JournalStore {
   };
 
   std::uint32_t NewRecord();
+  std::uint32_t AppendRecord(const JournalEntry& entry, std::uint32_t fromEntry, std::uint32_t toEntry);
   Record& RecordAt(std::size_t row) { return m_records[m_order[row]]; }
   const Record& RecordAt(std::size_t row) const { return m_records[m_order[row]]; }
   std::uint8_t Flags(std::size_t row) const { return RecordAt(row).flags; }

@@ -109,10 +109,9 @@ void CDunroDlg::ReloadAccountCache() { m_accountCache.Reload(m_db); }
 
 void CDunroDlg::ReloadList() {
   StopProgressiveLoad();
-  m_grid->SetRowCount(1);
   // The old rows go before the new ones are read, so that the two never take
   // memory together.
-  m_grid->ChangeRows([&] { m_model->SetStore(nullptr); });
+  m_grid->SetRowCount(1);
   std::unique_ptr<JournalStore> rows = LoadJournalStore(m_db, m_accountCache, CurrentSeparators());
   m_grid->ChangeRows([&] { m_model->SetStore(std::move(rows)); });
 }
