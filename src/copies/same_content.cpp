@@ -98,7 +98,12 @@ bool SameContent(sqlite3* live, const std::string& copyPath, const std::atomic<b
       "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"};
   for (const char* sql : kHeaderQueries)
     if (!SameRows(live, copy.get(), sql, stop)) return false;
-  for (const std::string& name : TableNames(live))
+  const std::vector<std::string> tables = TableNames(live);
+  // Counts first: most changes add or remove rows, and a count costs far less
+  // than reading every row.
+  for (const std::string& name : tables)
+    if (!SameRows(live, copy.get(), "SELECT COUNT(*), MAX(rowid) FROM " + Quoted(name.c_str()), stop)) return false;
+  for (const std::string& name : tables)
     if (!SameRows(live, copy.get(), "SELECT * FROM " + Quoted(name.c_str()) + " ORDER BY rowid", stop)) return false;
   return true;
 }

@@ -192,7 +192,10 @@ CopyOutcome MakeStartupCopy(const std::string& dataPath, const CopyFolders& fold
       } else {
         const fs::path target = FreeCopyPath(folder, stem, now);
         // Hidden and of another name until complete, so a copy cut short is never taken for one.
-        const fs::path partial = target.parent_path() / ("." + target.filename().string() + ".part");
+        std::string partialName = ".";
+        partialName += target.filename().string();
+        partialName += ".part";
+        const fs::path partial = target.parent_path() / partialName;
         if (!BackUp(source.get(), partial, stop)) {
           outcome.result = CopyOutcome::Result::Stopped;
           return outcome;
