@@ -97,7 +97,7 @@ std::unique_ptr<StartedProgram> Start(const BenchFolder& folder, bool withCopy) 
       p->copyEndedAt = std::chrono::steady_clock::now();
       p->copyEnded = true;
     });
-  program->pages = std::make_unique<CDunroPages>(program->db);
+  program->pages = std::make_unique<CDunroPages>(program->db, JournalStart::Progressive);
   program->dialog = std::make_unique<CDlgMain>(*program->pages, CDlgMain::Options{commandLine.text, false});
   program->rowsPainted = std::make_unique<RowsPainted>(*program->pages->Transactions()->Grid());
   program->dialog->resize(1100, 800);
@@ -124,6 +124,10 @@ void TimeFirstPaint(benchmark::State& state, CopyAtStart copy) {
     if (copy != CopyAtStart::None) {
       pendingAtPaint += program->copyEnded ? 0 : 1;
       program->copy->Wait();
+    }
+    // The rest of the list reads on; the next start waits for nothing of this one.
+    WaitUntil([&] { return !program->pages->Transactions()->ListLoading(); });
+    if (copy != CopyAtStart::None) {
       copyMs += std::chrono::duration<double, std::milli>(program->copyEndedAt - started).count();
     }
   }
