@@ -44,6 +44,16 @@ bool SwapAndTell(CppSQLite3DB& db, const RowChange& change, RowSide from, RowSid
   return true;
 }
 
+// A change's label and the rows it touched, without the images: what the
+// pages need to show it, at a fraction of the copy.
+RowChange Summary(const RowChange& change) {
+  RowChange summary;
+  summary.label = change.label;
+  summary.rows.reserve(change.rows.size());
+  for (const RowState& row : change.rows) summary.rows.push_back({row.table, row.id, std::nullopt, std::nullopt});
+  return summary;
+}
+
 // Moves the latest change of `from` onto `to` once the file holds its `target`
 // image; drops it when the file no longer holds what `from` expects.
 UndoOutcome Step(CppSQLite3DB& db, std::vector<RowChange>& from, std::vector<RowChange>& to, RowSide expected,
@@ -52,14 +62,14 @@ UndoOutcome Step(CppSQLite3DB& db, std::vector<RowChange>& from, std::vector<Row
   if (from.empty()) return outcome;
   if (SwapAndTell(db, from.back(), expected, target)) {
     outcome.result = UndoOutcome::Result::Done;
-    outcome.change = from.back();
+    outcome.change = Summary(from.back());
     to.push_back(std::move(from.back()));
   } else {
     outcome.result = UndoOutcome::Result::Refused;
     outcome.message = std::string("No se puede ") + verb + " " + from.back().label +
                       ": otro programa ha cambiado o eliminado esas filas desde entonces. No se ha escrito nada, "
                       "y este cambio sale del historial.";
-    outcome.change = std::move(from.back());
+    outcome.change = Summary(from.back());
   }
   from.pop_back();
   return outcome;

@@ -14,7 +14,8 @@ struct UndoOutcome {
   Result result = Result::Nothing;
   // Why it was refused, in Spanish; empty otherwise.
   std::string message;
-  // The change undone or redone (also when refused): its label and rows.
+  // The change undone or redone (also when refused): its label and which rows
+  // it touched, without their images.
   RowChange change;
 };
 
