@@ -281,11 +281,11 @@ class JournalCells {
 void MeasureJournal(CppSQLite3DB& db, const CAccountCache& cache, const std::string& filterText,
                     CliColumns& columns) {
   JournalCells cells(cache, filterText);
-  JournalEntry entry;
-  for (CppSQLite3Query rows = OpenJournalInTableOrder(db); !rows.eof(); rows.nextRow()) {
-    ReadJournalEntry(rows, entry);
-    if (const std::vector<CliCell>* row = cells.Of(entry)) columns.Measure(*row);
-  }
+  CppSQLite3Query rows = OpenJournalInTableOrder(db);
+  ReadJournalAhead(rows, [&](std::vector<JournalEntry>& slice) {
+    for (JournalEntry& entry : slice)
+      if (const std::vector<CliCell>* row = cells.Of(entry)) columns.Measure(*row);
+  });
 }
 
 // Prints the rows while it reads them, so a lifetime journal needs no memory
@@ -326,11 +326,10 @@ int RunJournal(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
   }
   CliTableWriter writer(out, line.format, headers, std::move(columns));
   JournalCells cells(cache, filterText);
-  JournalEntry entry;
-  for (; !rows.eof(); rows.nextRow()) {
-    ReadJournalEntry(rows, entry);
-    if (const std::vector<CliCell>* row = cells.Of(entry)) writer.Row(*row);
-  }
+  ReadJournalAhead(rows, [&](std::vector<JournalEntry>& slice) {
+    for (JournalEntry& entry : slice)
+      if (const std::vector<CliCell>* row = cells.Of(entry)) writer.Row(*row);
+  });
   writer.Finish();
   return kCliOk;
 }

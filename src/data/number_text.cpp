@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -16,29 +17,35 @@ std::string FixedLiteral(double value, int decimals, size_t width) {
   return text;
 }
 
+// The list's text of a number, built in one pass: the lists format a million
+// amounts to draw, sort and filter them.
 std::string FormatNumber(double value, int decimals, const NumberSeparators& separators) {
-  std::string text = FixedLiteral(value, decimals, 8);
-  const size_t point = text.find('.');
-  if (point != std::string::npos) text.replace(point, 1, separators.decimal);
+  char digits[400];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+  const std::string_view fixed(digits, result.ec == std::errc() ? static_cast<size_t>(result.ptr - digits) : 0);
+  // "%8.2f": at least 8 characters, blanks in front.
+  const size_t pad = fixed.size() < 8 ? 8 - fixed.size() : 0;
+  std::string text;
+  text.reserve(pad + fixed.size() + separators.decimal.size() + 2 * separators.thousands.size());
+  text.append(pad, ' ');
+  const size_t point = fixed.find('.');
   // "inf" and "nan" have no digits to group.
-  if (!std::isfinite(value) || value < 1000 || separators.thousands.empty()) return text;
-  // Both positions are taken in the text before any insertion. With a
-  // multi-byte decimal separator the integer part ends earlier by its extra bytes.
-  const auto n = static_cast<long>(text.size());
-  const long extra = static_cast<long>(separators.decimal.size()) - 1;
-  const long three = n - (decimals + 4) - extra;
-  const long six = value >= 1000000 ? n - (decimals + 7) - extra : -1;
-  if (three < 0) return text;
-  std::string grouped;
-  grouped.reserve(text.size() + 2 * separators.thousands.size());
-  size_t from = 0;
-  for (const long at : {six, three}) {
-    if (at < 0) continue;
-    grouped.append(text, from, static_cast<size_t>(at) - from).append(separators.thousands);
-    from = static_cast<size_t>(at);
+  if (point == std::string_view::npos) {
+    text += fixed;
+    return text;
   }
-  grouped.append(text, from, std::string::npos);
-  return grouped;
+  // Separators before the last three and six integer digits, for values of at
+  // least 1000 and 1000000 before rounding; negative values never get one.
+  const bool grouped = std::isfinite(value) && value >= 1000 && !separators.thousands.empty() && point >= 3;
+  const size_t three = grouped ? point - 3 : point;
+  const size_t six = grouped && value >= 1000000 && point >= 6 ? point - 6 : point;
+  for (size_t i = 0; i < point; ++i) {
+    if (i == six || i == three) text += separators.thousands;
+    text += fixed[i];
+  }
+  text += separators.decimal;
+  text += fixed.substr(point + 1);
+  return text;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "data/cppsqlite3_db.h"
+#include "transactions/slice_queue.h"
 #include "data/number_text.h"
 
 namespace {
@@ -176,70 +177,15 @@ class JournalReader {
 
 bool Stopped(const std::atomic<bool>* stop) { return stop != nullptr && stop->load(std::memory_order_relaxed); }
 
-// Slices of rows handed from the thread that reads them to the one that stores
-// them: SQLite's reading and the store's work on the texts then overlap.
-class SliceQueue {
- public:
-  using Slice = std::vector<ReadRow>;
-
-  // Waits while two slices are waiting already, so the rows in flight stay few.
-  void Push(Slice slice) {
-    std::unique_lock lock(m_mutex);
-    m_space.wait(lock, [&] { return m_slices.size() < 2 || m_closed; });
-    if (m_closed) return;
-    m_slices.push_back(std::move(slice));
-    m_ready.notify_one();
-  }
-  // The reading ended, with the error that ended it, if any.
-  void Finish(std::exception_ptr error) {
-    std::lock_guard lock(m_mutex);
-    m_finished = true;
-    m_error = error;
-    m_ready.notify_one();
-  }
-  // The storing side gives up; the reading side stops at its next slice.
-  void Close() {
-    std::lock_guard lock(m_mutex);
-    m_closed = true;
-    m_space.notify_one();
-  }
-  bool Closed() {
-    std::lock_guard lock(m_mutex);
-    return m_closed;
-  }
-  // The next slice; none once the reading has finished. Rethrows its error.
-  std::optional<Slice> Pop() {
-    std::unique_lock lock(m_mutex);
-    m_ready.wait(lock, [&] { return !m_slices.empty() || m_finished; });
-    if (m_slices.empty()) {
-      if (m_error) std::rethrow_exception(m_error);
-      return std::nullopt;
-    }
-    Slice slice = std::move(m_slices.front());
-    m_slices.pop_front();
-    m_space.notify_one();
-    return slice;
-  }
-
- private:
-  std::mutex m_mutex;
-  std::condition_variable m_ready;
-  std::condition_variable m_space;
-  std::deque<Slice> m_slices;
-  bool m_finished = false;
-  bool m_closed = false;
-  std::exception_ptr m_error;
-};
-
 // Reads the table slice by slice in rowid order into `queue`.
-void ReadSlices(CppSQLite3DB& db, std::size_t sliceRows, SliceQueue& queue, const std::atomic<bool>* stop) {
+void ReadSlices(CppSQLite3DB& db, std::size_t sliceRows, SliceQueue<ReadRow>& queue, const std::atomic<bool>* stop) {
   try {
     std::string after;  // the condition that continues after the last slice
     for (;;) {
       if (Stopped(stop) || queue.Closed()) break;
       CppSQLite3Query query = db.execQuery(std::string("SELECT ") + kColumns + ", rowid FROM DUNRO" + after +
                                            " ORDER BY rowid LIMIT " + std::to_string(sliceRows));
-      SliceQueue::Slice slice;
+      std::vector<ReadRow> slice;
       slice.reserve(sliceRows);
       std::int64_t last = 0;
       for (; !query.eof(); query.nextRow()) {
@@ -270,11 +216,11 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
                                                std::size_t sliceRows) {
   JournalReader reader(cache, separators);
   reader.Reserve(static_cast<std::size_t>(db.execScalar("SELECT COUNT(*) FROM DUNRO")));
-  SliceQueue queue;
+  SliceQueue<ReadRow> queue;
   // The connection is the reading thread's until it is joined.
   std::thread reading(ReadSlices, std::ref(db), std::max<std::size_t>(sliceRows, 1), std::ref(queue), stop);
   struct Join {
-    SliceQueue& queue;
+    SliceQueue<ReadRow>& queue;
     std::thread& thread;
     ~Join() {
       queue.Close();
@@ -282,7 +228,7 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
     }
   } join{queue, reading};
   std::uint32_t first = 0;
-  while (std::optional<SliceQueue::Slice> slice = queue.Pop()) {
+  while (std::optional<std::vector<ReadRow>> slice = queue.Pop()) {
     if (Stopped(stop)) return nullptr;
     // The search texts of a slice are formed beside its rows being stored:
     // together they are most of a load's work.
@@ -323,6 +269,34 @@ void ReadJournalEntry(const CppSQLite3Query& query, JournalEntry& entry) {
   entry.to = query.getInt64Field(kTo);
   entry.amount = query.getFloatField(kAmount);
   entry.remark = query.getStringField(kObs);
+}
+
+void ReadJournalAhead(CppSQLite3Query& cursor, const std::function<void(std::vector<JournalEntry>&)>& rows) {
+  constexpr std::size_t kSlice = 8192;
+  SliceQueue<JournalEntry> queue;
+  std::thread reading([&] {
+    try {
+      while (!cursor.eof() && !queue.Closed()) {
+        std::vector<JournalEntry> slice(kSlice);
+        std::size_t filled = 0;
+        for (; filled < kSlice && !cursor.eof(); ++filled, cursor.nextRow()) ReadJournalEntry(cursor, slice[filled]);
+        slice.resize(filled);
+        queue.Push(std::move(slice));
+      }
+      queue.Finish(nullptr);
+    } catch (...) {
+      queue.Finish(std::current_exception());
+    }
+  });
+  struct Join {
+    SliceQueue<JournalEntry>& queue;
+    std::thread& thread;
+    ~Join() {
+      queue.Close();
+      thread.join();
+    }
+  } join{queue, reading};
+  while (std::optional<std::vector<JournalEntry>> slice = queue.Pop()) rows(*slice);
 }
 
 JournalRow JournalListRow(const JournalEntry& entry, const CAccountCache& cache, const NumberSeparators& separators) {

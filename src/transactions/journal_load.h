@@ -3,9 +3,11 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/cppsqlite3_query.h"
 #include "data/number_separators.h"
@@ -47,6 +49,11 @@ CppSQLite3Query OpenJournalInListOrder(CppSQLite3DB& db);
 CppSQLite3Query OpenJournalInTableOrder(CppSQLite3DB& db);
 // The transaction a cursor of those two stands on.
 void ReadJournalEntry(const CppSQLite3Query& query, JournalEntry& entry);
+// Hands the transactions of such a cursor to `rows` slice by slice, in the
+// cursor's order, while a thread of its own reads the next slices: SQLite's
+// stepping and the caller's work on the rows overlap. The cursor's connection
+// is that thread's until this returns. Throws what the reading or `rows` throws.
+void ReadJournalAhead(CppSQLite3Query& cursor, const std::function<void(std::vector<JournalEntry>&)>& rows);
 
 // The six texts the list shows for a transaction, with the names of `cache`
 // and amounts shown with `separators`.

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+// Slices of rows handed from the thread that reads them to the one that uses
+// them, so that SQLite's reading and the work on the rows overlap.
+template <typename Row>
+class SliceQueue {
+ public:
+  using Slice = std::vector<Row>;
+
+  // Waits while two slices are waiting already, so the rows in flight stay few.
+  void Push(Slice slice) {
+    std::unique_lock lock(m_mutex);
+    m_space.wait(lock, [&] { return m_slices.size() < 2 || m_closed; });
+    if (m_closed) return;
+    m_slices.push_back(std::move(slice));
+    m_ready.notify_one();
+  }
+  // The reading ended, with the error that ended it, if any.
+  void Finish(std::exception_ptr error) {
+    std::lock_guard lock(m_mutex);
+    m_finished = true;
+    m_error = error;
+    m_ready.notify_one();
+  }
+  // The storing side gives up; the reading side stops at its next slice.
+  void Close() {
+    std::lock_guard lock(m_mutex);
+    m_closed = true;
+    m_space.notify_one();
+  }
+  bool Closed() {
+    std::lock_guard lock(m_mutex);
+    return m_closed;
+  }
+  // The next slice; none once the reading has finished. Rethrows its error.
+  std::optional<Slice> Pop() {
+    std::unique_lock lock(m_mutex);
+    m_ready.wait(lock, [&] { return !m_slices.empty() || m_finished; });
+    if (m_slices.empty()) {
+      if (m_error) std::rethrow_exception(m_error);
+      return std::nullopt;
+    }
+    Slice slice = std::move(m_slices.front());
+    m_slices.pop_front();
+    m_space.notify_one();
+    return slice;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_ready;
+  std::condition_variable m_space;
+  std::deque<Slice> m_slices;
+  bool m_finished = false;
+  bool m_closed = false;
+  std::exception_ptr m_error;
+};
+
