@@ -74,3 +74,28 @@ int DeleteAccountBranch(CppSQLite3DB& db, const std::vector<ShownAccount>& shown
   write.Commit();
   return deleted;
 }
+
+BranchContents CountBranchContents(CppSQLite3DB& db, const std::vector<ShownAccount>& shown) {
+  BranchContents contents;
+  if (shown.empty()) return contents;
+  std::vector<std::int64_t> branch;
+  for (const ShownAccount& account : shown) branch.push_back(account.id);
+  const std::string ids = IdList(branch);
+  contents.subAccounts = static_cast<std::int64_t>(shown.size()) - 1;
+  contents.transactions =
+      db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ACCOUNT_FROM IN " + ids + " OR ACCOUNT_TO IN " + ids);
+  return contents;
+}
+
+std::string AccountDeletionLine(const std::string& name, const BranchContents& contents) {
+  const auto counted = [](std::int64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+  };
+  std::string line = "La cuenta «" + name + "», ";
+  if (contents.subAccounts == 0 && contents.transactions == 0) return line + "sin subcuentas ni transacciones.";
+  line += "con ";
+  if (contents.subAccounts > 0) line += counted(contents.subAccounts, "subcuenta", "subcuentas");
+  if (contents.subAccounts > 0 && contents.transactions > 0) line += " y ";
+  if (contents.transactions > 0) line += counted(contents.transactions, "transacción", "transacciones");
+  return line + ".";
+}

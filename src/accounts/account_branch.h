@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "accounts/account_store.h"
@@ -23,3 +24,17 @@ std::vector<ShownAccount> ReadShownBranch(CppSQLite3DB& db, std::int64_t rootId)
 // Throws StaleRowError when the branch differs, CppSQLite3Exception on a
 // database error; nothing is deleted then.
 int DeleteAccountBranch(CppSQLite3DB& db, const std::vector<ShownAccount>& shown);
+
+// What deleting a branch as the tree shows it takes with it: the accounts below
+// the root and the transactions that name any account of the branch.
+struct BranchContents {
+  std::int64_t subAccounts = 0;
+  std::int64_t transactions = 0;
+};
+
+// Counts them in the file as it is now. Throws CppSQLite3Exception.
+BranchContents CountBranchContents(CppSQLite3DB& db, const std::vector<ShownAccount>& shown);
+
+// The line a deletion question adds under its own text: "La cuenta «Caja», con
+// 2 subcuentas y 15 transacciones." (or "sin subcuentas ni transacciones").
+std::string AccountDeletionLine(const std::string& name, const BranchContents& contents);

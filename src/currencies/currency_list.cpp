@@ -88,3 +88,10 @@ int DeleteCurrency(CppSQLite3DB& db, const ChosenCurrency& chosen) {
   write.Commit();
   return removed;
 }
+
+std::string CurrencyDeletionLine(const std::vector<std::string>& cells) {
+  const auto cell = [&](int column) {
+    return static_cast<size_t>(column) < cells.size() ? cells[static_cast<size_t>(column)] : std::string();
+  };
+  return "La moneda «" + cell(kCurColName) + "» (" + cell(kCurColAbr) + ").";
+}

@@ -25,6 +25,10 @@ std::vector<std::string> CurrencyNamesDefaultFirst(CppSQLite3DB& db);
 // text with the given separators, and the ID in decimal.
 std::vector<std::string> CurrencyCells(const CurrencyRow& row, const NumberSeparators& separators);
 
+// The line the deletion question adds under its own text, from a list row's
+// cells: "La moneda «Dólar» (USD)."
+std::string CurrencyDeletionLine(const std::vector<std::string>& cells);
+
 // The ID a list row's ID cell designates; 0 when the text holds no number.
 std::int64_t CurrencyIdFromCell(const std::string& idText);
 

@@ -72,6 +72,13 @@ std::int64_t IdByName(CppSQLite3DB& db, Table table, std::string_view name) {
   return db.execScalar(sql, {name});
 }
 
+std::optional<std::string> NameById(CppSQLite3DB& db, Table table, std::int64_t id) {
+  CppSQLite3Query query =
+      db.execQuery("SELECT NAME FROM " + std::string(TableName(table)) + " WHERE ID = " + std::to_string(id));
+  if (query.eof()) return std::nullopt;
+  return query.getStringField(0);
+}
+
 bool TableExists(CppSQLite3DB& db, Table table) {
   return db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?",
                        {TableName(table)}) > 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,10 @@ std::int64_t NewId(CppSQLite3DB& db, Table table);
 // The ID of the first row whose NAME equals `name` exactly (a bound parameter);
 // 0 when no row has that name. For ACCOUNTS and CURRENCIES.
 std::int64_t IdByName(CppSQLite3DB& db, Table table, std::string_view name);
+
+// The NAME of the row with that ID (NULL reads as the empty text); none when
+// there is no such row. For ACCOUNTS and CURRENCIES.
+std::optional<std::string> NameById(CppSQLite3DB& db, Table table, std::int64_t id);
 
 // True when the file holds a table of that name.
 bool TableExists(CppSQLite3DB& db, Table table);

@@ -13,3 +13,7 @@ struct JournalRow {
 
   bool operator==(const JournalRow&) const = default;
 };
+
+// The line the deletion question adds under its own text: "La transacción del
+// 2024-03-01 de «Caja» a «Banco» por 1.234,50." (the list's own texts).
+std::string TransactionDeletionLine(const JournalRow& row);

@@ -121,3 +121,31 @@ TEST_F(AccountBranchTest, ABranchChangedElsewhereIsNotDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the deletion question tells: the accounts and transactions that the
+// delete takes, counted as it counts them (a transaction within the branch once).
+TEST_F(AccountBranchTest, DeletionLineCountsWhatTheDeleteTakes) {
+  struct Case {
+    std::int64_t root;
+    const char* line;
+  };
+  const Case cases[] = {
+      {2, "La cuenta «Rama», con 3 subcuentas y 4 transacciones."},
+      {3, "La cuenta «Hija», con 1 subcuenta y 3 transacciones."},
+      {5, "La cuenta «Hija 2», con 1 transacción."},
+      {8, "La cuenta «Aparte», con 2 transacciones."},
+  };
+  for (const Case& c : cases) {
+    const std::vector<ShownAccount> branch = ReadShownBranch(t.db, c.root);
+    SCOPED_TRACE(branch.front().name);
+    EXPECT_EQ(AccountDeletionLine(branch.front().name, CountBranchContents(t.db, branch)), c.line);
+  }
+  t.AddAccount(9, 0, "Nueva");
+  EXPECT_EQ(AccountDeletionLine("Nueva", CountBranchContents(t.db, ReadShownBranch(t.db, 9))),
+            "La cuenta «Nueva», sin subcuentas ni transacciones.");
+  EXPECT_EQ(AccountDeletionLine("Vecina", {1, 0}), "La cuenta «Vecina», con 1 subcuenta.");
+}
+
+}  // namespace

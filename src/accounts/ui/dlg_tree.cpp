@@ -128,8 +128,8 @@ void CDlgTree::OnSelectionChanged() {
   const std::optional<Citemkey> account = m_transactions.FindAccount(AccountIdOf(item));
   const KeyCombo combo = account ? KeyCombo{account->SHORTCUT1, account->SHORTCUT2} : KeyCombo{};
   m_hotKey->SetHotKey(combo);
-  // The display is narrow; the full text stays one hover away.
   m_hotKey->setToolTip(FromUtf8(HotKeyText(combo)));
+  if (m_hotKey->width() < HotKeyDisplayWidth()) PlaceControls(width(), height());
 }
 
 void CDlgTree::RunEditor(CDlgAccountAdd& editor) { editor.exec(); }
@@ -176,9 +176,14 @@ void CDlgTree::OnDeleteAccount() {
       Prompt().Tell(this, Tr(ids::kNoRowSelected));
       return;
     }
-    if (!Prompt().AskYesNo(this, Tr(ids::kConfirmDeleteAccount))) return;
+    // The question says what goes with the account.
+    const std::vector<ShownAccount> branch = ShownBranch(item);
+    const QString question =
+        Tr(ids::kConfirmDeleteAccount) + QLatin1Char('\n') +
+        FromUtf8(AccountDeletionLine(ToUtf8(item->text(0)), CountBranchContents(m_db, branch)));
+    if (!Prompt().AskYesNo(this, question)) return;
     try {
-      DeleteAccountBranch(m_db, ShownBranch(item));
+      DeleteAccountBranch(m_db, branch);
     } catch (const StaleRowError& stale) {
       ReportStaleRow(stale, AccountIdOf(item));
       return;
@@ -266,8 +271,21 @@ void CDlgTree::resizeEvent(QResizeEvent* event) {
 void CDlgTree::PlaceControls(int width, int height) {
   if (width <= 1 || height <= 1 || m_tree == nullptr) return;
   m_tree->setGeometry(5, 5, width - 10, height - 47);
-  m_hotKey->setGeometry(5, height - 37, 70, 20);
-  m_new->setGeometry(80, height - 37, 100, 32);
-  m_modify->setGeometry(185, height - 37, 100, 32);
-  m_delete->setGeometry(290, height - 37, 100, 32);
+  const int display = HotKeyDisplayWidth();
+  m_hotKey->setGeometry(5, height - 37, display, 20);
+  const int buttons = 5 + display + 5;
+  m_new->setGeometry(buttons, height - 37, 100, 32);
+  m_modify->setGeometry(buttons + 105, height - 37, 100, 32);
+  m_delete->setGeometry(buttons + 210, height - 37, 100, 32);
+}
+
+// Wide enough for the whole text: for the usual widest pair, so the buttons
+// beside it keep their places, or for the one shown when it is wider still.
+int CDlgTree::HotKeyDisplayWidth() const {
+  const QFontMetrics metrics(m_hotKey->font());
+  const int text = std::max(metrics.horizontalAdvance(QStringLiteral("Ctrl + Shift + Alt + F12")),
+                            metrics.horizontalAdvance(m_hotKey->text()));
+  // The frame and the text margins of a line edit.
+  constexpr int kMargins = 12;
+  return std::max(70, text + kMargins);
 }

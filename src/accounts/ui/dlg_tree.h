@@ -81,6 +81,7 @@ class CDlgTree : public QWidget {
   void ReportStaleRow(const StaleRowError& stale, std::int64_t selectId);
   void MakeFolder(QTreeWidgetItem* item) const;
   void PlaceControls(int width, int height);
+  int HotKeyDisplayWidth() const;
 
   void OnSelectionChanged();
   void OnNewAccount();

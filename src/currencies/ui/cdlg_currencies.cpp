@@ -73,7 +73,11 @@ void CDlgCurrencies::LoadList() {
   const QScopedValueRollback loading(m_bLoading, true);
   m_grid->SetRowCount(1);
   const NumberSeparators& separators = CurrentSeparators();
-  for (const CurrencyRow& row : rows) m_grid->AppendRow(CurrencyCells(row, separators));
+  for (const CurrencyRow& row : rows) {
+    // Factors are numbers: right-aligned, their decimal separators line up.
+    const int index = m_grid->AppendRow(CurrencyCells(row, separators));
+    m_grid->SetItemRightAligned(index, kCurColConv, true);
+  }
 }
 
 void CDlgCurrencies::resizeEvent(QResizeEvent* event) {
@@ -151,7 +155,11 @@ void CDlgCurrencies::OnDeleteCurrency() {
       Prompt().Tell(this, Tr(ids::kNoRowSelected));
       return;
     }
-    if (!Prompt().AskYesNo(this, Tr(ids::kConfirmDeleteRow))) return;
+    std::vector<std::string> cells;
+    for (int column = 0; column < kCurColumnCount; ++column) cells.push_back(m_grid->GetItemTextUtf8(m_nSelRow, column));
+    // The question says which currency goes.
+    const QString question = Tr(ids::kConfirmDeleteRow) + QLatin1Char('\n') + FromUtf8(CurrencyDeletionLine(cells));
+    if (!Prompt().AskYesNo(this, question)) return;
     const std::optional<ChosenCurrency> chosen = ChooseSelected();
     if (!chosen) return;
     try {

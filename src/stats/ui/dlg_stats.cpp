@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "data/number_separators.h"
+#include "data/schema.h"
 #include "picker/account_tree_xml.h"
 #include "picker/ui/tree_combo_box.h"
 #include "res/string_table.h"
@@ -93,6 +94,8 @@ void CDlgStats::CreateControls() {
   m_to = new CDateField(this);
   m_accountLabel = new QLabel(QStringLiteral("Cuenta:"), this);
   m_account = new CTreeComboBox(this);
+  connect(m_account, &CTreeComboBox::textChanged, this,
+          [this](const QString& name) { GuardedAction(this, [&] { OnAccountChosen(name); }); });
   m_currencyLabel = new QLabel(QStringLiteral("Moneda:"), this);
   m_currency = new QComboBox(this);
   m_currency->setEditable(false);
@@ -139,10 +142,17 @@ void CDlgStats::PlaceAtResourcePositions() {
 
 void CDlgStats::RebuildAccountPicker() {
   m_account->LoadFromXml(BuildAccountTreeXml(m_db));
-  // A shown name whose account was deleted or renamed would look like a choice
-  // while the run, finding no such account, counts every account instead.
-  const QString shown = m_account->GetText();
-  m_account->SetText(m_account->SelectByName(shown) ? shown : QString());
+  // The chosen account is followed by its ID: a rename shows the new name. A
+  // shown name whose account was deleted would look like a choice while the
+  // run, finding no such account, counts every account instead.
+  const std::optional<std::string> name =
+      m_chosenAccount ? NameById(m_db, Table::Accounts, *m_chosenAccount) : std::nullopt;
+  m_account->SetText(name ? FromUtf8(*name) : QString());
+}
+
+void CDlgStats::OnAccountChosen(const QString& name) {
+  const std::int64_t id = name.isEmpty() ? 0 : IdByName(m_db, Table::Accounts, ToUtf8(name));
+  m_chosenAccount = id != 0 ? std::optional<std::int64_t>(id) : std::nullopt;
 }
 
 void CDlgStats::SetUpGrid() {

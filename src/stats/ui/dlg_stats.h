@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "stats/stats_engine.h"
 #include "stats/stats_grouping.h"
@@ -30,8 +32,9 @@ class CDlgStats : public QWidget {
   // CppSQLite3Exception when the database cannot be read.
   CDlgStats(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget* parent = nullptr);
 
-  // Refills the account picker from a fresh account-tree text; the shown name is
-  // kept while it still names an account, else emptied. Throws CppSQLite3Exception.
+  // Refills the account picker from a fresh account-tree text; the chosen
+  // account stays chosen, under its present name, while it exists, else the
+  // picker is emptied. Throws CppSQLite3Exception.
   void RebuildAccountPicker();
 
   // Refills the currency list after currencies changed, keeping the chosen
@@ -66,6 +69,8 @@ class CDlgStats : public QWidget {
 
  private:
   void CreateControls();
+  // Notes the ID of the account a picker text names.
+  void OnAccountChosen(const QString& name);
   void PlaceAtResourcePositions();
   void SetUpGrid();
   void FillCurrencyList();
@@ -83,6 +88,8 @@ class CDlgStats : public QWidget {
   CDateField* m_from = nullptr;
   CDateField* m_to = nullptr;
   CTreeComboBox* m_account = nullptr;
+  // The ID of the account the picker shows, so a rename does not lose it.
+  std::optional<std::int64_t> m_chosenAccount;
   QComboBox* m_currency = nullptr;
   // In the order Total, Día, Mes, Año, Todos, as StatsGrouping counts them.
   std::array<QRadioButton*, 5> m_grouping{};

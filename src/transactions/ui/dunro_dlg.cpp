@@ -17,6 +17,7 @@
 #include "res/string_table.h"
 #include "transactions/journal_layout.h"
 #include "transactions/journal_load.h"
+#include "transactions/journal_rows.h"
 #include "transactions/transaction_store.h"
 #include "transactions/ui/dlg_info_add.h"
 #include "transactions/ui/journal_filter_runner.h"
@@ -338,7 +339,10 @@ void CDunroDlg::OnDelete() {
     Prompt().Tell(this, Tr(ids::kNoRowSelected));
     return;
   }
-  if (!Prompt().AskYesNo(this, Tr(ids::kConfirmDeleteRow))) return;
+  // The question says which transaction goes.
+  const QString question =
+      Tr(ids::kConfirmDeleteRow) + QLatin1Char('\n') + FromUtf8(TransactionDeletionLine(ListRow(m_nSelRow)));
+  if (!Prompt().AskYesNo(this, question)) return;
   GuardedAction(this, [&] {
     try {
       const ChosenTransaction chosen = ChooseTransaction(m_db, ListRow(m_nSelRow), m_accountCache, CurrentSeparators());

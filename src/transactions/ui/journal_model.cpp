@@ -1,5 +1,7 @@
 #include "transactions/ui/journal_model.h"
 
+#include <algorithm>
+
 #include "transactions/journal_sort.h"
 #include "widgets/ui/qt_text.h"
 
@@ -212,14 +214,22 @@ bool CJournalModel::HiddenFlag(int row) const {
   return row >= 0 && row < StoredRowCount() && m_store->Hidden(static_cast<std::size_t>(row));
 }
 
-void CJournalModel::SortRows(int column, bool ascending) {
+int CJournalModel::SortRows(int column, bool ascending, int follow) {
   BeforeChange();
-  if (column < 0 || column >= m_columns) return;
+  if (follow < 0 || follow >= StoredRowCount()) follow = -1;
+  if (column < 0 || column >= m_columns) return follow;
   // Recorded even when there is nothing to move yet: the rows still to come are sorted.
   if (m_recording) m_recording->RecordSort(column, ascending);
-  if (m_store->size() < 2) return;
-  m_store->Reorder(SortedRows(*m_store, column, ascending));
+  if (m_store->size() < 2) return follow;
+  const std::vector<std::uint32_t> order = SortedRows(*m_store, column, ascending);
+  int followed = -1;
+  if (follow >= 0) {
+    const auto found = std::find(order.begin(), order.end(), static_cast<std::uint32_t>(follow));
+    if (found != order.end()) followed = static_cast<int>(found - order.begin());
+  }
+  m_store->Reorder(order);
   Announce();
+  return followed;
 }
 
 void CJournalModel::SetDeferred(bool deferred) {

@@ -42,7 +42,7 @@ class CJournalModel : public CGridRows {
   void RemoveRow(int row) override;
   void SetHiddenFlag(int row, bool hidden) override;
   bool HiddenFlag(int row) const override;
-  void SortRows(int column, bool ascending) override;
+  int SortRows(int column, bool ascending, int follow) override;
   void SetDeferred(bool deferred) override;
   bool IsDeferred() const override { return m_deferred; }
   bool HasPendingChanges() const override { return m_pending; }

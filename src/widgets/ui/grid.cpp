@@ -12,6 +12,7 @@
 
 #include "res/ui/fonts.h"
 #include "data/number_separators.h"
+#include "widgets/ui/grid_header.h"
 #include "widgets/ui/grid_model.h"
 #include "widgets/ui/grid_rows.h"
 #include "widgets/ui/grid_text.h"
@@ -29,6 +30,7 @@ QString HeaderFontFamily() { return HeaderFont().family(); }
 CGrid::CGrid(QWidget* parent) : CGrid(std::make_unique<CGridModel>(), parent) {}
 
 CGrid::CGrid(std::unique_ptr<CGridRows> model, QWidget* parent) : QTableView(parent), m_model(std::move(model)) {
+  setHorizontalHeader(new CGridHeader(this));
   setModel(m_model.get());
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -207,8 +209,19 @@ void CGrid::SortByColumn(int column, bool ascending) {
   if (column < 0 || column >= GetColumnCount()) return;
   m_sortColumn = column;
   m_sortAscending = ascending;
-  KeepSelection([&] { m_model->SortRows(column, ascending); });
-  if (!m_model->HasPendingChanges()) ApplyHiddenFlags();
+  // The selection goes with its row, not with its place: after the sort it
+  // still marks the same transaction, and the page is told where that is now.
+  const int selected = m_rowAfterPublish > 0 ? m_rowAfterPublish : GetSelectedRow();
+  ++m_silent;
+  const int followed = m_model->SortRows(column, ascending, selected - 1) + 1;
+  if (m_model->HasPendingChanges()) {
+    m_rowAfterPublish = followed;
+  } else {
+    ApplyHiddenFlags();
+    RestoreSelection(followed);
+  }
+  --m_silent;
+  if (followed != selected) emit selectionRowChanged(followed);
   horizontalHeader()->setSortIndicatorShown(true);
   horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
@@ -249,13 +262,16 @@ void CGrid::RestoreSelection(int row) {
 
 template <typename Change>
 void CGrid::KeepSelection(Change&& change) {
-  const int selected = GetSelectedRow();
+  // A sort while deferred has already said where the selected row went.
+  const int selected = m_rowAfterPublish > 0 ? m_rowAfterPublish : GetSelectedRow();
   ++m_silent;
   change();
   // While deferred the view still shows the old rows; the selection is put back
   // when they are announced. A row the view left out may be back in it now.
-  if (!m_model->HasPendingChanges() && (selected != GetSelectedRow() || m_unseenSelection != 0))
-    RestoreSelection(selected);
+  if (!m_model->HasPendingChanges()) {
+    if (selected != GetSelectedRow() || m_unseenSelection != 0 || m_rowAfterPublish > 0) RestoreSelection(selected);
+    m_rowAfterPublish = 0;
+  }
   --m_silent;
 }
 

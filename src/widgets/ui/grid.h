@@ -13,7 +13,8 @@ class QMenu;
 // The list grid of the pages: one header row, whole-row single selection, cells
 // not editable, sorting by a click on a header (byte-wise text comparison,
 // ascending first, reversed on each further click of the same column; hidden
-// columns move with their rows). Model/view, so it stays fast at 100,000 rows.
+// columns and the selection move with their rows; the arrow points up for
+// ascending). Model/view, so it stays fast at 100,000 rows.
 //
 // Ctrl+C copies the selected row; the context menu copies it, copies every shown
 // row, or exports them to a CSV file, in the order and filter shown, from the
@@ -65,7 +66,8 @@ class CGrid : public QTableView {
   // Off: changes are collected without repainting. On: one repaint.
   void SetRedraw(bool on);
 
-  // Sorts the data rows by a column as a header click does.
+  // Sorts the data rows by a column as a header click does. The selection
+  // stays on its row; when that row moves, the notification says where to.
   void SortByColumn(int column, bool ascending);
 
   // Runs a change the caller makes to the model directly, as the grid's own
@@ -115,6 +117,8 @@ class CGrid : public QTableView {
   std::unique_ptr<CGridRows> m_model;
   // The selected row while the model leaves it out of the view; 0 for none.
   int m_unseenSelection = 0;
+  // Where a sort while deferred moved the selected row; put back on publishing.
+  int m_rowAfterPublish = 0;
   std::vector<int> m_columnWidths;  // -1: the default width
   int m_sortColumn = -1;
   bool m_sortAscending = true;

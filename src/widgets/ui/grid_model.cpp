@@ -162,8 +162,9 @@ void CGridModel::RemoveRow(int row) {
   endRemoveRows();
 }
 
-void CGridModel::SortRows(int column, bool ascending) {
-  if (column < 0 || column >= m_columns || m_rows.size() < 2) return;
+int CGridModel::SortRows(int column, bool ascending, int follow) {
+  if (follow < 0 || follow >= StoredRowCount()) follow = -1;
+  if (column < 0 || column >= m_columns || m_rows.size() < 2) return follow;
   // std::string compares as unsigned bytes, which is the order the lists promise.
   std::vector<int> order(m_rows.size());
   std::iota(order.begin(), order.end(), 0);
@@ -180,13 +181,18 @@ void CGridModel::SortRows(int column, bool ascending) {
   if (announce) beginResetModel();
   std::vector<Row> sorted;
   sorted.reserve(m_rows.size());
-  for (const int from : order) sorted.push_back(std::move(m_rows[static_cast<size_t>(from)]));
+  int followed = -1;
+  for (const int from : order) {
+    if (from == follow) followed = static_cast<int>(sorted.size());
+    sorted.push_back(std::move(m_rows[static_cast<size_t>(from)]));
+  }
   m_rows = std::move(sorted);
   if (announce) {
     endResetModel();
   } else {
     m_pending = true;
   }
+  return followed;
 }
 
 void CGridModel::SetDeferred(bool deferred) {

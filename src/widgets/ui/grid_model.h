@@ -58,7 +58,7 @@ class CGridModel : public CGridRows {
   bool HiddenFlag(int row) const override { return m_rows[static_cast<size_t>(row)].hidden; }
 
   // Stable sort of the rows by the byte values of one column's texts.
-  void SortRows(int column, bool ascending) override;
+  int SortRows(int column, bool ascending, int follow) override;
 
   // Deferred mode collects changes; leaving it announces them with one reset.
   void SetDeferred(bool deferred) override;

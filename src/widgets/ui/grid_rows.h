@@ -44,8 +44,10 @@ class CGridRows : public QAbstractTableModel {
   virtual void SetHiddenFlag(int row, bool hidden) = 0;
   virtual bool HiddenFlag(int row) const = 0;
 
-  // Stable sort of the rows by the bytes of one column's texts.
-  virtual void SortRows(int column, bool ascending) = 0;
+  // Stable sort of the rows by the bytes of one column's texts. Returns the
+  // data row that data row `follow` has become (-1 for none), so the grid's
+  // selection stays on the same row whatever the rows are.
+  virtual int SortRows(int column, bool ascending, int follow) = 0;
 
   virtual void SetDeferred(bool deferred) = 0;
   virtual bool IsDeferred() const = 0;

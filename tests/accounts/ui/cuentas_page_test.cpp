@@ -190,7 +190,9 @@ TEST_F(CuentasPageTest, AnsweringNoToTheDeleteChangesNothing) {
   Select("Activo");
   prompt.answers = {false};
   Page().DeleteButton()->click();
-  EXPECT_EQ(prompt.asked, QStringList{Tr(ids::kConfirmDeleteAccount)});
+  // The question keeps its text and says on a second line what goes with the account.
+  EXPECT_EQ(prompt.asked,
+            QStringList{Tr(ids::kConfirmDeleteAccount) + QStringLiteral("\nLa cuenta «Activo», con 2 subcuentas y 2 transacciones.")});
   EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS"), 5);
   EXPECT_EQ(t.Count("SELECT COUNT(*) FROM DUNRO"), 3);
   EXPECT_EQ(Outline(Page().Tree()).size(), 5);
@@ -324,8 +326,29 @@ TEST_F(CuentasPageTest, LayoutFollowsThePageSize) {
   Page().show();
   Page().resize(600, 300);
   EXPECT_EQ(Page().Tree()->geometry(), QRect(5, 5, 590, 253));
-  EXPECT_EQ(Page().HotKeyDisplay()->geometry(), QRect(5, 263, 70, 20));
-  EXPECT_EQ(Page().DeleteButton()->geometry(), QRect(290, 263, 100, 32));
+  const QRect display = Page().HotKeyDisplay()->geometry();
+  EXPECT_EQ(display.topLeft(), QPoint(5, 263));
+  EXPECT_EQ(display.height(), 20);
+  // The buttons stand beside the display, 100 by 32, 5 pixels apart.
+  EXPECT_EQ(Page().NewButton()->geometry(), QRect(display.right() + 6, 263, 100, 32));
+  EXPECT_EQ(Page().DeleteButton()->geometry(), QRect(display.right() + 216, 263, 100, 32));
+}
+
+// "Ctrl + Shift + F5" and longer pairs are shown whole, not cut after "Ctrl + Sh".
+TEST_F(CuentasPageTest, TheShortcutDisplayShowsItsWholeText) {
+  t.db.execDML("UPDATE ACCOUNTS SET SHORTCUT1 = 7, SHORTCUT2 = 145 WHERE ID = 4");  // Ctrl+Shift+Alt+Bloq Despl
+  Page().show();
+  Page().resize(600, 300);
+  for (const char* name : {"Caja", "Chica"}) {
+    SCOPED_TRACE(name);
+    Select(name);
+    CHotKeyField* display = Page().HotKeyDisplay();
+    const int text = display->fontMetrics().horizontalAdvance(display->text());
+    EXPECT_GE(display->contentsRect().width() - display->textMargins().left() - display->textMargins().right(),
+              text + 4)
+        << display->text().toStdString();
+    EXPECT_GT(Page().NewButton()->x(), display->geometry().right());
+  }
 }
 
 }  // namespace

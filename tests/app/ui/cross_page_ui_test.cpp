@@ -128,49 +128,47 @@ TEST_F(CrossPageUiTest, DeletingAnAccountDropsItsTransactionsAndItsPickerEntries
   EXPECT_TRUE(pages->Statistics()->LeftOutLabel()->text().isEmpty());
 }
 
-// The statistics picker showed an account that then went away (deleted, or
-// renamed): it must not go on showing a name that no longer selects anything,
-// while the run quietly counts other accounts.
-TEST_F(CrossPageUiTest, TheStatisticsPickerDropsTheNameOfAnAccountThatWent) {
+// The statistics picker showed an account that the Cuentas page then renamed
+// or deleted: it follows a rename by the account's ID, and empties only when
+// the account is gone (showing its name would look like a choice while the run
+// quietly counts every account).
+TEST_F(CrossPageUiTest, TheStatisticsPickerFollowsARenameAndEmptiesWhenTheAccountIsGone) {
   struct Case {
-    const char* how;
+    const char* chosen;
     std::function<void()> change;
+    const char* shown;
   };
   const Case cases[] = {
-      {"deleted",
-       [&] {
-         SelectAccount("Colegio");
-         prompt.answers.push_back(true);
-         pages->Accounts()->DeleteButton()->click();
-       }},
-      {"renamed",
+      {"Banco",
        [&] {
          SelectAccount("Banco");
          WithModal<CDlgAccountAdd>(pages->Accounts()->ModifyButton(), [](CDlgAccountAdd& account) {
            account.NameField()->setText("Banco Sur");
            account.OnOk();
          });
-       }},
+       },
+       "Banco Sur"},
+      {"Colegio",
+       [&] {
+         SelectAccount("Colegio");
+         prompt.answers.push_back(true);
+         pages->Accounts()->DeleteButton()->click();
+       },
+       ""},
+      {"Caja", [] {}, "Caja"},
   };
   CTreeComboBox* picker = pages->Statistics()->AccountPicker();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.how);
+    SCOPED_TRACE(c.chosen);
     SwitchTo(3);
-    const QString chosen = std::string(c.how) == "deleted" ? "Colegio" : "Banco";
-    ASSERT_TRUE(picker->SelectByName(chosen));
-    picker->SetText(chosen);
-    ASSERT_EQ(picker->GetText(), chosen);
+    ASSERT_TRUE(picker->SelectByName(c.chosen));
+    picker->CommitSelection();
+    ASSERT_EQ(picker->GetText(), c.chosen);
     SwitchTo(1);
     c.change();
     SwitchTo(3);
-    EXPECT_TRUE(picker->GetText().isEmpty()) << picker->GetText().toStdString();
+    EXPECT_EQ(picker->GetText(), QString::fromUtf8(c.shown));
   }
-  // A name that still exists is kept.
-  ASSERT_TRUE(picker->SelectByName("Caja"));
-  picker->SetText("Caja");
-  SwitchTo(1);
-  SwitchTo(3);
-  EXPECT_EQ(picker->GetText(), "Caja");
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('|').toStdString();
 }
 

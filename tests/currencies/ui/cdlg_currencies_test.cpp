@@ -103,10 +103,27 @@ TEST_F(CurrenciesPageTest, DeleteAsksAndNoChangesNothing) {
   page.Grid()->SelectRow(2);
   prompt.answers = {false};
   page.DeleteButton()->click();
-  EXPECT_EQ(prompt.asked, QStringList{k147});
+  // The question keeps its text and says on a second line which currency goes.
+  EXPECT_EQ(prompt.asked, QStringList{k147 + QStringLiteral("\nLa moneda «Dólar» (USD).")});
   EXPECT_EQ(Count(), 3);
   EXPECT_EQ(page.Grid()->GetRowCount(), 4);
   EXPECT_FALSE(page.CurrenciesChanged());
+}
+
+// The selection goes with its currency through a sort; the factors stand
+// right-aligned like the numbers they are.
+TEST_F(CurrenciesPageTest, ASortKeepsTheSelectedCurrencyAndFactorsAreRightAligned) {
+  AddThree();
+  CDlgCurrencies page(db);
+  page.Grid()->SelectRow(1);  // Peso
+  page.Grid()->SortByColumn(0, true);  // Bolívar, Dólar, Peso
+  prompt.answers = {false};
+  page.DeleteButton()->click();
+  EXPECT_EQ(prompt.asked, QStringList{k147 + QStringLiteral("\nLa moneda «Peso» (ARS).")});
+  for (int row = 1; row < page.Grid()->GetRowCount(); ++row) {
+    EXPECT_TRUE(page.Grid()->IsItemRightAligned(row, kCurColConv)) << row;
+    EXPECT_FALSE(page.Grid()->IsItemRightAligned(row, kCurColName)) << row;
+  }
 }
 
 TEST_F(CurrenciesPageTest, DeleteRemovesTheCurrencyOfTheSelectedRowAfterASort) {

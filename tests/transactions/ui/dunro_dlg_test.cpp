@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QVBoxLayout>
 
+#include <QHeaderView>
+
 #include "page_fixture.h"
 #include "res/string_table.h"
 #include "widgets/ui/qt_text.h"
@@ -107,6 +109,36 @@ TEST_F(PageTest, FilterFollowsTheRowsAfterAHeaderSort) {
   EXPECT_EQ(VisibleIds(), QStringList{"1"});
 }
 
+// After a header sort the selection marks the same transaction: "Eliminar"
+// and "Modificar" act on the one the user chose, with or without a filter.
+TEST_F(PageTest, AHeaderSortKeepsTheSelectionOnTheSameTransaction) {
+  AddTransaction(1, "2007-01-01", 1, 2, "30", "uno");
+  AddTransaction(2, "2007-02-01", 2, 1, "10", "dos");
+  AddTransaction(3, "2007-03-01", 1, 2, "20", "tres");
+  CDunroDlg& p = OpenPage();
+  Grid().SelectRow(1);  // ID 1
+  QHeaderView* header = Grid().horizontalHeader();
+  const auto clickHeader = [&](int column) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+  };
+  clickHeader(3);  // by "Monto": 10, 20, 30
+  ASSERT_EQ(Cell(3, 5), QStringLiteral("1"));
+  EXPECT_EQ(p.m_nSelRow, 3);
+  EXPECT_EQ(Grid().GetSelectedRow(), 3);
+  QTest::keyClicks(p.FilterField(), QStringLiteral("o"));  // uno, dos
+  clickHeader(3);  // 30, 20, 10
+  EXPECT_EQ(p.m_nSelRow, 1);
+
+  prompt.answers = {true};
+  QTest::mouseClick(p.DeleteButton(), Qt::LeftButton);
+  ASSERT_EQ(prompt.asked.size(), 1);
+  EXPECT_TRUE(prompt.asked.front().endsWith(QStringLiteral("La transacción del 2007-01-01 de «Caja» a «Banco» por 30,00.")))
+      << ToUtf8(prompt.asked.front());
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = 1"), 0);
+  EXPECT_EQ(Count(), 2);
+}
+
 TEST_F(PageTest, DeleteKeepsTheSelectedRowIndex) {
   for (int id = 1; id <= 3; ++id) AddTransaction(id, "2020-01-0" + std::to_string(id), 1, 2, "1", "");
   CDunroDlg& p = OpenPage();
@@ -115,7 +147,9 @@ TEST_F(PageTest, DeleteKeepsTheSelectedRowIndex) {
 
   prompt.answers = {false};  // No: nothing happens
   QTest::mouseClick(p.DeleteButton(), Qt::LeftButton);
-  EXPECT_EQ(prompt.asked, QStringList{Tr(ids::kConfirmDeleteRow)});
+  // The question keeps its text and says on a second line which transaction goes.
+  EXPECT_EQ(prompt.asked,
+            QStringList{Tr(ids::kConfirmDeleteRow) + QStringLiteral("\nLa transacción del 2020-01-02 de «Caja» a «Banco» por 1,00.")});
   EXPECT_EQ(Count(), 3);
   EXPECT_EQ(Grid().GetRowCount(), 4);
 

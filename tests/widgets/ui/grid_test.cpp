@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "widgets/ui/grid_header.h"
 #include "widgets/ui/grid_model.h"
 
 namespace {
@@ -150,12 +151,69 @@ TEST_F(GridTest, RowChangesKeepTheSelectedRowNumberWithoutNotifying) {
 
   grid.DeleteRow(2);  // "c" moves up into the selected place
   EXPECT_EQ(grid.GetSelectedRow(), 2);
-  grid.SortByColumn(0, false);
+  grid.AppendRow(std::vector<std::string>{"d", "", "4"});
   EXPECT_EQ(grid.GetSelectedRow(), 2);
   grid.DeleteRow(2);
   grid.DeleteRow(2);  // the selected number is past the end now
   EXPECT_EQ(grid.GetSelectedRow(), 0);
   EXPECT_EQ(spy.count(), 0);
+}
+
+// A header sort moves the rows; the selection must keep marking the same row
+// (the same transaction), and the page is told its new number.
+TEST_F(GridTest, SortKeepsTheSelectionOnItsRowAndSaysWhereItWent) {
+  Fill({{"c", "", "1"}, {"a", "", "2"}, {"b", "", "3"}, {"a", "", "4"}});
+  struct Step {
+    int column;
+    bool ascending;
+    int selected;  // the row that holds ID 3 afterwards
+    bool moved;
+  };
+  grid.SelectRow(3);  // "b", ID 3
+  QSignalSpy spy(&grid, &CGrid::selectionRowChanged);
+  // a2 a4 b3 c1; c1 b3 a2 a4; c1 a2 b3 a4; a4 b3 a2 c1
+  const Step steps[] = {{0, true, 3, false}, {0, false, 2, true}, {2, true, 3, true}, {2, false, 2, true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.column) + (step.ascending ? " up" : " down"));
+    spy.clear();
+    grid.SortByColumn(step.column, step.ascending);
+    EXPECT_EQ(grid.GetSelectedRow(), step.selected);
+    EXPECT_EQ(grid.GetItemTextUtf8(grid.GetSelectedRow(), 2), "3");
+    EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 1);
+    // Told only when the row moved.
+    ASSERT_EQ(spy.count(), step.moved ? 1 : 0);
+    if (step.moved) {
+      EXPECT_EQ(spy.last().at(0).toInt(), step.selected);
+    }
+  }
+
+  // Nothing selected: nothing is selected afterwards.
+  grid.SelectRow(0);
+  grid.SortByColumn(0, true);
+  EXPECT_EQ(grid.GetSelectedRow(), 0);
+}
+
+TEST_F(GridTest, ASortWhileRedrawIsOffStillFollowsTheSelectedRow) {
+  Fill({{"c", "", "1"}, {"a", "", "2"}, {"b", "", "3"}});
+  grid.SelectRow(1);
+  grid.SetRedraw(false);
+  grid.SortByColumn(0, true);
+  grid.SetRedraw(true);
+  EXPECT_EQ(grid.GetSelectedRow(), 3);
+  EXPECT_EQ(grid.GetItemTextUtf8(3, 0), "c");
+}
+
+TEST_F(GridTest, SortArrowPointsUpForAscending) {
+  Fill({{"b", "", "1"}, {"a", "", "2"}});
+  auto* header = qobject_cast<CGridHeader*>(grid.horizontalHeader());
+  ASSERT_NE(header, nullptr);
+  ClickHeader(0);
+  EXPECT_EQ(header->ArrowOf(0), QStyleOptionHeader::SortUp);
+  EXPECT_EQ(header->ArrowOf(1), QStyleOptionHeader::None);
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"a", "b"}));
+  ClickHeader(0);
+  EXPECT_EQ(header->ArrowOf(0), QStyleOptionHeader::SortDown);
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"b", "a"}));
 }
 
 TEST_F(GridTest, SetRowCountOneLeavesOnlyTheHeader) {
