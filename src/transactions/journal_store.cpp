@@ -243,6 +243,39 @@ void JournalStore::Remove(std::size_t row) {
   }
 }
 
+void JournalStore::RemoveRows(std::vector<std::size_t> rows) {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  if (rows.empty()) return;
+  std::vector<std::uint32_t> gone;
+  gone.reserve(rows.size());
+  std::size_t kept = 0;
+  auto next = rows.begin();
+  for (std::size_t row = 0; row < m_order.size(); ++row) {
+    if (next != rows.end() && *next == row) {
+      gone.push_back(m_order[row]);
+      ++next;
+      continue;
+    }
+    m_order[kept++] = m_order[row];
+  }
+  m_order.resize(kept);
+  for (const std::uint32_t record : gone) {
+    m_records[record].flags |= kDead;
+    m_ownTexts.erase(record);
+    m_search.Drop(record);
+  }
+  Touch();
+  if (m_lastMatches) {
+    std::sort(gone.begin(), gone.end());
+    std::vector<std::uint32_t>& records = m_lastMatches->records;
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [&](std::uint32_t record) { return std::binary_search(gone.begin(), gone.end(), record); }),
+                  records.end());
+    m_lastMatches->generation = m_generation;
+  }
+}
+
 void JournalStore::Resize(std::size_t rows) {
   if (rows == 0) {
     // Emptied for a reload: everything goes at once, memory included.
@@ -320,6 +353,23 @@ std::optional<std::size_t> JournalStore::RowOfId(std::int64_t id) const {
   for (std::size_t row = 0; row < m_order.size(); ++row)
     if (RecordAt(row).id == id && !(RecordAt(row).flags & kOwnId)) return row;
   return std::nullopt;
+}
+
+std::vector<std::optional<std::size_t>> JournalStore::RowsOfIds(const std::vector<std::int64_t>& ids) const {
+  std::unordered_map<std::int64_t, std::vector<std::size_t>> wanted;
+  for (std::size_t i = 0; i < ids.size(); ++i) wanted[ids[i]].push_back(i);
+  std::vector<std::optional<std::size_t>> rows(ids.size());
+  std::size_t left = wanted.size();
+  for (std::size_t row = 0; row < m_order.size() && left > 0; ++row) {
+    const Record& r = RecordAt(row);
+    if (r.flags & kOwnId) continue;
+    const auto found = wanted.find(r.id);
+    if (found == wanted.end() || found->second.empty()) continue;
+    for (const std::size_t i : found->second) rows[i] = row;
+    found->second.clear();
+    --left;
+  }
+  return rows;
 }
 
 std::uint32_t JournalStore::NameEntry(std::size_t row, int column) const {

@@ -62,6 +62,8 @@ class JournalStore {
   // One cell's text. A name keeps its row's account ID.
   void SetText(std::size_t row, int column, std::string_view text);
   void Remove(std::size_t row);
+  // Several rows at once, in one pass (any order, each once).
+  void RemoveRows(std::vector<std::size_t> rows);
   // Cuts the rows to `rows`, or pads them with rows of empty texts.
   void Resize(std::size_t rows);
   // Puts the rows in a new order: order[i] is the row that becomes row i.
@@ -75,6 +77,9 @@ class JournalStore {
   std::optional<std::int64_t> IdOf(std::size_t row) const;
   // The first row with that transaction ID.
   std::optional<std::size_t> RowOfId(std::int64_t id) const;
+  // The same for many IDs in one pass over the rows: an import or an undo
+  // names thousands of them.
+  std::vector<std::optional<std::size_t>> RowsOfIds(const std::vector<std::int64_t>& ids) const;
 
   // The name entry of a row's source (kJournalFrom) or destination (kJournalTo).
   std::uint32_t NameEntry(std::size_t row, int column) const;

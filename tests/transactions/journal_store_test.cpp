@@ -236,3 +236,29 @@ TEST(JournalStore, SortOrdersByTheShownBytesAndKeepsEqualTextsInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// An import or an undo names thousands of rows at once: they are found and
+// taken out in one pass each, the other rows keeping their order and the
+// filter's matches staying right.
+TEST(JournalStore, ManyRowsAreFoundAndTakenOutAtOnce) {
+  JournalStore store(kSpanish);
+  for (std::int64_t id = 1; id <= 12; ++id)
+    store.Append({id, "2024-01-" + std::string(id < 10 ? "0" : "") + std::to_string(id), 1, 2, 1.0,
+                  id % 2 ? "par no" : "par"},
+                 "Caja", "Banco");
+  store.AppendTexts(Texts{"2024-02-01", "Caja", "Banco", "    1,00", "sin número", "x"});
+  const std::vector<std::optional<std::size_t>> rows = store.RowsOfIds({7, 99, 1, 7});
+  EXPECT_EQ(rows, (std::vector<std::optional<std::size_t>>{6, std::nullopt, 0, 6}));
+
+  std::optional<JournalMatches> matches = store.FindMatches("par");
+  ASSERT_TRUE(matches && store.ApplyMatches(std::move(*matches)));
+  store.RemoveRows({11, 0, 5, 5, 12});
+  std::vector<std::string> ids;
+  for (std::size_t row = 0; row < store.size(); ++row) ids.push_back(store.Text(row, kJournalId));
+  EXPECT_EQ(ids, (std::vector<std::string>{"2", "3", "4", "5", "7", "8", "9", "10", "11"}));
+  EXPECT_EQ(ShownIds(store, "par no"), (std::vector<std::string>{"3", "5", "7", "9", "11"}));
+}
+
+}  // namespace

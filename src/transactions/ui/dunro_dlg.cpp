@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
+#include <unordered_map>
 
 #include <charconv>
 
@@ -216,9 +217,13 @@ void CDunroDlg::ShowTransactions(const std::vector<std::int64_t>& ids) {
   int shown = 0;
   {
     CGridRedrawPause redraw(*m_grid);
-    for (const std::int64_t id : ids) {
-      const std::optional<JournalEntry> entry = LoadJournalEntry(m_db, id);
-      const std::optional<std::size_t> listed = m_model->Store().RowOfId(id);
+    // Found before any row is added at the end or goes; those keep the others' numbers.
+    std::vector<std::optional<std::size_t>> rows = m_model->Store().RowsOfIds(ids);
+    std::unordered_map<std::int64_t, std::size_t> added;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      const std::optional<JournalEntry> entry = LoadJournalEntry(m_db, ids[i]);
+      std::optional<std::size_t> listed = rows[i];
+      if (const auto again = added.find(ids[i]); again != added.end()) listed = again->second;
       if (!entry) {
         if (listed) gone.push_back(static_cast<int>(*listed) + 1);
         continue;
@@ -231,16 +236,19 @@ void CDunroDlg::ShowTransactions(const std::vector<std::int64_t>& ids) {
       } else {
         m_grid->ChangeRows([&] { m_model->AppendEntry(*entry, from, to); });
         shown = m_grid->GetRowCount() - 1;
+        added[ids[i]] = static_cast<std::size_t>(shown - 1);
       }
     }
-    // From the bottom up, so the rows still to go keep their numbers.
-    std::sort(gone.rbegin(), gone.rend());
+    // All at once: a branch of thousands of transactions goes in one pass.
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    const auto above = std::lower_bound(gone.begin(), gone.end(), shown) - gone.begin();
+    std::vector<int> dataRows;
+    for (const int row : gone) dataRows.push_back(row - 1);
     m_bDeleting = true;
-    for (const int row : gone) {
-      m_grid->DeleteRow(row);
-      if (row < shown) --shown;
-    }
+    m_grid->ChangeRows([&] { m_model->RemoveRows(dataRows); });
     m_bDeleting = false;
+    if (shown > 0) shown -= static_cast<int>(above);
   }
   if (shown > 0) {
     m_grid->SelectRow(shown);

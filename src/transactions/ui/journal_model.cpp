@@ -201,6 +201,21 @@ void CJournalModel::RemoveRow(int row) {
   endRemoveRows();
 }
 
+void CJournalModel::RemoveRows(const std::vector<int>& rows) {
+  BeforeChange();
+  std::vector<std::size_t> valid;
+  for (const int row : rows) {
+    if (row < 0 || row >= StoredRowCount()) continue;
+    valid.push_back(static_cast<std::size_t>(row));
+    if (m_recording)
+      if (const std::optional<std::int64_t> id = m_store->IdOf(static_cast<std::size_t>(row)))
+        m_recording->RecordRemove(*id);
+  }
+  if (valid.empty()) return;
+  m_store->RemoveRows(std::move(valid));
+  Announce();
+}
+
 void CJournalModel::SetHiddenFlag(int row, bool hidden) {
   BeforeChange();
   if (row < 0 || row >= StoredRowCount()) return;

@@ -60,6 +60,8 @@ class CJournalModel : public CGridRows {
   void AppendTexts(const std::vector<std::string>& texts, std::int64_t fromId, std::int64_t toId);
   void ReplaceEntry(int row, const JournalEntry& entry, std::string_view fromName, std::string_view toName);
   void ReplaceTexts(int row, const std::vector<std::string>& texts, std::int64_t fromId, std::int64_t toId);
+  // Data rows taken out at once (one announcement).
+  void RemoveRows(const std::vector<int>& rows);
   // Shows the rows a filter found; false when the rows changed since.
   bool ApplyMatches(JournalMatches matches);
 
