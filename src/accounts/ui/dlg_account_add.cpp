@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
@@ -161,9 +162,10 @@ void CDlgAccountAdd::FitParentName() {
 
 void CDlgAccountAdd::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Coming back from the task bar (a spontaneous show) keeps place and focus.
+  if (event->spontaneous()) return;
   FitParentName();
   CenterOnWindow(this, parentWidget());
-  // Each opening starts at the name.
   m_name->setFocus(Qt::OtherFocusReason);
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <algorithm>
 
 #include "currencies/ui/dialog_units.h"
@@ -80,8 +81,9 @@ void CDlgCurAdd::CreateControls() {
 
 void CDlgCurAdd::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Coming back from the task bar (a spontaneous show) keeps place and focus.
+  if (event->spontaneous()) return;
   CenterOnWindow(this, parentWidget());
-  // Each opening starts at the name.
   m_name->setFocus(Qt::OtherFocusReason);
 }
 

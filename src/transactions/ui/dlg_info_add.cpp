@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "data/date_text.h"
 #include "data/number_separators.h"
@@ -222,8 +223,9 @@ bool CDlgInfoAdd::eventFilter(QObject* watched, QEvent* event) {
 
 void CDlgInfoAdd::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  // Each opening starts at the date, wherever the last one ended.
-  m_date->setFocus(Qt::OtherFocusReason);
+  // Each opening starts at the date, wherever the last one ended; coming back
+  // from the task bar (a spontaneous show) keeps the user's place.
+  if (!event->spontaneous()) m_date->setFocus(Qt::OtherFocusReason);
 }
 
 void CDlgInfoAdd::changeEvent(QEvent* event) {
