@@ -9,6 +9,7 @@
 #include "data/cppsqlite3_db.h"
 #include "import/import_preview.h"
 #include "import/import_writer.h"
+#include "import/ofx_reader.h"
 #include "import/statement_reader.h"
 #include "support/big_journal.h"
 #include "support/statement_fixture.h"
@@ -62,10 +63,26 @@ void BM_ImportReadAndPreviewQif10000Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportReadAndPreviewQif10000Rows)->Unit(benchmark::kMillisecond);
 
-void BM_ImportReadAndPreviewOfx10000Rows(benchmark::State& state) {
-  ReadAndPreviewBench(state, statement_bench::Ofx(kRows));
+// OFX at three sizes, so that a cost growing faster than the file shows.
+void BM_ImportReadAndPreviewOfx(benchmark::State& state) {
+  ReadAndPreviewBench(state, statement_bench::Ofx(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_ImportReadAndPreviewOfx10000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportReadAndPreviewOfx)->Arg(1000)->Arg(5000)->Arg(kRows)->Unit(benchmark::kMillisecond);
+
+void BM_ImportReadAndPreviewOfxTagPerLine(benchmark::State& state) {
+  ReadAndPreviewBench(state, statement_bench::OfxTagPerLine(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_ImportReadAndPreviewOfxTagPerLine)->Arg(1000)->Arg(5000)->Arg(kRows)->Unit(benchmark::kMillisecond);
+
+// The OFX reader alone (libofx and the checks around it), without the preview.
+void BM_ImportReadOfx(benchmark::State& state) {
+  const std::string bytes = statement_bench::Ofx(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const StatementRead read = ReadOfx(bytes);
+    if (!read.ok() || read.rows.size() != static_cast<size_t>(state.range(0))) state.SkipWithError("not read");
+  }
+}
+BENCHMARK(BM_ImportReadOfx)->Arg(1000)->Arg(5000)->Arg(kRows)->Unit(benchmark::kMillisecond);
 
 // The same CSV against the million-transaction journal: the proposals read every remark.
 void BM_ImportReadAndPreviewCsv10000RowsMillionJournal(benchmark::State& state) {

@@ -59,6 +59,26 @@ inline std::string Qif(int rows) {
   return text;
 }
 
+// One tag a line, indented, with Windows line ends, as many banks write them.
+inline std::string OfxTagPerLine(int rows) {
+  std::string text =
+      "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\nCHARSET:1252\r\n"
+      "COMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n<OFX>\r\n<BANKMSGSRSV1>\r\n<STMTTRNRS>\r\n"
+      "<TRNUID>1\r\n<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n</STATUS>\r\n<STMTRS>\r\n<CURDEF>EUR\r\n"
+      "<BANKACCTFROM>\r\n<BANKID>1\r\n<ACCTID>2\r\n<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n"
+      "<DTSTART>20200101\r\n<DTEND>20241231\r\n";
+  char line[300];
+  for (int i = 0; i < rows; ++i) {
+    const Movement m = MovementNumber(i);
+    std::snprintf(line, sizeof line,
+                  "  <STMTTRN>\r\n    <TRNTYPE>DEBIT\r\n    <DTPOSTED>%.4s%.2s%.2s\r\n    <TRNAMT>%.2f\r\n"
+                  "    <FITID>%d\r\n    <NAME>%s\r\n  </STMTTRN>\r\n",
+                  m.date, m.date + 5, m.date + 8, m.cents / 100.0, i, m.description.c_str());
+    text += line;
+  }
+  return text + "</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n";
+}
+
 inline std::string Ofx(int rows) {
   std::string text =
       "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\nCOMPRESSION:NONE\n"

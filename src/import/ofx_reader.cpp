@@ -3,6 +3,7 @@
 #include <libofx/libofx.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "data/text_encoding.h"
+#include "import/ofx_pieces.h"
 #include "import/statement_amount.h"
 #include "import/statement_date.h"
 #include "import/statement_text.h"
@@ -40,6 +42,7 @@ std::string Trimmed(std::string_view text) {
 // One movement as the tags say, before libofx reads it.
 struct ScannedMovement {
   int line = 0;
+  OfxMovementSpan span;
   std::string posted;
   int postedLine = 0;
   std::string amount;
@@ -49,6 +52,13 @@ struct ScannedMovement {
 struct Scan {
   std::vector<ScannedMovement> movements;
   std::optional<StatementError> error;
+
+  std::vector<OfxMovementSpan> spans() const {
+    std::vector<OfxMovementSpan> spans;
+    spans.reserve(movements.size());
+    for (const ScannedMovement& m : movements) spans.push_back(m.span);
+    return spans;
+  }
 };
 
 // Walks the tags: movements must open and close in turn, and the file must end
@@ -63,6 +73,7 @@ Scan ScanTags(std::string_view text) {
     return line;
   };
   bool inMovement = false;
+  bool inBankList = false;
   bool closed = false;
   ScannedMovement current;
   for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
@@ -82,12 +93,16 @@ Scan ScanTags(std::string_view text) {
       inMovement = true;
       current = ScannedMovement{};
       current.line = lineAt(at);
+      current.span.begin = at;
+      current.span.inBankList = inBankList;
     } else if (EqualNoCase(tag, "/STMTTRN")) {
       if (!inMovement) {
         scan.error = LineError(lineAt(at), "</STMTTRN> cierra un movimiento que no se abrió.");
         return scan;
       }
       inMovement = false;
+      const size_t close = text.find_first_not_of(" \t\r\n", end);
+      current.span.end = close != std::string_view::npos && text[close] == '>' ? close + 1 : end;
       scan.movements.push_back(std::move(current));
     } else if (inMovement && EqualNoCase(tag, "DTPOSTED")) {
       current.posted = content();
@@ -95,6 +110,11 @@ Scan ScanTags(std::string_view text) {
     } else if (inMovement && EqualNoCase(tag, "TRNAMT")) {
       current.amount = content();
       current.amountLine = lineAt(at);
+    } else if (EqualNoCase(tag, "BANKTRANLIST")) {
+      inBankList = true;
+    } else if (EqualNoCase(tag, "/BANKTRANLIST") || EqualNoCase(tag, "INVTRANLIST") ||
+               EqualNoCase(tag, "INVBANKTRAN")) {
+      inBankList = false;
     } else if (EqualNoCase(tag, "/OFX")) {
       closed = true;
     }
@@ -217,6 +237,43 @@ void ParseWithLibofx(const std::string& path, std::vector<ParsedMovement>& movem
   libofx_free_context(context);
 }
 
+// What libofx gave for the movements [first, first + expected) of the file.
+struct PieceRead {
+  size_t first = 0;
+  size_t expected = 0;
+  std::vector<ParsedMovement> parsed;
+};
+
+// Gives libofx the text as the plan says, a temporary file per piece. Fails
+// only when a file cannot be written.
+std::optional<StatementError> ParsePieces(const std::string& text, const std::vector<OfxMovementSpan>& spans,
+                                          const OfxPiecePlan& plan, std::vector<PieceRead>& pieces) {
+  for (size_t first = 0; first < spans.size(); first += plan.perPiece) {
+    PieceRead& piece = pieces.emplace_back();
+    piece.first = first;
+    piece.expected = std::min(plan.perPiece, spans.size() - first);
+    const TemporaryFile file(plan.count == 1 ? std::string_view(text)
+                                             : OfxPieceText(text, spans, first, first + piece.expected, plan.joinLines));
+    if (!file.ok())
+      return StatementError{0, "No se pudo preparar la lectura del archivo OFX (carpeta temporal llena o sin permiso)."};
+    ParseWithLibofx(file.path(), piece.parsed);
+  }
+  return std::nullopt;
+}
+
+// libofx must give one movement for each <STMTTRN>: more are not bank
+// movements, fewer mean it stopped at a fault the tags did not show.
+std::optional<StatementError> CheckCounts(const std::vector<PieceRead>& pieces, const Scan& scan) {
+  for (const PieceRead& piece : pieces)
+    if (piece.parsed.size() > piece.expected)
+      return StatementError{0, "El archivo OFX tiene movimientos que no son de una cuenta bancaria."};
+  for (const PieceRead& piece : pieces)
+    if (piece.parsed.size() < piece.expected)
+      return LineError(scan.movements[piece.first + piece.parsed.size()].line,
+                       "este movimiento no se pudo leer: el archivo OFX está dañado.");
+  return std::nullopt;
+}
+
 // The movement as the tags write it; libofx adds the texts and the amount.
 std::optional<StatementError> ReadScanned(const ScannedMovement& scanned, StatementRow& row) {
   const auto date = PostedDate(scanned.posted);
@@ -250,14 +307,16 @@ bool LooksLikeOfx(std::string_view bytes) {
   return false;
 }
 
-StatementRead ReadOfx(std::string_view bytes) {
+StatementRead ReadOfx(std::string_view bytes, size_t movementsPerPiece) {
   StatementRead read;
   if ((read.error = CheckStatementSize(bytes.size()))) return read;
   if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
     read.error = StatementError{0, "El archivo no es de texto, así que no es un extracto bancario."};
     return read;
   }
-  Scan scan = ScanTags(bytes);
+  // Only header lines change, so lines and tags are those of the file.
+  const std::string text = WithTruthfulCharset(bytes);
+  Scan scan = ScanTags(text);
   if (scan.error) {
     read.error = std::move(scan.error);
     return read;
@@ -269,24 +328,12 @@ StatementRead ReadOfx(std::string_view bytes) {
       return read;
     }
   }
-  const TemporaryFile file(WithTruthfulCharset(bytes));
-  if (!file.ok()) {
-    read.error = StatementError{0, "No se pudo preparar la lectura del archivo OFX (carpeta temporal llena o sin permiso)."};
-    return read;
-  }
-  std::vector<ParsedMovement> parsed;
-  ParseWithLibofx(file.path(), parsed);
-  if (parsed.size() > scan.movements.size()) {
-    read.error = StatementError{0, "El archivo OFX tiene movimientos que no son de una cuenta bancaria."};
-    return read;
-  }
-  if (parsed.size() < scan.movements.size()) {
-    const size_t bad = parsed.size();
-    read.error = LineError(scan.movements[bad].line, "este movimiento no se pudo leer: el archivo OFX está dañado.");
-    return read;
-  }
+  const std::vector<OfxMovementSpan> spans = scan.spans();
+  const OfxPiecePlan plan = PlanOfxPieces(text, spans, movementsPerPiece);
+  std::vector<PieceRead> pieces;
+  if ((read.error = ParsePieces(text, spans, plan, pieces)) || (read.error = CheckCounts(pieces, scan))) return read;
   for (size_t i = 0; i < rows.size(); ++i) {
-    const ParsedMovement& movement = parsed[i];
+    const ParsedMovement& movement = pieces[i / plan.perPiece].parsed[i % plan.perPiece];
     if (!movement.amountValid || !std::isfinite(movement.amount) || std::fabs(movement.amount) > 1e13) {
       read.error = LineError(scan.movements[i].amountLine, "el importe «" + scan.movements[i].amount +
                                                               "» no se puede leer.");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "import/statement.h"
@@ -15,4 +16,9 @@ bool LooksLikeOfx(std::string_view bytes);
 // is refused with the line where it breaks: a movement never closed, one
 // opened inside another, no closing </OFX>; also a date or amount that cannot
 // be read, the size limit, and a file libofx cannot parse.
-StatementRead ReadOfx(std::string_view bytes);
+//
+// A long statement goes to libofx in pieces of at most `movementsPerPiece`
+// movements (0: the whole file at once), where that reads the same movements
+// (import/ofx_pieces.h).
+inline constexpr size_t kOfxMovementsPerPiece = 1000;
+StatementRead ReadOfx(std::string_view bytes, size_t movementsPerPiece = kOfxMovementsPerPiece);

@@ -10,8 +10,9 @@
 namespace {
 
 // An OFX 1 statement around the given movement lines.
-std::string Ofx(const std::string& movements, const std::string& charset = "1252") {
-  return "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:" + charset +
+std::string Ofx(const std::string& movements, const std::string& charset = "1252",
+                const std::string& encoding = "USASCII") {
+  return "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:" + encoding + "\nCHARSET:" + charset +
          "\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n"
          "<OFX>\n"
          "<SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS><DTSERVER>20240310<LANGUAGE>SPA</SONRS>"
@@ -113,6 +114,148 @@ TEST(OfxReaderTest, AFileLibofxFindsIncompleteStillGivesItsMovements) {
   ASSERT_EQ(read.rows.size(), 2u);
   EXPECT_EQ(read.rows[1].description, "LECHE");
   EXPECT_EQ(read.rows[1].cents, -200);
+}
+
+// The header and a bank statement's opening, one tag a line, with the given line end.
+std::string TagPerLineStart(const std::string& eol, const std::string& charset = "1252") {
+  std::string text;
+  for (const char* line : {"OFXHEADER:100", "DATA:OFXSGML", "VERSION:102", "SECURITY:NONE", "ENCODING:USASCII"})
+    text += line + eol;
+  text += "CHARSET:" + charset + eol + "COMPRESSION:NONE" + eol + "OLDFILEUID:NONE" + eol + "NEWFILEUID:NONE" + eol + eol;
+  for (const char* line : {"<OFX>", "<BANKMSGSRSV1>", "<STMTTRNRS>", "<TRNUID>1", "<STATUS>", "<CODE>0", "<SEVERITY>INFO",
+                           "</STATUS>", "<STMTRS>", "<CURDEF>EUR", "<BANKACCTFROM>", "<BANKID>0081", "<ACCTID>123",
+                           "<ACCTTYPE>CHECKING", "</BANKACCTFROM>", "<BANKTRANLIST>", "<DTSTART>20240301",
+                           "<DTEND>20240310"})
+    text += line + eol;
+  return text;
+}
+
+std::string TagPerLineEnd(const std::string& eol) {
+  return "</BANKTRANLIST>" + eol + "</STMTRS>" + eol + "</STMTTRNRS>" + eol + "</BANKMSGSRSV1>" + eol + "</OFX>" + eol;
+}
+
+// A movement one tag a line, indented; `texts` are the NAME and MEMO tags as written.
+std::string TagPerLineMovement(const std::string& eol, const char* posted, const char* amount, const std::string& texts) {
+  return "  <STMTTRN>" + eol + "    <TRNTYPE>DEBIT" + eol + "    <DTPOSTED>" + posted + eol + "    <TRNAMT>" + amount +
+         eol + "    <FITID>7" + eol + texts + "  </STMTTRN>" + eol;
+}
+
+std::string AwkwardMovements(const std::string& eol) {
+  return TagPerLineMovement(eol, "20240305", "-54,30", "    <NAME>  MERCADONA &amp; CO  " + eol) +
+         TagPerLineMovement(eol, "20240306", "-61.20", "    <MEMO>Recibo luz" + eol + "marzo 2024" + eol) +
+         TagPerLineMovement(eol, "20240302235900[-5:EST]", "-1234.5", "    <NAME>A\t&lt;B&gt;" + eol) +
+         TagPerLineMovement(eol, "20240301000000[+1:CET]", "2100.00", "    <NAME>NOMINA" + eol + "    <MEMO>Marzo" + eol) +
+         TagPerLineMovement(eol, "20240307", "-3", "    <NAME>" + eol + "BIZUM" + eol);
+}
+
+// All of a file on as few lines as its header allows.
+std::string OnOneLine(const std::string& text) {
+  const size_t body = text.find("<OFX>");
+  std::string joined = text.substr(0, body);
+  for (const char c : text.substr(body))
+    if (c != '\n' && c != '\r') joined += c;
+  return joined;
+}
+
+std::string CardStatement(const std::string& movements) {
+  return "<CREDITCARDMSGSRSV1><CCSTMTTRNRS><TRNUID>2<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n"
+         "<CCSTMTRS><CURDEF>EUR<CCACCTFROM><ACCTID>4111</CCACCTFROM>\n<BANKTRANLIST><DTSTART>20240301<DTEND>20240310\n" +
+         movements + "</BANKTRANLIST></CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1>\n";
+}
+
+std::string Movement(const char* posted, const char* amount, const std::string& name) {
+  return std::string("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>") + posted + "<TRNAMT>" + amount + "<FITID>1<NAME>" + name +
+         "</STMTTRN>\n";
+}
+
+// Long statements go to libofx in pieces; a movement must read the same
+// whichever piece it falls in and whatever stands beside it.
+TEST(OfxReaderTest, ReadingInPiecesGivesWhatAWholeReadingGives) {
+  const std::string crlf = TagPerLineStart("\r\n") + AwkwardMovements("\r\n") + TagPerLineEnd("\r\n");
+  const std::string lf = TagPerLineStart("\n") + AwkwardMovements("\n") + TagPerLineEnd("\n");
+  const std::string checking = kMovements + Movement("20240308", "-9.99", "LIBRERIA");
+  std::string twoAccounts = Ofx(checking);
+  twoAccounts.insert(twoAccounts.rfind("</OFX>"),
+                     CardStatement(Movement("20240304", "-20.00", "GASOLINERA") + Movement("20240305", "15", "DEVOLUCION") +
+                                   Movement("20240306", "-7.5", "PEAJE")));
+  const std::string latin = TagPerLineMovement("\r\n", "20240305", "-1", "    <NAME>CAF\xC9 NI\xD1O\r\n") +
+                            TagPerLineMovement("\r\n", "20240305", "-2", "    <NAME>\x80 COMISI\xD3N\r\n") +
+                            // A line of wide characters alone outgrows libofx's buffer, which cuts it.
+                            TagPerLineMovement("\r\n", "20240306", "-3", "    <MEMO>x\r\n\x80\x80\x80\r\n");
+  const std::string utf8 = Movement("20240305", "-1", "CAJERO AUTOM\xC3\x81TICO") + Movement("20240306", "-2", "CAF\xC3\x89") +
+                           Movement("20240307", "-3", "\xC3\x8DNDICE \xE2\x82\xAC");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t movements;
+  };
+  const Case cases[] = {
+      {"one tag a line, Windows line ends", crlf, 5},
+      {"one tag a line", lf, 5},
+      {"all on one line", OnOneLine(crlf), 5},
+      {"a checking account and a card", twoAccounts, 7},
+      {"Windows-1252", TagPerLineStart("\r\n") + latin + latin + TagPerLineEnd("\r\n"), 6},
+      {"UTF-8 in a file marked Windows-1252", Ofx(utf8 + utf8), 6},
+      {"UTF-8 as its header says", Ofx(utf8 + utf8, "NONE", "UTF-8"), 6},
+      {"a tag libofx drops, closed lines below",
+       TagPerLineStart("\n") + AwkwardMovements("\n") +
+           TagPerLineMovement("\n", "20240308", "-4", "    <NAME>PAN\n    <INTU.X>\nabc\n    </INTU.X>\n") +
+           TagPerLineEnd("\n"),
+       6},
+      {"one movement", Ofx(Movement("20240305", "-1", "PAN")), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StatementRead whole = ReadOfx(c.bytes, 0);
+    ASSERT_TRUE(whole.ok()) << whole.error->message;
+    ASSERT_EQ(whole.rows.size(), c.movements);
+    for (const size_t perPiece : {1, 2, 3}) {
+      SCOPED_TRACE(perPiece);
+      const StatementRead pieces = ReadOfx(c.bytes, perPiece);
+      ASSERT_TRUE(pieces.ok()) << pieces.error->message;
+      ASSERT_EQ(pieces.rows.size(), c.movements);
+      for (size_t i = 0; i < c.movements; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pieces.rows[i].line, whole.rows[i].line);
+        EXPECT_EQ(pieces.rows[i].date, whole.rows[i].date);
+        EXPECT_EQ(pieces.rows[i].cents, whole.rows[i].cents);
+        EXPECT_EQ(pieces.rows[i].description, whole.rows[i].description);
+      }
+    }
+  }
+}
+
+TEST(OfxReaderTest, BrokenFilesAreRefusedAlikeInPieces) {
+  const std::string whole = TagPerLineStart("\n") + AwkwardMovements("\n") + TagPerLineEnd("\n");
+  // Movements before the account: libofx has no account to give them to.
+  std::string noAccount = Ofx(kMovements);
+  const size_t account = noAccount.find("<BANKACCTFROM>");
+  const std::string accountTags = noAccount.substr(account, noAccount.find("</BANKACCTFROM>") + 15 - account);
+  noAccount.erase(account, accountTags.size());
+  noAccount.insert(noAccount.find("</BANKTRANLIST>") + 15, accountTags);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"cut inside the third movement", whole.substr(0, whole.find("A\t&lt;")),
+       "Línea 44: el movimiento que empieza aquí no se cierra: el archivo OFX está incompleto."},
+      {"cut before </OFX>", whole.substr(0, whole.rfind("</OFX>")),
+       "Línea 71: el archivo OFX termina sin cerrar <OFX>: está incompleto."},
+      {"movements before their account", noAccount,
+       "Línea 16: este movimiento no se pudo leer: el archivo OFX está dañado."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const size_t perPiece : {0, 1, 2}) {
+      SCOPED_TRACE(perPiece);
+      const StatementRead read = ReadOfx(c.bytes, perPiece);
+      ASSERT_FALSE(read.ok());
+      EXPECT_EQ(read.error->message, c.message);
+      EXPECT_TRUE(read.rows.empty());
+    }
+  }
 }
 
 TEST(OfxReaderTest, RecognisesOfxHeadersOnly) {
