@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "app/heap_setup.h"
+
 int main(int argc, char** argv) {
+  KeepLargeBlocksOutOfTheHeap();  // as the program's main does
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   ::benchmark::Initialize(&argc, argv);

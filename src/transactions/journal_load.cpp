@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -75,6 +76,7 @@ int CompareKeys(const DateOrderKey& a, const DateOrderKey& b) {
 
 // One row as the query gave it, with what its date sorts by.
 struct ReadRow {
+  bool upperHalf = false;  // read by the reader of the higher rowids
   JournalEntry entry;
   std::optional<std::uint32_t> packedDate;  // YYYYMMDD of a text in the stored form
   DateOrderKey oddDate;                     // for any other date
@@ -113,6 +115,7 @@ class JournalReader {
   void Reserve(std::size_t rows) {
     m_store->Reserve(rows);
     m_packedDates.reserve(rows);
+    m_upperHalf.reserve(rows);
   }
 
   // Adds a row; `indexed` forms its search texts too, else IndexRecord must.
@@ -121,19 +124,22 @@ class JournalReader {
     if (indexed) m_store->Append(row.entry, from, m_names.Of(row.entry.to));
     else m_store->AppendUnindexed(row.entry, from, m_names.Of(row.entry.to));
     m_packedDates.push_back(row.packedDate.value_or(0));
+    m_upperHalf.push_back(row.upperHalf ? 1 : 0);
     if (!row.packedDate)
       m_oddDates.emplace(static_cast<std::uint32_t>(m_store->size() - 1), std::move(row.oddDate));
   }
 
-  // Puts the rows, read in table order, in the order of ORDER BY ID_DATE.
-  void OrderByDate() {
+  // Puts the rows in the order of ORDER BY ID_DATE: by date, one date's rows
+  // in table (rowid) order. `tableOrder` says the rows were added in that order.
+  void OrderByDate(bool tableOrder) {
     const std::size_t rows = m_store->size();
     std::vector<std::uint32_t> order(rows);
     if (m_oddDates.empty()) {
       // Every date is YYYY-MM-DD, whose packed number orders like its bytes: a
-      // stable radix sort of the numbers keeps one date's rows in table order.
+      // stable radix sort of the numbers keeps one date's rows in the order read.
       for (std::size_t row = 0; row < rows; ++row) order[row] = static_cast<std::uint32_t>(row);
       RadixSortByDate(order);
+      if (!tableOrder) SortDaysByRowid(order);
       m_packedDates = {};
     } else {
       std::vector<DateOrderKey> keys(rows);
@@ -145,9 +151,12 @@ class JournalReader {
           keys[row] = DateOrderKey{2, 0.0, std::string(m_store->TextView(row, kJournalDate, scratch))};
         order[row] = static_cast<std::uint32_t>(row);
       }
-      std::stable_sort(order.begin(), order.end(),
-                       [&](std::uint32_t a, std::uint32_t b) { return CompareKeys(keys[a], keys[b]) < 0; });
+      std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int compared = CompareKeys(keys[a], keys[b]);
+        return compared != 0 ? compared < 0 : m_upperHalf[a] < m_upperHalf[b];
+      });
     }
+    m_upperHalf = {};
     m_store->Reorder(order);
   }
 
@@ -155,6 +164,20 @@ class JournalReader {
   std::unique_ptr<JournalStore> Take() { return std::move(m_store); }
 
  private:
+  // Two readers, each reading its half of the rowids in order, hand their rows
+  // in turn: within each date the lower half's rows go first, each half's in
+  // the order read, which is table order again.
+  void SortDaysByRowid(std::vector<std::uint32_t>& order) const {
+    for (std::size_t start = 0; start < order.size();) {
+      std::size_t end = start + 1;
+      while (end < order.size() && m_packedDates[order[end]] == m_packedDates[order[start]]) ++end;
+      std::stable_partition(order.begin() + static_cast<std::ptrdiff_t>(start),
+                            order.begin() + static_cast<std::ptrdiff_t>(end),
+                            [&](std::uint32_t row) { return m_upperHalf[row] == 0; });
+      start = end;
+    }
+  }
+
   // Sorts rows by their packed date (below 10^8 < 2^27), in two stable passes.
   void RadixSortByDate(std::vector<std::uint32_t>& order) const {
     constexpr unsigned kBits = 14;
@@ -172,31 +195,52 @@ class JournalReader {
   std::unique_ptr<JournalStore> m_store;
   NameEntries m_names;
   std::vector<std::uint32_t> m_packedDates;  // per row; 0 for the odd ones
+  std::vector<std::uint8_t> m_upperHalf;     // per row
   std::unordered_map<std::uint32_t, DateOrderKey> m_oddDates;
 };
 
 bool Stopped(const std::atomic<bool>* stop) { return stop != nullptr && stop->load(std::memory_order_relaxed); }
 
-// Reads the table slice by slice in rowid order into `queue`.
-void ReadSlices(CppSQLite3DB& db, std::size_t sliceRows, SliceQueue<ReadRow>& queue, const std::atomic<bool>* stop) {
+// The search texts of some rows, one after the other, each ending at its `ends`.
+struct FormedTexts {
+  std::string bytes;
+  std::vector<std::size_t> ends;
+};
+
+// Rows handed over at a time: few, so that the rows in flight take little memory.
+constexpr std::size_t kHandedRows = 8192;
+
+// Reads the rows with rowids from `first` to `last`, slice by slice (each
+// slice a statement of its own) in rowid order, into `queue`.
+void ReadSlices(CppSQLite3DB& db, std::int64_t first, std::int64_t last, bool upperHalf, std::size_t sliceRows,
+                SliceQueue<ReadRow>& queue, const std::atomic<bool>* stop) {
+  const std::size_t handRows = std::min(kHandedRows, sliceRows);
   try {
-    std::string after;  // the condition that continues after the last slice
+    const std::string upTo = " AND rowid <= " + std::to_string(last);
+    std::string from = " WHERE rowid >= " + std::to_string(first);
     for (;;) {
       if (Stopped(stop) || queue.Closed()) break;
-      CppSQLite3Query query = db.execQuery(std::string("SELECT ") + kColumns + ", rowid FROM DUNRO" + after +
+      CppSQLite3Query query = db.execQuery(std::string("SELECT ") + kColumns + ", rowid FROM DUNRO" + from + upTo +
                                            " ORDER BY rowid LIMIT " + std::to_string(sliceRows));
-      std::vector<ReadRow> slice;
-      slice.reserve(sliceRows);
-      std::int64_t last = 0;
-      for (; !query.eof(); query.nextRow()) {
-        Read(query, slice.emplace_back());
-        last = query.getInt64Field(kRowid);
+      std::vector<ReadRow> handed;
+      handed.reserve(handRows);
+      std::size_t read = 0;
+      std::int64_t at = 0;
+      for (; !query.eof(); query.nextRow(), ++read) {
+        ReadRow& row = handed.emplace_back();
+        Read(query, row);
+        row.upperHalf = upperHalf;
+        at = query.getInt64Field(kRowid);
+        if (handed.size() == handRows) {
+          queue.Push(std::move(handed));
+          handed = {};
+          handed.reserve(handRows);
+        }
       }
       query.finalize();
-      const bool more = slice.size() == sliceRows;
-      queue.Push(std::move(slice));
-      if (!more) break;
-      after = " WHERE rowid > " + std::to_string(last);
+      if (!handed.empty()) queue.Push(std::move(handed));
+      if (read < sliceRows) break;
+      from = " WHERE rowid > " + std::to_string(at);
     }
     queue.Finish(nullptr);
   } catch (...) {
@@ -215,33 +259,68 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
                                                const NumberSeparators& separators, const std::atomic<bool>* stop,
                                                std::size_t sliceRows) {
   JournalReader reader(cache, separators);
-  reader.Reserve(static_cast<std::size_t>(db.execScalar("SELECT COUNT(*) FROM DUNRO")));
-  SliceQueue<ReadRow> queue;
-  // The connection is the reading thread's until it is joined.
-  std::thread reading(ReadSlices, std::ref(db), std::max<std::size_t>(sliceRows, 1), std::ref(queue), stop);
+  sliceRows = std::max<std::size_t>(sliceRows, 1);
+  CppSQLite3Query bounds = db.execQuery("SELECT COUNT(*), MIN(rowid), MAX(rowid) FROM DUNRO");
+  const auto rows = static_cast<std::size_t>(bounds.getInt64Field(0));
+  const std::int64_t lowest = bounds.getInt64Field(1);
+  const std::int64_t highest = bounds.getInt64Field(2);
+  bounds.finalize();
+  reader.Reserve(rows);
+  // A long table on disk is read by two readers at once, each half its rowids
+  // on a connection of its own: SQLite's reading is most of a load's time.
+  CppSQLite3DB second;
+  const bool split = rows >= 4 * std::min(kHandedRows, sliceRows) && !db.fileName().empty();
+  if (split) {
+    second.openReadOnly(db.fileName());
+    second.setEncoding(db.encoding());
+  }
+  const std::int64_t middle = lowest + (highest - lowest) / 2;
+  SliceQueue<ReadRow> queue(split ? 2 : 1);
+  // The connections are the reading threads' until they are joined.
+  std::vector<std::thread> reading;
+  reading.emplace_back(ReadSlices, std::ref(db), lowest, split ? middle : highest, false, sliceRows, std::ref(queue),
+                       stop);
+  if (split)
+    reading.emplace_back(ReadSlices, std::ref(second), middle + 1, highest, true, sliceRows, std::ref(queue), stop);
   struct Join {
     SliceQueue<ReadRow>& queue;
-    std::thread& thread;
+    std::vector<std::thread>& threads;
     ~Join() {
       queue.Close();
-      thread.join();
+      for (std::thread& thread : threads) thread.join();
     }
   } join{queue, reading};
   std::uint32_t first = 0;
   while (std::optional<std::vector<ReadRow>> slice = queue.Pop()) {
     if (Stopped(stop)) return nullptr;
-    // The search texts of a slice are formed beside its rows being stored:
-    // together they are most of a load's work.
-    std::thread indexing([&store = reader.Store(), &rows = *slice, first] {
-      for (std::size_t i = 0; i < rows.size(); ++i)
-        store.IndexRecord(first + static_cast<std::uint32_t>(i), rows[i].entry);
-    });
+    // The search texts of a slice are formed on two threads beside its rows
+    // being stored: together they are most of the rest of a load's work.
+    const std::vector<ReadRow>& handed = *slice;
+    const std::size_t half = handed.size() / 2;
+    std::array<FormedTexts, 2> formed;
+    const auto form = [&](FormedTexts& into, std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) {
+        reader.Store().FormSearchText(handed[i].entry, into.bytes);
+        into.ends.push_back(into.bytes.size());
+      }
+    };
+    std::thread low(form, std::ref(formed[0]), 0, half);
+    std::thread high(form, std::ref(formed[1]), half, handed.size());
     for (ReadRow& row : *slice) reader.Add(row, false);
-    indexing.join();
-    first += static_cast<std::uint32_t>(slice->size());
+    low.join();
+    high.join();
+    std::uint32_t record = first;
+    for (const FormedTexts& part : formed) {
+      std::size_t start = 0;
+      for (const std::size_t end : part.ends) {
+        reader.Store().IndexFormed(record++, std::string_view(part.bytes).substr(start, end - start));
+        start = end;
+      }
+    }
+    first = record;
   }
   if (Stopped(stop)) return nullptr;
-  reader.OrderByDate();
+  reader.OrderByDate(!split);
   return reader.Take();
 }
 

@@ -6,15 +6,24 @@
 
 #include "transactions/upper_case.h"
 
+void JournalSearchText::FormSegment(std::string_view date, std::string_view amount, std::string_view remark,
+                                    std::string_view id, std::string& out) {
+  for (const std::string_view text : {date, amount, remark, id}) {
+    AppendUpperCaseUtf8(text, out);
+    out.push_back('\0');
+  }
+}
+
 void JournalSearchText::Set(std::uint32_t record, std::string_view date, std::string_view amount,
                             std::string_view remark, std::string_view id) {
   m_scratch.clear();
-  for (const std::string_view text : {date, amount, remark, id}) {
-    AppendUpperCaseUtf8(text, m_scratch);
-    m_scratch.push_back('\0');
-  }
+  FormSegment(date, amount, remark, id, m_scratch);
+  SetFormed(record, m_scratch);
+}
+
+void JournalSearchText::SetFormed(std::uint32_t record, std::string_view segment) {
   Drop(record);
-  const TextArena::Position start = m_arena.Add(m_scratch);
+  const TextArena::Position start = m_arena.Add(segment);
   while (m_blockFirstSegment.size() < m_arena.BlockCount())
     m_blockFirstSegment.push_back(static_cast<std::uint32_t>(m_segmentStart.size()));
   if (m_recordSegment.size() <= record) m_recordSegment.resize(record + 1, kNone);

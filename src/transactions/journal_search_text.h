@@ -21,6 +21,12 @@ class JournalSearchText {
   // an earlier segment of the record is left dead.
   void Set(std::uint32_t record, std::string_view date, std::string_view amount, std::string_view remark,
            std::string_view id);
+  // The segment of those four texts, appended to `out`; touches nothing of the
+  // object, so that many threads can form segments at once.
+  static void FormSegment(std::string_view date, std::string_view amount, std::string_view remark,
+                          std::string_view id, std::string& out);
+  // Sets the segment of `record` formed by FormSegment.
+  void SetFormed(std::uint32_t record, std::string_view segment);
   // Room for `records` segments, so that a load does not grow the tables by doubling.
   void Reserve(std::size_t records);
   // The record no longer exists.

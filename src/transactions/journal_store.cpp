@@ -165,10 +165,16 @@ std::uint32_t JournalStore::AppendRecord(const JournalEntry& entry, std::uint32_
 }
 
 void JournalStore::IndexRecord(std::uint32_t record, const JournalEntry& entry) {
+  std::string formed;
+  FormSearchText(entry, formed);
+  m_search.SetFormed(record, formed);
+}
+
+void JournalStore::FormSearchText(const JournalEntry& entry, std::string& out) const {
   // The texts RecordText forms for a row appended from an entry.
   char id[24];
   const std::string_view idText(id, static_cast<std::size_t>(std::to_chars(id, id + sizeof id, entry.id).ptr - id));
-  m_search.Set(record, entry.date, FormatAmount(entry.amount, m_separators), entry.remark, idText);
+  JournalSearchText::FormSegment(entry.date, FormatAmount(entry.amount, m_separators), entry.remark, idText, out);
 }
 
 void JournalStore::FillTexts(std::uint32_t record, std::span<const std::string> texts, std::int64_t fromId,

@@ -52,6 +52,10 @@ class JournalStore {
   // be (it touches nothing Append does). Records count from 0 in append order.
   void AppendUnindexed(const JournalEntry& entry, std::uint32_t fromEntry, std::uint32_t toEntry);
   void IndexRecord(std::uint32_t record, const JournalEntry& entry);
+  // IndexRecord in two steps: forming the search text (which only reads, so
+  // any number of threads may form at once) and setting it.
+  void FormSearchText(const JournalEntry& entry, std::string& out) const;
+  void IndexFormed(std::uint32_t record, std::string_view formed) { m_search.SetFormed(record, formed); }
   // Puts an entry into row `row`, which keeps its place, hidden state and alignment.
   void Replace(std::size_t row, const JournalEntry& entry, std::string_view fromName, std::string_view toName);
   // Appends a row of six texts in column order (missing ones empty), nothing

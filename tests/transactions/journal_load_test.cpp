@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "data/cppsqlite3_db.h"
+#include "data/database_file.h"
 #include "journal_fixture.h"
+#include "support/temp_dir.h"
 #include "transactions/journal_load.h"
 
 namespace {
@@ -104,6 +106,44 @@ TEST_F(JournalLoadTest, ARaisedStopGivesNoRows) {
   CAccountCache cache;
   std::atomic<bool> stop{true};
   EXPECT_EQ(LoadJournalStore(db, cache, kSpanish, &stop), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A long table on disk is read by two readers at once, each half its rowids;
+// one date's rows must still come in table order, as SQLite gives them, with
+// every date in the stored form and with one that is not.
+TEST(JournalLoadTwoReaders, ALongFileComesInSqlitesOrder) {
+  for (const bool oddDate : {false, true}) {
+    SCOPED_TRACE(oddDate);
+    TempDir dir;
+    CppSQLite3DB db;
+    OpenDatabase(db, dir.file("Dunro.db"));
+    db.execDML("BEGIN");
+    for (int i = 1; i <= 4000; ++i) {
+      // Few dates, so that most rows share theirs with rows of both halves.
+      const int id = (i * 7919) % 4000 + 1;
+      db.execDML("INSERT INTO DUNRO VALUES (" + std::to_string(id) + ", '2024-0" + std::to_string(1 + i % 3) +
+                 "-01', 1, 2, 1.0, '')");
+    }
+    if (oddDate) db.execDML("INSERT INTO DUNRO VALUES (5000, NULL, 1, 2, 1.0, '')");
+    db.execDML("COMMIT");
+    std::vector<std::string> expected;
+    for (CppSQLite3Query q = db.execQuery("SELECT ID FROM DUNRO ORDER BY ID_DATE"); !q.eof(); q.nextRow())
+      expected.push_back(std::to_string(q.getInt64Field(0)));
+    CAccountCache cache;
+    // Short slices, so that the two readers hand their rows in turn.
+    const std::unique_ptr<JournalStore> rows = LoadJournalStore(db, cache, {",", "."}, nullptr, 50);
+    ASSERT_EQ(rows->size(), expected.size());
+    for (std::size_t row = 0; row < rows->size(); ++row) {
+      if (rows->Text(row, kJournalId) != expected[row]) {
+        ADD_FAILURE() << "row " << row << ": " << rows->Text(row, kJournalId) << " instead of " << expected[row];
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace

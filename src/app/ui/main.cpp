@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/heap_setup.h"
 #include "app/information_request.h"
 #include "app/ui/dunro_app.h"
 #include "app/ui/dunro_application.h"
@@ -12,6 +13,7 @@
 #include "res/ui/fonts.h"
 
 int main(int argc, char* argv[]) {
+  KeepLargeBlocksOutOfTheHeap();
   // Answered before Qt starts, so they work without a display.
   if (const auto text = InformationRequest(std::vector<std::string>(argv, argv + argc))) {
     std::fputs(text->c_str(), stdout);
