@@ -84,6 +84,12 @@ void BM_ImportReadOfx(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportReadOfx)->Arg(1000)->Arg(5000)->Arg(kRows)->Unit(benchmark::kMillisecond);
 
+// Each letter beyond ASCII costs libofx's SGML parser an error report of its own.
+void BM_ImportReadAndPreviewOfxAccented(benchmark::State& state) {
+  ReadAndPreviewBench(state, statement_bench::OfxTagPerLine(static_cast<int>(state.range(0)), true));
+}
+BENCHMARK(BM_ImportReadAndPreviewOfxAccented)->Arg(kRows)->Unit(benchmark::kMillisecond);
+
 // The same CSV against the million-transaction journal: the proposals read every remark.
 void BM_ImportReadAndPreviewCsv10000RowsMillionJournal(benchmark::State& state) {
   CppSQLite3DB db;

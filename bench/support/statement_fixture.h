@@ -59,8 +59,9 @@ inline std::string Qif(int rows) {
   return text;
 }
 
-// One tag a line, indented, with Windows line ends, as many banks write them.
-inline std::string OfxTagPerLine(int rows) {
+// One tag a line, indented, with Windows line ends, as many banks write them;
+// `accented`: each description with a letter of Windows-1252 beyond ASCII.
+inline std::string OfxTagPerLine(int rows, bool accented = false) {
   std::string text =
       "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\nCHARSET:1252\r\n"
       "COMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n<OFX>\r\n<BANKMSGSRSV1>\r\n<STMTTRNRS>\r\n"
@@ -73,7 +74,8 @@ inline std::string OfxTagPerLine(int rows) {
     std::snprintf(line, sizeof line,
                   "  <STMTTRN>\r\n    <TRNTYPE>DEBIT\r\n    <DTPOSTED>%.4s%.2s%.2s\r\n    <TRNAMT>%.2f\r\n"
                   "    <FITID>%d\r\n    <NAME>%s\r\n  </STMTTRN>\r\n",
-                  m.date, m.date + 5, m.date + 8, m.cents / 100.0, i, m.description.c_str());
+                  m.date, m.date + 5, m.date + 8, m.cents / 100.0, i,
+                  (accented ? "CAFETER\xCD" "A " + std::to_string(i % kShops) : m.description).c_str());
     text += line;
   }
   return text + "</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n";

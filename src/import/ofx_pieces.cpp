@@ -9,7 +9,9 @@ namespace {
 // Surroundings repeated up to this size cost libofx a few milliseconds at most.
 constexpr size_t kRepeatedBytesAlwaysFine = 64 * 1024;
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IsBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), IsSpace); }
 
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
@@ -94,16 +96,16 @@ bool IsPlain(std::string_view movement) {
 // out of it, so only the number of lines changes. Other breaks stay.
 void AppendJoined(std::string& piece, std::string_view movement) {
   for (size_t at = 0; at < movement.size();) {
-    const size_t stop = std::min(movement.find_first_not_of(" \t\r\n", at), movement.size());
+    size_t stop = at;
+    while (stop < movement.size() && IsSpace(movement[stop])) ++stop;
     if (stop == at) {
-      const size_t next = std::min(movement.find_first_of(" \t\r\n", at), movement.size());
-      piece += movement.substr(at, next - at);
-      at = next;
-      continue;
+      while (stop < movement.size() && !IsSpace(movement[stop])) ++stop;
+      piece += movement.substr(at, stop - at);
+    } else {
+      const bool touchesTag = (at > 0 && movement[at - 1] == '>') || (stop < movement.size() && movement[stop] == '<');
+      for (size_t i = at; i < stop; ++i)
+        if (!touchesTag || !IsLineBreak(movement[i])) piece += movement[i];
     }
-    const bool touchesTag = (at > 0 && movement[at - 1] == '>') || (stop < movement.size() && movement[stop] == '<');
-    for (size_t i = at; i < stop; ++i)
-      if (!touchesTag || !IsLineBreak(movement[i])) piece += movement[i];
     at = stop;
   }
 }
