@@ -43,7 +43,7 @@ inline void FillJournal(CppSQLite3DB& db, int accounts, int transactions) {
                {"Cuenta número " + std::to_string(id)});
   std::mt19937 random(7);
   const auto below = [&](int bound) { return static_cast<int>(random() % static_cast<unsigned>(bound)); };
-  char date[16];
+  char date[36];  // room for three of any int: the compiler cannot see the bounds
   for (int id = 1; id <= transactions; ++id) {
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", 2000 + below(25), 1 + below(12), 1 + below(28));
     const int from = 1 + below(accounts);

@@ -14,7 +14,7 @@ namespace {
 std::vector<StatsRow> MonthlyRows(int count) {
   std::vector<StatsRow> rows;
   for (int i = 0; i < count; ++i) {
-    char period[8];
+    char period[24];  // room for two of any int: the compiler cannot see the bounds
     std::snprintf(period, sizeof period, "%04d-%02d", 2005 + i / 12, 1 + i % 12);
     const double outgoing = 1500 + 37.0 * (i % 17);
     const double incoming = 2000 + 53.0 * (i % 11);

@@ -17,7 +17,7 @@ struct CurrencyTarget {
   static constexpr int kModifyMode = 1;
   int mode = 0;
   std::int64_t id = 0;
-  std::optional<RowValues> shown;
+  std::optional<RowValues> shown{};
   bool IsModify() const { return mode == kModifyMode; }
 };
 

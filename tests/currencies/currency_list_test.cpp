@@ -163,7 +163,9 @@ TEST_F(CurrencyListTest, AChosenCurrencyChangedElsewhereIsNeitherDeletedNorOverw
     }
     // A page that shows the old row cannot choose it again either, unless the
     // change does not show.
-    if (c.listedOtherwise) EXPECT_THROW(ChooseCurrency(db, shown, kSpanish), StaleRowError);
+    if (c.listedOtherwise) {
+      EXPECT_THROW(ChooseCurrency(db, shown, kSpanish), StaleRowError);
+    }
   }
 }
 

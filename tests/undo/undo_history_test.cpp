@@ -155,7 +155,9 @@ TEST(UndoHistoryTest, UndoRefusedAfterAnotherProgramChangedTheRowsWritesNothing)
     const std::string path = dir.file("Dunro.db");
     UndoTestDb t(path);
     c.action(t.db);
-    if (c.undoFirst) ASSERT_EQ(t.history.Undo(t.db).result, UndoOutcome::Result::Done);
+    if (c.undoFirst) {
+      ASSERT_EQ(t.history.Undo(t.db).result, UndoOutcome::Result::Done);
+    }
     CppSQLite3DB other;
     other.open(path);
     other.execDML(c.otherProgram);

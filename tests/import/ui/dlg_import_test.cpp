@@ -15,10 +15,10 @@
 #include "support/ui/recording_prompt.h"
 #include "transactions/journal_fixture.h"
 
-namespace {
+// Readable failures. Outside the unnamed namespace, where gtest finds it beside QString.
+static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
-// Readable failures.
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+namespace {
 
 const char* const kStatement =
     "Cuenta;ES12 0081 0000 0000 0000 1234\n"

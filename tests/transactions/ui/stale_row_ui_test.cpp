@@ -115,7 +115,9 @@ TEST_F(StaleRowPageTest, ASaveOverARowChangedWhileEditingKeepsTheEntriesAndTheSe
     // The page shows what the file holds now.
     EXPECT_EQ(Count(), c.gone ? 1 : 2);
     EXPECT_EQ(RowOf("2") != 0, !c.gone);
-    if (!c.gone) EXPECT_EQ(Cell(RowOf("2"), 4), "suya");
+    if (!c.gone) {
+      EXPECT_EQ(Cell(RowOf("2"), 4), "suya");
+    }
 
     QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
     EXPECT_EQ(prompt.told.size(), 1) << ToUtf8(prompt.told.join("|"));

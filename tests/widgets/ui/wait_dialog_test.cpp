@@ -63,7 +63,9 @@ TEST(WaitDialogTest, ProgressIsScaledToTheBar) {
     SCOPED_TRACE(c.done);
     dialog.SetProgress(c.done, c.total);
     EXPECT_EQ(dialog.Bar()->maximum(), c.maximum);
-    if (c.maximum > 0) EXPECT_EQ(dialog.Bar()->value(), c.value);
+    if (c.maximum > 0) {
+      EXPECT_EQ(dialog.Bar()->value(), c.value);
+    }
   }
 }
 
