@@ -1,57 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli_run.h"
-#include "data/cppsqlite3_db.h"
-#include "data/number_separators.h"
-#include "data/schema.h"
-#include "support/temp_dir.h"
+#include "cli_fixture.h"
 
 namespace {
 
 // Two currencies (a dollar is worth half a euro), a branch holding an account
 // of each, an income, an expense with a sub-account whose name needs quoting in
 // csv, and an account without a currency whose one transaction is left out.
-class CliBalancesTest : public ::testing::Test {
+class CliBalancesTest : public CliFixture {
  protected:
   void SetUp() override {
-    m_previous = CurrentSeparators();
-    SetCurrentSeparators({",", "."});
-    path = dir.file("Dunro.db");
-    CppSQLite3DB db;
-    db.open(path);
-    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
-    db.execDML(
-        "INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0), (2, 'Dólar', 'USD', 0, 0.5),"
-        " (3, 'Cero', 'CER', 0, 0)");
-    db.execDML(
-        "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
-        " (0, 1, 'Sueldo', 1, 1, 0), (0, 2, 'Casa', 1, 0, 0), (2, 3, 'Banco', 2, 0, 0), (2, 4, 'Caja', 1, 0, 0),"
-        " (0, 5, 'Comida', 1, 0, 1), (0, 6, 'Sin moneda', 0, 0, 0), (5, 8, 'Bar \"La Esquina\", tapas', 1, 0, 1)");
-    db.execDML(
-        "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
-        " (1, '2024-01-01', 1, 4, 1500), (2, '2024-01-02', 4, 3, 100), (3, '2024-01-03', 3, 5, 30),"
-        " (4, '2024-01-04', 4, 8, 12.5), (5, '2024-01-05', 6, 4, 7), (6, '2024-01-06', 4, 2, 1234.56)");
+    Fill({"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0), (2, 'Dólar', 'USD', 0, 0.5),"
+          " (3, 'Cero', 'CER', 0, 0)",
+          "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+          " (0, 1, 'Sueldo', 1, 1, 0), (0, 2, 'Casa', 1, 0, 0), (2, 3, 'Banco', 2, 0, 0), (2, 4, 'Caja', 1, 0, 0),"
+          " (0, 5, 'Comida', 1, 0, 1), (0, 6, 'Sin moneda', 0, 0, 0), (5, 8, 'Bar \"La Esquina\", tapas', 1, 0, 1)",
+          "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+          " (1, '2024-01-01', 1, 4, 1500), (2, '2024-01-02', 4, 3, 100), (3, '2024-01-03', 3, 5, 30),"
+          " (4, '2024-01-04', 4, 8, 12.5), (5, '2024-01-05', 6, 4, 7), (6, '2024-01-06', 4, 2, 1234.56)"});
   }
-  void TearDown() override { SetCurrentSeparators(m_previous); }
-
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    args.insert(args.begin(), {"--db", path});
-    return RunCli(args, out, err);
-  }
-
-  TempDir dir;
-  std::string path;
-  std::ostringstream out;
-  std::ostringstream err;
-
- private:
-  NumberSeparators m_previous;
 };
 
 TEST_F(CliBalancesTest, CsvGivesEachAccountsBalanceAndItsBranchTotal) {
@@ -124,11 +94,7 @@ TEST_F(CliBalancesTest, ACurrencyThatCannotShowTheTotalsIsRefused) {
 }
 
 TEST_F(CliBalancesTest, ADefaultCurrencyOfFactorZeroStillShowsTheBalances) {
-  {
-    CppSQLite3DB db;
-    db.open(path);
-    db.execDML("UPDATE CURRENCIES SET DEFAULT_CUR = (ID = 3)");
-  }
+  Execute("UPDATE CURRENCIES SET DEFAULT_CUR = (ID = 3)");
   ASSERT_EQ(Run({"--format", "csv", "balances"}), kCliOk);
   EXPECT_NE(out.str().find("3,Banco,USD,170.00,\r\n"), std::string::npos) << out.str();
   EXPECT_EQ(err.str().rfind("Total: La moneda «Cero» tiene factor de conversión 0", 0), 0u) << err.str();

@@ -12,70 +12,37 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_run.h"
 #include "cli/cli_table.h"
+#include "cli_fixture.h"
 #include "data/cppsqlite3_db.h"
 #include "data/database_file.h"
 #include "data/number_separators.h"
-#include "data/schema.h"
 #include "hledger_shell.h"
-#include "support/temp_dir.h"
 #include "transactions/journal_load.h"
 
 namespace {
 
-// Nested accounts in two currencies, R+ and R− accounts, and names that a
-// plain-text journal reserves characters of: ":" and double blanks, a leading
-// ";" with a tab, brackets, and two names that escape to the same text.
-void BuildFixture(const std::string& path) {
-  CppSQLite3DB db;
-  db.open(path);
-  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
-  db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Dólar', 'US$', 0, 0.92), (2, 'Euro', 'EUR', 1, 1.0)");
-  db.execDML(
-      "INSERT INTO ACCOUNTS VALUES (0, 1, 'Sueldo', 2, 116, 2, 1, 0), (0, 2, 'Casa', 0, 0, 2, 0, 0),"
-      " (2, 3, 'Banco: cuenta  corriente', 0, 0, 1, 0, 0), (2, 4, 'Cartera', 0, 0, 2, 0, 0),"
-      " (0, 5, 'Comida', 0, 0, 2, 0, 1), (5, 6, ';Bar' || char(9) || 'de tapas', 3, 65, 2, 0, 1),"
-      " (0, 7, 'Ahorro USD', 0, 0, 1, 0, 0), (0, 8, 'Regalos (2024)', 0, 0, 2, 1, 0),"
-      " (2, 9, 'Banco_ cuenta corriente', 0, 0, 1, 0, 0)");
-  db.execDML(
-      "INSERT INTO DUNRO VALUES (1, '2024-01-05', 1, 4, 1500, 'nómina' || char(13) || char(10) || 'enero'),"
-      " (2, '2024-01-20', 4, 6, 40.5, 'tapas; bio'), (3, '2024-02-03', 4, 5, 1234.5, 'cena'),"
-      " (4, '2024-02-10', 7, 3, 300, 'cambio'), (5, '2024-03-01', 3, 7, 75.25, ''),"
-      " (6, '2024-03-15', 8, 4, 20, '\"regalo\"'), (7, '2024-04-02', 3, 5, 12.34, 'gasto en USD'),"
-      " (8, '2024-04-03', 3, 9, 1, 'al otro banco')");
-}
-
-class CliCommandsTest : public ::testing::Test {
+class CliCommandsTest : public CliFixture {
  protected:
-  void SetUp() override {
-    m_previous = CurrentSeparators();
-    SetCurrentSeparators({",", "."});
-    path = dir.file("Dunro.db");
-    BuildFixture(path);
+  void SetUp() override { BuildFixture(path); }
+
+  // Nested accounts in two currencies, R+ and R− accounts, and names that a
+  // plain-text journal reserves characters of: ":" and double blanks, a leading
+  // ";" with a tab, brackets, and two names that escape to the same text.
+  static void BuildFixture(const std::string& file) {
+    Fill(file,
+         {"INSERT INTO CURRENCIES VALUES (1, 'Dólar', 'US$', 0, 0.92), (2, 'Euro', 'EUR', 1, 1.0)",
+          "INSERT INTO ACCOUNTS VALUES (0, 1, 'Sueldo', 2, 116, 2, 1, 0), (0, 2, 'Casa', 0, 0, 2, 0, 0),"
+          " (2, 3, 'Banco: cuenta  corriente', 0, 0, 1, 0, 0), (2, 4, 'Cartera', 0, 0, 2, 0, 0),"
+          " (0, 5, 'Comida', 0, 0, 2, 0, 1), (5, 6, ';Bar' || char(9) || 'de tapas', 3, 65, 2, 0, 1),"
+          " (0, 7, 'Ahorro USD', 0, 0, 1, 0, 0), (0, 8, 'Regalos (2024)', 0, 0, 2, 1, 0),"
+          " (2, 9, 'Banco_ cuenta corriente', 0, 0, 1, 0, 0)",
+          "INSERT INTO DUNRO VALUES (1, '2024-01-05', 1, 4, 1500, 'nómina' || char(13) || char(10) || 'enero'),"
+          " (2, '2024-01-20', 4, 6, 40.5, 'tapas; bio'), (3, '2024-02-03', 4, 5, 1234.5, 'cena'),"
+          " (4, '2024-02-10', 7, 3, 300, 'cambio'), (5, '2024-03-01', 3, 7, 75.25, ''),"
+          " (6, '2024-03-15', 8, 4, 20, '\"regalo\"'), (7, '2024-04-02', 3, 5, 12.34, 'gasto en USD'),"
+          " (8, '2024-04-03', 3, 9, 1, 'al otro banco')"});
   }
-  void TearDown() override { SetCurrentSeparators(m_previous); }
-
-  int Run(std::vector<std::string> args, const std::string& file = "") {
-    out.str("");
-    err.str("");
-    args.insert(args.begin(), {"--db", file.empty() ? path : file});
-    return RunCli(args, out, err);
-  }
-
-  void Execute(const std::string& sql) {
-    CppSQLite3DB db;
-    db.open(path);
-    db.execDML(sql);
-  }
-
-  TempDir dir;
-  std::string path;
-  std::ostringstream out;
-  std::ostringstream err;
-
- private:
-  NumberSeparators m_previous;
 };
 
 TEST_F(CliCommandsTest, AccountsInTreeOrderInEveryFormat) {
@@ -397,10 +364,10 @@ TEST_F(CliCommandsTest, EveryCommandHasItsOwnHelpWithoutOpeningTheFile) {
                             "import-preview"};
   for (const char* command : commands) {
     SCOPED_TRACE(command);
-    EXPECT_EQ(Run({command, "--help"}, dir.file("no-existe.db")), kCliOk) << err.str();
+    EXPECT_EQ(RunOn(dir.file("no-existe.db"), {command, "--help"}), kCliOk) << err.str();
     EXPECT_EQ(out.str().rfind(std::string("Uso: dunro-cli ") + command, 0), 0u) << out.str();
   }
-  EXPECT_EQ(Run({"--help"}, dir.file("no-existe.db")), kCliOk);
+  EXPECT_EQ(RunOn(dir.file("no-existe.db"), {"--help"}), kCliOk);
   for (const char* command : commands) EXPECT_NE(out.str().find(std::string("  ") + command + " "), std::string::npos);
 }
 
@@ -408,7 +375,7 @@ TEST_F(CliCommandsTest, VersionNeedsNoFileAndNoCommand) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"},
                                                std::vector<std::string>{"journal", "--version"}}) {
     SCOPED_TRACE(args.back());
-    EXPECT_EQ(Run(args, dir.file("no-existe.db")), kCliOk) << err.str();
+    EXPECT_EQ(RunOn(dir.file("no-existe.db"), args), kCliOk) << err.str();
     EXPECT_EQ(out.str(), "dunro-cli " DUNRO_TEST_VERSION "\n");
   }
 }

@@ -4,28 +4,24 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "cli/cli_run.h"
+#include "cli_fixture.h"
 #include "copies/copy_folder.h"
 #include "copies/startup_copy.h"
 #include "data/cppsqlite3_db.h"
 #include "data/database_file.h"
-#include "data/number_separators.h"
-#include "support/temp_dir.h"
 
 namespace {
 
-class CliCopiesTest : public ::testing::Test {
+class CliCopiesTest : public CliFixture {
  protected:
   void SetUp() override {
-    m_previous = CurrentSeparators();
-    SetCurrentSeparators({",", "."});
     CppSQLite3DB db;
     OpenDatabase(db, path);
     db.execDML("INSERT INTO ACCOUNTS VALUES (0, 1, 'Caja', 0, 0, 0, 0, 0), (0, 2, 'Banco', 0, 0, 0, 0, 0)");
     AddTransactions(db, 1, 3);
   }
-  void TearDown() override { SetCurrentSeparators(m_previous); }
 
   void AddTransactions(CppSQLite3DB& db, int first, int count) {
     for (int id = first; id < first + count; ++id)
@@ -36,21 +32,10 @@ class CliCopiesTest : public ::testing::Test {
     const DatabaseLocation location{"", std::nullopt, "", dir.file("home")};
     ASSERT_EQ(MakeStartupCopy(path, CopyFoldersFor(path, location), stamp, stop).result, CopyOutcome::Result::Made);
   }
-  int Run(const std::vector<std::string>& extra) {
-    std::vector<std::string> args{"--db", path, "copies"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    out.str("");
-    err.str("");
-    return RunCli(args, out, err);
+  int Copies(std::vector<std::string> options) {
+    options.insert(options.begin(), "copies");
+    return Run(std::move(options));
   }
-
-  TempDir dir;
-  std::string path = dir.file("Dunro.db");
-  std::ostringstream out;
-  std::ostringstream err;
-
- private:
-  NumberSeparators m_previous;
 };
 
 TEST_F(CliCopiesTest, ListsCopiesNewestFirstWithTheirCountsAndCheck) {
@@ -64,7 +49,7 @@ TEST_F(CliCopiesTest, ListsCopiesNewestFirstWithTheirCountsAndCheck) {
   const std::string damaged = dir.file("copias/Dunro_2024-03-06_07-00-00.db");
   std::ofstream(damaged) << "SQLite format 3" << std::string(1, '\0') << std::string(200, 'x');
 
-  EXPECT_EQ(Run({"--format", "csv"}), kCliOk) << err.str();
+  EXPECT_EQ(Copies({"--format", "csv"}), kCliOk) << err.str();
   std::istringstream lines(out.str());
   const auto next = [&lines] {
     std::string line;
@@ -87,13 +72,13 @@ TEST_F(CliCopiesTest, ListsCopiesNewestFirstWithTheirCountsAndCheck) {
 TEST_F(CliCopiesTest, CopiesOfALostFileAreStillListed) {
   CopyAt({2024, 3, 4, 9, 0, 0});
   std::filesystem::remove(path);
-  EXPECT_EQ(Run({}), kCliOk) << err.str();
+  EXPECT_EQ(Copies({}), kCliOk) << err.str();
   EXPECT_NE(out.str().find("04/03/2024 09:00:00"), std::string::npos) << out.str();
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(CliCopiesTest, NoCopiesGiveAnEmptyList) {
-  EXPECT_EQ(Run({"--format", "json"}), kCliOk);
+  EXPECT_EQ(Copies({"--format", "json"}), kCliOk);
   EXPECT_EQ(out.str(), "[]\n");
 }
 

@@ -1,54 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
+#include <string>
 
-#include "cli/cli_run.h"
-#include "data/cppsqlite3_db.h"
-#include "data/number_separators.h"
-#include "data/schema.h"
-#include "support/temp_dir.h"
+#include "cli_fixture.h"
 
 namespace {
 
 // A bank whose journal already holds one withdrawal of the statement, and an
 // earlier payroll that teaches the counter-account.
-class CliImportPreviewTest : public ::testing::Test {
+class CliImportPreviewTest : public CliFixture {
  protected:
   void SetUp() override {
-    m_previous = CurrentSeparators();
-    SetCurrentSeparators({",", "."});
-    path = dir.file("Dunro.db");
-    CppSQLite3DB db;
-    db.open(path);
-    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
-    db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)");
-    db.execDML("INSERT INTO ACCOUNTS VALUES (0, 1, 'Banco', 0, 0, 1, 0, 0), (0, 2, 'Supermercado', 0, 0, 1, 0, 1),"
-               " (0, 3, 'Sueldo', 0, 0, 1, 1, 0)");
-    db.execDML("INSERT INTO DUNRO VALUES (1, '2024-02-03', 1, 2, 54.3, 'MERCADONA'),"
-               " (2, '2024-02-01', 3, 1, 2100, 'NOMINA')");
-    statement = dir.file("extracto.csv");
+    Fill({"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)",
+          "INSERT INTO ACCOUNTS VALUES (0, 1, 'Banco', 0, 0, 1, 0, 0), (0, 2, 'Supermercado', 0, 0, 1, 0, 1),"
+          " (0, 3, 'Sueldo', 0, 0, 1, 1, 0)",
+          "INSERT INTO DUNRO VALUES (1, '2024-02-03', 1, 2, 54.3, 'MERCADONA'),"
+          " (2, '2024-02-01', 3, 1, 2100, 'NOMINA')"});
     std::ofstream(statement, std::ios::binary)
         << "Fecha;Concepto;Importe\n03/02/2024;MERCADONA;-54,30\n03/02/2024;MERCADONA;-54,30\n"
            "01/03/2024;NOMINA;2.100,00\n04/03/2024;\"Caf\xC3\xA9, \"\"El Sol\"\"\";-3,50\n";
   }
-  void TearDown() override { SetCurrentSeparators(m_previous); }
 
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    args.insert(args.begin(), {"--db", path});
-    return RunCli(args, out, err);
-  }
-
-  TempDir dir;
-  std::string path;
-  std::string statement;
-  std::ostringstream out;
-  std::ostringstream err;
-
- private:
-  NumberSeparators m_previous;
+  std::string statement = dir.file("extracto.csv");
 };
 
 TEST_F(CliImportPreviewTest, CsvHasTheStoredDatesSignedAmountsDuplicatesAndProposals) {

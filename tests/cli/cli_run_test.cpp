@@ -7,55 +7,28 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_run.h"
+#include "cli_fixture.h"
 #include "data/cppsqlite3_db.h"
-#include "data/number_separators.h"
 #include "data/number_text.h"
-#include "data/schema.h"
 #include "stats/stats_engine.h"
-#include "support/temp_dir.h"
 #include "transactions/account_cache.h"
 
 namespace {
 
-class CliRunTest : public ::testing::Test {
+class CliRunTest : public CliFixture {
  protected:
   void SetUp() override {
-    m_previous = CurrentSeparators();
-    SetCurrentSeparators({",", "."});
-    path = dir.file("Dunro.db");
-    CppSQLite3DB db;
-    db.open(path);
-    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
-    db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Dólar', 'USD', 0, 2.0), (2, 'Euro', 'EUR', 1, 1.0)");
-    db.execDML(
-        "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
-        " (0, 1, 'Sueldo', 2, 1, 0), (0, 2, 'Casa', 2, 0, 0), (2, 3, 'Banco', 1, 0, 0), (0, 4, 'Comida', 2, 0, 1)");
-    db.execDML(
-        "INSERT INTO DUNRO VALUES (1, '2024-01-05', 1, 3, 1500, 'nómina'), (2, '2024-01-20', 3, 4, 40.5, 'súper, \"bio\"'),"
-        " (3, '2024-02-03', 2, 4, 1234.5, 'cena')");
-  }
-  void TearDown() override { SetCurrentSeparators(m_previous); }
-
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    args.insert(args.begin(), {"--db", path});
-    return RunCli(args, out, err);
+    Fill({"INSERT INTO CURRENCIES VALUES (1, 'Dólar', 'USD', 0, 2.0), (2, 'Euro', 'EUR', 1, 1.0)",
+          "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+          " (0, 1, 'Sueldo', 2, 1, 0), (0, 2, 'Casa', 2, 0, 0), (2, 3, 'Banco', 1, 0, 0), (0, 4, 'Comida', 2, 0, 1)",
+          "INSERT INTO DUNRO VALUES (1, '2024-01-05', 1, 3, 1500, 'nómina'), (2, '2024-01-20', 3, 4, 40.5, 'súper, \"bio\"'),"
+          " (3, '2024-02-03', 2, 4, 1234.5, 'cena')"});
   }
 
   std::string FileBytes() const {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
-
-  TempDir dir;
-  std::string path;
-  std::ostringstream out;
-  std::ostringstream err;
-
- private:
-  NumberSeparators m_previous;
 };
 
 // The csv rows of the tool, rebuilt from the engine with the same inputs.
@@ -152,11 +125,7 @@ TEST_F(CliRunTest, ErrorsGoToStandardErrorWithStatus2AndTheFileIsNeverWritten) {
 }
 
 TEST_F(CliRunTest, LeftOutTransactionsAreNamedOnStandardError) {
-  {
-    CppSQLite3DB db;
-    db.open(path);
-    db.execDML("INSERT INTO DUNRO VALUES (4, '2024-03-01', 9, 4, 5, '')");
-  }
+  Execute("INSERT INTO DUNRO VALUES (4, '2024-03-01', 9, 4, 5, '')");
   ASSERT_EQ(Run({"stats"}), kCliOk);
   EXPECT_NE(err.str().find("1 transacción no se ha sumado"), std::string::npos);
 }
