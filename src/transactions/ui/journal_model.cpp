@@ -11,8 +11,6 @@ CJournalModel::~CJournalModel() = default;
 
 int CJournalModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_announcedRows; }
 
-int CJournalModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_columns; }
-
 bool CJournalModel::ValidCell(int row, int column) const {
   return row >= 0 && row < StoredRowCount() && column >= 0 && column < m_columns;
 }
@@ -32,21 +30,6 @@ QVariant CJournalModel::data(const QModelIndex& index, int role) const {
     return QVariant::fromValue(horizontal | Qt::AlignVCenter);
   }
   return {};
-}
-
-QVariant CJournalModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal) {
-    if (role == Qt::DisplayRole && section >= 0 && section < m_columns) return m_headers.value(section);
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    return {};
-  }
-  if (role == Qt::DisplayRole) return section + 1;
-  return {};
-}
-
-Qt::ItemFlags CJournalModel::flags(const QModelIndex& index) const {
-  if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
 void CJournalModel::Announce() {
@@ -73,18 +56,11 @@ void CJournalModel::AnnounceRowChanged(int row) {
 void CJournalModel::SetColumnCount(int columns) {
   BeforeChange();
   m_columns = std::clamp(columns, 0, static_cast<int>(kJournalColumnCount));
-  while (m_headers.size() < m_columns) m_headers.append(QString());
-  while (m_headers.size() > m_columns) m_headers.removeLast();
+  ResizeHeaders(m_columns);
   const bool deferred = m_deferred;
   m_deferred = false;  // the columns are announced at once, as the plain grid does
   Announce();
   m_deferred = deferred;
-}
-
-void CJournalModel::SetHeaderText(int column, const QString& text) {
-  if (column < 0 || column >= m_columns) return;
-  m_headers[column] = text;
-  emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void CJournalModel::SetStoredRowCount(int rows) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,16 +22,11 @@ class CJournalModel : public CGridRows {
   ~CJournalModel() override;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   int StoredRowCount() const override { return static_cast<int>(m_store->size()); }
   int ColumnCount() const override { return m_columns; }
   void SetColumnCount(int columns) override;
-  void SetHeaderText(int column, const QString& text) override;
-  QString HeaderText(int column) const override { return m_headers.value(column); }
   void SetStoredRowCount(int rows) override;
   int AppendRow(std::vector<std::string> texts) override;
   void SetText(int row, int column, std::string text) override;
@@ -86,7 +80,6 @@ class CJournalModel : public CGridRows {
   void RecordPut(int row, std::optional<std::int64_t> idBefore, bool appended);
 
   std::unique_ptr<JournalStore> m_store;
-  QStringList m_headers;
   int m_columns = 0;
   int m_announcedRows = 0;  // the view rows the view was last told about
   bool m_deferred = false;

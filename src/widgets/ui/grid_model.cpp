@@ -23,10 +23,6 @@ int CGridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : m_announcedRows;
 }
 
-int CGridModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : m_columns;
-}
-
 QVariant CGridModel::data(const QModelIndex& index, int role) const {
   // While deferred the view may ask for rows that no longer exist.
   if (!index.isValid() || !ValidCell(index.row(), index.column())) return {};
@@ -39,21 +35,6 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-QVariant CGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal) {
-    if (role == Qt::DisplayRole && section >= 0 && section < m_columns) return m_headers.value(section);
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    return {};
-  }
-  if (role == Qt::DisplayRole) return section + 1;
-  return {};
-}
-
-Qt::ItemFlags CGridModel::flags(const QModelIndex& index) const {
-  if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-}
-
 bool CGridModel::ValidCell(int row, int column) const {
   return row >= 0 && row < StoredRowCount() && column >= 0 && column < m_columns;
 }
@@ -62,21 +43,12 @@ void CGridModel::SetColumnCount(int columns) {
   columns = std::max(columns, 0);
   beginResetModel();
   m_columns = columns;
-  while (m_headers.size() < columns) m_headers.append(QString());
-  while (m_headers.size() > columns) m_headers.removeLast();
+  ResizeHeaders(columns);
   for (Row& row : m_rows) row.cells.resize(static_cast<size_t>(columns));
   m_announcedRows = StoredRowCount();
   m_pending = false;
   endResetModel();
 }
-
-void CGridModel::SetHeaderText(int column, const QString& text) {
-  if (column < 0 || column >= m_columns) return;
-  m_headers[column] = text;
-  emit headerDataChanged(Qt::Horizontal, column, column);
-}
-
-QString CGridModel::HeaderText(int column) const { return m_headers.value(column); }
 
 void CGridModel::SetStoredRowCount(int rows) {
   rows = std::max(rows, 0);

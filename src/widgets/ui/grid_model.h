@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QStringList>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,10 +27,7 @@ class CGridModel : public CGridRows {
   explicit CGridModel(QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   // The stored rows, announced or not.
   int StoredRowCount() const override { return static_cast<int>(m_rows.size()); }
@@ -39,8 +35,6 @@ class CGridModel : public CGridRows {
 
   // Changes the number of columns; every row is cut or padded. Always a reset.
   void SetColumnCount(int columns) override;
-  void SetHeaderText(int column, const QString& text) override;
-  QString HeaderText(int column) const override;
 
   // Cuts or pads the data rows to `rows`.
   void SetStoredRowCount(int rows) override;
@@ -71,7 +65,6 @@ class CGridModel : public CGridRows {
   void Publish();
 
   std::vector<Row> m_rows;
-  QStringList m_headers;
   int m_columns = 0;
   int m_announcedRows = 0;  // the row count the view was last told about
   bool m_deferred = false;

@@ -2,11 +2,12 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
-// What a CGrid shows: its data rows, each with its texts, the alignment of its
-// cells and a hidden flag, as a Qt table model. CGridModel keeps the texts it is
+// What a CGrid shows: its column titles and its data rows, each with its texts,
+// the alignment of its cells and a hidden flag, as a Qt table model. CGridModel keeps the texts it is
 // given; a page with a long list puts its own compact rows behind the grid.
 //
 // Data rows count from 0 (grid row r + 1) and keep their numbers while hidden.
@@ -22,12 +23,20 @@ class CGridRows : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
 
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : ColumnCount();
+  }
+  // The column titles across, left-aligned, and the row numbers from 1 down the side.
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  // Cells are shown and selected, never edited nor dragged.
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
   // The stored rows, announced or not, hidden ones included.
   virtual int StoredRowCount() const = 0;
   virtual int ColumnCount() const = 0;
   virtual void SetColumnCount(int columns) = 0;
-  virtual void SetHeaderText(int column, const QString& text) = 0;
-  virtual QString HeaderText(int column) const = 0;
+  void SetHeaderText(int column, const QString& text);
+  QString HeaderText(int column) const { return m_headers.value(column); }
 
   // Cuts or pads the data rows to `rows`.
   virtual void SetStoredRowCount(int rows) = 0;
@@ -63,4 +72,11 @@ class CGridRows : public QAbstractTableModel {
   virtual int DataRowOf(int viewRow) const { return viewRow; }
   // Announces changed hidden flags (models that leave hidden rows out).
   virtual void AnnounceHiddenFlags() {}
+
+ protected:
+  // One title per column, empty for the new ones; SetColumnCount calls it.
+  void ResizeHeaders(int columns);
+
+ private:
+  QStringList m_headers;
 };
