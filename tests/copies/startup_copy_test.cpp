@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +11,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/database_file.h"
 #include "support/temp_dir.h"
+#include "support/unwritable.h"
 
 namespace fs = std::filesystem;
 
@@ -207,28 +205,9 @@ TEST_F(StartupCopyTest, TwoCopiesInOneSecondGetTwoNames) {
   EXPECT_EQ(second.copyPath, copies + "/Dunro_2025-01-01_00-00-00.db");
 }
 
-// A folder even root cannot write to; undone on destruction.
-class UnwritableFolder {
- public:
-  explicit UnwritableFolder(std::string path) : m_path(std::move(path)) {
-    ::chmod(m_path.c_str(), 0555);
-    if (::access(m_path.c_str(), W_OK) == 0 && std::system(("chattr +i '" + m_path + "' 2>/dev/null").c_str()) == 0)
-      m_immutable = true;
-  }
-  ~UnwritableFolder() {
-    if (m_immutable) (void)std::system(("chattr -i '" + m_path + "'").c_str());
-    ::chmod(m_path.c_str(), 0755);
-  }
-  bool holds() const { return ::access(m_path.c_str(), W_OK) != 0; }
-
- private:
-  std::string m_path;
-  bool m_immutable = false;
-};
-
 TEST_F(StartupCopyTest, UnwritableFolderSendsTheCopiesToTheUsersDataFolder) {
-  const UnwritableFolder locked(dir.file("datos"));
-  if (!locked.holds()) GTEST_SKIP() << "cannot make a folder unwritable here";
+  const ScopedUnwritable locked(dir.file("datos"));
+  if (!locked.Made()) GTEST_SKIP() << "cannot make a folder unwritable here";
   const CopyOutcome outcome = Copy(kMonday);
   ASSERT_EQ(outcome.result, CopyOutcome::Result::Made) << outcome.message;
   EXPECT_EQ(fs::path(outcome.copyPath).parent_path().string(), Folders().fallback);

@@ -38,26 +38,6 @@ std::vector<std::string> Schema(CppSQLite3DB& db) {
   return texts;
 }
 
-// A folder that even root cannot write to: no write permission, and where that
-// is not enough the immutable attribute. Undone on destruction.
-class UnwritableFolder {
- public:
-  explicit UnwritableFolder(std::string path) : m_path(std::move(path)) {
-    ::chmod(m_path.c_str(), 0555);
-    if (::access(m_path.c_str(), W_OK) == 0 && std::system(("chattr +i '" + m_path + "' 2>/dev/null").c_str()) == 0)
-      m_immutable = true;
-  }
-  ~UnwritableFolder() {
-    if (m_immutable) (void)std::system(("chattr -i '" + m_path + "'").c_str());
-    ::chmod(m_path.c_str(), 0755);
-  }
-  bool holds() const { return ::access(m_path.c_str(), W_OK) != 0; }
-
- private:
-  std::string m_path;
-  bool m_immutable = false;
-};
-
 class DatabasePathTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -99,8 +79,8 @@ TEST_F(DatabasePathTest, AnUnwritableProgramFolderFallsBackToTheUsersDataFolder)
       {"XDG_DATA_HOME empty", "", home + "/.local/share/dunro"},
       {"XDG_DATA_HOME relative, which is ignored", "relative/data", home + "/.local/share/dunro"},
   };
-  UnwritableFolder locked(program);
-  if (!locked.holds()) GTEST_SKIP() << "cannot make a folder unwritable here";
+  const ScopedUnwritable locked(program);
+  if (!locked.Made()) GTEST_SKIP() << "cannot make a folder unwritable here";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     DatabaseLocation location = Location();
@@ -114,8 +94,8 @@ TEST_F(DatabasePathTest, AnUnwritableProgramFolderFallsBackToTheUsersDataFolder)
 
 TEST_F(DatabasePathTest, AnUnwritableProgramFolderThatHoldsTheFileKeepsIt) {
   WriteFile(program + "/Dunro.db", "");
-  UnwritableFolder locked(program);
-  if (!locked.holds()) GTEST_SKIP() << "cannot make a folder unwritable here";
+  const ScopedUnwritable locked(program);
+  if (!locked.Made()) GTEST_SKIP() << "cannot make a folder unwritable here";
   DatabaseLocation location = Location();
   location.xdgDataHome = dir.file("xdg");
   EXPECT_EQ(GetDatabasePath(location), program + "/Dunro.db");

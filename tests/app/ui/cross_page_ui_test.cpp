@@ -18,10 +18,10 @@
 #include "currencies/ui/cdlg_currencies.h"
 #include "data/cppsqlite3_db.h"
 #include "data/database_file.h"
-#include "data/number_separators.h"
 #include "picker/ui/combo_tree.h"
 #include "picker/ui/tree_combo_box.h"
 #include "stats/ui/dlg_stats.h"
+#include "support/scoped_separators.h"
 #include "support/temp_dir.h"
 #include "support/ui/recording_prompt.h"
 #include "transactions/ui/dlg_info_add.h"
@@ -339,11 +339,7 @@ TEST_F(CrossPageUiTest, TheFilterFindsAccentedTextInAnyCase) {
 // The Cuentas balances follow every change made in the program, and what
 // another program wrote once the page is shown again.
 TEST_F(CrossPageUiTest, TheBalancesFollowEveryChange) {
-  struct SpanishSeparators {
-    NumberSeparators previous = CurrentSeparators();
-    SpanishSeparators() { SetCurrentSeparators({",", "."}); }
-    ~SpanishSeparators() { SetCurrentSeparators(previous); }
-  } spanish;
+  const ScopedSeparators spanish({",", "."});
   const auto cell = [&](const QString& name, int column) {
     const QList<QTreeWidgetItem*> items =
         pages->Accounts()->Tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
