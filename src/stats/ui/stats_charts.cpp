@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLineSeries>
 #include <QMenu>
@@ -27,6 +28,13 @@ namespace {
 // Labels of ten characters stay level and apart on a narrow chart.
 constexpr int kMaxPeriodLabels = 8;
 constexpr int kMaxValueTicks = 7;
+// Each bar is an item of its own in the chart's scene, some kilobytes each: a run
+// "Todos" over a lifetime journal would take gigabytes and minutes to draw.
+constexpr size_t kMaxChartPeriods = 10000;
+// From this many periods on, a bar is a pixel or two wide: its outline would hide it.
+constexpr size_t kNarrowBarPeriods = 100;
+// Room on the right for half a period label, which stands centred on its tick.
+constexpr int kRightMargin = 24;
 
 // The amount as the grid shows it, without the grid's leading blanks.
 QString Amount(double value) { return FromUtf8(FormatAmount(value, CurrentSeparators())).trimmed(); }
@@ -38,6 +46,17 @@ void Clear(QChart& chart) {
     delete axis;
   }
   chart.setTitle(QString());
+}
+
+// The last label of the bottom axis stands centred on the plot's right end:
+// the margin must hold its right half, or a long amount is cut.
+void MakeRoomForLastLabel(QChart& chart, QCategoryAxis& bottom) {
+  const QStringList labels = bottom.categoriesLabels();
+  if (labels.isEmpty()) return;
+  const int half = QFontMetrics(bottom.labelsFont()).horizontalAdvance(labels.back()) / 2 + 4;
+  QMargins margins = chart.margins();
+  margins.setRight(std::max(kRightMargin, half));
+  chart.setMargins(margins);
 }
 
 QStringList LabelsOf(const QChart& chart, Qt::Orientation orientation) {
@@ -60,8 +79,7 @@ CStatsCharts::CStatsCharts(QWidget* parent) : QTabWidget(parent) {
 QChartView* CStatsCharts::NewView(const QString& baseName) {
   auto* chart = new QChart;
   chart->legend()->setAlignment(Qt::AlignBottom);
-  // Room on the right for half the last label, which stands centred on its tick.
-  chart->setMargins(QMargins(4, 4, 24, 4));
+  chart->setMargins(QMargins(4, 4, kRightMargin, 4));
   auto* view = new QChartView(chart, this);
   view->setRenderHint(QPainter::Antialiasing);
   view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -81,6 +99,11 @@ void CStatsCharts::ShowPeriods(const std::vector<StatsRow>& rows, const QString&
   Clear(chart);
   if (m_rows.empty()) {
     chart.setTitle(QStringLiteral("No hay transacciones en estas fechas."));
+    return;
+  }
+  if (m_rows.size() > kMaxChartPeriods) {
+    chart.setTitle(QStringLiteral("Demasiados períodos para dibujarlos (%1): elija Día, Mes o Año.")
+                       .arg(static_cast<qulonglong>(m_rows.size())));
     return;
   }
   AddPeriodSeries(chart);
@@ -109,6 +132,10 @@ void CStatsCharts::AddPeriodSeries(QChart& chart) {
   incoming->append(incomingValues);
   total->replace(totalPoints);
   auto* bars = new QBarSeries;
+  if (m_rows.size() >= kNarrowBarPeriods) {
+    for (QBarSet* set : {outgoing, incoming}) set->setPen(Qt::NoPen);
+    bars->setBarWidth(1.0);
+  }
   bars->append(outgoing);
   bars->append(incoming);
   chart.addSeries(bars);
@@ -159,6 +186,7 @@ void CStatsCharts::AddAxes(QChart& chart, const QString& currencyName) {
 
   chart.addAxis(periods, Qt::AlignBottom);
   chart.addAxis(values, Qt::AlignLeft);
+  MakeRoomForLastLabel(chart, *periods);
   for (QAbstractSeries* series : chart.series()) {
     series->attachAxis(periods);
     series->attachAxis(values);
@@ -253,6 +281,7 @@ void CStatsCharts::ShowExpenses(const ExpenseBreakdown& breakdown) {
   values->setTitleText(m_expensesCurrency);
   chart.addAxis(accounts, Qt::AlignLeft);
   chart.addAxis(values, Qt::AlignBottom);
+  MakeRoomForLastLabel(chart, *values);
   bars->attachAxis(accounts);
   bars->attachAxis(values);
 }

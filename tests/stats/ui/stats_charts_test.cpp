@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBarSeries>
+#include <QCategoryAxis>
+#include <QFontMetricsF>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -12,6 +15,7 @@
 #include <QHorizontalBarSeries>
 #include <QSignalSpy>
 #include <cstdio>
+#include <cstdlib>
 
 #include "data/number_separators.h"
 #include "stats/ui/chart_image.h"
@@ -95,6 +99,39 @@ TEST_F(StatsChartsTest, RepeatedLabelsOfOneRowPerTransactionAreShownOnce) {
   EXPECT_EQ(charts.PeriodsView()->chart()->title(), "No hay transacciones en estas fechas.");
 }
 
+// Pixels of the picture within a few steps of `colour`.
+int PixelsOf(const QImage& picture, const QColor& colour) {
+  int count = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor pixel = picture.pixelColor(x, y);
+      if (std::abs(pixel.red() - colour.red()) < 16 && std::abs(pixel.green() - colour.green()) < 16 &&
+          std::abs(pixel.blue() - colour.blue()) < 16)
+        ++count;
+    }
+  return count;
+}
+
+TEST_F(StatsChartsTest, BarsOfTwentyYearsByMonthShowAndARowPerTransactionOfALifetimeIsNotDrawn) {
+  // Bars a pixel or two wide: their outline once covered them, leaving a pale haze.
+  charts.ShowPeriods(Months(), "Euro");
+  QApplication::processEvents();
+  const QImage picture = charts.PeriodsView()->grab().toImage();
+  EXPECT_GT(PixelsOf(picture, QColor(205, 80, 65)), 2000);
+  EXPECT_GT(PixelsOf(picture, QColor(75, 155, 85)), 2000);
+
+  // Each bar is an item of the chart's scene: a million of them took gigabytes
+  // and half a minute with the window frozen.
+  const std::vector<StatsRow> lifetime(10001, {"2024-01-05", 1, 0, -1});
+  charts.ShowPeriods(lifetime, "Euro");
+  EXPECT_TRUE(charts.PeriodsView()->chart()->series().isEmpty());
+  EXPECT_EQ(charts.PeriodsView()->chart()->title(),
+            "Demasiados períodos para dibujarlos (10001): elija Día, Mes o Año.");
+  const std::vector<StatsRow> daily(10000, {"2024-01-05", 1, 0, -1});
+  charts.ShowPeriods(daily, "Euro");
+  EXPECT_EQ(charts.PeriodsView()->chart()->series().size(), 2);
+}
+
 TEST_F(StatsChartsTest, TheExpensesAreAskedForWhenTheirTabIsShownAndOnlyWithoutAnAccount) {
   QSignalSpy wanted(&charts, &CStatsCharts::expensesWanted);
   charts.SetExpensesAvailable(true);
@@ -125,6 +162,26 @@ TEST_F(StatsChartsTest, TheExpensesAreAskedForWhenTheirTabIsShownAndOnlyWithoutA
   EXPECT_EQ(charts.currentIndex(), CStatsCharts::kPeriodsTab);
   EXPECT_TRUE(charts.ExpensesView()->chart()->series().isEmpty());
   EXPECT_EQ(wanted.count(), 2);
+}
+
+TEST_F(StatsChartsTest, TheLastAmountOnTheExpensesAxisIsNotCut) {
+  charts.SetExpensesAvailable(true);
+  charts.setCurrentIndex(CStatsCharts::kExpensesTab);
+  ExpenseBreakdown breakdown;
+  breakdown.slices = {{3, "Comida", 830000000}, {5, "Casa", 1000}};
+  breakdown.total = 830001000;
+  charts.ShowExpenses(breakdown);
+  QApplication::processEvents();
+  QChart& chart = *charts.ExpensesView()->chart();
+  QCategoryAxis* values = nullptr;
+  for (QAbstractAxis* axis : chart.axes(Qt::Horizontal))
+    if (auto* found = qobject_cast<QCategoryAxis*>(axis)) values = found;
+  ASSERT_NE(values, nullptr);
+  const QString last = values->categoriesLabels().back();
+  EXPECT_EQ(last, "1.000.000.000");
+  // Centred on the plot's right end, its right half must stay inside the chart.
+  const qreal half = QFontMetricsF(values->labelsFont()).horizontalAdvance(last) / 2;
+  EXPECT_LE(chart.plotArea().right() + half, chart.size().width());
 }
 
 TEST_F(StatsChartsTest, ARightClickSavesTheChartAsPngOrSvg) {
