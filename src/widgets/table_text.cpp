@@ -76,7 +76,9 @@ TableTextWriter::TableTextWriter(TableTextKind kind, const NumberSeparators& sho
 
 void TableTextWriter::SetSpecial() {
   m_special[0] = m_field;
-  m_special[1] = '"';
+  // Pasted cells keep a quotation mark inside them as it is (only one at the
+  // start opens a quoted cell), so a pasted name reads as the list shows it.
+  m_special[1] = m_field == '\t' ? '\n' : '"';
   m_special[2] = '\r';
   m_special[3] = '\n';
 }
@@ -94,9 +96,10 @@ void TableTextWriter::AppendCell(std::string_view cell, std::string& out) const 
     out += *number;
     return;
   }
-  const bool special = std::any_of(cell.begin(), cell.end(), [this](char c) {
-    return c == m_special[0] || c == m_special[1] || c == m_special[2] || c == m_special[3];
-  });
+  const bool special = (!cell.empty() && cell.front() == '"') ||
+                       std::any_of(cell.begin(), cell.end(), [this](char c) {
+                         return c == m_special[0] || c == m_special[1] || c == m_special[2] || c == m_special[3];
+                       });
   if (!special) {
     out += cell;
     return;

@@ -22,7 +22,8 @@ class TableTextWriter {
   TableTextWriter(TableTextKind kind, const NumberSeparators& shown);
 
   // Appends one row, with its line end, to `out`. A cell holding the field
-  // separator, a quotation mark or a line break is quoted, its quotation marks doubled.
+  // separator or a line break, or starting with a quotation mark, is quoted, its
+  // quotation marks doubled; in a CSV any quotation mark quotes the cell.
   void AppendRow(const std::vector<std::string>& cells, std::string& out) const;
 
   char FieldSeparator() const { return m_field; }

@@ -51,6 +51,8 @@ TEST(TableTextTest, ClipboardAndCsvFollowTheDecimalSeparator) {
       {"2007-03-05", " 1.234,50", "pan; leche"},
       {"2007-03-06", "   -5,00", "dijo \"hola\"\nadiós"},
       {"2007-03-07", "   12,00", "a\tb, c"},
+      {"2007-03-08", "   1,00", "Banco \"Caja\" <>&'%"},
+      {"2007-03-09", "   2,00", "\"Caja\""},
   };
   struct Case {
     TableTextKind kind;
@@ -62,12 +64,17 @@ TEST(TableTextTest, ClipboardAndCsvFollowTheDecimalSeparator) {
        "Fecha\tMonto\tObs\n"
        "2007-03-05\t1234,50\tpan; leche\n"
        "2007-03-06\t-5,00\t\"dijo \"\"hola\"\"\nadiós\"\n"
-       "2007-03-07\t12,00\t\"a\tb, c\"\n"},
+       "2007-03-07\t12,00\t\"a\tb, c\"\n"
+       // A quotation mark inside a pasted cell stays as it is; one at the start would open a quoted cell.
+       "2007-03-08\t1,00\tBanco \"Caja\" <>&'%\n"
+       "2007-03-09\t2,00\t\"\"\"Caja\"\"\"\n"},
       {TableTextKind::Csv, kSpanish,
        "Fecha;Monto;Obs\r\n"
        "2007-03-05;1234,50;\"pan; leche\"\r\n"
        "2007-03-06;-5,00;\"dijo \"\"hola\"\"\nadiós\"\r\n"
-       "2007-03-07;12,00;a\tb, c\r\n"},
+       "2007-03-07;12,00;a\tb, c\r\n"
+       "2007-03-08;1,00;\"Banco \"\"Caja\"\" <>&'%\"\r\n"
+       "2007-03-09;2,00;\"\"\"Caja\"\"\"\r\n"},
   };
   for (const Case& c : cases) {
     const TableTextWriter writer(c.kind, c.shown);

@@ -83,7 +83,8 @@ TEST_F(GridCopyTest, CtrlCCopiesTheSelectedRowOnly) {
 
   grid.SelectRow(3);
   QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(Clipboard(), "2024-02-01\t12,00\t\"Café \"\"solo\"\"\"\n");
+  // Pasted into a text file or a spreadsheet, the remark reads as the list shows it.
+  EXPECT_EQ(Clipboard(), "2024-02-01\t12,00\tCafé \"solo\"\n");
 }
 
 TEST_F(GridCopyTest, ContextMenuCopiesTheRowUnderThePointerOrEverything) {
