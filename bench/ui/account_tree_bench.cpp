@@ -4,27 +4,16 @@
 
 #include "accounts/ui/dlg_tree.h"
 #include "data/cppsqlite3_db.h"
+#include "support/fixed_accounts.h"
 #include "support/journal_fixture.h"
-#include "transactions/account_cache_owner.h"
 
 namespace {
-
-class BenchTransactions : public CAccountCacheOwner {
- public:
-  void ReloadAccountCache() override {}
-  const CAccountCache& AccountCache() const override { return m_cache; }
-  void SetAccountsChanged(bool) override {}
-  bool AccountsChanged() const override { return false; }
-
- private:
-  CAccountCache m_cache;
-};
 
 void BM_FillTree10000(benchmark::State& state) {
   CppSQLite3DB db;
   db.open(":memory:");
   bench::FillAccountTree(db, 0);
-  BenchTransactions transactions;
+  bench::FixedAccounts transactions;
   for (auto _ : state) {
     CDlgTree page(db, transactions);
     benchmark::DoNotOptimize(&page);
@@ -37,7 +26,7 @@ void BM_FillAndShowTree10000(benchmark::State& state) {
   CppSQLite3DB db;
   db.open(":memory:");
   bench::FillAccountTree(db, 0);
-  BenchTransactions transactions;
+  bench::FixedAccounts transactions;
   for (auto _ : state) {
     CDlgTree page(db, transactions);
     page.resize(800, 600);

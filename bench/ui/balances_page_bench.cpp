@@ -12,26 +12,14 @@
 #include "data/number_text.h"
 #include "data/write_notices.h"
 #include "support/big_journal.h"
-#include "transactions/account_cache_owner.h"
+#include "support/fixed_accounts.h"
 
 namespace {
-
-class BenchTransactions : public CAccountCacheOwner {
- public:
-  explicit BenchTransactions(CppSQLite3DB& db) { m_cache.Reload(db); }
-  void ReloadAccountCache() override {}
-  const CAccountCache& AccountCache() const override { return m_cache; }
-  void SetAccountsChanged(bool) override {}
-  bool AccountsChanged() const override { return false; }
-
- private:
-  CAccountCache m_cache;
-};
 
 void BM_CuentasPageColdStartWithBalances(benchmark::State& state) {
   CppSQLite3DB db;
   db.openReadOnly(big_journal::Path());
-  BenchTransactions transactions(db);
+  bench::FixedAccounts transactions(db);
   for (auto _ : state) {
     CDlgTree page(db, transactions);
     page.resize(800, 600);
@@ -51,7 +39,7 @@ void BM_SavedTransactionUpdatesTheBalances(benchmark::State& state) {
   {
     CppSQLite3DB db;
     db.open(path);
-    BenchTransactions transactions(db);
+    bench::FixedAccounts transactions(db);
     CDlgTree page(db, transactions);
     page.resize(800, 600);
     page.show();

@@ -13,54 +13,25 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QWindow>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
-#include "app/command_line.h"
-#include "app/startup.h"
-#include "app/ui/dlg_main.h"
 #include "app/ui/dunro_pages.h"
 #include "cli/cli_run.h"
 #include "data/cppsqlite3_db.h"
 #include "picker/ui/tree_combo_box.h"
-#include "res/ui/fonts.h"
 #include "stats/ui/dlg_stats.h"
 #include "support/big_journal.h"
 #include "support/journal_fixture.h"
+#include "support/started_program.h"
 #include "transactions/ui/dunro_dlg.h"
 #include "widgets/ui/grid.h"
 
 namespace {
 
-// Runs the event loop until `done` holds; false after `limitMs`.
-bool WaitUntil(const std::function<bool()>& done, int limitMs = 20000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > limitMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 1);
-  }
-  return true;
-}
-
-// Notes the first paint of the list that has rows to show.
-class RowsPainted : public QObject {
- public:
-  explicit RowsPainted(CGrid& grid) : m_grid(grid) { grid.viewport()->installEventFilter(this); }
-  bool painted = false;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && m_grid.model()->rowCount() > 0) painted = true;
-    return false;
-  }
-
- private:
-  CGrid& m_grid;
-};
+using bench::WaitUntil;
 
 int TransactionCount(const std::string& path) {
   CppSQLite3DB db;
@@ -68,33 +39,19 @@ int TransactionCount(const std::string& path) {
   return db.execScalar("SELECT COUNT(*) FROM DUNRO");
 }
 
-// The program as main() starts it, up to its window shown.
-struct StartedProgram {
-  CppSQLite3DB db;
-  std::unique_ptr<CDunroPages> pages;
-  std::unique_ptr<CDlgMain> dialog;
-  std::unique_ptr<RowsPainted> rowsPainted;
-
+// The program as main() starts it, with the number of transactions it is to list.
+struct StartedProgram : bench::StartedProgram {
   int transactions = 0;
 
-  CDunroDlg& Journal() const { return *pages->Transactions(); }
   bool WholeListLoaded() const {
     return !Journal().ListLoading() && Journal().Grid()->GetRowCount() - 1 == transactions;
   }
 };
 
 std::unique_ptr<StartedProgram> Start(const std::string& path = big_journal::Path()) {
-  static const bool fontSet = (QApplication::setFont(DialogFont()), true);
-  (void)fontSet;
   auto program = std::make_unique<StartedProgram>();
   program->transactions = TransactionCount(path);
-  const CommandLine commandLine = ParseCommandLine({"/opt/dunro/dunro", "--db", path});
-  if (!PrepareDatabase(program->db, commandLine).empty()) throw std::runtime_error("database did not open");
-  program->pages = std::make_unique<CDunroPages>(program->db, JournalStart::Progressive);
-  program->dialog = std::make_unique<CDlgMain>(*program->pages, CDlgMain::Options{commandLine.text, false});
-  program->rowsPainted = std::make_unique<RowsPainted>(*program->Journal().Grid());
-  program->dialog->resize(1100, 800);
-  program->dialog->show();
+  bench::Start(*program, path);
   return program;
 }
 

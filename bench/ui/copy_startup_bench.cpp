@@ -13,20 +13,15 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
-#include "app/command_line.h"
-#include "app/startup.h"
-#include "app/ui/dlg_main.h"
 #include "app/ui/dunro_pages.h"
 #include "copies/startup_copy.h"
 #include "data/cppsqlite3_db.h"
 #include "data/database_file.h"
-#include "res/ui/fonts.h"
 #include "support/big_journal.h"
+#include "support/started_program.h"
 #include "transactions/ui/dunro_dlg.h"
 #include "widgets/ui/grid.h"
 
@@ -34,33 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using bench::WaitUntil;
+
 enum class CopyAtStart { None, Whole, CheckOnly };
-
-bool WaitUntil(const std::function<bool()>& done, int limitMs = 60000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > limitMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 1);
-  }
-  return true;
-}
-
-// Notes the first paint of the list that has rows to show.
-class RowsPainted : public QObject {
- public:
-  explicit RowsPainted(CGrid& grid) : m_grid(grid) { grid.viewport()->installEventFilter(this); }
-  bool painted = false;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && m_grid.model()->rowCount() > 0) painted = true;
-    return false;
-  }
-
- private:
-  CGrid& m_grid;
-};
 
 // The big journal copied into a folder of its own, so its copies go beside it.
 struct BenchFolder {
@@ -75,33 +46,23 @@ struct BenchFolder {
   fs::path path;
 };
 
-struct StartedProgram {
-  CppSQLite3DB db;
+// The program with the copy it started, and when that ended.
+struct StartedProgram : bench::StartedProgram {
   std::shared_ptr<StartupCopy> copy;
   std::atomic<bool> copyEnded{false};
   std::chrono::steady_clock::time_point copyEndedAt;
-  std::unique_ptr<CDunroPages> pages;
-  std::unique_ptr<CDlgMain> dialog;
-  std::unique_ptr<RowsPainted> rowsPainted;
 };
 
 // As main() starts the program, the copy started where the program starts it.
 std::unique_ptr<StartedProgram> Start(const BenchFolder& folder, bool withCopy) {
-  static const bool fontSet = (QApplication::setFont(DialogFont()), true);
-  (void)fontSet;
   auto program = std::make_unique<StartedProgram>();
-  const CommandLine commandLine = ParseCommandLine({"/opt/dunro/dunro", "--db", folder.File()});
-  if (!PrepareDatabase(program->db, commandLine).empty()) throw std::runtime_error("database did not open");
-  if (withCopy)
-    program->copy = StartCopyBeforeFirstWrite(program->db, folder.Location(), [p = program.get()](const CopyOutcome&) {
+  bench::Start(*program, folder.File(), [&folder, withCopy, p = program.get()] {
+    if (!withCopy) return;
+    p->copy = StartCopyBeforeFirstWrite(p->db, folder.Location(), [p](const CopyOutcome&) {
       p->copyEndedAt = std::chrono::steady_clock::now();
       p->copyEnded = true;
     });
-  program->pages = std::make_unique<CDunroPages>(program->db, JournalStart::Progressive);
-  program->dialog = std::make_unique<CDlgMain>(*program->pages, CDlgMain::Options{commandLine.text, false});
-  program->rowsPainted = std::make_unique<RowsPainted>(*program->pages->Transactions()->Grid());
-  program->dialog->resize(1100, 800);
-  program->dialog->show();
+  });
   return program;
 }
 

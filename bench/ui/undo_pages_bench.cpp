@@ -7,9 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,6 +20,7 @@
 #include "data/cppsqlite3_db.h"
 #include "res/ui/fonts.h"
 #include "support/big_journal.h"
+#include "support/started_program.h"
 #include "transactions/ui/dunro_dlg.h"
 #include "undo/ui/undo_keys.h"
 #include "undo/undo_history.h"
@@ -33,15 +32,7 @@ namespace {
 // Cuenta 276 with its two sub-accounts.
 constexpr std::int64_t kBranchRoot = 276;
 
-bool WaitUntil(const std::function<bool()>& done, int limitMs = 60000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > limitMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 1);
-  }
-  return true;
-}
+using bench::WaitUntil;
 
 void BM_UndoBranchDeleteOnThePages(benchmark::State& state) {
   static const bool fontSet = (QApplication::setFont(DialogFont()), true);
