@@ -4,34 +4,18 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "data/path_key.h"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-// FNV-1a: stable across builds and runs, unlike std::hash.
-std::uint64_t Fnv1a(const std::string& text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const unsigned char byte : text) {
-    hash ^= byte;
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
-}  // namespace
 
 std::string InstanceKey(const std::string& databasePath) {
   std::error_code error;
   fs::path resolved = fs::weakly_canonical(fs::absolute(databasePath, error), error);
   if (error) resolved = fs::absolute(databasePath, error).lexically_normal();
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fnv1a(resolved.string())));
-  return std::string("dunro-") + hex;
+  return "dunro-" + PathKey(resolved.string());
 }
 
 InstanceLock::InstanceLock(const std::string& folder, const std::string& key) {

@@ -3,28 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "data/database_file.h"
+#include "data/path_key.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// FNV-1a: a short, stable name for a path; no secret rests on it.
-std::string PathKey(const std::string& path) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const unsigned char c : path) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return text;
-}
 
 bool Writable(const fs::path& folder) {
   std::error_code error;
