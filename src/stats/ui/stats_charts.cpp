@@ -59,6 +59,22 @@ void MakeRoomForLastLabel(QChart& chart, QCategoryAxis& bottom) {
   chart.setMargins(margins);
 }
 
+// An axis of amounts from `lowest` to `highest` at round steps, each labelled
+// with the separators in force, titled with the currency.
+QCategoryAxis* ValueAxis(double lowest, double highest, const QString& currency) {
+  const AxisTicks ticks = NiceTicks(lowest, highest, kMaxValueTicks);
+  auto* values = new QCategoryAxis;
+  values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  values->setRange(ticks.low, ticks.high);
+  // Just below the first tick, so that it gets its label too.
+  values->setStartValue(ticks.low - ticks.step / 1000);
+  for (const double tick : ticks.values)
+    values->append(FromUtf8(AxisNumber(tick, ticks.decimals, CurrentSeparators())), tick);
+  values->setTitleText(currency);
+  values->setTruncateLabels(false);
+  return values;
+}
+
 QStringList LabelsOf(const QChart& chart, Qt::Orientation orientation) {
   for (QAbstractAxis* axis : chart.axes(orientation))
     if (auto* categories = qobject_cast<QCategoryAxis*>(axis)) return categories->categoriesLabels();
@@ -173,16 +189,7 @@ void CStatsCharts::AddAxes(QChart& chart, const QString& currencyName) {
     lowest = std::min({lowest, row.outgoing, row.incoming, row.total});
     highest = std::max({highest, row.outgoing, row.incoming, row.total});
   }
-  const AxisTicks ticks = NiceTicks(lowest, highest, kMaxValueTicks);
-  auto* values = new QCategoryAxis;
-  values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-  values->setRange(ticks.low, ticks.high);
-  // Just below the first tick, so that it gets its label too.
-  values->setStartValue(ticks.low - ticks.step / 1000);
-  for (const double tick : ticks.values)
-    values->append(FromUtf8(AxisNumber(tick, ticks.decimals, CurrentSeparators())), tick);
-  values->setTitleText(currencyName);
-  values->setTruncateLabels(false);
+  QCategoryAxis* values = ValueAxis(lowest, highest, currencyName);
 
   chart.addAxis(periods, Qt::AlignBottom);
   chart.addAxis(values, Qt::AlignLeft);
@@ -270,15 +277,7 @@ void CStatsCharts::ShowExpenses(const ExpenseBreakdown& breakdown) {
   auto* accounts = new QBarCategoryAxis;
   accounts->append(names);
   accounts->setTruncateLabels(false);
-  const AxisTicks ticks = NiceTicks(0.0, largest, kMaxValueTicks);
-  auto* values = new QCategoryAxis;
-  values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-  values->setRange(ticks.low, ticks.high);
-  values->setStartValue(ticks.low - ticks.step / 1000);
-  for (const double tick : ticks.values)
-    values->append(FromUtf8(AxisNumber(tick, ticks.decimals, CurrentSeparators())), tick);
-  values->setTruncateLabels(false);
-  values->setTitleText(m_expensesCurrency);
+  QCategoryAxis* values = ValueAxis(0.0, largest, m_expensesCurrency);
   chart.addAxis(accounts, Qt::AlignLeft);
   chart.addAxis(values, Qt::AlignBottom);
   MakeRoomForLastLabel(chart, *values);
