@@ -27,7 +27,6 @@ class LockWait {
   // Becomes the busy handler of `db` (replacing a busy timeout).
   void Install(sqlite3* db);
   void SetLimit(std::chrono::milliseconds limit) { m_limit = limit; }
-  std::chrono::milliseconds Limit() const { return m_limit; }
   void SetListener(LockWaitListener* listener) { m_listener = listener; }
 
   // Ends a wait that the last statement went through, telling the listener.

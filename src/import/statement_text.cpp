@@ -68,7 +68,3 @@ DecodedText DecodeStatement(std::string_view bytes, TextEncoding encoding) {
   return {{}, LineError(FirstNonUtf8Line(bytes),
                         "el texto no está en UTF-8; elija la codificación Windows-1252.")};
 }
-
-const char* EncodingName(TextEncoding encoding) {
-  return encoding == TextEncoding::Utf8 ? "UTF-8" : "Windows-1252";
-}

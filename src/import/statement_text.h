@@ -39,6 +39,3 @@ struct DecodedText {
 // a NUL byte (not a text file), and UTF-8 chosen for bytes that are not, with
 // the first line that is not. Line breaks are kept, so lines keep their numbers.
 DecodedText DecodeStatement(std::string_view bytes, TextEncoding encoding);
-
-// "UTF-8" or "Windows-1252".
-const char* EncodingName(TextEncoding encoding);

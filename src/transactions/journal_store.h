@@ -21,7 +21,7 @@ struct JournalMatches {
   std::string needle;                  // the filter text in upper case
   bool all = false;                    // the empty text: every row
   std::vector<std::uint32_t> records;  // ascending
-  std::uint64_t generation = 0;        // JournalStore::Generation() they belong to
+  std::uint64_t generation = 0;        // the store's count of changes they belong to
 };
 
 // The journal list's rows, compact: per row the numbers as read (ID, account
@@ -109,8 +109,6 @@ class JournalStore {
   // Hides every row outside `matches` and shows the others. Refused (false)
   // when the rows changed since they were found.
   bool ApplyMatches(JournalMatches matches);
-  // Counts every change of the rows.
-  std::uint64_t Generation() const { return m_generation; }
 
  private:
   enum Flag : std::uint8_t {
@@ -139,7 +137,6 @@ class JournalStore {
   std::uint32_t AppendRecord(const JournalEntry& entry, std::uint32_t fromEntry, std::uint32_t toEntry);
   Record& RecordAt(std::size_t row) { return m_records[m_order[row]]; }
   const Record& RecordAt(std::size_t row) const { return m_records[m_order[row]]; }
-  std::uint8_t Flags(std::size_t row) const { return RecordAt(row).flags; }
   void Fill(std::uint32_t record, const JournalEntry& entry, std::uint32_t fromEntry, std::uint32_t toEntry);
   void FillTexts(std::uint32_t record, std::span<const std::string> texts, std::int64_t fromId, std::int64_t toId);
   void SetDate(std::uint32_t record, std::string_view date);
@@ -169,7 +166,7 @@ class JournalStore {
   // The matches last applied, kept right through later changes, so that the
   // next text can narrow them.
   std::optional<JournalMatches> m_lastMatches;
-  std::uint64_t m_generation = 0;
+  std::uint64_t m_generation = 0;  // counts every change of the rows
 
   // Rows shown, rebuilt when asked after a change; empty with m_allShown.
   mutable std::vector<std::uint32_t> m_shown;

@@ -26,9 +26,6 @@ class TableTextWriter {
   // quotation marks doubled; in a CSV any quotation mark quotes the cell.
   void AppendRow(const std::vector<std::string>& cells, std::string& out) const;
 
-  char FieldSeparator() const { return m_field; }
-  const std::string& DecimalSeparator() const { return m_decimal; }
-
  private:
   void AppendCell(std::string_view cell, std::string& out) const;
   void SetSpecial();

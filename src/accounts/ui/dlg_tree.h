@@ -55,7 +55,6 @@ class CDlgTree : public QWidget {
   QTreeWidgetItem* SelectedItem() const;
 
   QTreeWidget* Tree() const { return m_tree; }
-  CBalanceColumns* Balances() const { return m_balances; }
   CHotKeyField* HotKeyDisplay() const { return m_hotKey; }
   QPushButton* NewButton() const { return m_new; }
   QPushButton* ModifyButton() const { return m_modify; }

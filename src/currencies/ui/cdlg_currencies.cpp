@@ -96,10 +96,6 @@ void CDlgCurrencies::LayOut(int cx, int cy) {
 
 bool CDlgCurrencies::HasSelection() const { return m_nSelRow > 0 && m_nSelRow < m_grid->GetRowCount(); }
 
-std::int64_t CDlgCurrencies::SelectedId() const {
-  return CurrencyIdFromCell(m_grid->GetItemTextUtf8(m_nSelRow, kCurColId));
-}
-
 void CDlgCurrencies::RunEditor(int mode, std::int64_t id) {
   CDlgCurAdd editor(m_db, mode, id, this);
   connect(&editor, &CDlgCurAdd::rowFoundStale, this, [this] { GuardedAction(this, [&] { LoadList(); }); });

@@ -53,7 +53,6 @@ class CDlgCurrencies : public QWidget {
   void LoadList();
   void LayOut(int cx, int cy);
   bool HasSelection() const;
-  std::int64_t SelectedId() const;
   // The selected row as chosen; none (after telling why and reloading) when the
   // file no longer holds what it shows.
   std::optional<ChosenCurrency> ChooseSelected();

@@ -53,7 +53,6 @@ class CDlgImport : public QDialog {
   QComboBox* AmountsBox() const { return m_amounts; }
   QComboBox* AmountColumnBox() const { return m_amountColumn; }
   QComboBox* DebitColumnBox() const { return m_debitColumn; }
-  QComboBox* CreditColumnBox() const { return m_creditColumn; }
   QComboBox* DescriptionBox() const { return m_description; }
   QComboBox* DecimalBox() const { return m_decimal; }
   QComboBox* DateOrderBox() const { return m_dateOrder; }

@@ -33,7 +33,6 @@ class CJournalLoader : public QObject {
 
   // Stops the reading; neither callback runs after this.
   void Stop();
-  bool Running() const { return m_thread.joinable(); }
 
  private:
   void Read(std::string path, TextEncoding encoding, CAccountCache cache, NumberSeparators separators);

@@ -67,7 +67,6 @@ class CJournalModel : public CGridRows {
   // made again on rows that finish loading later.
   void StartRecording();
   JournalEdits StopRecording();
-  bool Recording() const { return m_recording.has_value(); }
 
  private:
   bool ValidCell(int row, int column) const;
