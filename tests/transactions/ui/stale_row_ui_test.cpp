@@ -21,6 +21,16 @@ class StaleRowPageTest : public PageTest {
     AddTransaction(2, "2024-03-02", 1, 2, "10", "dos");
     OpenPage();
   }
+  // Back to the two transactions of the start, shown anew, the second chosen
+  // and nothing told yet: each case starts where the last left nothing behind.
+  void ShowTwoRowsWithTheSecondChosen() {
+    db.execDML("DELETE FROM DUNRO");
+    AddTransaction(1, "2024-03-01", 1, 2, "5", "uno");
+    AddTransaction(2, "2024-03-02", 1, 2, "10", "dos");
+    page->ReloadList();
+    prompt.told.clear();
+    Grid().SelectRow(RowOf("2"));
+  }
   int RowOf(const QString& id) {
     for (int row = 1; row < Grid().GetRowCount(); ++row)
       if (Cell(row, 5) == id) return row;
@@ -47,12 +57,7 @@ TEST_F(StaleRowPageTest, DeleteOfARowGoneOrReplacedElsewhereDeletesNothingAndRel
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    db.execDML("DELETE FROM DUNRO");
-    AddTransaction(1, "2024-03-01", 1, 2, "5", "uno");
-    AddTransaction(2, "2024-03-02", 1, 2, "10", "dos");
-    page->ReloadList();
-    prompt.told.clear();
-    Grid().SelectRow(RowOf("2"));
+    ShowTwoRowsWithTheSecondChosen();
     db.execDML(c.otherProgram);
     prompt.answers = {true};
     QTest::mouseClick(page->DeleteButton(), Qt::LeftButton);
@@ -91,12 +96,7 @@ TEST_F(StaleRowPageTest, ASaveOverARowChangedWhileEditingKeepsTheEntriesAndTheSe
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    db.execDML("DELETE FROM DUNRO");
-    AddTransaction(1, "2024-03-01", 1, 2, "5", "uno");
-    AddTransaction(2, "2024-03-02", 1, 2, "10", "dos");
-    page->ReloadList();
-    prompt.told.clear();
-    Grid().SelectRow(RowOf("2"));
+    ShowTwoRowsWithTheSecondChosen();
     QTest::mouseClick(page->ModifyButton(), Qt::LeftButton);
     CDlgInfoAdd& editor = *page->Editor();
     ASSERT_TRUE(editor.isVisible());
