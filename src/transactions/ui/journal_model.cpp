@@ -76,33 +76,28 @@ int CJournalModel::AppendRow(std::vector<std::string> texts) {
   return StoredRowCount() - 1;
 }
 
-void CJournalModel::AppendTexts(const std::vector<std::string>& texts, std::int64_t fromId, std::int64_t toId) {
+template <class Append>
+void CJournalModel::AppendBy(Append append) {
   BeforeChange();
   if (m_deferred) {
-    m_store->AppendTexts(texts, fromId, toId);
+    append();
     m_pending = true;
   } else {
     // A new row is shown whatever the filter: it goes at the end of the view.
     beginInsertRows(QModelIndex(), m_announcedRows, m_announcedRows);
-    m_store->AppendTexts(texts, fromId, toId);
+    append();
     m_announcedRows = static_cast<int>(m_store->ShownCount());
     endInsertRows();
   }
   RecordPut(StoredRowCount() - 1, std::nullopt, true);
 }
 
+void CJournalModel::AppendTexts(const std::vector<std::string>& texts, std::int64_t fromId, std::int64_t toId) {
+  AppendBy([&] { m_store->AppendTexts(texts, fromId, toId); });
+}
+
 void CJournalModel::AppendEntry(const JournalEntry& entry, std::string_view fromName, std::string_view toName) {
-  BeforeChange();
-  if (m_deferred) {
-    m_store->Append(entry, fromName, toName);
-    m_pending = true;
-  } else {
-    beginInsertRows(QModelIndex(), m_announcedRows, m_announcedRows);
-    m_store->Append(entry, fromName, toName);
-    m_announcedRows = static_cast<int>(m_store->ShownCount());
-    endInsertRows();
-  }
-  RecordPut(StoredRowCount() - 1, std::nullopt, true);
+  AppendBy([&] { m_store->Append(entry, fromName, toName); });
 }
 
 void CJournalModel::RecordPut(int row, std::optional<std::int64_t> idBefore, bool appended) {
@@ -112,33 +107,32 @@ void CJournalModel::RecordPut(int row, std::optional<std::int64_t> idBefore, boo
   m_recording->RecordPut(*m_store, static_cast<std::size_t>(row), appended ? std::nullopt : idBefore);
 }
 
+template <class Change>
+void CJournalModel::ChangeInPlace(int row, Change change) {
+  const std::optional<std::int64_t> idBefore = m_store->IdOf(static_cast<std::size_t>(row));
+  change(static_cast<std::size_t>(row));
+  RecordPut(row, idBefore, false);
+  AnnounceRowChanged(row);
+}
+
 void CJournalModel::ReplaceEntry(int row, const JournalEntry& entry, std::string_view fromName,
                                  std::string_view toName) {
   BeforeChange();
   if (row < 0 || row >= StoredRowCount()) return;
-  const std::optional<std::int64_t> idBefore = m_store->IdOf(static_cast<std::size_t>(row));
-  m_store->Replace(static_cast<std::size_t>(row), entry, fromName, toName);
-  RecordPut(row, idBefore, false);
-  AnnounceRowChanged(row);
+  ChangeInPlace(row, [&](std::size_t at) { m_store->Replace(at, entry, fromName, toName); });
 }
 
 void CJournalModel::ReplaceTexts(int row, const std::vector<std::string>& texts, std::int64_t fromId,
                                  std::int64_t toId) {
   BeforeChange();
   if (row < 0 || row >= StoredRowCount()) return;
-  const std::optional<std::int64_t> idBefore = m_store->IdOf(static_cast<std::size_t>(row));
-  m_store->ReplaceTexts(static_cast<std::size_t>(row), texts, fromId, toId);
-  RecordPut(row, idBefore, false);
-  AnnounceRowChanged(row);
+  ChangeInPlace(row, [&](std::size_t at) { m_store->ReplaceTexts(at, texts, fromId, toId); });
 }
 
 void CJournalModel::SetText(int row, int column, std::string text) {
   BeforeChange();
   if (!ValidCell(row, column)) return;
-  const std::optional<std::int64_t> idBefore = m_store->IdOf(static_cast<std::size_t>(row));
-  m_store->SetText(static_cast<std::size_t>(row), column, text);
-  RecordPut(row, idBefore, false);
-  AnnounceRowChanged(row);
+  ChangeInPlace(row, [&](std::size_t at) { m_store->SetText(at, column, text); });
 }
 
 std::string CJournalModel::Text(int row, int column) const {

@@ -77,6 +77,14 @@ class CJournalModel : public CGridRows {
   void BeforeChange();
   // Records a row just appended or changed in place (its ID before the change).
   void RecordPut(int row, std::optional<std::int64_t> idBefore, bool appended);
+  // Appends a row by `append()`, which puts it in the store: announced at the
+  // end of the view, or pending while deferred, and recorded.
+  template <class Append>
+  void AppendBy(Append append);
+  // Changes data row `row`, which exists, by `change(row)`: recorded under the
+  // ID it had before and announced.
+  template <class Change>
+  void ChangeInPlace(int row, Change change);
 
   std::unique_ptr<JournalStore> m_store;
   int m_columns = 0;
