@@ -32,18 +32,6 @@ class StatementGuard {
 
 }  // namespace
 
-// Tells the lock wait that the statement it was for is over, however it ended.
-class CppSQLite3DB::WaitScope {
- public:
-  explicit WaitScope(CppSQLite3DB& db) : m_db(db) {}
-  ~WaitScope() { m_db.m_lockWait.Finish(); }
-  WaitScope(const WaitScope&) = delete;
-  WaitScope& operator=(const WaitScope&) = delete;
-
- private:
-  CppSQLite3DB& m_db;
-};
-
 CppSQLite3DB::~CppSQLite3DB() {
   if (m_db != nullptr) sqlite3_close_v2(m_db);
 }

@@ -77,6 +77,20 @@ class CppSQLite3DB {
 
   sqlite3* handle() const noexcept { return m_db; }
 
+  // Held around statements stepped on handle() directly: a lock wait one of
+  // them went through ends with the scope, however it ends, so its window
+  // never outlives it.
+  class WaitScope {
+   public:
+    explicit WaitScope(CppSQLite3DB& db) : m_db(db) {}
+    ~WaitScope() { m_db.m_lockWait.Finish(); }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+   private:
+    CppSQLite3DB& m_db;
+  };
+
   // Where writers record the rows they change (RecordedWrite); none by default.
   // The sink is not owned.
   void setChangeSink(RowChangeSink* sink) noexcept { m_changeSink = sink; }
@@ -89,8 +103,6 @@ class CppSQLite3DB {
 
  private:
   void runBeforeFirstWrite();
-  // Ends the lock wait of the statement that just ran, when it had one.
-  class WaitScope;
   void openWithFlags(const std::string& path, int flags);
   void checkOpen() const;
   [[noreturn]] void throwError(int code) const;

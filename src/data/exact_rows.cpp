@@ -22,6 +22,7 @@ ExactRows::~ExactRows() {
 [[noreturn]] void ExactRows::Fail(int code) { throw CppSQLite3Exception(code, sqlite3_errmsg(m_db.handle())); }
 
 sqlite3_stmt* ExactRows::Prepare(const std::string& sql) {
+  const CppSQLite3DB::WaitScope wait(m_db);
   sqlite3_stmt* statement = nullptr;
   const int rc = sqlite3_prepare_v2(m_db.handle(), sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
   if (rc != SQLITE_OK) {
@@ -33,6 +34,7 @@ sqlite3_stmt* ExactRows::Prepare(const std::string& sql) {
 
 // Runs a changing statement to its end and readies it for the next use.
 void ExactRows::Step(sqlite3_stmt* statement) {
+  const CppSQLite3DB::WaitScope wait(m_db);
   const int rc = sqlite3_step(statement);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
@@ -40,6 +42,7 @@ void ExactRows::Step(sqlite3_stmt* statement) {
 }
 
 std::optional<RowValues> ExactRows::Read(std::int64_t id) {
+  const CppSQLite3DB::WaitScope wait(m_db);
   sqlite3_bind_int64(m_read, 1, id);
   const int rc = sqlite3_step(m_read);
   std::optional<RowValues> row;
@@ -57,6 +60,7 @@ std::vector<std::int64_t> ExactRows::IdsWhere(std::string_view condition) {
   sqlite3_stmt* query =
       Prepare("SELECT ID FROM " + std::string(TableName(m_table)) + " WHERE " + std::string(condition) + " ORDER BY ID");
   std::vector<std::int64_t> ids;
+  const CppSQLite3DB::WaitScope wait(m_db);
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(query)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(query, 0));
   sqlite3_finalize(query);

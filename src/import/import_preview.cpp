@@ -67,7 +67,7 @@ std::string DuplicateKey(std::string_view date, std::int64_t cents) {
 // or the empty text all the same), which halves the cost of the pass.
 class JournalCursor {
  public:
-  JournalCursor(CppSQLite3DB& db, const char* sql) : m_db(db.handle()), m_encoding(db.encoding()) {
+  JournalCursor(CppSQLite3DB& db, const char* sql) : m_wait(db), m_db(db.handle()), m_encoding(db.encoding()) {
     if (m_db == nullptr) throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, "Database not open");
     const int rc = sqlite3_prepare_v2(m_db, sql, -1, &m_statement, nullptr);
     if (rc != SQLITE_OK) Fail(rc);
@@ -98,6 +98,7 @@ class JournalCursor {
  private:
   [[noreturn]] void Fail(int rc) { throw CppSQLite3Exception(rc, sqlite3_errmsg(m_db)); }
 
+  const CppSQLite3DB::WaitScope m_wait;
   sqlite3* m_db;
   TextEncoding m_encoding;
   sqlite3_stmt* m_statement = nullptr;

@@ -18,6 +18,7 @@
 #include "data/cppsqlite3_exception.h"
 #include "data/cppsqlite3_query.h"
 #include "data/cppsqlite3_transaction.h"
+#include "data/exact_rows.h"
 #include "data/schema.h"
 #include "support/temp_dir.h"
 
@@ -478,6 +479,46 @@ TEST_F(LockedFileTest, NoStatementRunsWhileTheListenerIsTold) {
   EXPECT_EQ(refused, 2);
   other.execDML("ROLLBACK");
   EXPECT_EQ(ours.execScalar("SELECT COUNT(*) FROM ACCOUNTS"), 0);
+}
+
+// Code that steps statements on the connection's handle itself (whole-row
+// reads and writes) must end its waits as the connection's own statements do:
+// a wait left open keeps its window up, modal, after the action is over.
+TEST_F(LockedFileTest, AWaitOfAWholeRowReadOrWriteEndsWithIt) {
+  const struct {
+    const char* what;
+    std::function<void()> step;
+  } steps[] = {
+      {"read", [&] { ExactRows(ours, Table::Accounts).Read(1); }},
+      {"ids", [&] { ExactRows(ours, Table::Accounts).IdsWhere("ID > 0"); }},
+      {"remove", [&] { ExactRows(ours, Table::Accounts).Remove(1); }},
+  };
+  for (const auto& step : steps) {
+    for (const bool released : {false, true}) {
+      SCOPED_TRACE(std::string(step.what) + (released ? ", lock released" : ", stopped"));
+      ours.execDML("INSERT OR REPLACE INTO ACCOUNTS (ID, NAME) VALUES (1, 'Caja')");
+      other.execDML("BEGIN EXCLUSIVE");
+      RecordingWait listener;
+      listener.stopAt = released ? 0 : 3;
+      listener.onWait = [&](int call) {
+        if (released && call == 3) other.execDML("ROLLBACK");
+      };
+      ours.setBusyTimeout(60000);
+      ours.setLockWaitListener(&listener);
+      bool done = true;
+      try {
+        step.step();
+      } catch (const CppSQLite3Exception& e) {
+        done = false;
+        EXPECT_EQ(e.errorCode(), 5);
+      }
+      ours.setLockWaitListener(nullptr);
+      if (other.inTransaction()) other.execDML("ROLLBACK");
+      EXPECT_EQ(done, released);
+      EXPECT_GE(listener.waits.size(), 3u);
+      EXPECT_EQ(listener.over, 1);
+    }
+  }
 }
 
 TEST_F(LockedFileTest, AnExclusiveLockAlsoStopsReaders) {

@@ -105,4 +105,31 @@ TEST_F(LockWaitUiTest, ALockLetGoDuringTheWaitLetsTheSaveThrough) {
   EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO"), 1);
 }
 
+// "Modificar" reads the chosen row back from the file before the editor opens.
+// Stopped or let through, that wait is over with the read: its window, modal,
+// must not stay over the page, where nothing could close it any more.
+TEST_F(LockWaitUiTest, TheWaitForTheRowChosenToChangeEndsWithTheRead) {
+  for (const bool released : {false, true}) {
+    SCOPED_TRACE(released ? "lock released" : "stopped");
+    db.execDML("INSERT OR REPLACE INTO DUNRO VALUES (1, '2024-03-08', 1, 2, 12.5, 'elegida')");
+    page->ReloadList();
+    page->Grid()->SelectRow(1);
+    other.execDML("BEGIN EXCLUSIVE");
+    prompt.waits.clear();
+    prompt.told.clear();
+    prompt.stopWaitsAfterChecks = released ? -1 : 3;
+    prompt.onWaitCheck = [&](WaitRecord& wait) {
+      if (released && wait.checks == 3) other.execDML("ROLLBACK");
+    };
+    QTest::mouseClick(page->ModifyButton(), Qt::LeftButton);
+
+    ASSERT_EQ(prompt.waits.size(), 1u);
+    EXPECT_TRUE(prompt.waits.front()->ended);
+    EXPECT_EQ(page->Editor() != nullptr && page->Editor()->isVisible(), released);
+    EXPECT_EQ(prompt.told.size(), released ? 0 : 1) << ToUtf8(prompt.told.join("|"));
+    if (other.inTransaction()) other.execDML("ROLLBACK");
+    if (page->Editor() != nullptr) page->Editor()->OnCancel();
+  }
+}
+
 }  // namespace
