@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QValidator>
+#include <algorithm>
 
 #include "widgets/date_mask.h"
 #include "widgets/ui/field_mark.h"
@@ -75,6 +76,8 @@ void CDateField::ShowOwnText(const QString& text) {
 QChar CDateField::Separator() const { return QChar::fromLatin1(m_separator); }
 
 void CDateField::keyPressEvent(QKeyEvent* event) {
+  // Enter goes on to the dialog's default button, which reads the date padded.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) PadParts();
   const std::string shown = ToUtf8(text());
   const size_t from = static_cast<size_t>(hasSelectedText() ? selectionStart() : cursorPosition());
   const size_t to = from + static_cast<size_t>(hasSelectedText() ? selectedText().size() : 0);
@@ -100,6 +103,21 @@ void CDateField::keyPressEvent(QKeyEvent* event) {
   if (!edit) return;
   ShowOwnText(FromUtf8(edit->text));
   setCursorPosition(static_cast<int>(edit->cursor));
+}
+
+void CDateField::focusOutEvent(QFocusEvent* event) {
+  PadParts();
+  QLineEdit::focusOutEvent(event);
+}
+
+void CDateField::PadParts() {
+  const std::string shown = ToUtf8(text());
+  const std::optional<std::string> padded = date_mask::Normalize(shown, m_separator);
+  if (!padded || *padded == shown || date_mask::Classify(*padded, m_separator) != date_mask::DateState::Complete)
+    return;
+  const int cursor = cursorPosition();
+  ShowOwnText(FromUtf8(*padded));
+  setCursorPosition(std::min(static_cast<int>(padded->size()), cursor + static_cast<int>(padded->size() - shown.size())));
 }
 
 void CDateField::UpdateMark() {

@@ -6,8 +6,9 @@
 // four digits. The separator is the first character of the locale's date
 // separator ("/" without one). It is edited in place: a typed digit fills or
 // overwrites, a separator after a one-digit day or month pads it ("1/3/2024"
-// becomes "01/03/2024"), Backspace and Delete take digits and leave the
-// separators, the arrows move. Empty is allowed; an incomplete date (shorter
+// becomes "01/03/2024"; a day or month mended to one digit between its
+// separators is padded when the field is left or Enter pressed), Backspace and
+// Delete take digits and leave the separators, the arrows move. Empty is allowed; an incomplete date (shorter
 // than 10 characters) or one that names no day from 01/01/1900 to 31/12/9998
 // is marked until it is mended.
 class CDateField : public QLineEdit {
@@ -27,9 +28,12 @@ class CDateField : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void UpdateMark();
+  // "15/4/2024" becomes "15/04/2024": padded only when that makes the date whole.
+  void PadParts();
   // Shows a text already in the field's form, past the validator.
   void ShowOwnText(const QString& text);
 

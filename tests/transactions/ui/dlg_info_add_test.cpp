@@ -294,6 +294,24 @@ TEST_F(EditorTest, TypedDateIsPaddedOrMarkedAndRefused) {
   }
 }
 
+// The month of a shown date mended to "4" and Enter pressed in the date field:
+// the transaction is stored on that day, not refused as an incomplete date.
+TEST_F(EditorTest, DateMendedInPlaceIsStoredByEnter) {
+  OpenPage();
+  CDlgInfoAdd& editor = PressNew();
+  editor.FromPicker()->SetText(QStringLiteral("Caja"));
+  editor.ToPicker()->SetText(QStringLiteral("Banco"));
+  editor.AmountField()->SetText(QStringLiteral("3,00"));
+  editor.DateField()->SetText(QStringLiteral("15/03/2024"));
+  editor.DateField()->setFocus();
+  editor.DateField()->setSelection(3, 2);
+  QTest::keyClicks(editor.DateField(), QStringLiteral("4"));
+  QTest::keyClick(editor.DateField(), Qt::Key_Return);
+  ASSERT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(Read(1).date, "2024-04-15");
+}
+
 TEST_F(EditorTest, RefusalShowsItsMessageFocusesAndKeepsTheForm) {
   OpenPage();
   CDlgInfoAdd& editor = PressNew();

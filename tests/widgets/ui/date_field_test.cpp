@@ -69,6 +69,43 @@ TEST(DateFieldTest, EditsInPlaceWithTheKeyboard) {
   EXPECT_EQ(field.GetText(), WithSeparator("05/03/2034", field.Separator()));
 }
 
+// A month or day mended down to one digit between separators names the date
+// as plainly as "1/3/2024" does; leaving the field or pressing Enter pads it, so
+// "Aceptar" does not refuse a date the user sees as whole.
+TEST(DateFieldTest, APartMendedToOneDigitIsPaddedOnLeavingOrEnter) {
+  struct Case {
+    const char* typed;
+    int from;  // the part selected and typed over
+    const char* digit;
+    const char* shown;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"15042024", 3, "4", "15/4/2024", "15/04/2024"},
+      {"01122024", 0, "1", "1/12/2024", "01/12/2024"},
+      {"150424", 3, "4", "15/4/24", "15/4/24"},        // the year is not whole yet: left to the user
+      {"31052024", 3, "4", "31/4/2024", "31/4/2024"},  // no such day: left marked
+  };
+  for (const bool byEnter : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.shown) + (byEnter ? ", Enter" : ", leaving"));
+      CDateField field;
+      QTest::keyClicks(&field, QString::fromLatin1(c.typed));
+      field.setSelection(c.from, 2);
+      QTest::keyClicks(&field, QString::fromLatin1(c.digit));
+      ASSERT_EQ(field.GetText(), WithSeparator(c.shown, field.Separator()));
+      if (byEnter) {
+        QTest::keyClick(&field, Qt::Key_Return);
+      } else {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(&field, &out);
+      }
+      EXPECT_EQ(field.GetText(), WithSeparator(c.after, field.Separator()));
+      EXPECT_EQ(IsFieldMarked(&field), std::string(c.after).size() < 10);
+    }
+  }
+}
+
 TEST(DateFieldTest, BackspaceShortensTheDate) {
   CDateField field;
   QTest::keyClicks(&field, "05032007");
