@@ -93,6 +93,7 @@ struct TextKinds {
 
 TextKinds ScanTexts(CppSQLite3DB& db, const char* sql) {
   TextKinds kinds;
+  const CppSQLite3DB::WaitScope wait(db);
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db.handle(), sql, -1, &statement, nullptr) != SQLITE_OK) {
     sqlite3_finalize(statement);

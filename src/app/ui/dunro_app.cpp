@@ -33,12 +33,14 @@ int CDunroApp::Run() {
     // Asked while still starting (a message box may be up): the window comes forward once it exists.
     QObject::connect(m_instance.get(), &CSingleInstance::comeForwardRequested, [&askedForward] { askedForward = true; });
   }
+  // From the first read on: a file another program holds locked shows the wait,
+  // and Detener, before any window exists, instead of nothing for a minute.
+  const CLockWaitIndicator lockWait(m_db);
   const std::string why = PrepareDatabase(m_db, commandLine);
   if (!why.empty()) return Fail(why);
   // Said at once, not at the first save, so nobody types entries in vain.
   if (!m_db.readOnlyReason().empty()) Prompt().Tell(nullptr, FromUtf8(m_db.readOnlyReason()));
   StartCopy();
-  const CLockWaitIndicator lockWait(m_db);
 
   try {
     std::unique_ptr<CMainPages> pages = m_makePages(*this);

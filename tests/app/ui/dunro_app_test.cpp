@@ -197,6 +197,42 @@ TEST_F(DunroAppTest, AReadOnlyFileIsSaidAtStartAndTheWindowStillRuns) {
 // A second start on a file that is open (by another path to it, too) opens no
 // second window: the first comes forward, out of the tray, and the second ends
 // with 0. Another file opens a window of its own.
+// Another program holds the file locked when Dunro starts: the wait shows (there
+// is no window yet to show anything else) and can be stopped, which ends the
+// start with the reason; a lock let go lets the start go on.
+TEST_F(DunroAppTest, AFileLockedAtStartShowsTheWaitWhichCanBeStopped) {
+  const std::string path = m_dir.file("Dunro.db");
+  MakeDataFile(path);
+  CppSQLite3DB other;
+  other.open(path);
+  for (const bool released : {false, true}) {
+    SCOPED_TRACE(released ? "let go" : "stopped");
+    m_prompt.told.clear();
+    m_prompt.waits.clear();
+    other.execDML("BEGIN EXCLUSIVE");
+    m_prompt.stopWaitsAfterChecks = released ? -1 : 3;
+    m_prompt.onWaitCheck = [&](WaitRecord& wait) {
+      if (released && wait.checks == 3) other.execDML("ROLLBACK");
+    };
+    bool shown = false;
+    if (released) CloseMainWindowSoon(&shown);
+    FakePages pages;
+    EXPECT_EQ(Run({"/opt/dunro/dunro", "--db", path}, &pages), released ? 0 : 1);
+    if (other.inTransaction()) other.execDML("ROLLBACK");
+
+    ASSERT_EQ(m_prompt.waits.size(), 1u);
+    EXPECT_TRUE(m_prompt.waits.front()->ended);
+    EXPECT_EQ(shown, released);
+    if (released) {
+      EXPECT_TRUE(m_prompt.told.isEmpty()) << m_prompt.told.join("|").toStdString();
+    } else {
+      ASSERT_EQ(m_prompt.told.size(), 1);
+      EXPECT_TRUE(m_prompt.told[0].contains("Otro programa")) << m_prompt.told[0].toStdString();
+    }
+  }
+  m_prompt.onWaitCheck = nullptr;
+}
+
 TEST_F(DunroAppTest, ASecondStartOnTheSameFileBringsTheFirstForwardAndEnds) {
   const std::string path = m_dir.file("Dunro.db");
   MakeDataFile(path);
