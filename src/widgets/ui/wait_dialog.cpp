@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "widgets/ui/editor_window.h"
+
 namespace {
 
 // Events are let through at most this often: callers may ask once per row.
@@ -19,7 +21,7 @@ constexpr int kBarSteps = 1000;
 CWaitDialog::CWaitDialog(QWidget* parent, const QString& text, int showAfterMs)
     : QDialog(parent), m_showAfterMs(showAfterMs) {
   setWindowTitle(QStringLiteral("Dunro"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowFlags(EditorWindowFlags());
   m_text = new QLabel(text, this);
   m_text->setWordWrap(true);
   m_text->setMinimumWidth(320);
@@ -37,6 +39,8 @@ CWaitDialog::CWaitDialog(QWidget* parent, const QString& text, int showAfterMs)
   layout->addWidget(m_text);
   layout->addWidget(m_bar);
   layout->addLayout(buttons);
+  // Nothing in it gains from more room; a fixed size is what the close-box-only frame is for.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   m_sinceStart.start();
   m_sincePump.start();

@@ -34,6 +34,11 @@ TEST(WaitDialogTest, AppearsOnlyAfterItsDelayModallyAndStopsOnItsButtonOrEscape)
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), dialog);
     EXPECT_EQ(dialog->TextLabel()->text(), "Esperando al archivo de datos");
+    // A caption without a close box got minimise and maximise from the window manager.
+    EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_FALSE(dialog->StopRequested());
 
     if (byEscape)
