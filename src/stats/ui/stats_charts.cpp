@@ -119,7 +119,7 @@ void CStatsCharts::ShowPeriods(const std::vector<StatsRow>& rows, const QString&
   }
   if (m_rows.size() > kMaxChartPeriods) {
     chart.setTitle(QStringLiteral("Demasiados períodos para dibujarlos (%1): elija Día, Mes o Año.")
-                       .arg(static_cast<qulonglong>(m_rows.size())));
+                       .arg(FromUtf8(AxisNumber(static_cast<double>(m_rows.size()), 0, CurrentSeparators()))));
     return;
   }
   AddPeriodSeries(chart);

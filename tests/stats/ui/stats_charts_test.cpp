@@ -123,10 +123,18 @@ TEST_F(StatsChartsTest, BarsOfTwentyYearsByMonthShowAndARowPerTransactionOfALife
   // Each bar is an item of the chart's scene: a million of them took gigabytes
   // and half a minute with the window frozen.
   const std::vector<StatsRow> lifetime(10001, {"2024-01-05", 1, 0, -1});
-  charts.ShowPeriods(lifetime, "Euro");
-  EXPECT_TRUE(charts.PeriodsView()->chart()->series().isEmpty());
-  EXPECT_EQ(charts.PeriodsView()->chart()->title(),
-            "Demasiados períodos para dibujarlos (10001): elija Día, Mes o Año.");
+  const struct {
+    NumberSeparators separators;
+    const char* count;
+  } locales[] = {{{",", "."}, "10.001"}, {{".", ""}, "10001"}};
+  for (const auto& locale : locales) {
+    SCOPED_TRACE(locale.count);
+    SetCurrentSeparators(locale.separators);
+    charts.ShowPeriods(lifetime, "Euro");
+    EXPECT_TRUE(charts.PeriodsView()->chart()->series().isEmpty());
+    EXPECT_EQ(charts.PeriodsView()->chart()->title(),
+              QStringLiteral("Demasiados períodos para dibujarlos (%1): elija Día, Mes o Año.").arg(locale.count));
+  }
   const std::vector<StatsRow> daily(10000, {"2024-01-05", 1, 0, -1});
   charts.ShowPeriods(daily, "Euro");
   EXPECT_EQ(charts.PeriodsView()->chart()->series().size(), 2);
