@@ -121,6 +121,11 @@ StatementRead ReadCsvRecords(const CsvRecords& records, const CsvLayout& layout)
     read.error = records.error;
     return read;
   }
+  // Said before the columns: a file with nothing in it has no columns to look for.
+  if (std::all_of(records.records.begin(), records.records.end(), [](const CsvRecord& record) { return record.Blank(); })) {
+    read.error = StatementError{0, "El archivo está vacío: no tiene ningún movimiento que importar."};
+    return read;
+  }
   if ((read.error = CheckColumns(layout))) return read;
   const RecordReader reader(layout);
   const size_t first = static_cast<size_t>(std::max(layout.skipLines, 0) + (layout.hasHeader ? 1 : 0));

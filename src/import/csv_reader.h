@@ -11,7 +11,8 @@
 // cannot be read stops the whole file with an error naming its line: a
 // missing or unreadable date, dates of another form than the chosen one, a
 // missing or unreadable amount, too few fields. Also errors: the size limit,
-// the encoding, a broken quotation mark, no date or amount column chosen.
+// the encoding, a broken quotation mark, an empty file (no bytes, or only
+// blank lines), no date or amount column chosen.
 StatementRead ReadCsv(std::string_view bytes, const CsvLayout& layout);
 
 // The same on text already decoded and split.

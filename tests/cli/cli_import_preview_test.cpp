@@ -56,6 +56,8 @@ TEST_F(CliImportPreviewTest, TableAndJsonShowTheSameRows) {
 TEST_F(CliImportPreviewTest, ProblemsGoToStandardErrorWithStatus2) {
   const std::string broken = dir.file("roto.csv");
   std::ofstream(broken, std::ios::binary) << "Fecha;Concepto;Importe\n03/02/2024;\"MERCADONA;-54,30\n";
+  const std::string empty = dir.file("vacio.csv");
+  std::ofstream(empty, std::ios::binary) << "";
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -66,6 +68,7 @@ TEST_F(CliImportPreviewTest, ProblemsGoToStandardErrorWithStatus2) {
       {{"import-preview", statement, "--account", "Nadie"}, "dunro-cli: cuenta desconocida: Nadie\n"},
       {{"import-preview", broken},
        "dunro-cli: Línea 2: unas comillas abiertas no se cierran hasta el final del archivo.\n"},
+      {{"import-preview", empty}, "dunro-cli: El archivo está vacío: no tiene ningún movimiento que importar.\n"},
       {{"import-preview", statement, statement}, "dunro-cli: argumento de más: " + statement + "\n"},
   };
   for (const Case& c : cases) {

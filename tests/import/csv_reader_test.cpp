@@ -177,6 +177,9 @@ TEST(CsvReaderTest, BadInputNamesTheLineAndGivesNoRows) {
        "El archivo es demasiado grande para ser un extracto bancario (ocupa más de 20 MB)."},
       {"header only", "Fecha;Concepto;Importe\n", "No se encontró ninguna columna de fechas: el archivo no parece "
                                                    "un extracto bancario."},
+      {"no bytes", "", "El archivo está vacío: no tiene ningún movimiento que importar."},
+      {"blank lines only", "\r\n\n  \n\t;\n", "El archivo está vacío: no tiene ningún movimiento que importar."},
+      {"a byte order mark only", "\xEF\xBB\xBF\n", "El archivo está vacío: no tiene ningún movimiento que importar."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

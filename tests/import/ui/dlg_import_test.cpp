@@ -140,6 +140,16 @@ TEST_F(DlgImportTest, EveryMappingCanBeChangedAndABadOneSaysWhichLine) {
             "No se encontró ninguna columna de fechas: el archivo no parece un extracto bancario.");
 }
 
+TEST_F(DlgImportTest, AnEmptyFileSaysSo) {
+  for (const std::string bytes : {"", "\n\r\n  \n"}) {
+    SCOPED_TRACE(bytes.size());
+    auto dialog = Open(bytes);
+    EXPECT_EQ(dialog->Rows()->rowCount(), 0);
+    EXPECT_EQ(dialog->MessageLabel()->text(), "El archivo está vacío: no tiene ningún movimiento que importar.");
+    EXPECT_FALSE(dialog->ImportButton()->isEnabled());
+  }
+}
+
 TEST_F(DlgImportTest, CounterAccountsComeFromTheDefaultAndFromTheRowPicker) {
   auto dialog = Open();
   Pick(dialog->DefaultPicker(), "Caja");
