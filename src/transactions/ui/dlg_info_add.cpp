@@ -196,7 +196,7 @@ void CDlgInfoAdd::OnCancel() {
 void CDlgInfoAdd::reject() { OnCancel(); }
 
 void CDlgInfoAdd::Close() {
-  m_page.window()->setEnabled(true);
+  m_page.EditorClosed();
   hide();
 }
 

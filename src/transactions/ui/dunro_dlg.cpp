@@ -395,9 +395,19 @@ void CDunroDlg::RefreshStaleEditor() {
 }
 
 void CDunroDlg::ShowEditor() {
+  m_focusBeforeEditor = window()->focusWidget();
   ShowEditorAboveMain();
   window()->setEnabled(false);
   if (window() != this) window()->installEventFilter(this);
+}
+
+void CDunroDlg::EditorClosed() {
+  window()->setEnabled(true);
+  // Disabling the window took the focus from the button that opened the editor;
+  // left to Qt it would go to the page list, where Escape or Enter ends the program.
+  if (m_focusBeforeEditor != nullptr && m_focusBeforeEditor->isEnabled())
+    m_focusBeforeEditor->setFocus(Qt::OtherFocusReason);
+  m_focusBeforeEditor = nullptr;
 }
 
 void CDunroDlg::ShowEditorAboveMain() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -74,6 +75,10 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   // leaves nothing selected (the ID may now name another transaction).
   void ReloadAfterStaleRow();
 
+  // The editor has closed: the main window takes input again, with the focus
+  // back where it was when the editor opened.
+  void EditorClosed();
+
   bool EditorCreated() const { return m_bEditorCreated; }
   // The editor reloads its shortcuts and pickers before it is next shown.
   void MarkEditorStale() { m_bEditorStale = true; }
@@ -134,6 +139,7 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   CppSQLite3DB& m_db;
   CAccountCache m_accountCache;
   bool m_bDeleting = false;
+  QPointer<QWidget> m_focusBeforeEditor;
   // The grid's rows; owned by the grid.
   CJournalModel* m_model = nullptr;
   std::unique_ptr<CJournalLoader> m_loader;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
@@ -338,6 +339,45 @@ TEST_F(CrossPageUiTest, TheFilterFindsAccentedTextInAnyCase) {
 
 // The Cuentas balances follow every change made in the program, and what
 // another program wrote once the page is shown again.
+// The main window is disabled while the transaction editor is up, which takes
+// the focus from the button that opened it. Closing the editor must give it
+// back: left on the page list, the next Escape or Enter closes the program.
+TEST_F(CrossPageUiTest, ClosingTheTransactionEditorGivesTheFocusBackToItsButton) {
+  window->show();
+  window->activateWindow();
+  struct Case {
+    const char* how;
+    std::function<void(CDlgInfoAdd&)> close;
+  };
+  const Case cases[] = {
+      {"Cancelar", [](CDlgInfoAdd& editor) { editor.OnCancel(); }},
+      {"Aceptar",
+       [](CDlgInfoAdd& editor) {
+         editor.DateField()->SetText("08/03/2024");
+         editor.FromPicker()->SetText("Caja");
+         editor.ToPicker()->SetText("Banco");
+         editor.AmountField()->SetValue(1.0);
+         editor.OnOk();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    QPushButton* opener = pages->Transactions()->NewButton();
+    opener->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(opener, Qt::LeftButton);
+    CDlgInfoAdd* editor = pages->Transactions()->Editor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    c.close(*editor);
+    ASSERT_FALSE(editor->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+    ASSERT_EQ(window->focusWidget(), opener);
+    QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+  }
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('|').toStdString();
+}
+
 TEST_F(CrossPageUiTest, TheBalancesFollowEveryChange) {
   const ScopedSeparators spanish({",", "."});
   const auto cell = [&](const QString& name, int column) {
