@@ -50,14 +50,6 @@ class NameEntries {
   std::unordered_map<std::int64_t, std::uint32_t> m_sparse;
 };
 
-// How SQLite orders one ID_DATE value: by storage class (NULL, number, text,
-// blob), then numbers by value and texts and blobs by their bytes as stored.
-struct DateOrderKey {
-  int rank = 0;
-  double number = 0.0;
-  std::string bytes;
-};
-
 int RankOf(int type) {
   switch (type) {
     case SQLITE_NULL: return 0;
@@ -68,19 +60,11 @@ int RankOf(int type) {
   }
 }
 
-int CompareKeys(const DateOrderKey& a, const DateOrderKey& b) {
+int CompareKeys(const JournalDateKey& a, const JournalDateKey& b) {
   if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
   if (a.rank == 1) return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
   return a.bytes.compare(b.bytes);
 }
-
-// One row as the query gave it, with what its date sorts by.
-struct ReadRow {
-  bool upperHalf = false;  // read by the reader of the higher rowids
-  JournalEntry entry;
-  std::optional<std::uint32_t> packedDate;  // YYYYMMDD of a text in the stored form
-  DateOrderKey oddDate;                     // for any other date
-};
 
 // The date packed as YYYYMMDD when it is a text of the stored form.
 std::optional<std::uint32_t> StoredForm(const CppSQLite3Query& query) {
@@ -95,7 +79,7 @@ std::optional<std::uint32_t> StoredForm(const CppSQLite3Query& query) {
   return packed;
 }
 
-void Read(const CppSQLite3Query& query, ReadRow& row) {
+void Read(const CppSQLite3Query& query, JournalReadRow& row) {
   // The date's type and bytes first: reading it as text converts a blob.
   row.packedDate = StoredForm(query);
   if (!row.packedDate) {
@@ -119,7 +103,7 @@ class JournalReader {
   }
 
   // Adds a row; `indexed` forms its search texts too, else IndexRecord must.
-  void Add(ReadRow& row, bool indexed = true) {
+  void Add(JournalReadRow& row, bool indexed = true) {
     const std::uint32_t from = m_names.Of(row.entry.from);
     if (indexed) m_store->Append(row.entry, from, m_names.Of(row.entry.to));
     else m_store->AppendUnindexed(row.entry, from, m_names.Of(row.entry.to));
@@ -142,13 +126,13 @@ class JournalReader {
       if (!tableOrder) SortDaysByRowid(order);
       m_packedDates = {};
     } else {
-      std::vector<DateOrderKey> keys(rows);
+      std::vector<JournalDateKey> keys(rows);
       std::string scratch;
       for (std::size_t row = 0; row < rows; ++row) {
         if (const auto odd = m_oddDates.find(static_cast<std::uint32_t>(row)); odd != m_oddDates.end())
           keys[row] = std::move(odd->second);
         else
-          keys[row] = DateOrderKey{2, 0.0, std::string(m_store->TextView(row, kJournalDate, scratch))};
+          keys[row] = JournalDateKey{2, 0.0, std::string(m_store->TextView(row, kJournalDate, scratch))};
         order[row] = static_cast<std::uint32_t>(row);
       }
       std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -196,7 +180,7 @@ class JournalReader {
   NameEntries m_names;
   std::vector<std::uint32_t> m_packedDates;  // per row; 0 for the odd ones
   std::vector<std::uint8_t> m_upperHalf;     // per row
-  std::unordered_map<std::uint32_t, DateOrderKey> m_oddDates;
+  std::unordered_map<std::uint32_t, JournalDateKey> m_oddDates;
 };
 
 bool Stopped(const std::atomic<bool>* stop) { return stop != nullptr && stop->load(std::memory_order_relaxed); }
@@ -207,39 +191,38 @@ struct FormedTexts {
   std::vector<std::size_t> ends;
 };
 
-// Rows handed over at a time: few, so that the rows in flight take little memory.
-constexpr std::size_t kHandedRows = 8192;
+}  // namespace
 
-// Reads the rows with rowids from `first` to `last`, slice by slice (each
-// slice a statement of its own) in rowid order, into `queue`.
-void ReadSlices(CppSQLite3DB& db, std::int64_t first, std::int64_t last, bool upperHalf, std::size_t sliceRows,
-                SliceQueue<ReadRow>& queue, const std::atomic<bool>* stop) {
-  const std::size_t handRows = std::min(kHandedRows, sliceRows);
+std::string AccountListName(const CAccountCache& cache, std::int64_t accountId) {
+  if (const Citemkey* entry = cache.Find(accountId)) return entry->NAME;
+  return "#" + std::to_string(accountId);
+}
+
+void ReadJournalSlices(CppSQLite3DB& db, std::int64_t first, std::int64_t last, bool upperHalf,
+                       std::size_t sliceRows, SliceQueue<JournalReadRow>& queue, const std::atomic<bool>* stop) {
+  sliceRows = std::max<std::size_t>(sliceRows, 1);
   try {
     const std::string upTo = " AND rowid <= " + std::to_string(last);
     std::string from = " WHERE rowid >= " + std::to_string(first);
     for (;;) {
       if (Stopped(stop) || queue.Closed()) break;
-      CppSQLite3Query query = db.execQuery(std::string("SELECT ") + kColumns + ", rowid FROM DUNRO" + from + upTo +
-                                           " ORDER BY rowid LIMIT " + std::to_string(sliceRows));
-      std::vector<ReadRow> handed;
-      handed.reserve(handRows);
-      std::size_t read = 0;
+      std::vector<JournalReadRow> slice;
+      slice.reserve(sliceRows);
       std::int64_t at = 0;
-      for (; !query.eof(); query.nextRow(), ++read) {
-        ReadRow& row = handed.emplace_back();
-        Read(query, row);
-        row.upperHalf = upperHalf;
-        at = query.getInt64Field(kRowid);
-        if (handed.size() == handRows) {
-          queue.Push(std::move(handed));
-          handed = {};
-          handed.reserve(handRows);
+      {
+        CppSQLite3Query query = db.execQuery(std::string("SELECT ") + kColumns + ", rowid FROM DUNRO" + from +
+                                             upTo + " ORDER BY rowid LIMIT " + std::to_string(sliceRows));
+        for (; !query.eof(); query.nextRow()) {
+          JournalReadRow& row = slice.emplace_back();
+          Read(query, row);
+          row.upperHalf = upperHalf;
+          at = query.getInt64Field(kRowid);
         }
       }
-      query.finalize();
-      if (!handed.empty()) queue.Push(std::move(handed));
-      if (read < sliceRows) break;
+      // The statement has ended: waiting for room in the queue holds no lock on the file.
+      const bool more = slice.size() == sliceRows;
+      if (!slice.empty()) queue.Push(std::move(slice));
+      if (!more) break;
       from = " WHERE rowid > " + std::to_string(at);
     }
     queue.Finish(nullptr);
@@ -248,19 +231,15 @@ void ReadSlices(CppSQLite3DB& db, std::int64_t first, std::int64_t last, bool up
   }
 }
 
-}  // namespace
-
-std::string AccountListName(const CAccountCache& cache, std::int64_t accountId) {
-  if (const Citemkey* entry = cache.Find(accountId)) return entry->NAME;
-  return "#" + std::to_string(accountId);
-}
-
 std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountCache& cache,
                                                const NumberSeparators& separators, const std::atomic<bool>* stop,
                                                std::size_t sliceRows) {
   JournalReader reader(cache, separators);
   sliceRows = std::max<std::size_t>(sliceRows, 1);
-  CppSQLite3Query bounds = db.execQuery("SELECT COUNT(*), MIN(rowid), MAX(rowid) FROM DUNRO");
+  // Three subqueries: together in one SELECT, MIN and MAX would scan every row
+  // instead of looking at the ends of the table, and hold the file meanwhile.
+  CppSQLite3Query bounds = db.execQuery(
+      "SELECT (SELECT COUNT(*) FROM DUNRO), (SELECT MIN(rowid) FROM DUNRO), (SELECT MAX(rowid) FROM DUNRO)");
   const auto rows = static_cast<std::size_t>(bounds.getInt64Field(0));
   const std::int64_t lowest = bounds.getInt64Field(1);
   const std::int64_t highest = bounds.getInt64Field(2);
@@ -269,21 +248,22 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
   // A long table on disk is read by two readers at once, each half its rowids
   // on a connection of its own: SQLite's reading is most of a load's time.
   CppSQLite3DB second;
-  const bool split = rows >= 4 * std::min(kHandedRows, sliceRows) && !db.fileName().empty();
+  const bool split = rows >= 4 * sliceRows && !db.fileName().empty();
   if (split) {
     second.openReadOnly(db.fileName());
     second.setEncoding(db.encoding());
   }
   const std::int64_t middle = lowest + (highest - lowest) / 2;
-  SliceQueue<ReadRow> queue(split ? 2 : 1);
+  SliceQueue<JournalReadRow> queue(split ? 2 : 1);
   // The connections are the reading threads' until they are joined.
   std::vector<std::thread> reading;
-  reading.emplace_back(ReadSlices, std::ref(db), lowest, split ? middle : highest, false, sliceRows, std::ref(queue),
-                       stop);
+  reading.emplace_back(ReadJournalSlices, std::ref(db), lowest, split ? middle : highest, false, sliceRows,
+                       std::ref(queue), stop);
   if (split)
-    reading.emplace_back(ReadSlices, std::ref(second), middle + 1, highest, true, sliceRows, std::ref(queue), stop);
+    reading.emplace_back(ReadJournalSlices, std::ref(second), middle + 1, highest, true, sliceRows, std::ref(queue),
+                         stop);
   struct Join {
-    SliceQueue<ReadRow>& queue;
+    SliceQueue<JournalReadRow>& queue;
     std::vector<std::thread>& threads;
     ~Join() {
       queue.Close();
@@ -291,11 +271,11 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
     }
   } join{queue, reading};
   std::uint32_t first = 0;
-  while (std::optional<std::vector<ReadRow>> slice = queue.Pop()) {
+  while (std::optional<std::vector<JournalReadRow>> slice = queue.Pop()) {
     if (Stopped(stop)) return nullptr;
     // The search texts of a slice are formed on two threads beside its rows
     // being stored: together they are most of the rest of a load's work.
-    const std::vector<ReadRow>& handed = *slice;
+    const std::vector<JournalReadRow>& handed = *slice;
     const std::size_t half = handed.size() / 2;
     std::array<FormedTexts, 2> formed;
     const auto form = [&](FormedTexts& into, std::size_t from, std::size_t to) {
@@ -306,7 +286,7 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
     };
     std::thread low(form, std::ref(formed[0]), 0, half);
     std::thread high(form, std::ref(formed[1]), half, handed.size());
-    for (ReadRow& row : *slice) reader.Add(row, false);
+    for (JournalReadRow& row : *slice) reader.Add(row, false);
     low.join();
     high.join();
     std::uint32_t record = first;
@@ -328,7 +308,7 @@ std::optional<JournalEntry> LoadJournalEntry(CppSQLite3DB& db, std::int64_t id) 
   CppSQLite3Query query =
       db.execQuery(std::string("SELECT ") + kColumns + " FROM DUNRO WHERE ID = " + std::to_string(id));
   if (query.eof()) return std::nullopt;
-  ReadRow row;
+  JournalReadRow row;
   Read(query, row);
   return std::move(row.entry);
 }
@@ -400,7 +380,7 @@ std::unique_ptr<JournalStore> LoadJournalHead(CppSQLite3DB& db, const CAccountCa
   reader.Reserve(rows);
   CppSQLite3Query query = db.execQuery(std::string("SELECT ") + kColumns +
                                        " FROM DUNRO ORDER BY ID_DATE, rowid LIMIT " + std::to_string(rows));
-  ReadRow row;
+  JournalReadRow row;
   for (; !query.eof(); query.nextRow()) {
     Read(query, row);
     reader.Add(row);

@@ -14,6 +14,7 @@
 #include "transactions/account_cache.h"
 #include "transactions/journal_rows.h"
 #include "transactions/journal_store.h"
+#include "transactions/slice_queue.h"
 
 class CppSQLite3DB;
 
@@ -23,19 +24,46 @@ class CppSQLite3DB;
 std::string AccountListName(const CAccountCache& cache, std::int64_t accountId);
 
 // Rows per slice of LoadJournalStore: few statements for a million rows, and a
-// write waiting for one slice is not noticed.
-inline constexpr std::size_t kJournalSliceRows = 50000;
+// write of this program that waits while SQLite reads one is not noticed.
+inline constexpr std::size_t kJournalSliceRows = 8192;
 
 // Reads every transaction into a new store, in the order of "SELECT * FROM
 // DUNRO ORDER BY ID_DATE" (rows of one date in the order the table holds them,
 // as SQLite gives them), with the names of `cache` and amounts shown with
-// `separators`. Reads slice by slice, each slice a statement of its own, so
-// that a write of this program waits for one slice at most. Returns nullptr
+// `separators`. Reads slice by slice (ReadJournalSlices), so that a write of
+// this program waits for SQLite reading one slice at most. Returns nullptr
 // when `stop` was raised meanwhile. Throws CppSQLite3Exception.
 std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountCache& cache,
                                                const NumberSeparators& separators,
                                                const std::atomic<bool>* stop = nullptr,
                                                std::size_t sliceRows = kJournalSliceRows);
+
+// How SQLite orders one ID_DATE value: by storage class (NULL, number, text,
+// blob), then numbers by value and texts and blobs by their bytes as stored.
+struct JournalDateKey {
+  int rank = 0;
+  double number = 0.0;
+  std::string bytes;
+};
+
+// One row as a load reads it, with what its date sorts by.
+struct JournalReadRow {
+  bool upperHalf = false;  // read by the reader of the higher rowids
+  JournalEntry entry;
+  std::optional<std::uint32_t> packedDate;  // YYYYMMDD of a text in the stored form
+  JournalDateKey oddDate;                   // for any other date
+};
+
+// Pushes the transactions with rowids from `first` to `last` into `queue` in
+// rowid order, `sliceRows` at a time, marked `upperHalf`, and finishes the
+// queue (with the error that ended the reading, if any). Each slice is read by
+// a statement of its own that has ended before the slice is pushed: while the
+// reading waits for room in the queue it holds no lock on the file, and the
+// program's writes (which need every reader gone) go ahead. Stops before the
+// next slice once `stop` is raised or the queue is closed.
+void ReadJournalSlices(CppSQLite3DB& db, std::int64_t first, std::int64_t last, bool upperHalf,
+                       std::size_t sliceRows, SliceQueue<JournalReadRow>& queue,
+                       const std::atomic<bool>* stop = nullptr);
 
 // Transaction `id` as the list reads it; none when there is no such row.
 // Throws CppSQLite3Exception.

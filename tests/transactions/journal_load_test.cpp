@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <thread>
 
 #include "data/cppsqlite3_db.h"
 #include "data/database_file.h"
@@ -144,6 +148,42 @@ TEST(JournalLoadTwoReaders, ALongFileComesInSqlitesOrder) {
       }
     }
   }
+}
+
+// A load whose rows wait to be stored (the queue is full and nobody takes
+// from it) must not keep the file locked: with the rollback journal a write of
+// the program needs every reader gone, and it would wait for the load instead
+// of going ahead.
+TEST(JournalLoadSlices, AReadingThatWaitsToHandOnItsRowsLetsAWriteThrough) {
+  TempDir dir;
+  const std::string path = dir.file("Dunro.db");
+  CppSQLite3DB program;
+  OpenDatabase(program, path);
+  for (int id = 1; id <= 10; ++id)
+    program.execDML("INSERT INTO DUNRO VALUES (" + std::to_string(id) + ", '2024-01-01', 1, 2, 1.0, '')");
+  CppSQLite3DB reading;
+  reading.openReadOnly(path);
+  std::atomic<int> started{0};
+  sqlite3_trace_v2(
+      reading.handle(), SQLITE_TRACE_STMT,
+      [](unsigned, void* count, void*, void*) {
+        ++*static_cast<std::atomic<int>*>(count);
+        return 0;
+      },
+      &started);
+  // Two slices fill the queue; the third has nowhere to go.
+  SliceQueue<JournalReadRow> queue;
+  std::thread reader(ReadJournalSlices, std::ref(reading), 1, 10, false, 2, std::ref(queue), nullptr);
+  while (started < 3) std::this_thread::yield();
+
+  program.setBusyTimeout(3000);
+  EXPECT_NO_THROW(program.execDML("UPDATE DUNRO SET OBS = 'guardado' WHERE ID = 1"));
+
+  std::vector<std::int64_t> ids;
+  while (std::optional<std::vector<JournalReadRow>> slice = queue.Pop())
+    for (const JournalReadRow& row : *slice) ids.push_back(row.entry.id);
+  reader.join();
+  EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 }  // namespace
