@@ -23,11 +23,11 @@ int LockWait::Wait(int count) {
   }
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_start);
   if (waited >= m_limit) return 0;
-  if (m_listener != nullptr) {
+  if (LockWaitListener* listener = ListenerHere()) {
     m_inListener = true;
     bool keep = false;
     try {
-      keep = m_listener->KeepWaiting(waited, m_limit);
+      keep = listener->KeepWaiting(waited, m_limit);
     } catch (...) {
       // An exception cannot cross SQLite; it ends the wait instead.
     }
@@ -40,12 +40,17 @@ int LockWait::Wait(int count) {
   return 1;
 }
 
+LockWaitListener* LockWait::ListenerHere() const {
+  return std::this_thread::get_id() == m_listenerThread ? m_listener : nullptr;
+}
+
 void LockWait::Finish() noexcept {
   if (!m_waiting) return;
   m_waiting = false;
-  if (m_listener == nullptr) return;
+  LockWaitListener* listener = ListenerHere();
+  if (listener == nullptr) return;
   try {
-    m_listener->WaitOver();
+    listener->WaitOver();
   } catch (...) {
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <thread>
 
 struct sqlite3;
 
@@ -19,7 +20,9 @@ class LockWaitListener {
 };
 
 // The busy handler of one connection: waits in short sleeps for up to the
-// limit, and tells the listener, if any, while it does.
+// limit, and tells the listener, if any, while it does. Only a statement run on
+// the thread that set the listener tells it: the listener shows windows, and a
+// connection lent to a reading thread waits there without a word.
 class LockWait {
  public:
   using Clock = std::chrono::steady_clock;
@@ -27,7 +30,10 @@ class LockWait {
   // Becomes the busy handler of `db` (replacing a busy timeout).
   void Install(sqlite3* db);
   void SetLimit(std::chrono::milliseconds limit) { m_limit = limit; }
-  void SetListener(LockWaitListener* listener) { m_listener = listener; }
+  void SetListener(LockWaitListener* listener) {
+    m_listener = listener;
+    m_listenerThread = std::this_thread::get_id();
+  }
 
   // Ends a wait that the last statement went through, telling the listener.
   void Finish() noexcept;
@@ -37,9 +43,11 @@ class LockWait {
  private:
   static int Handler(void* self, int count);
   int Wait(int count);
+  LockWaitListener* ListenerHere() const;
 
   std::chrono::milliseconds m_limit{0};
   LockWaitListener* m_listener = nullptr;
+  std::thread::id m_listenerThread;
   Clock::time_point m_start;
   bool m_waiting = false;
   bool m_inListener = false;

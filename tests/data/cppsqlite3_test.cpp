@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -479,6 +481,30 @@ TEST_F(LockedFileTest, NoStatementRunsWhileTheListenerIsTold) {
   EXPECT_EQ(refused, 2);
   other.execDML("ROLLBACK");
   EXPECT_EQ(ours.execScalar("SELECT COUNT(*) FROM ACCOUNTS"), 0);
+}
+
+// The list's reload lends the program's connection to a reading thread; the
+// listener shows windows, which only the user-interface thread may do. A wait
+// on another thread goes on without it, and ends when the lock is let go.
+TEST_F(LockedFileTest, AWaitOnAnotherThreadDoesNotTellTheListener) {
+  RecordingWait listener;
+  ours.setBusyTimeout(60000);
+  ours.setLockWaitListener(&listener);
+  other.execDML("BEGIN EXCLUSIVE");
+  std::int64_t counted = -1;
+  std::atomic<bool> started{false};
+  std::thread reading([&] {
+    started = true;
+    counted = ours.execScalar("SELECT COUNT(*) FROM ACCOUNTS");
+  });
+  while (!started) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  other.execDML("ROLLBACK");
+  reading.join();
+  ours.setLockWaitListener(nullptr);
+  EXPECT_EQ(counted, 0);
+  EXPECT_TRUE(listener.waits.empty());
+  EXPECT_EQ(listener.over, 0);
 }
 
 // Code that steps statements on the connection's handle itself (whole-row
