@@ -121,15 +121,16 @@ sqlite3_stmt* CppSQLite3DB::prepareBound(std::string_view sql, const Params& par
   return guard.release();
 }
 
-void CppSQLite3DB::runBeforeFirstWrite() {
-  if (!m_beforeFirstWrite) return;
+void CppSQLite3DB::runBeforeFirstWrite(sqlite3_stmt* statement) {
+  // A plain BEGIN, a ROLLBACK or a read changes nothing: the balances' read
+  // snapshot must not wait for the start-up copy as a write does.
+  if (!m_beforeFirstWrite || sqlite3_stmt_readonly(statement) != 0) return;
   std::exchange(m_beforeFirstWrite, {})();
 }
 
 int CppSQLite3DB::execUnbound(std::string_view sql) {
   checkOpen();
   const WaitScope wait(*this);
-  runBeforeFirstWrite();
   const char* tail = sql.data();
   const char* end = sql.data() + sql.size();
   while (tail < end) {
@@ -138,6 +139,7 @@ int CppSQLite3DB::execUnbound(std::string_view sql) {
     if (rc != SQLITE_OK) throwError(rc);
     if (raw == nullptr) break;  // only blanks or comments were left
     StatementGuard guard(raw);
+    runBeforeFirstWrite(raw);
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
     }
@@ -148,9 +150,9 @@ int CppSQLite3DB::execUnbound(std::string_view sql) {
 
 int CppSQLite3DB::execDML(std::string_view sql, std::initializer_list<std::string_view> params) {
   if (params.size() == 0) return execUnbound(sql);
-  runBeforeFirstWrite();
   const WaitScope wait(*this);
   StatementGuard guard(prepareBound(sql, params));
+  runBeforeFirstWrite(guard.get());
   int step = SQLITE_ROW;
   while ((step = sqlite3_step(guard.get())) == SQLITE_ROW) {
   }
@@ -160,9 +162,9 @@ int CppSQLite3DB::execDML(std::string_view sql, std::initializer_list<std::strin
 
 int CppSQLite3DB::execDML(std::string_view sql, std::span<const std::string> params) {
   if (params.empty()) return execUnbound(sql);
-  runBeforeFirstWrite();
   const WaitScope wait(*this);
   StatementGuard guard(prepareBound(sql, params));
+  runBeforeFirstWrite(guard.get());
   int step = SQLITE_ROW;
   while ((step = sqlite3_step(guard.get())) == SQLITE_ROW) {
   }

@@ -96,13 +96,14 @@ class CppSQLite3DB {
   void setChangeSink(RowChangeSink* sink) noexcept { m_changeSink = sink; }
   RowChangeSink* changeSink() const noexcept { return m_changeSink; }
 
-  // Runs `hook` once, right before the next statement that may change the file
-  // (the first execDML), then forgets it: the start-up copy makes the first
-  // write of a run wait until it holds the file as it was.
+  // Runs `hook` once, right before the first statement of execDML that may
+  // change the file (as SQLite judges it: a plain BEGIN, a ROLLBACK or a read
+  // does not; BEGIN IMMEDIATE does), then forgets it: the start-up copy makes
+  // the first write of a run wait until it holds the file as it was.
   void setBeforeFirstWrite(std::function<void()> hook) { m_beforeFirstWrite = std::move(hook); }
 
  private:
-  void runBeforeFirstWrite();
+  void runBeforeFirstWrite(sqlite3_stmt* statement);
   void openWithFlags(const std::string& path, int flags);
   void checkOpen() const;
   [[noreturn]] void throwError(int code) const;

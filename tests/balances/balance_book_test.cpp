@@ -416,6 +416,21 @@ TEST(BalanceBookTest, ALoopOfParentsIsCountedOnce) {
   EXPECT_EQ(std::max(a, b), 4.0);
 }
 
+// The Cuentas page counts when first shown, often while the start-up copy
+// still runs: its read snapshot writes nothing and must not wait for the copy
+// as the run's first write does.
+TEST(BalanceBookTest, ARecountIsNoWriteForTheStartupCopy) {
+  CppSQLite3DB db;
+  Fill(db, Books().front().rows);
+  int hooked = 0;
+  db.setBeforeFirstWrite([&] { ++hooked; });
+  BalanceBook balances;
+  balances.Recount(db);
+  EXPECT_FALSE(balances.empty());
+  EXPECT_EQ(hooked, 0);
+  EXPECT_FALSE(db.inTransaction());
+}
+
 TEST(BalanceTextTest, AmountsWithoutLeadingBlanksAndNeverMinusZero) {
   const NumberSeparators spanish{",", "."};
   const struct {

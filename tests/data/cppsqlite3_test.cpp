@@ -351,6 +351,33 @@ TEST_F(CppSQLite3Test, ACursorOutlivesTheClosingOfItsConnection) {
 }
 
 // Two connections to one file, as two processes would hold it.
+// The start-up copy makes the run's first write wait for it; a read snapshot
+// (BEGIN ... ROLLBACK) writes nothing and must not wait, nor stop the copy.
+TEST_F(CppSQLite3Test, TheBeforeFirstWriteHookRunsOnlyBeforeAStatementThatMayWrite) {
+  const struct {
+    const char* what;
+    std::function<void(CppSQLite3DB&)> statements;
+    int hooked;  // the hook's runs before `statements` ends
+  } cases[] = {
+      {"read snapshot", [](CppSQLite3DB& d) { d.execDML("BEGIN"); d.execDML("ROLLBACK"); }, 0},
+      {"reads through execDML", [](CppSQLite3DB& d) { d.execDML("SELECT 1; PRAGMA data_version"); }, 0},
+      {"insert", [](CppSQLite3DB& d) { d.execDML("INSERT INTO ACCOUNTS (ID) VALUES (1)"); }, 1},
+      {"bound insert", [](CppSQLite3DB& d) { d.execDML("INSERT INTO ACCOUNTS (ID, NAME) VALUES (1, ?)", {"x"}); }, 1},
+      {"write transaction", [](CppSQLite3DB& d) { d.execDML("BEGIN IMMEDIATE"); d.execDML("ROLLBACK"); }, 1},
+      {"write after a snapshot",
+       [](CppSQLite3DB& d) { d.execDML("BEGIN; ROLLBACK; DELETE FROM ACCOUNTS; DELETE FROM DUNRO"); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int hooked = 0;
+    db.setBeforeFirstWrite([&] { ++hooked; });
+    c.statements(db);
+    EXPECT_EQ(hooked, c.hooked);
+    db.setBeforeFirstWrite({});
+    db.execDML("DELETE FROM ACCOUNTS");
+  }
+}
+
 class LockedFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
