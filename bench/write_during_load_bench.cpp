@@ -1,8 +1,9 @@
-// A save while the list's background load reads a lifetime journal (1,000,000
-// transactions). With the rollback journal a write needs every reader gone, so
-// the save waits for whatever the load holds at that moment; "longest_wait_ms"
-// is the longest lock wait of a save (one busy step of the lock wait is 15 ms),
-// "saves_during_load" how many saves happened while the load still ran.
+// A save, and an account's deletion, while the list's background load reads a
+// lifetime journal (1,000,000 transactions). With the rollback journal a write
+// needs every reader gone, so it waits for whatever the load holds at that
+// moment; "longest_wait_ms" is the longest lock wait of a write (one busy step
+// of the lock wait is 15 ms), "writes_during_load" how many writes happened
+// while the load still ran.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -39,32 +41,23 @@ const std::string& BookCopy() {
   return path;
 }
 
-// The longest a statement waited for a lock, from its first busy call to the
-// end of its wait, as the program's lock wait sees it.
+// The longest a write waited for a lock, as the program's lock wait sees it:
+// the time told at its last busy call, plus the step it then slept.
 class LongestWait : public LockWaitListener {
  public:
-  bool KeepWaiting(std::chrono::milliseconds, std::chrono::milliseconds) override {
-    if (!m_waiting) m_start = Clock::now();
-    m_waiting = true;
+  static constexpr double kStepMs = 15.0;
+  bool KeepWaiting(std::chrono::milliseconds waited, std::chrono::milliseconds) override {
+    longestMs = std::max(longestMs, static_cast<double>(waited.count()) + kStepMs);
     return true;
   }
-  void WaitOver() override {
-    if (!m_waiting) return;
-    m_waiting = false;
-    longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(Clock::now() - m_start).count());
-  }
+  void WaitOver() override {}
   double longestMs = 0.0;
-
- private:
-  bool m_waiting = false;
-  Clock::time_point m_start;
 };
 
-// A save of one transaction on the program's connection while the list's
-// background load reads the journal, `state.range(0)` ms after the load began:
-// the time the save takes and the longest lock wait in it. The save is an
-// update of one row in its own database transaction, as the editor's save is.
-void BM_SaveDuringJournalLoad(benchmark::State& state) {
+// Runs `write` on the program's connection while the list's background load
+// reads the journal, `state.range(0)` ms after the load began, and times it
+// with the longest lock wait in it.
+void TimeWriteDuringLoad(benchmark::State& state, const std::function<void(CppSQLite3DB&)>& write) {
   const std::string& path = BookCopy();
   CppSQLite3DB db;
   db.open(path);
@@ -73,7 +66,7 @@ void BM_SaveDuringJournalLoad(benchmark::State& state) {
   LongestWait wait;
   db.setLockWaitListener(&wait);
   double longestWaitMs = 0.0;
-  int savesDuringLoad = 0;
+  int writesDuringLoad = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::atomic<bool> loading{true};
@@ -86,18 +79,26 @@ void BM_SaveDuringJournalLoad(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
     wait.longestMs = 0.0;
     state.ResumeTiming();
-    db.execDML("BEGIN");
-    db.execDML("UPDATE DUNRO SET OBS = OBS WHERE ID = 1");
-    db.execDML("COMMIT");
+    write(db);
     state.PauseTiming();
-    if (loading) ++savesDuringLoad;
+    if (loading) ++writesDuringLoad;
     longestWaitMs = std::max(longestWaitMs, wait.longestMs);
     loader.join();
     state.ResumeTiming();
   }
   db.setLockWaitListener(nullptr);
   state.counters["longest_wait_ms"] = longestWaitMs;
-  state.counters["saves_during_load"] = savesDuringLoad;
+  state.counters["writes_during_load"] = writesDuringLoad;
+}
+
+// A save of one transaction: an update of one row in its own database
+// transaction, as the editor's save is.
+void BM_SaveDuringJournalLoad(benchmark::State& state) {
+  TimeWriteDuringLoad(state, [](CppSQLite3DB& db) {
+    db.execDML("BEGIN IMMEDIATE");
+    db.execDML("UPDATE DUNRO SET OBS = OBS WHERE ID = 1");
+    db.execDML("COMMIT");
+  });
 }
 BENCHMARK(BM_SaveDuringJournalLoad)
     ->ArgName("ms_into_load")
@@ -107,6 +108,28 @@ BENCHMARK(BM_SaveDuringJournalLoad)
     ->Arg(200)
     ->Arg(300)
     ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// A deletion of a leaf account with its transactions (about 4,000 rows), a
+// larger write whose pages no longer fit the connection's cache; each run
+// deletes another account.
+void BM_AccountDeletionDuringJournalLoad(benchmark::State& state) {
+  TimeWriteDuringLoad(state, [](CppSQLite3DB& db) {
+    // The highest IDs, which no account has below it; never the same one twice.
+    static int deleted = 0;
+    const std::string id = std::to_string(big_journal::kAccounts - deleted++);
+    db.execDML("BEGIN IMMEDIATE");
+    db.execDML("DELETE FROM DUNRO WHERE ACCOUNT_FROM = " + id + " OR ACCOUNT_TO = " + id);
+    db.execDML("DELETE FROM ACCOUNTS WHERE ID = " + id);
+    db.execDML("COMMIT");
+  });
+}
+BENCHMARK(BM_AccountDeletionDuringJournalLoad)
+    ->ArgName("ms_into_load")
+    ->Arg(20)
+    ->Arg(120)
+    ->Arg(300)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 // The whole load on its own, for the moments above.
