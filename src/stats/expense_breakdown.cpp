@@ -68,3 +68,14 @@ ExpenseBreakdown ComputeExpenses(CppSQLite3DB& db, const CAccountCache& cache, c
   breakdown.slices = std::move(parts);
   return breakdown;
 }
+
+ExpenseBreakdown WithAtMostParts(const ExpenseBreakdown& breakdown, size_t parts) {
+  parts = std::max<size_t>(parts, 1);
+  if (breakdown.slices.size() <= parts) return breakdown;
+  ExpenseBreakdown fewer = breakdown;
+  ExpenseSlice others{0, kOtherExpenses, 0.0};
+  for (size_t i = parts - 1; i < fewer.slices.size(); ++i) others.amount += fewer.slices[i].amount;
+  fewer.slices.resize(parts - 1);
+  fewer.slices.push_back(std::move(others));
+  return fewer;
+}

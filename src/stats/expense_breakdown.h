@@ -42,3 +42,8 @@ struct ExpenseBreakdown {
 // into "Otros". Throws CppSQLite3Exception.
 ExpenseBreakdown ComputeExpenses(CppSQLite3DB& db, const CAccountCache& cache, const StatsInputs& inputs,
                                  size_t largest = 10);
+
+// The breakdown in at most `parts` parts (at least one): the largest stay, and
+// the rest join "Otros" (made when there was none), so the total is kept. The
+// breakdown as it is when it has no more parts.
+ExpenseBreakdown WithAtMostParts(const ExpenseBreakdown& breakdown, size_t parts);

@@ -79,6 +79,37 @@ TEST_F(ExpenseBreakdownTest, TheLargestPartsThenOtrosAddingUpToTheStatisticsOutg
   }
 }
 
+TEST(ExpensePartsTest, FewerPartsPutTheSmallestIntoOtrosAndKeepTheTotal) {
+  ExpenseBreakdown withOthers;
+  withOthers.slices = {{11, "Comida", 50}, {12, "Casa", 30}, {13, "Luz", 20}, {0, "Otros", 5}};
+  withOthers.total = 105;
+  ExpenseBreakdown withoutOthers;
+  withoutOthers.slices = {{11, "Comida", 50}, {12, "Casa", 30}, {13, "Luz", 20}};
+  withoutOthers.total = 100;
+  const struct {
+    const char* what;
+    const ExpenseBreakdown& breakdown;
+    size_t parts;
+    Parts expected;
+  } cases[] = {
+      {"room for all", withOthers, 4, {{"Comida", 50}, {"Casa", 30}, {"Luz", 20}, {"Otros", 5}}},
+      {"more room than parts", withoutOthers, 10, {{"Comida", 50}, {"Casa", 30}, {"Luz", 20}}},
+      {"joins Otros", withOthers, 3, {{"Comida", 50}, {"Casa", 30}, {"Otros", 25}}},
+      {"makes Otros", withoutOthers, 2, {{"Comida", 50}, {"Otros", 50}}},
+      {"one part", withOthers, 1, {{"Otros", 105}}},
+      {"no room", withOthers, 0, {{"Otros", 105}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ExpenseBreakdown fewer = WithAtMostParts(c.breakdown, c.parts);
+    Parts parts;
+    for (const ExpenseSlice& slice : fewer.slices) parts.emplace_back(slice.name, slice.amount);
+    EXPECT_EQ(parts, c.expected);
+    EXPECT_EQ(fewer.slices.back().accountId, c.expected.back().first == "Otros" ? 0 : 13);
+    EXPECT_DOUBLE_EQ(fewer.total, c.breakdown.total);
+  }
+}
+
 TEST_F(ExpenseBreakdownTest, RefusesAsTheStatisticsDo) {
   const struct {
     StatsInputs inputs;

@@ -35,6 +35,9 @@ constexpr size_t kMaxChartPeriods = 10000;
 constexpr size_t kNarrowBarPeriods = 100;
 // Room on the right for half a period label, which stands centred on its tick.
 constexpr int kRightMargin = 24;
+// The height of a bar of the expenses per line of its name: with less, the
+// axis hides every other name.
+constexpr double kExpenseBarLines = 1.25;
 
 // The amount as the grid shows it, without the grid's leading blanks.
 QString Amount(double value) { return FromUtf8(FormatAmount(value, CurrentSeparators())).trimmed(); }
@@ -86,6 +89,9 @@ QStringList LabelsOf(const QChart& chart, Qt::Orientation orientation) {
 CStatsCharts::CStatsCharts(QWidget* parent) : QTabWidget(parent) {
   m_periodsView = NewView(QStringLiteral("estadisticas"));
   m_expensesView = NewView(QStringLiteral("gastos"));
+  // Queued: the bars are redrawn after the chart's layout, not inside it.
+  connect(m_expensesView->chart(), &QChart::plotAreaChanged, this, &CStatsCharts::FitExpensesToRoom,
+          Qt::QueuedConnection);
   addTab(m_periodsView, QStringLiteral("Por período"));
   addTab(m_expensesView, QStringLiteral("Gastos por cuenta"));
   setTabEnabled(kExpensesTab, false);
@@ -232,7 +238,7 @@ void CStatsCharts::SetExpensesAvailable(bool available) {
     return;
   }
   if (currentIndex() == kExpensesTab) setCurrentIndex(kPeriodsTab);
-  m_expenses = {};
+  m_allExpenses = m_expenses = {};
   Clear(*m_expensesView->chart());
 }
 
@@ -243,7 +249,30 @@ void CStatsCharts::AskExpensesWhenShown() {
 }
 
 void CStatsCharts::ShowExpenses(const ExpenseBreakdown& breakdown) {
-  m_expenses = breakdown;
+  m_allExpenses = breakdown;
+  DrawExpenses();
+}
+
+// How many bars the plot's height can name. Before the bars' first layout the
+// plot is the whole chart: too many, put right once the layout shrinks it.
+size_t CStatsCharts::ExpensePartsWithRoom() const {
+  const QChart& chart = *m_expensesView->chart();
+  QFont font = chart.font();
+  for (QAbstractAxis* axis : chart.axes(Qt::Vertical)) font = axis->labelsFont();
+  const double bar = QFontMetricsF(font).height() * kExpenseBarLines;
+  return static_cast<size_t>(std::max(1.0, std::floor(chart.plotArea().height() / bar)));
+}
+
+void CStatsCharts::FitExpensesToRoom() {
+  if (m_allExpenses.slices.empty()) return;
+  const size_t parts = std::min(m_allExpenses.slices.size(), ExpensePartsWithRoom());
+  if (parts != m_expenses.slices.size()) DrawExpenses();
+}
+
+void CStatsCharts::DrawExpenses() {
+  const ExpenseBreakdown& all = m_allExpenses;
+  m_expenses = all.Refused() ? all : WithAtMostParts(all, ExpensePartsWithRoom());
+  const ExpenseBreakdown& breakdown = m_expenses;
   QChart& chart = *m_expensesView->chart();
   Clear(chart);
   if (breakdown.Refused()) {
@@ -254,7 +283,7 @@ void CStatsCharts::ShowExpenses(const ExpenseBreakdown& breakdown) {
     chart.setTitle(QStringLiteral("No hay gastos en estas fechas."));
     return;
   }
-  // Bars across, the largest at the top: the names stay readable however many.
+  // Bars across, the largest at the top.
   auto* amounts = new QBarSet(QStringLiteral("Gastos"));
   amounts->setColor(QColor(205, 80, 65));
   QStringList names;

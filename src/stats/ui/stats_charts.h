@@ -31,7 +31,8 @@ class CStatsCharts : public QTabWidget {
   // Whether the last run can show its expenses (it had no account). When it
   // can, the breakdown is asked for (expensesWanted) once its tab is shown.
   void SetExpensesAvailable(bool available);
-  // Draws the breakdown asked for.
+  // Draws the breakdown asked for, in as many bars as the chart has room to
+  // name (the smaller parts then join "Otros"), again whenever that room changes.
   void ShowExpenses(const ExpenseBreakdown& breakdown);
 
   QChartView* PeriodsView() const { return m_periodsView; }
@@ -54,13 +55,17 @@ class CStatsCharts : public QTabWidget {
   void AddPeriodSeries(QChart& chart);
   void AddAxes(QChart& chart, const QString& currencyName);
   void AskExpensesWhenShown();
+  void DrawExpenses();
+  size_t ExpensePartsWithRoom() const;
+  void FitExpensesToRoom();
   void ShowTip(bool hovered, const QString& text, QWidget* over);
 
   QChartView* m_periodsView = nullptr;
   QChartView* m_expensesView = nullptr;
   std::vector<StatsRow> m_rows;
   QString m_expensesCurrency;
-  ExpenseBreakdown m_expenses;
+  ExpenseBreakdown m_allExpenses;  // as asked for
+  ExpenseBreakdown m_expenses;     // as drawn
   bool m_expensesAvailable = false;
   bool m_expensesStale = false;
   QString m_hoverTip;  // the tooltip of the bar or point under the mouse

@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLineSeries>
 #include <QMenu>
@@ -170,6 +171,64 @@ TEST_F(StatsChartsTest, TheExpensesAreAskedForWhenTheirTabIsShownAndOnlyWithoutA
   EXPECT_EQ(charts.currentIndex(), CStatsCharts::kPeriodsTab);
   EXPECT_TRUE(charts.ExpensesView()->chart()->series().isEmpty());
   EXPECT_EQ(wanted.count(), 2);
+}
+
+// The names on the expenses' axis, and how many of them the chart shows.
+struct ShownNames {
+  QStringList names;
+  int visible = 0;
+};
+ShownNames NamesOnTheAxis(QChartView& view) {
+  // Settled: laid out, redrawn for its room, the items of axes removed gone.
+  for (int i = 0; i < 5; ++i) {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  ShownNames shown;
+  for (QAbstractAxis* axis : view.chart()->axes(Qt::Vertical))
+    if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) shown.names = categories->categories();
+  for (QGraphicsItem* item : view.scene()->items())
+    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+      if (shown.names.contains(text->toPlainText()) && text->isVisible()) ++shown.visible;
+  return shown;
+}
+
+TEST_F(StatsChartsTest, EveryExpenseBarIsNamedTheSmallestJoiningOtrosWhenRoomIsShort) {
+  charts.SetExpensesAvailable(true);
+  charts.setCurrentIndex(CStatsCharts::kExpensesTab);
+  ExpenseBreakdown breakdown;
+  for (int i = 0; i < 10; ++i) breakdown.slices.push_back({i + 1, "Cuenta " + std::to_string(i + 1), 2000.0 - 100 * i});
+  breakdown.slices.push_back({0, "Otros", 500});
+  breakdown.total = 16000;
+  // The page's share of the main window at its first size: every other name was hidden.
+  const struct {
+    int height;
+    bool allParts;
+  } rooms[] = {{233, false}, {160, false}, {600, true}, {233, false}};
+  for (const auto& room : rooms) {
+    SCOPED_TRACE(room.height);
+    charts.resize(700, room.height);
+    charts.ShowExpenses(breakdown);
+    const ShownNames shown = NamesOnTheAxis(*charts.ExpensesView());
+    ASSERT_GE(shown.names.size(), 2);
+    EXPECT_EQ(shown.visible, shown.names.size());
+    EXPECT_EQ(shown.names.size() == 11, room.allParts);
+    // The largest at the top, "Otros" at the bottom, nothing lost.
+    EXPECT_TRUE(shown.names.front().startsWith("Otros (")) << shown.names.front().toStdString();
+    EXPECT_TRUE(shown.names.back().startsWith("Cuenta 1 (")) << shown.names.back().toStdString();
+    double sum = 0;
+    const QBarSet* bars = Find<QHorizontalBarSeries>(charts.ExpensesView())->barSets()[0];
+    for (int i = 0; i < bars->count(); ++i) sum += bars->at(i);
+    EXPECT_DOUBLE_EQ(sum, breakdown.total);
+    EXPECT_TRUE(charts.SliceTip(shown.names.size() - 1).startsWith("Otros: ")) << charts.SliceTip(10).toStdString();
+  }
+  // A room that grows or shrinks after drawing is followed.
+  charts.resize(700, 600);
+  EXPECT_EQ(NamesOnTheAxis(*charts.ExpensesView()).names.size(), 11);
+  charts.resize(700, 233);
+  const ShownNames shrunk = NamesOnTheAxis(*charts.ExpensesView());
+  EXPECT_LT(shrunk.names.size(), 11);
+  EXPECT_EQ(shrunk.visible, shrunk.names.size());
 }
 
 TEST_F(StatsChartsTest, TheLastAmountOnTheExpensesAxisIsNotCut) {
