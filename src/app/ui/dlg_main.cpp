@@ -14,6 +14,7 @@
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/page_list.h"
 #include "widgets/ui/qt_text.h"
+#include "widgets/ui/screen_fit.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ CDlgMain::CDlgMain(CMainPages& pages, const Options& options, QWidget* parent)
 
   CreatePages();
   resize(kClientWidth, kClientHeight);
+  // A large scale factor on a small screen would make it larger than the screen.
+  FitWindowToScreen(this);
   OnSize(width(), height());
   ShowOnlyPage(0);
 

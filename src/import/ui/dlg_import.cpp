@@ -23,6 +23,7 @@
 #include "picker/ui/tree_combo_box.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
+#include "widgets/ui/screen_fit.h"
 #include "widgets/ui/user_prompt.h"
 
 namespace {
@@ -75,6 +76,7 @@ CDlgImport::CDlgImport(CppSQLite3DB& db, const QString& fileName, std::string by
   ShowFormatControls();
   Reread();
   resize(960, 640);
+  FitWindowToScreen(this);
 }
 
 CDlgImport::~CDlgImport() = default;
