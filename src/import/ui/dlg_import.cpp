@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -49,6 +50,14 @@ QString& LastBank() {
   return name;
 }
 
+// Asks for the whole height of its settings; Qt's scroll area asks for a
+// few lines only, and would make them scroll on any screen.
+class SettingsArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override { return widget() != nullptr ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+};
+
 QString CountText(int n, const char* one, const char* many) {
   return QString::number(n) + QStringLiteral(" ") + QString::fromUtf8(n == 1 ? one : many);
 }
@@ -87,7 +96,14 @@ void CDlgImport::SetLastBankAccount(const QString& name) { LastBank() = name; }
 
 void CDlgImport::BuildControls() {
   auto* layout = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
+  // The settings scroll on a screen too small for them (a large scale factor),
+  // so that the rows and the buttons stay in reach.
+  auto* settings = new SettingsArea(this);
+  settings->setFrameShape(QFrame::NoFrame);
+  settings->setWidgetResizable(true);
+  auto* settingsPanel = new QWidget(settings);
+  auto* top = new QHBoxLayout(settingsPanel);
+  top->setContentsMargins(0, 0, 0, 0);
   top->addWidget(BuildReadingBox(), 3);
 
   auto* accounts = new QGroupBox(QStringLiteral("Cuentas"), this);
@@ -104,7 +120,8 @@ void CDlgImport::BuildControls() {
   hint->setWordWrap(true);
   accountForm->addRow(hint);
   top->addWidget(accounts, 2);
-  layout->addLayout(top);
+  settings->setWidget(settingsPanel);
+  layout->addWidget(settings);
 
   m_table = new QTableView(this);
   m_table->setModel(m_model);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -13,6 +14,7 @@
 #include "import/ui/import_rows_model.h"
 #include "picker/ui/tree_combo_box.h"
 #include "support/ui/recording_prompt.h"
+#include "widgets/ui/screen_fit.h"
 #include "transactions/journal_fixture.h"
 
 // Readable failures. Outside the unnamed namespace, where gtest finds it beside QString.
@@ -148,6 +150,21 @@ TEST_F(DlgImportTest, AnEmptyFileSaysSo) {
     EXPECT_EQ(dialog->MessageLabel()->text(), "El archivo está vacío: no tiene ningún movimiento que importar.");
     EXPECT_FALSE(dialog->ImportButton()->isEnabled());
   }
+}
+
+TEST_F(DlgImportTest, OnAScreenTooSmallForItsSettingsTheButtonsStayInReach) {
+  auto dialog = Open();
+  // 1280 x 900 at scale 2, with a panel and a title bar.
+  FitWindowInto(dialog.get(), QRect(0, 0, 640, 437), QMargins(1, 10, 1, 1));
+  QApplication::processEvents();
+  EXPECT_LE(dialog->height(), 426);
+  EXPECT_LE(dialog->ImportButton()->geometry().bottom(), dialog->height());
+  EXPECT_GT(dialog->ImportButton()->height(), 10);
+  // The settings scroll instead, and keep their whole height on a large screen.
+  dialog->resize(960, 900);
+  QApplication::processEvents();
+  EXPECT_FALSE(dialog->EncodingBox()->visibleRegion().isEmpty());
+  EXPECT_FALSE(dialog->DecimalBox()->visibleRegion().isEmpty());
 }
 
 TEST_F(DlgImportTest, CounterAccountsComeFromTheDefaultAndFromTheRowPicker) {
