@@ -64,8 +64,8 @@ void MakeRoomForLastLabel(QChart& chart, QCategoryAxis& bottom) {
 
 // An axis of amounts from `lowest` to `highest` at round steps, each labelled
 // with the separators in force, titled with the currency.
-QCategoryAxis* ValueAxis(double lowest, double highest, const QString& currency) {
-  const AxisTicks ticks = NiceTicks(lowest, highest, kMaxValueTicks);
+QCategoryAxis* ValueAxis(double lowest, double highest, const QString& currency, int maxTicks = kMaxValueTicks) {
+  const AxisTicks ticks = NiceTicks(lowest, highest, maxTicks);
   auto* values = new QCategoryAxis;
   values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   values->setRange(ticks.low, ticks.high);
@@ -263,10 +263,29 @@ size_t CStatsCharts::ExpensePartsWithRoom() const {
   return static_cast<size_t>(std::max(1.0, std::floor(chart.plotArea().height() / bar)));
 }
 
+// How many amounts the plot's width can label along the bottom without their
+// running into each other, from the widest.
+int CStatsCharts::ExpenseTicksWithRoom(double largest) const {
+  const QChart& chart = *m_expensesView->chart();
+  QFont font = chart.font();
+  for (QAbstractAxis* axis : chart.axes(Qt::Horizontal)) font = axis->labelsFont();
+  const QFontMetricsF metrics(font);
+  const AxisTicks widest = NiceTicks(0.0, largest, kMaxValueTicks);
+  const double label = metrics.horizontalAdvance(FromUtf8(AxisNumber(widest.high, widest.decimals, CurrentSeparators())));
+  const double gaps = std::floor(chart.plotArea().width() / (label + metrics.height()));
+  return std::clamp(static_cast<int>(gaps) + 1, 2, kMaxValueTicks);
+}
+
+double CStatsCharts::LargestExpense() const {
+  double largest = 0.0;
+  for (const ExpenseSlice& part : m_expenses.slices) largest = std::max(largest, part.amount);
+  return largest;
+}
+
 void CStatsCharts::FitExpensesToRoom() {
   if (m_allExpenses.slices.empty()) return;
   const size_t parts = std::min(m_allExpenses.slices.size(), ExpensePartsWithRoom());
-  if (parts != m_expenses.slices.size()) DrawExpenses();
+  if (parts != m_expenses.slices.size() || ExpenseTicksWithRoom(LargestExpense()) != m_expenseTicks) DrawExpenses();
 }
 
 void CStatsCharts::DrawExpenses() {
@@ -287,13 +306,11 @@ void CStatsCharts::DrawExpenses() {
   auto* amounts = new QBarSet(QStringLiteral("Gastos"));
   amounts->setColor(QColor(205, 80, 65));
   QStringList names;
-  double largest = 0.0;
   for (size_t i = breakdown.slices.size(); i-- > 0;) {
     const ExpenseSlice& part = breakdown.slices[i];
     const double share = breakdown.total != 0.0 ? part.amount / breakdown.total * 100.0 : 0.0;
     names.append(QStringLiteral("%1 (%2 %)").arg(FromUtf8(part.name), FromUtf8(AxisNumber(share, 1, CurrentSeparators()))));
     amounts->append(part.amount);
-    largest = std::max(largest, part.amount);
   }
   const int count = static_cast<int>(breakdown.slices.size());
   connect(amounts, &QBarSet::hovered, this,
@@ -306,7 +323,8 @@ void CStatsCharts::DrawExpenses() {
   auto* accounts = new QBarCategoryAxis;
   accounts->append(names);
   accounts->setTruncateLabels(false);
-  QCategoryAxis* values = ValueAxis(0.0, largest, m_expensesCurrency);
+  m_expenseTicks = ExpenseTicksWithRoom(LargestExpense());
+  QCategoryAxis* values = ValueAxis(0.0, LargestExpense(), m_expensesCurrency, m_expenseTicks);
   chart.addAxis(accounts, Qt::AlignLeft);
   chart.addAxis(values, Qt::AlignBottom);
   MakeRoomForLastLabel(chart, *values);

@@ -32,7 +32,8 @@ class CStatsCharts : public QTabWidget {
   // can, the breakdown is asked for (expensesWanted) once its tab is shown.
   void SetExpensesAvailable(bool available);
   // Draws the breakdown asked for, in as many bars as the chart has room to
-  // name (the smaller parts then join "Otros"), again whenever that room changes.
+  // name (the smaller parts then join "Otros") and with as many amounts below
+  // as fit side by side, again whenever that room changes.
   void ShowExpenses(const ExpenseBreakdown& breakdown);
 
   QChartView* PeriodsView() const { return m_periodsView; }
@@ -57,6 +58,8 @@ class CStatsCharts : public QTabWidget {
   void AskExpensesWhenShown();
   void DrawExpenses();
   size_t ExpensePartsWithRoom() const;
+  int ExpenseTicksWithRoom(double largest) const;
+  double LargestExpense() const;
   void FitExpensesToRoom();
   void ShowTip(bool hovered, const QString& text, QWidget* over);
 
@@ -66,6 +69,7 @@ class CStatsCharts : public QTabWidget {
   QString m_expensesCurrency;
   ExpenseBreakdown m_allExpenses;  // as asked for
   ExpenseBreakdown m_expenses;     // as drawn
+  int m_expenseTicks = 0;          // at most, on its amounts axis
   bool m_expensesAvailable = false;
   bool m_expensesStale = false;
   QString m_hoverTip;  // the tooltip of the bar or point under the mouse

@@ -231,6 +231,32 @@ TEST_F(StatsChartsTest, EveryExpenseBarIsNamedTheSmallestJoiningOtrosWhenRoomIsS
   EXPECT_EQ(shrunk.visible, shrunk.names.size());
 }
 
+TEST_F(StatsChartsTest, TheAmountsBelowTheExpensesNeverRunIntoEachOther) {
+  charts.SetExpensesAvailable(true);
+  charts.setCurrentIndex(CStatsCharts::kExpensesTab);
+  ExpenseBreakdown breakdown;
+  breakdown.slices = {{3, "Comida", 830000000}, {5, "Casa", 1000}};
+  breakdown.total = 830001000;
+  // The page at scale 2 on a small screen, and at its first size.
+  for (const int width : {440, 585, 1200}) {
+    SCOPED_TRACE(width);
+    charts.resize(width, 300);
+    charts.ShowExpenses(breakdown);
+    NamesOnTheAxis(*charts.ExpensesView());  // settled
+    QStringList amounts;
+    for (QAbstractAxis* axis : charts.ExpensesView()->chart()->axes(Qt::Horizontal))
+      if (auto* values = qobject_cast<QCategoryAxis*>(axis)) amounts = values->categoriesLabels();
+    ASSERT_GE(amounts.size(), 2);
+    std::vector<QRectF> shown;
+    for (QGraphicsItem* item : charts.ExpensesView()->scene()->items())
+      if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+        if (text->isVisible() && amounts.contains(text->toPlainText())) shown.push_back(text->sceneBoundingRect());
+    EXPECT_EQ(shown.size(), static_cast<size_t>(amounts.size()));
+    for (size_t i = 0; i < shown.size(); ++i)
+      for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_FALSE(shown[i].intersects(shown[j])) << i << " " << j;
+  }
+}
+
 TEST_F(StatsChartsTest, TheLastAmountOnTheExpensesAxisIsNotCut) {
   charts.SetExpensesAvailable(true);
   charts.setCurrentIndex(CStatsCharts::kExpensesTab);
