@@ -1,8 +1,11 @@
 #include "widgets/ui/amount_field.h"
 
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QValidator>
 #include <algorithm>
+#include <string>
 
 #include "data/number_separators.h"
 #include "widgets/ui/field_mark.h"
@@ -35,12 +38,14 @@ CAmountField::CAmountField(QWidget* parent)
     : QLineEdit(parent), m_syntax(amount_mask::LocaleMonetarySyntax()) {
   setValidator(new AmountValidator(m_syntax, this));
   connect(this, &QLineEdit::textChanged, this, [this] { UpdateMark(); });
+  FitWidest();
 }
 
 void CAmountField::SetDecimalPlaces(int decimals) {
   const std::optional<double> value = Value();
   m_syntax.decimals = std::clamp(decimals, 0, 9);
   if (value) SetValue(*value);
+  FitWidest();
 }
 
 int CAmountField::GetDecimalPlaces() const { return m_syntax.decimals; }
@@ -72,6 +77,26 @@ void CAmountField::SetText(const QString& text) {
     return;
   }
   SetValue(*value);
+}
+
+int CAmountField::WidestWidth() const {
+  std::string widest = "-";
+  for (int group = 0; group < amount_mask::kMaxIntegerDigits / 3; ++group)
+    widest += (group == 0 ? std::string() : m_syntax.thousands) + "999";
+  if (m_syntax.decimals > 0) widest += m_syntax.decimal + std::string(static_cast<size_t>(m_syntax.decimals), '9');
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QMargins margins = textMargins() + contentsMargins();
+  // QLineEdit keeps two pixels beside its text on each side, and one for the cursor.
+  const int inner = fontMetrics().horizontalAdvance(FromUtf8(widest)) + 2 * 2 + 1 + margins.left() + margins.right();
+  return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, fontMetrics().height()), this).width();
+}
+
+void CAmountField::FitWidest() { setMinimumWidth(WidestWidth()); }
+
+void CAmountField::changeEvent(QEvent* event) {
+  QLineEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitWidest();
 }
 
 void CAmountField::UpdateMark() {

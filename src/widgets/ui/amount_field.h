@@ -10,7 +10,8 @@
 // currency decimals), the locale's monetary separators, no currency symbol; a
 // minus sign may be typed unless refused. A text that is no number under those
 // separators ("12.50" where the point groups thousands) may stand while it is
-// typed, but is marked and has no value.
+// typed, but is marked and has no value. It is never narrower than its widest
+// value, so no digit of a large amount scrolls out of sight.
 class CAmountField : public QLineEdit {
   Q_OBJECT
 
@@ -39,9 +40,14 @@ class CAmountField : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void UpdateMark();
+  // The width that shows "-999.999.999,99" (with this field's separators and
+  // decimals) whole.
+  int WidestWidth() const;
+  void FitWidest();
 
   AmountSyntax m_syntax;
 };

@@ -312,6 +312,33 @@ TEST_F(EditorTest, DateMendedInPlaceIsStoredByEnter) {
   EXPECT_EQ(Read(1).date, "2024-04-15");
 }
 
+// With the cursor at its end a field shows its whole text when its first
+// character still stands at the left edge.
+bool ShowsWholeText(QLineEdit* field) {
+  field->end(false);
+  field->grab();  // the line edit scrolls its text when it paints
+  const QRect inside = field->contentsRect();
+  return field->cursorPositionAt(QPoint(inside.left() + 3, inside.center().y())) == 0;
+}
+
+// The largest amounts the field takes, ten million and more, are shown whole:
+// with a digit scrolled out of sight it would show another number.
+TEST_F(EditorTest, TheLargestAmountsAreShownWhole) {
+  for (const char* locale : {"es_ES.UTF-8", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    const ScopedLocale scoped(locale);
+    OpenPage();
+    CDlgInfoAdd& editor = PressNew();
+    for (const double amount : {12345678.9, 999999999.99, -999999999.99}) {
+      SCOPED_TRACE(amount);
+      editor.AmountField()->SetValue(amount);
+      ASSERT_EQ(editor.AmountField()->GetValue(), amount);
+      EXPECT_TRUE(ShowsWholeText(editor.AmountField())) << ToUtf8(editor.AmountField()->text());
+    }
+    editor.OnCancel();
+  }
+}
+
 TEST_F(EditorTest, RefusalShowsItsMessageFocusesAndKeepsTheForm) {
   OpenPage();
   CDlgInfoAdd& editor = PressNew();
