@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <cmath>
 
+#include "data/cppsqlite3_db.h"
 #include "data/number_separators.h"
 #include "data/schema.h"
 #include "picker/account_tree_xml.h"
@@ -82,7 +83,18 @@ CDlgStats::CDlgStats(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget
   m_grouping[Index(StatsGrouping::Total)]->setChecked(true);
   SetUpGrid();
   FillCurrencyList();
+  // The Transacciones page, made first, has just read the cache.
+  m_cacheVersion = m_db.execScalar("PRAGMA data_version");
   LayOut(width(), height());
+}
+
+// Conversion factors and accounts that another program changed since the cache
+// was read would give figures of no state the file was ever in.
+void CDlgStats::FreshenAccountCache() {
+  const std::int64_t version = m_db.execScalar("PRAGMA data_version");
+  if (version == m_cacheVersion) return;
+  m_transactions.ReloadAccountCache();
+  m_cacheVersion = version;
 }
 
 void CDlgStats::CreateControls() {
@@ -192,6 +204,7 @@ void CDlgStats::OnProcessStats() {
   GuardedAction(this, [&] {
     const StatsInputs inputs{ToUtf8(m_from->GetText()), ToUtf8(m_to->GetText()), ToUtf8(m_account->GetText()),
                              ToUtf8(m_currency->currentText()), CheckedGrouping()};
+    FreshenAccountCache();
     StatsResult result;
     {
       // A long run shows how far it is and can be stopped; the grid then keeps
@@ -230,7 +243,10 @@ void CDlgStats::OnProcessStats() {
 
 // Asked for by the charts once their expenses tab is shown, for the run on show.
 void CDlgStats::ShowExpenses() {
-  GuardedAction(this, [&] { m_charts->ShowExpenses(ComputeExpenses(m_db, m_transactions.AccountCache(), m_lastRun)); });
+  GuardedAction(this, [&] {
+    FreshenAccountCache();
+    m_charts->ShowExpenses(ComputeExpenses(m_db, m_transactions.AccountCache(), m_lastRun));
+  });
 }
 
 void CDlgStats::ShowLeftOut(const QString& note) {

@@ -76,6 +76,7 @@ class CDlgStats : public QWidget {
   void FillCurrencyList();
   void ShowLeftOut(const QString& note);
   void ShowExpenses();
+  void FreshenAccountCache();
   void LayOut(int cx, int cy);
 
   CppSQLite3DB& m_db;
@@ -98,4 +99,5 @@ class CDlgStats : public QWidget {
   CStatsCharts* m_charts = nullptr;
   QLabel* m_leftOut = nullptr;
   StatsInputs m_lastRun;  // the inputs of the rows on show
+  std::int64_t m_cacheVersion = 0;  // the file's data version when the account cache was last made fresh
 };

@@ -16,6 +16,8 @@
 #include "picker/ui/tree_combo_box.h"
 #include "stats/ui/dlg_stats.h"
 #include "stats/ui/stats_charts.h"
+#include "support/scoped_separators.h"
+#include "support/temp_dir.h"
 #include "support/ui/recording_prompt.h"
 #include "transactions/account_cache_owner.h"
 #include "widgets/ui/date_field.h"
@@ -76,6 +78,39 @@ class DlgStatsTest : public ::testing::Test {
  private:
   NumberSeparators m_previousSeparators;
 };
+
+// Another program changes a conversion factor and adds an expense account with
+// a payment while the page is open: the next run counts the file as it is now.
+TEST(DlgStatsFileTest, ARunAfterAnotherProgramChangedTheFileCountsItAsItIsNow) {
+  const ScopedSeparators spanish({",", "."});
+  TempDir dir;
+  CppSQLite3DB db;
+  db.open(dir.file("Dunro.db"));
+  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+  db.execDML("INSERT INTO CURRENCIES VALUES (1, 'EUR', 'EUR', 1, 1.0), (2, 'Dólar', 'USD', 0, 2.0)");
+  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+             " (0, 1, 'Sueldo', 1, 1, 0), (0, 2, 'Banco', 1, 0, 0), (0, 3, 'Dólares', 2, 0, 0), (0, 4, 'Comida', 1, 0, 1)");
+  db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+             " (1, '2024-01-05', 1, 2, 1000), (2, '2024-01-06', 3, 4, 10)");
+  FakeTransactions transactions(db);
+  RecordingPrompt prompt;
+  CDlgStats page(db, transactions);
+  const auto expenses = [&] {
+    page.ProcessButton()->click();
+    return page.Grid()->GetItemText(1, 1);
+  };
+  EXPECT_EQ(expenses(), "   20,00");
+
+  CppSQLite3DB other;
+  other.open(dir.file("Dunro.db"));
+  other.execDML("UPDATE CURRENCIES SET CONVERSION = 3 WHERE ID = 2");
+  other.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES (0, 5, 'Luz', 1, 0, 1)");
+  other.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (3, '2024-01-07', 2, 5, 5)");
+  // Ten dollars at the new factor and the payment to the new account.
+  EXPECT_EQ(expenses(), "   35,00");
+  EXPECT_FALSE(page.LeftOutLabel()->isVisibleTo(&page));
+  EXPECT_TRUE(prompt.told.isEmpty());
+}
 
 TEST_F(DlgStatsTest, StartsWithHeaderAndOneEmptyRowTotalAndTheDefaultCurrency) {
   CGrid* grid = page->Grid();
