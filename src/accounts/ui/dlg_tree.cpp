@@ -11,6 +11,7 @@
 #include "accounts/account_tree_rows.h"
 #include "accounts/ui/dlg_account_add.h"
 #include "balances/ui/balance_columns.h"
+#include "data/cppsqlite3_db.h"
 #include "data/stale_row.h"
 #include "data/write_notices.h"
 #include "res/string_table.h"
@@ -81,6 +82,7 @@ void CDlgTree::MakeFolder(QTreeWidgetItem* item) const { item->setIcon(0, m_fold
 // Builds every item before the tree sees any, then hands the tree the top level
 // in one step and expands all: one layout pass instead of one per item.
 void CDlgTree::FillTree() {
+  m_treeVersion = m_db.execScalar("PRAGMA data_version");
   const std::vector<AccountTreeRow> rows = LoadAccountTreeRows(m_db);
   std::vector<QTreeWidgetItem*> items;
   items.reserve(rows.size());
@@ -257,10 +259,19 @@ void CDlgTree::ReloadAfterStaleRow(std::int64_t selectId) {
 }
 
 // The balances are counted when the page is first shown, not when the program
-// starts, and counted again when the file changed meanwhile.
+// starts, and counted again when the file changed meanwhile. Accounts another
+// program added, renamed or deleted are then shown too: a folder's total
+// would otherwise count an account the tree does not show.
 void CDlgTree::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  GuardedAction(this, [&] { m_balances->Refresh(); });
+  GuardedAction(this, [&] {
+    if (m_db.execScalar("PRAGMA data_version") != m_treeVersion) {
+      m_transactions.ReloadAccountCache();  // the shortcuts it shows
+      ReloadTree();
+      m_balances->FileChanged();
+    }
+    m_balances->Refresh();
+  });
 }
 
 void CDlgTree::resizeEvent(QResizeEvent* event) {

@@ -92,6 +92,7 @@ class CDlgTree : public QWidget {
   QTreeWidget* m_tree = nullptr;
   CBalanceColumns* m_balances = nullptr;  // owned by the tree
   CHotKeyField* m_hotKey = nullptr;
+  std::int64_t m_treeVersion = 0;  // the file's data version when the tree was last filled
   QPushButton* m_new = nullptr;
   QPushButton* m_modify = nullptr;
   QPushButton* m_delete = nullptr;

@@ -10,10 +10,13 @@
 #include "../accounts_test_db.h"
 #include "accounts/ui/dlg_account_add.h"
 #include "accounts/ui/dlg_tree.h"
+#include "balances/ui/balance_columns.h"
 #include "fake_transactions.h"
 #include "data/stale_row.h"
 #include "res/string_table.h"
 #include "res/ui/pictures.h"
+#include "support/scoped_separators.h"
+#include "support/temp_dir.h"
 #include "support/ui/recording_prompt.h"
 #include "widgets/ui/hotkey_field.h"
 #include "widgets/ui/qt_text.h"
@@ -96,6 +99,40 @@ TEST_F(CuentasPageTest, OpeningShowsTheWholeTreeExpandedInIdOrderWithItsPictures
   EXPECT_TRUE(ShowsPicture(caja, QIcon::Selected, account_pictures::kOpenFolder));
   EXPECT_TRUE(ShowsPicture(FindItem(tree, "Chica"), QIcon::Normal, account_pictures::kLeaf));
   EXPECT_TRUE(ShowsPicture(FindItem(tree, "Chica"), QIcon::Selected, account_pictures::kLeaf));
+  EXPECT_TRUE(prompt.told.isEmpty());
+}
+
+// Another program adds an account with a payment and renames one while the page
+// is hidden: shown again, the tree shows them, and a folder's total is the sum
+// of what it shows.
+TEST(CuentasFileTest, AccountsAnotherProgramChangedAreShownWithTheirBalancesWhenThePageIsShownAgain) {
+  const ScopedSeparators spanish({",", "."});
+  TempDir dir;
+  CppSQLite3DB db;
+  db.open(dir.file("Dunro.db"));
+  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+  db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)");
+  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+             " (0, 1, 'Banco', 1, 0, 0), (0, 2, 'Gastos', 1, 0, 0), (2, 3, 'Comida', 1, 0, 1)");
+  db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (1, '2024-01-05', 1, 3, 40)");
+  FakeTransactions transactions(db);
+  RecordingPrompt prompt;
+  TestTree page(db, transactions);
+  page.resize(500, 400);
+  page.show();
+  page.hide();
+
+  CppSQLite3DB other;
+  other.open(dir.file("Dunro.db"));
+  other.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES (2, 4, 'Luz', 1, 0, 1)");
+  other.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (2, '2024-01-06', 1, 4, 25)");
+  other.execDML("UPDATE ACCOUNTS SET NAME = 'Supermercado' WHERE ID = 3");
+  page.show();
+  EXPECT_EQ(Outline(page.Tree()), (QStringList{"Banco", "Gastos", "  Supermercado", "  Luz"}));
+  const QTreeWidgetItem* luz = FindItem(page.Tree(), "Luz");
+  ASSERT_NE(luz, nullptr);
+  EXPECT_EQ(luz->text(CBalanceColumns::kOwnColumn), "25,00 EUR");
+  EXPECT_EQ(FindItem(page.Tree(), "Gastos")->text(CBalanceColumns::kTotalColumn), "65,00");
   EXPECT_TRUE(prompt.told.isEmpty());
 }
 
