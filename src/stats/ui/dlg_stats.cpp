@@ -84,8 +84,21 @@ CDlgStats::CDlgStats(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget
   SetUpGrid();
   FillCurrencyList();
   // The Transacciones page, made first, has just read the cache.
-  m_cacheVersion = m_db.execScalar("PRAGMA data_version");
+  m_cacheVersion = m_choicesVersion = m_db.execScalar("PRAGMA data_version");
   LayOut(width(), height());
+}
+
+// Accounts and currencies another program added, renamed or deleted are
+// offered from the next showing on; the choices made are kept.
+void CDlgStats::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  GuardedAction(this, [&] {
+    const std::int64_t version = m_db.execScalar("PRAGMA data_version");
+    if (version == m_choicesVersion) return;
+    RebuildAccountPicker();
+    RefreshCurrencyList();
+    m_choicesVersion = version;
+  });
 }
 
 // Conversion factors and accounts that another program changed since the cache

@@ -64,6 +64,7 @@ class CDlgStats : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   // Escape would reach the main window and close it; on this page it does nothing.
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -100,4 +101,5 @@ class CDlgStats : public QWidget {
   QLabel* m_leftOut = nullptr;
   StatsInputs m_lastRun;  // the inputs of the rows on show
   std::int64_t m_cacheVersion = 0;  // the file's data version when the account cache was last made fresh
+  std::int64_t m_choicesVersion = 0;  // the same for the account picker and the currency list
 };

@@ -112,6 +112,34 @@ TEST(DlgStatsFileTest, ARunAfterAnotherProgramChangedTheFileCountsItAsItIsNow) {
   EXPECT_TRUE(prompt.told.isEmpty());
 }
 
+TEST(DlgStatsFileTest, AccountsAndCurrenciesAnotherProgramAddedAreOfferedWhenThePageIsShownAgain) {
+  TempDir dir;
+  CppSQLite3DB db;
+  db.open(dir.file("Dunro.db"));
+  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+  db.execDML("INSERT INTO CURRENCIES VALUES (1, 'EUR', 'EUR', 1, 1.0), (2, 'Dólar', 'USD', 0, 2.0)");
+  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES (0, 1, 'Banco', 1, 0, 0)");
+  FakeTransactions transactions(db);
+  RecordingPrompt prompt;
+  CDlgStats page(db, transactions);
+  page.show();
+  page.AccountPicker()->SetText("Banco");
+  page.CurrencyList()->setCurrentText("Dólar");
+  page.hide();
+
+  CppSQLite3DB other;
+  other.open(dir.file("Dunro.db"));
+  other.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES (0, 2, 'Luz', 1, 0, 1)");
+  other.execDML("INSERT INTO CURRENCIES VALUES (3, 'Libra', 'GBP', 0, 1.2)");
+  page.show();
+  // What was chosen stays chosen.
+  EXPECT_EQ(page.AccountPicker()->GetText(), "Banco");
+  EXPECT_EQ(page.CurrencyList()->currentText(), "Dólar");
+  EXPECT_NE(page.CurrencyList()->findText("Libra"), -1);
+  EXPECT_TRUE(page.AccountPicker()->SelectByName("Luz"));
+  EXPECT_TRUE(prompt.told.isEmpty());
+}
+
 TEST_F(DlgStatsTest, StartsWithHeaderAndOneEmptyRowTotalAndTheDefaultCurrency) {
   CGrid* grid = page->Grid();
   EXPECT_EQ(grid->GetRowCount(), 2);
