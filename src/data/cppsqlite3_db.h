@@ -49,6 +49,16 @@ class CppSQLite3DB {
   // Told while a statement waits for such a lock, and may stop the wait; none
   // by default. Not owned.
   void setLockWaitListener(LockWaitListener* listener) { m_lockWait.SetListener(listener); }
+  // Told instead while a statement on another thread (one the connection is
+  // lent to) waits; see LockWait.
+  void setLentLockWaitListener(LockWaitListener* listener) { m_lockWait.SetLentListener(listener); }
+  // On the listener's thread, waiting for a reading thread whose statement
+  // waits: tells the listener as for a statement of this connection; false
+  // once it stops the wait. See LockWait::TellForReader.
+  bool tellLockWaitForReader(std::chrono::milliseconds waited, std::chrono::milliseconds limit) {
+    return m_lockWait.TellForReader(waited, limit);
+  }
+  void endLockWaitForReader() noexcept { m_lockWait.EndForReader(); }
 
   // Runs one complete statement to its end (several ";"-separated ones when no
   // parameter is given) and returns the number of rows it changed.

@@ -23,15 +23,15 @@ int LockWait::Wait(int count) {
   }
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_start);
   if (waited >= m_limit) return 0;
-  if (LockWaitListener* listener = ListenerHere()) {
-    m_inListener = true;
+  if (OnListenerThread()) {
+    if (m_listener != nullptr && !Tell(*m_listener, waited, m_limit)) return 0;
+  } else if (m_lentListener != nullptr) {
+    // A relay to the lending thread: it shows no window and runs no statement.
     bool keep = false;
     try {
-      keep = listener->KeepWaiting(waited, m_limit);
+      keep = m_lentListener->KeepWaiting(waited, m_limit);
     } catch (...) {
-      // An exception cannot cross SQLite; it ends the wait instead.
     }
-    m_inListener = false;
     if (!keep) return 0;
   }
   const auto left = m_limit - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_start);
@@ -40,17 +40,45 @@ int LockWait::Wait(int count) {
   return 1;
 }
 
-LockWaitListener* LockWait::ListenerHere() const {
-  return std::this_thread::get_id() == m_listenerThread ? m_listener : nullptr;
+bool LockWait::Tell(LockWaitListener& listener, std::chrono::milliseconds waited, std::chrono::milliseconds limit) {
+  m_inListener = true;
+  bool keep = false;
+  try {
+    keep = listener.KeepWaiting(waited, limit);
+  } catch (...) {
+    // An exception cannot cross SQLite; it ends the wait instead.
+  }
+  m_inListener = false;
+  return keep;
 }
 
-void LockWait::Finish() noexcept {
-  if (!m_waiting) return;
-  m_waiting = false;
-  LockWaitListener* listener = ListenerHere();
-  if (listener == nullptr) return;
+void LockWait::TellOver(LockWaitListener& listener) noexcept {
   try {
-    listener->WaitOver();
+    listener.WaitOver();
   } catch (...) {
   }
+}
+
+bool LockWait::OnListenerThread() const { return std::this_thread::get_id() == m_listenerThread; }
+
+LockWaitListener* LockWait::ListenerHere() const { return OnListenerThread() ? m_listener : m_lentListener; }
+
+void LockWait::Finish() noexcept {
+  // A statement refused from inside the listener ends no wait: the one told
+  // goes on, and its window with it.
+  if (!m_waiting || InListener()) return;
+  m_waiting = false;
+  if (LockWaitListener* listener = ListenerHere()) TellOver(*listener);
+}
+
+bool LockWait::TellForReader(std::chrono::milliseconds waited, std::chrono::milliseconds limit) {
+  if (!OnListenerThread() || m_listener == nullptr) return true;
+  m_toldForReader = true;
+  return Tell(*m_listener, waited, limit);
+}
+
+void LockWait::EndForReader() noexcept {
+  if (!m_toldForReader) return;
+  m_toldForReader = false;
+  if (OnListenerThread() && m_listener != nullptr) TellOver(*m_listener);
 }

@@ -14,12 +14,16 @@
 #include <unordered_map>
 
 #include "data/cppsqlite3_db.h"
+#include "data/lock_wait_relay.h"
 #include "transactions/slice_queue.h"
 #include "data/number_text.h"
 
 namespace {
 
 constexpr const char* kColumns = "ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS";
+
+// As often as a wait of the caller's own statements tells its listener.
+constexpr std::chrono::milliseconds kTellWaitsEvery{15};
 
 enum Field { kId = 0, kDate, kFrom, kTo, kAmount, kObs, kRowid };
 
@@ -254,6 +258,11 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
     second.setEncoding(db.encoding());
   }
   const std::int64_t middle = lowest + (highest - lowest) / 2;
+  // A reader's wait for another program's lock is told here, where the caller
+  // shows it and may stop it; the readers' threads may show nothing.
+  ReaderLockWaits waits(db);
+  waits.Lend(0, db);
+  if (split) waits.Lend(1, second);
   SliceQueue<JournalReadRow> queue(split ? 2 : 1);
   // The connections are the reading threads' until they are joined.
   std::vector<std::thread> reading;
@@ -271,7 +280,7 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
     }
   } join{queue, reading};
   std::uint32_t first = 0;
-  while (std::optional<std::vector<JournalReadRow>> slice = queue.Pop()) {
+  while (std::optional<std::vector<JournalReadRow>> slice = queue.Pop(kTellWaitsEvery, [&] { waits.Tell(); })) {
     if (Stopped(stop)) return nullptr;
     // The search texts of a slice are formed on two threads beside its rows
     // being stored: together they are most of the rest of a load's work.

@@ -31,8 +31,11 @@ inline constexpr std::size_t kJournalSliceRows = 8192;
 // DUNRO ORDER BY ID_DATE" (rows of one date in the order the table holds them,
 // as SQLite gives them), with the names of `cache` and amounts shown with
 // `separators`. Reads slice by slice (ReadJournalSlices), so that a write of
-// this program waits for SQLite reading one slice at most. Returns nullptr
-// when `stop` was raised meanwhile. Throws CppSQLite3Exception.
+// this program waits for SQLite reading one slice at most. A reading thread's
+// wait for another program's lock is told to the listener `db` has on the
+// calling thread, as a wait of its own; stopping it fails the load with
+// SQLITE_BUSY. Returns nullptr when `stop` was raised meanwhile. Throws
+// CppSQLite3Exception.
 std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountCache& cache,
                                                const NumberSeparators& separators,
                                                const std::atomic<bool>* stop = nullptr,

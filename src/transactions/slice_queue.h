@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -47,7 +48,25 @@ class SliceQueue {
   // The next slice; none once the reading has finished. Rethrows its error.
   std::optional<Slice> Pop() {
     std::unique_lock lock(m_mutex);
-    m_ready.wait(lock, [&] { return !m_slices.empty() || m_finished; });
+    m_ready.wait(lock, [&] { return Ready(); });
+    return Take();
+  }
+  // The same; while no slice is ready, runs `whileWaiting` every `step`,
+  // without holding the queue (it may let the windows repaint).
+  template <typename WhileWaiting>
+  std::optional<Slice> Pop(std::chrono::milliseconds step, WhileWaiting&& whileWaiting) {
+    std::unique_lock lock(m_mutex);
+    while (!m_ready.wait_for(lock, step, [&] { return Ready(); })) {
+      lock.unlock();
+      whileWaiting();
+      lock.lock();
+    }
+    return Take();
+  }
+
+ private:
+  bool Ready() const { return !m_slices.empty() || m_finished; }
+  std::optional<Slice> Take() {
     if (m_error) std::rethrow_exception(m_error);
     if (m_slices.empty()) {
       if (m_error) std::rethrow_exception(m_error);
@@ -59,7 +78,6 @@ class SliceQueue {
     return slice;
   }
 
- private:
   std::mutex m_mutex;
   std::condition_variable m_ready;
   std::condition_variable m_space;

@@ -506,6 +506,8 @@ TEST_F(LockedFileTest, NoStatementRunsWhileTheListenerIsTold) {
   EXPECT_THROW(ours.execDML("INSERT INTO ACCOUNTS (ID) VALUES (1)"), CppSQLite3Exception);
   ours.setLockWaitListener(nullptr);
   EXPECT_EQ(refused, 2);
+  // The refused statements ended nothing: the one wait told was over once.
+  EXPECT_EQ(listener.over, 1);
   other.execDML("ROLLBACK");
   EXPECT_EQ(ours.execScalar("SELECT COUNT(*) FROM ACCOUNTS"), 0);
 }

@@ -2,9 +2,12 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include "data/cppsqlite3_db.h"
+#include "data/cppsqlite3_exception.h"
 #include "data/database_file.h"
 #include "journal_fixture.h"
 #include "support/temp_dir.h"
@@ -184,6 +187,112 @@ TEST(JournalLoadSlices, AReadingThatWaitsToHandOnItsRowsLetsAWriteThrough) {
     for (const JournalReadRow& row : *slice) ids.push_back(row.entry.id);
   reader.join();
   EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+// What the loading thread's listener is told of the readers' waits.
+class ToldWaits : public LockWaitListener {
+ public:
+  bool KeepWaiting(std::chrono::milliseconds, std::chrono::milliseconds limit) override {
+    ++calls;
+    limits.push_back(limit);
+    if (onWait) onWait(calls);
+    return stopAt == 0 || calls < stopAt;
+  }
+  void WaitOver() override { ++over; }
+
+  int calls = 0;
+  int stopAt = 0;  // 0: never
+  int over = 0;
+  std::vector<std::chrono::milliseconds> limits;
+  std::function<void(int)> onWait;
+};
+
+// Another program takes the file between the load's first look at the table
+// and its readers' first slice. The readers wait on threads of their own; the
+// loading thread (the window's, in the program) must hear of it, keep the
+// program's connection to itself meanwhile, and be able to stop the readers.
+TEST(JournalLoadLockWait, AReadersWaitIsToldOnTheLoadingThreadAndCanBeStopped) {
+  const struct {
+    const char* what;
+    std::size_t sliceRows;  // 50: two readers, on two connections
+    bool stopped;           // else the other program commits a change
+  } cases[] = {
+      {"one reader, stopped", kJournalSliceRows, true},
+      {"one reader, let go", kJournalSliceRows, false},
+      {"two readers, stopped", 50, true},
+      {"two readers, let go", 50, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.file("Dunro.db");
+    CppSQLite3DB db;
+    OpenDatabase(db, path);
+    db.execDML("BEGIN");
+    for (int id = 1; id <= 400; ++id)
+      db.execDML("INSERT INTO DUNRO VALUES (" + std::to_string(id) + ", '2024-01-01', 1, 2, 1.0, 'antes')");
+    db.execDML("COMMIT");
+    CppSQLite3DB other;
+    other.open(path);
+
+    struct Hook {
+      std::thread::id loading = std::this_thread::get_id();
+      CppSQLite3DB* other;
+      std::atomic<bool> taken{false};
+    } hook{.other = &other};
+    sqlite3_trace_v2(
+        db.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void*, void*) {
+          auto& h = *static_cast<Hook*>(context);
+          if (std::this_thread::get_id() != h.loading && !h.taken.exchange(true)) h.other->execDML("BEGIN EXCLUSIVE");
+          return 0;
+        },
+        &hook);
+
+    ToldWaits told;
+    told.stopAt = c.stopped ? 3 : 0;
+    bool refusedMeanwhile = false;
+    told.onWait = [&](int call) {
+      try {
+        db.execScalar("SELECT COUNT(*) FROM DUNRO");
+      } catch (const CppSQLite3Exception&) {
+        refusedMeanwhile = true;
+      }
+      if (!c.stopped && call == 3) other.execDML("UPDATE DUNRO SET OBS = 'después' WHERE ID = 1; COMMIT");
+    };
+    db.setLockWaitListener(&told);
+    CAccountCache cache;
+    std::unique_ptr<JournalStore> rows;
+    int code = 0;
+    try {
+      rows = LoadJournalStore(db, cache, {",", "."}, nullptr, c.sliceRows);
+    } catch (const CppSQLite3Exception& error) {
+      code = error.errorCode();
+    }
+    db.setLockWaitListener(nullptr);
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    if (other.inTransaction()) other.execDML("ROLLBACK");
+
+    EXPECT_TRUE(hook.taken);
+    EXPECT_GE(told.calls, 3);
+    EXPECT_EQ(told.over, 1);
+    EXPECT_TRUE(refusedMeanwhile);
+    ASSERT_FALSE(told.limits.empty());
+    EXPECT_EQ(told.limits.back(), std::chrono::milliseconds(CppSQLite3DB::kDefaultBusyTimeoutMs));
+    if (c.stopped) {
+      EXPECT_EQ(code, SQLITE_BUSY);
+      EXPECT_EQ(rows, nullptr);
+    } else {
+      EXPECT_EQ(code, 0);
+      ASSERT_NE(rows, nullptr);
+      ASSERT_EQ(rows->size(), 400u);
+      const std::optional<std::size_t> first = rows->RowOfId(1);
+      ASSERT_TRUE(first.has_value());
+      EXPECT_EQ(rows->Text(*first, kJournalRemark), "después");
+    }
+    // Nothing was lost: the next load reads every row.
+    EXPECT_EQ(LoadJournalStore(db, cache, {",", "."}, nullptr, c.sliceRows)->size(), 400u);
+  }
 }
 
 }  // namespace

@@ -20,13 +20,31 @@ void CJournalLoader::Stop() {
   if (m_thread.joinable()) m_thread.join();
 }
 
+namespace {
+
+// Ends this thread's waits for another program's lock once the load is
+// stopped: Stop() waits for the thread, with the window's thread blocked.
+class StopEndsWaits : public LockWaitListener {
+ public:
+  explicit StopEndsWaits(const std::atomic<bool>& stop) : m_stop(stop) {}
+  bool KeepWaiting(std::chrono::milliseconds, std::chrono::milliseconds) override { return !m_stop; }
+  void WaitOver() override {}
+
+ private:
+  const std::atomic<bool>& m_stop;
+};
+
+}  // namespace
+
 void CJournalLoader::Read(std::string path, TextEncoding encoding, CAccountCache cache, NumberSeparators separators) {
   std::shared_ptr<JournalStore> store;
   bool ok = true;
   try {
+    StopEndsWaits waits(m_stop);
     CppSQLite3DB db;
     db.openReadOnly(path);
     db.setEncoding(encoding);
+    db.setLockWaitListener(&waits);
     store = LoadJournalStore(db, cache, separators, &m_stop);
   } catch (const CppSQLite3Exception&) {
     ok = false;

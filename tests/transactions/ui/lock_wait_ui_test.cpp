@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 #include "data/cppsqlite3_db.h"
 #include "data/error_text.h"
@@ -15,6 +18,7 @@
 #include "widgets/ui/amount_field.h"
 #include "widgets/ui/date_field.h"
 #include "widgets/ui/grid.h"
+#include "widgets/ui/guarded_action.h"
 #include "widgets/ui/lock_wait_indicator.h"
 #include "widgets/ui/qt_text.h"
 
@@ -129,6 +133,67 @@ TEST_F(LockWaitUiTest, TheWaitForTheRowChosenToChangeEndsWithTheRead) {
     EXPECT_EQ(prompt.told.size(), released ? 0 : 1) << ToUtf8(prompt.told.join("|"));
     if (other.inTransaction()) other.execDML("ROLLBACK");
     if (page->Editor() != nullptr) page->Editor()->OnCancel();
+  }
+}
+
+// The list's reload reads on threads of its own. Another program that takes
+// the file as they begin makes them wait there, where no window may be shown:
+// the page's thread shows the wait, stays painted and can stop it, which ends
+// the reload as a busy file ends any action.
+TEST_F(LockWaitUiTest, AReloadWhoseReadingWaitsForAnotherProgramShowsTheWaitAndCanStopIt) {
+  db.execDML("BEGIN");
+  for (int id = 1; id <= 50; ++id)
+    db.execDML("INSERT INTO DUNRO VALUES (" + std::to_string(id) + ", '2024-03-08', 1, 2, 12.5, 'antes')");
+  db.execDML("COMMIT");
+  for (const bool stopped : {true, false}) {
+    SCOPED_TRACE(stopped ? "stopped" : "let go");
+    page->ReloadList();
+    ASSERT_EQ(page->Grid()->GetRowCount(), 51);
+    struct Hook {
+      std::thread::id page = std::this_thread::get_id();
+      CppSQLite3DB* other;
+      std::atomic<bool> taken{false};
+    } hook{.other = &other};
+    // The moment a reading thread starts a statement, the other program takes the file.
+    sqlite3_trace_v2(
+        db.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void*, void*) {
+          auto& h = *static_cast<Hook*>(context);
+          if (std::this_thread::get_id() != h.page && !h.taken.exchange(true)) h.other->execDML("BEGIN EXCLUSIVE");
+          return 0;
+        },
+        &hook);
+    prompt.waits.clear();
+    prompt.told.clear();
+    prompt.stopWaitsAfterChecks = stopped ? 3 : -1;
+    prompt.onWaitCheck = [&](WaitRecord& wait) {
+      if (!stopped && wait.checks == 3) other.execDML("UPDATE DUNRO SET OBS = 'después' WHERE ID = 7; COMMIT");
+    };
+    GuardedAction(page.get(), [&] { page->ReloadList(); });
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    if (other.inTransaction()) other.execDML("ROLLBACK");
+
+    EXPECT_TRUE(hook.taken);
+    ASSERT_EQ(prompt.waits.size(), 1u);
+    const WaitRecord& wait = *prompt.waits.front();
+    EXPECT_TRUE(wait.texts.front().startsWith("Otro programa está usando el archivo de datos. Dunro espera"))
+        << ToUtf8(wait.texts.front());
+    EXPECT_GE(wait.checks, 3);
+    EXPECT_TRUE(wait.ended);
+    ASSERT_FALSE(wait.progress.empty());
+    EXPECT_EQ(wait.progress.back().second, CppSQLite3DB::kDefaultBusyTimeoutMs);
+    if (stopped) {
+      ASSERT_EQ(prompt.told.size(), 1);
+      EXPECT_TRUE(prompt.told.front().startsWith("Otro programa está usando el archivo de datos y no lo ha dejado libre"))
+          << ToUtf8(prompt.told.front());
+      // Nothing is lost: the next reload lists every row.
+      page->ReloadList();
+      EXPECT_EQ(page->Grid()->GetRowCount(), 51);
+    } else {
+      EXPECT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
+      ASSERT_EQ(page->Grid()->GetRowCount(), 51);
+      EXPECT_EQ(page->Grid()->GetItemText(7, 4), "después");
+    }
   }
 }
 
