@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "data/cppsqlite3_db.h"
@@ -14,6 +16,8 @@
 #include "support/ui/recording_prompt.h"
 #include "transactions/ui/dlg_info_add.h"
 #include "transactions/ui/dunro_dlg.h"
+#include "transactions/journal_store.h"
+#include "transactions/ui/journal_loader.h"
 #include "transactions/ui/remark_edit.h"
 #include "widgets/ui/amount_field.h"
 #include "widgets/ui/date_field.h"
@@ -195,6 +199,39 @@ TEST_F(LockWaitUiTest, AReloadWhoseReadingWaitsForAnotherProgramShowsTheWaitAndC
       EXPECT_EQ(page->Grid()->GetItemText(7, 4), "después");
     }
   }
+}
+
+// The rest of the list read in the background waits, unseen, for another
+// program's lock. Stopping that reading (a reload, closing the program) must
+// not wait with it: the window's thread would freeze for up to a minute.
+TEST_F(LockWaitUiTest, StoppingTheBackgroundReadingDoesNotWaitForAnotherProgramsLock) {
+  db.execDML("INSERT INTO DUNRO VALUES (1, '2024-03-08', 1, 2, 12.5, 'fila')");
+  other.execDML("BEGIN EXCLUSIVE");
+  std::mutex mutex;
+  std::condition_variable stopped;
+  bool stopReturned = false;
+  bool letGoFirst = false;
+  // Lets go of the file only if the stop is still waiting long after it began.
+  std::thread otherProgram([&] {
+    std::unique_lock lock(mutex);
+    if (stopped.wait_for(lock, std::chrono::seconds(10), [&] { return stopReturned; })) return;
+    letGoFirst = true;
+    other.execDML("ROLLBACK");
+  });
+  bool told = false;
+  {
+    CJournalLoader loader(dir.file("Dunro.db"), db.encoding(), page->AccountCache(), CurrentSeparators(),
+                          [&](std::unique_ptr<JournalStore>) { told = true; }, [&] { told = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  {
+    const std::lock_guard lock(mutex);
+    stopReturned = true;
+  }
+  stopped.notify_all();
+  otherProgram.join();
+  EXPECT_FALSE(letGoFirst);
+  EXPECT_FALSE(told);
 }
 
 }  // namespace
