@@ -153,11 +153,16 @@ void CDlgCurrencies::OnDeleteCurrency() {
     }
     std::vector<std::string> cells;
     for (int column = 0; column < kCurColumnCount; ++column) cells.push_back(m_grid->GetItemTextUtf8(m_nSelRow, column));
+    const std::optional<ChosenCurrency> chosen = ChooseSelected();
+    if (!chosen) return;
+    // A deletion that will be refused is not asked about first.
+    if (const std::string inUse = CurrencyInUseText(m_db, chosen->id, cells[kCurColName]); !inUse.empty()) {
+      Prompt().Tell(this, FromUtf8(inUse));
+      return;
+    }
     // The question says which currency goes.
     const QString question = Tr(ids::kConfirmDeleteRow) + QLatin1Char('\n') + FromUtf8(CurrencyDeletionLine(cells));
     if (!Prompt().AskYesNo(this, question)) return;
-    const std::optional<ChosenCurrency> chosen = ChooseSelected();
-    if (!chosen) return;
     try {
       DeleteCurrency(m_db, *chosen);
     } catch (const StaleRowError& stale) {

@@ -229,9 +229,8 @@ TEST_F(CrossPageUiTest, ACurrencyInUseGoneLeavesItsTransactionsOutOfTheStatistic
     if (currencies->Grid()->GetItemText(row, 0) == "Dólar") dollarRow = row;
   ASSERT_GT(dollarRow, 0);
   currencies->Grid()->SelectRow(dollarRow);
-  prompt.answers.push_back(true);
   currencies->DeleteButton()->click();
-  ASSERT_EQ(prompt.asked.size(), 1);
+  EXPECT_TRUE(prompt.asked.isEmpty());
   // Banco uses it, so the program keeps it; a file can still lose it to another program.
   ASSERT_EQ(prompt.told.size(), 1);
   EXPECT_TRUE(prompt.told.front().startsWith("No se puede eliminar la moneda «Dólar»: la usa 1 cuenta («Banco»)"))

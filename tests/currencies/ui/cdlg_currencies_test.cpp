@@ -177,17 +177,39 @@ TEST_F(CurrenciesPageTest, ACurrencyChangedElsewhereWhileEditingKeepsTheEntriesA
   EXPECT_EQ(Count("ID = 2 AND ABR = 'US$' AND CONVERSION = 1234.5"), 1);
 }
 
-TEST_F(CurrenciesPageTest, ACurrencyInUseIsNotDeletedAndTheMessageNamesItsAccounts) {
+// A deletion that would be refused is not asked about: the refusal comes alone,
+// even when the accounts took the currency after the page was shown.
+TEST_F(CurrenciesPageTest, ACurrencyInUseGetsOnlyTheRefusalNamingItsAccounts) {
+  struct Case {
+    const char* accounts;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"(0, 1, 'Caja', 2)",
+       "No se puede eliminar la moneda «Dólar»: la usa 1 cuenta («Caja»). Cambie antes la moneda de esa cuenta."},
+      {"(0, 1, 'Caja', 2), (0, 2, 'Banco', 2)",
+       "No se puede eliminar la moneda «Dólar»: la usan 2 cuentas («Caja», «Banco»). "
+       "Cambie antes la moneda de esas cuentas."},
+      {"(0, 1, 'A', 2), (0, 2, 'B', 2), (0, 3, 'C', 2), (0, 4, 'D', 2), (0, 5, 'Otra', 1)",
+       "No se puede eliminar la moneda «Dólar»: la usan 4 cuentas («A», «B», «C»…). "
+       "Cambie antes la moneda de esas cuentas."},
+  };
   AddThree();
-  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (0, 1, 'Caja', 2), (0, 2, 'Banco', 2)");
-  CDlgCurrencies page(db);
-  page.Grid()->SelectRow(2);  // Dólar
-  prompt.answers = {true};
-  page.DeleteButton()->click();
-  EXPECT_EQ(prompt.told, QStringList{"No se puede eliminar la moneda «Dólar»: la usan 2 cuentas («Caja», «Banco»). "
-                                     "Cambie antes la moneda de esas cuentas."});
-  EXPECT_EQ(Count(), 3);
-  EXPECT_EQ(page.Grid()->GetRowCount(), 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.accounts);
+    db.execDML("DELETE FROM ACCOUNTS");
+    CDlgCurrencies page(db);
+    db.execDML(std::string("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES ") + c.accounts);
+    page.Grid()->SelectRow(2);  // Dólar
+    prompt.asked.clear();
+    prompt.told.clear();
+    prompt.answers = {true};
+    page.DeleteButton()->click();
+    EXPECT_TRUE(prompt.asked.isEmpty()) << prompt.asked.join("|").toStdString();
+    EXPECT_EQ(prompt.told, QStringList{QString::fromUtf8(c.told)});
+    EXPECT_EQ(Count(), 3);
+    EXPECT_EQ(page.Grid()->GetRowCount(), 4);
+  }
 }
 
 TEST_F(CurrenciesPageTest, AfterDeletingTheLastRowModifyAnswers148) {
