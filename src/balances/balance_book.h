@@ -51,6 +51,8 @@ class BalanceBook {
   // takes the default currency, or the first one when none is marked, as the
   // currency lists preselect it. Throws CppSQLite3Exception; the book is then empty.
   void Recount(CppSQLite3DB& db, const std::string& totalsCurrency = {});
+  // Forgets every figure, as a failed recount leaves the book.
+  void Clear();
 
   // Takes one written transaction out as it was (`before`) and in as it is
   // (`after`), without reading the file. Returns the IDs of the accounts whose
@@ -78,7 +80,6 @@ class BalanceBook {
     int leftOutMissingAccount = 0;
   };
 
-  void Clear();
   void ReadTotalsCurrency(CppSQLite3DB& db, const std::string& totalsCurrency);
   void ReadAccountCurrencies(CppSQLite3DB& db);
   void BuildIndex();

@@ -9,6 +9,12 @@
 // What a balance without a value shows.
 inline constexpr std::string_view kNoBalance = "—";
 
+// Why the columns show "—" after a count that was stopped or failed: the
+// figures were not counted, and when they will be.
+inline constexpr std::string_view kNotCounted =
+    "Los saldos no se han calculado: el cálculo se detuvo o no se pudo leer el archivo de datos. Se "
+    "calcularán de nuevo la próxima vez que abra esta página.";
+
 // The amount text of a figure without its leading blanks, or "—". A value that
 // rounds to zero shows as "0,00", never as "-0,00".
 std::string BalanceText(const BalanceFigure& figure, const NumberSeparators& separators);

@@ -59,24 +59,29 @@ void CBalanceColumns::SetHeader() {
   header->setTextAlignment(kOwnColumn, kFigureAlignment);
   header->setTextAlignment(kTotalColumn, kFigureAlignment);
   // Why the whole column has no figures is said where the user looks for it.
-  header->setToolTip(kTotalColumn, FromUtf8(m_book.TotalsProblem()));
+  const QString why = m_countFailed ? FromUtf8(kNotCounted) : FromUtf8(m_book.TotalsProblem());
+  header->setToolTip(kTotalColumn, why);
 }
 
 std::int64_t CBalanceColumns::DataVersion() const { return m_db.execScalar("PRAGMA data_version"); }
 
 void CBalanceColumns::Refresh() {
-  const std::int64_t version = DataVersion();
-  if (!m_stale && version == m_dataVersion) return;
   try {
+    const std::int64_t version = DataVersion();
+    if (!m_stale && version == m_dataVersion) return;
     m_book.Recount(m_db);
+    m_dataVersion = version;
   } catch (...) {
-    // Figures of another state of the file must not stay on show.
+    // Figures of another state of the file must not stay on show, nor blank
+    // cells that read as zero or as done.
+    m_book.Clear();
     m_stale = true;
+    m_countFailed = true;
     FillAll();
     throw;
   }
   m_stale = false;
-  m_dataVersion = version;
+  m_countFailed = false;
   FillAll();
 }
 
@@ -102,9 +107,13 @@ void CBalanceColumns::FitColumn(QTreeWidgetItem* item, int column) {
 
 void CBalanceColumns::Fill(QTreeWidgetItem* item, const AccountBalance* balance) {
   if (balance == nullptr) {
+    const QString text = m_countFailed ? FromUtf8(kNoBalance) : QString();
+    const QString tip = m_countFailed ? FromUtf8(kNotCounted) : QString();
     for (const int column : {kOwnColumn, kTotalColumn}) {
-      item->setText(column, QString());
-      item->setToolTip(column, QString());
+      item->setText(column, text);
+      item->setToolTip(column, tip);
+      item->setForeground(column, QBrush());
+      item->setTextAlignment(column, kFigureAlignment);
     }
     return;
   }

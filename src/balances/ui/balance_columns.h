@@ -33,7 +33,8 @@ class CBalanceColumns : public QObject, public WriteListener {
 
   // Recounts when the book is stale or another program changed the file, then
   // fills every item that has not been filled since. Called when the tree is
-  // shown. Throws CppSQLite3Exception; the columns then show nothing.
+  // shown. Throws CppSQLite3Exception; the columns then show "—" with a
+  // tooltip saying that the figures were not counted.
   void Refresh();
 
   const BalanceBook& Book() const { return m_book; }
@@ -60,6 +61,7 @@ class CBalanceColumns : public QObject, public WriteListener {
   QHash<qint64, QTreeWidgetItem*> m_items;
   bool m_itemsKnown = false;  // false once the tree's items changed after m_items was made
   bool m_stale = true;
+  bool m_countFailed = false;  // the last count stopped or failed: no figures, and the cells say so
   bool m_refreshQueued = false;
   std::int64_t m_dataVersion = -1;
 };

@@ -9,6 +9,7 @@
 #include "balances/ui/balance_columns.h"
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
+#include "data/lock_wait.h"
 #include "data/number_separators.h"
 #include "data/schema.h"
 #include "data/write_notices.h"
@@ -129,12 +130,53 @@ TEST_F(BalanceColumnsTest, ItemsTheTreeLostAreNotTouchedByLaterNotices) {
   EXPECT_EQ(Total(2), "100,00");
 }
 
-TEST_F(BalanceColumnsTest, ADatabaseErrorEmptiesTheColumnsAndIsReported) {
-  db.execDML("DROP TABLE DUNRO");
-  NoteFileChanged(db);
-  EXPECT_THROW(columns->Refresh(), CppSQLite3Exception);
-  for (const int id : {1, 2, 3, 4}) EXPECT_TRUE(Own(id).isEmpty()) << id;
-  EXPECT_TRUE(columns->Stale());
+// Stops the first wait for a lock at once, as "Detener" does.
+class StopAtOnce : public LockWaitListener {
+ public:
+  bool KeepWaiting(std::chrono::milliseconds, std::chrono::milliseconds) override { return false; }
+  void WaitOver() override {}
+};
+
+// A count that fails or is stopped leaves no figure of another state of the
+// file and no blank cell that reads as zero: every cell says the figures were
+// not counted, and the next showing counts them.
+TEST_F(BalanceColumnsTest, ACountThatFailsOrIsStoppedSaysSoAndTheNextShowingCountsAgain) {
+  const char* const ways[] = {"database error", "stopped lock wait"};
+  for (const std::string way : ways) {
+    SCOPED_TRACE(way);
+    StopAtOnce stop;
+    CppSQLite3DB other;
+    if (way == "database error") {
+      db.execDML("ALTER TABLE DUNRO RENAME TO DUNRO_AWAY");
+    } else {
+      db.setLockWaitListener(&stop);
+      other.open(dir.file("Dunro.db"));
+      other.execDML("BEGIN EXCLUSIVE");
+    }
+    NoteFileChanged(db);
+    EXPECT_THROW(columns->Refresh(), CppSQLite3Exception);
+    EXPECT_TRUE(columns->Stale());
+    for (const int id : {1, 2, 3, 4}) {
+      for (const int column : {kOwn, kTotal}) {
+        EXPECT_EQ(Item(id)->text(column), "—") << id << " " << column;
+        EXPECT_TRUE(Item(id)->toolTip(column).startsWith("Los saldos no se han calculado")) << id << " " << column;
+      }
+    }
+    EXPECT_TRUE(tree.headerItem()->toolTip(kTotal).startsWith("Los saldos no se han calculado"));
+
+    if (way == "database error") {
+      db.execDML("ALTER TABLE DUNRO_AWAY RENAME TO DUNRO");
+    } else {
+      other.execDML("ROLLBACK");
+      db.setLockWaitListener(nullptr);
+    }
+    columns->Refresh();
+    EXPECT_FALSE(columns->Stale());
+    EXPECT_EQ(Own(4), "70,00 EUR");
+    EXPECT_EQ(Total(2), "100,00");
+    EXPECT_TRUE(Item(4)->toolTip(kOwn).isEmpty());
+    EXPECT_TRUE(tree.headerItem()->toolTip(kTotal).isEmpty());
+  }
 }
 
 }  // namespace
