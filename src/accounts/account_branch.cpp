@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "data/cppsqlite3_db.h"
+#include "data/number_text.h"
 #include "data/recorded_write.h"
 #include "data/stale_row.h"
 
@@ -89,7 +90,7 @@ BranchContents CountBranchContents(CppSQLite3DB& db, const std::vector<ShownAcco
 
 std::string AccountDeletionLine(const std::string& name, const BranchContents& contents) {
   const auto counted = [](std::int64_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
+    return FormatCount(count) + " " + (count == 1 ? one : many);
   };
   std::string line = "La cuenta «" + name + "», ";
   if (contents.subAccounts == 0 && contents.transactions == 0) return line + "sin subcuentas ni transacciones.";

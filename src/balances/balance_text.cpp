@@ -26,5 +26,5 @@ std::string TotalBalanceNote(const AccountBalance& balance) {
   const int count = balance.accountsLeftOut;
   if (count == 0) return {};
   return count == 1 ? "No suma 1 cuenta de la rama cuya moneda no se puede convertir."
-                    : "No suma " + std::to_string(count) + " cuentas de la rama cuya moneda no se puede convertir.";
+                    : "No suma " + FormatCount(count) + " cuentas de la rama cuya moneda no se puede convertir.";
 }

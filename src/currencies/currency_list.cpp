@@ -71,7 +71,7 @@ std::string CurrencyInUseText(CppSQLite3DB& db, std::int64_t id, const std::stri
   CppSQLite3Query query = db.execQuery("SELECT NAME" + users + " ORDER BY ID LIMIT " + std::to_string(kNamedUsers));
   for (; !query.eof(); query.nextRow()) names += (names.empty() ? "«" : ", «") + query.getStringField(0) + "»";
   if (count > kNamedUsers) names += "…";
-  const std::string accounts = count == 1 ? "la usa 1 cuenta" : "la usan " + std::to_string(count) + " cuentas";
+  const std::string accounts = count == 1 ? "la usa 1 cuenta" : "la usan " + FormatCount(count) + " cuentas";
   return "No se puede eliminar la moneda «" + name + "»: " + accounts + " (" + names +
          "). Cambie antes la moneda de " + (count == 1 ? "esa cuenta." : "esas cuentas.");
 }

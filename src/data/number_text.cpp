@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -54,6 +55,18 @@ std::string FormatAmount(double value, const NumberSeparators& separators) {
   return FormatNumber(value, 2, separators);
 }
 std::string FormatAmount(double value) { return FormatAmount(value, CurrentSeparators()); }
+
+std::string FormatCount(std::int64_t count, const NumberSeparators& separators) {
+  const std::string digits = std::to_string(count);
+  const size_t first = count < 0 ? 1 : 0;
+  std::string text = digits.substr(0, first);
+  for (size_t i = first; i < digits.size(); ++i) {
+    if (i > first && (digits.size() - i) % 3 == 0) text += separators.thousands;
+    text += digits[i];
+  }
+  return text;
+}
+std::string FormatCount(std::int64_t count) { return FormatCount(count, CurrentSeparators()); }
 
 std::string FormatFactor(double value, const NumberSeparators& separators) {
   return FormatNumber(value, 4, separators);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "data/number_separators.h"
@@ -14,6 +15,11 @@ std::string FormatAmount(double value);  // with CurrentSeparators()
 // The same with 4 decimals, for conversion factors: 1234.5 -> "1.234,5000".
 std::string FormatFactor(double value, const NumberSeparators& separators);
 std::string FormatFactor(double value);
+
+// A count for a sentence ("8.162 transacciones"): the thousands separator
+// between every group of three digits, no padding.
+std::string FormatCount(std::int64_t count, const NumberSeparators& separators);
+std::string FormatCount(std::int64_t count);  // with CurrentSeparators()
 
 // "%8.2f" and "%8.4f" with a point whatever the locale: the literals that go
 // into SQL statements, and the values the database then keeps.

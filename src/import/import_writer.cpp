@@ -23,7 +23,7 @@ std::string Lowered(std::string text) {
 }
 
 std::string Count(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
+  return FormatCount(n) + " " + (n == 1 ? one : many);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/date_text.h"
+#include "data/number_text.h"
 #include "data/schema.h"
 #include "stats/conversion_rules.h"
 #include "transactions/account_cache.h"
@@ -333,7 +334,7 @@ std::string LeftOutNote(const StatsResult& result) {
 
 std::string LeftOutNote(int leftOutNoCurrency, int leftOutMissingAccount) {
   auto sentence = [](int count, std::string_view why) {
-    std::string text = std::to_string(count);
+    std::string text = FormatCount(count);
     text += count == 1 ? " transacción no se ha sumado porque " : " transacciones no se han sumado porque ";
     text += why;
     return text;

@@ -6,6 +6,7 @@
 #include "accounts_test_db.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/stale_row.h"
+#include "support/scoped_separators.h"
 
 namespace {
 
@@ -146,6 +147,23 @@ TEST_F(AccountBranchTest, DeletionLineCountsWhatTheDeleteTakes) {
   EXPECT_EQ(AccountDeletionLine("Nueva", CountBranchContents(t.db, ReadShownBranch(t.db, 9))),
             "La cuenta «Nueva», sin subcuentas ni transacciones.");
   EXPECT_EQ(AccountDeletionLine("Vecina", {1, 0}), "La cuenta «Vecina», con 1 subcuenta.");
+}
+
+// The counts read as every other number on screen: grouped as the locale groups.
+TEST(AccountDeletionLineTest, CountsFollowTheLocalesGrouping) {
+  const struct {
+    NumberSeparators separators;
+    const char* line;
+  } cases[] = {
+      {{",", "."}, "La cuenta «Banco», con 1.234 subcuentas y 8.162 transacciones."},
+      {{".", ","}, "La cuenta «Banco», con 1,234 subcuentas y 8,162 transacciones."},
+      {{".", ""}, "La cuenta «Banco», con 1234 subcuentas y 8162 transacciones."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ScopedSeparators separators(c.separators);
+    EXPECT_EQ(AccountDeletionLine("Banco", {1234, 8162}), c.line);
+  }
 }
 
 }  // namespace

@@ -99,6 +99,31 @@ TEST(FormatNumberTest, OtherSeparators) {
   }
 }
 
+// Counts in sentences group every three digits, as the lists' amounts do.
+TEST(FormatCountTest, GroupsEveryThreeDigits) {
+  const struct {
+    std::int64_t count;
+    NumberSeparators separators;
+    const char* text;
+  } cases[] = {
+      {0, {",", "."}, "0"},
+      {999, {",", "."}, "999"},
+      {1000, {",", "."}, "1.000"},
+      {8162, {",", "."}, "8.162"},
+      {1234567, {",", "."}, "1.234.567"},
+      {-1234, {",", "."}, "-1.234"},
+      {-123, {",", "."}, "-123"},
+      {8162, {".", ","}, "8,162"},
+      {8162, {".", ""}, "8162"},
+      {1234567, {",", "\u202F"}, "1\u202F234\u202F567"},
+      {INT64_MIN, {",", "."}, "-9.223.372.036.854.775.808"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    EXPECT_EQ(FormatCount(c.count, c.separators), c.text);
+  }
+}
+
 TEST_F(SeparatorsRestored, OneArgumentFormsUseTheCurrentSeparators) {
   SetCurrentSeparators(kSpanish);
   EXPECT_EQ(FormatAmount(1234567.891), "1.234.567,89");

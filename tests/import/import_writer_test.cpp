@@ -7,6 +7,7 @@
 #include "data/row_change.h"
 #include "data/write_notices.h"
 #include "import/import_preview.h"
+#include "support/scoped_separators.h"
 #include "transactions/account_cache.h"
 #include "transactions/journal_fixture.h"
 
@@ -156,6 +157,17 @@ TEST_F(ImportDb, WritesTickedRowsWithNewIdsInTheDirectionOfTheirSign) {
             "3 movimientos importados, 1 omitido por estar ya en el diario, 1 rechazado. "
             "1 fila sin marcar no se importó.\n"
             "Línea 7: no tiene contrapartida.");
+}
+
+TEST(ImportSummaryTextTest, CountsFollowTheLocalesGrouping) {
+  const ScopedSeparators spanish({",", "."});
+  ImportSummary summary;
+  summary.imported = 8162;
+  summary.skippedDuplicates = 1000;
+  summary.leftOut = 12345;
+  EXPECT_EQ(ImportSummaryText(summary),
+            "8.162 movimientos importados, 1.000 omitidos por estar ya en el diario, 0 rechazados. "
+            "12.345 filas sin marcar no se importaron.");
 }
 
 TEST_F(ImportDb, RowsTheRulesForbidAreRefusedWithTheirReason) {

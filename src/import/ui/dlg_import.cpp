@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "data/number_text.h"
 #include "import/csv_layout.h"
 #include "import/import_preview.h"
 #include "import/statement_text.h"
@@ -59,7 +60,7 @@ class SettingsArea : public QScrollArea {
 };
 
 QString CountText(int n, const char* one, const char* many) {
-  return QString::number(n) + QStringLiteral(" ") + QString::fromUtf8(n == 1 ? one : many);
+  return QString::fromUtf8(FormatCount(n)) + QStringLiteral(" ") + QString::fromUtf8(n == 1 ? one : many);
 }
 
 }  // namespace
