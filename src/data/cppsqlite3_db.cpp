@@ -95,6 +95,12 @@ void CppSQLite3DB::checkOpen() const {
 
 void CppSQLite3DB::throwError(int code) const { throw CppSQLite3Exception(code, sqlite3_errmsg(m_db)); }
 
+void CppSQLite3DB::throwStepError(sqlite3_stmt* statement, int code) const {
+  CppSQLite3Exception error(code, sqlite3_errmsg(m_db));
+  error.setDuringRead(StatementOnlyReads(statement));
+  throw error;
+}
+
 void CppSQLite3DB::bindText(sqlite3_stmt* statement, int index, std::string_view text) {
   int rc = SQLITE_OK;
   if (m_encoding == TextEncoding::Windows1252 && !IsAscii(text)) {
@@ -143,7 +149,7 @@ int CppSQLite3DB::execUnbound(std::string_view sql) {
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
     }
-    if (step != SQLITE_DONE) throwError(step);
+    if (step != SQLITE_DONE) throwStepError(raw, step);
   }
   return sqlite3_changes(m_db);
 }
@@ -156,7 +162,7 @@ int CppSQLite3DB::execDML(std::string_view sql, std::initializer_list<std::strin
   int step = SQLITE_ROW;
   while ((step = sqlite3_step(guard.get())) == SQLITE_ROW) {
   }
-  if (step != SQLITE_DONE) throwError(step);
+  if (step != SQLITE_DONE) throwStepError(guard.get(), step);
   return sqlite3_changes(m_db);
 }
 
@@ -168,7 +174,7 @@ int CppSQLite3DB::execDML(std::string_view sql, std::span<const std::string> par
   int step = SQLITE_ROW;
   while ((step = sqlite3_step(guard.get())) == SQLITE_ROW) {
   }
-  if (step != SQLITE_DONE) throwError(step);
+  if (step != SQLITE_DONE) throwStepError(guard.get(), step);
   return sqlite3_changes(m_db);
 }
 
@@ -176,7 +182,7 @@ CppSQLite3Query CppSQLite3DB::execQuery(std::string_view sql, std::initializer_l
   const WaitScope wait(*this);
   StatementGuard guard(prepareBound(sql, params));
   const int step = sqlite3_step(guard.get());
-  if (step != SQLITE_ROW && step != SQLITE_DONE) throwError(step);
+  if (step != SQLITE_ROW && step != SQLITE_DONE) throwStepError(guard.get(), step);
   return CppSQLite3Query(guard.release(), step == SQLITE_DONE, m_encoding);
 }
 
@@ -184,7 +190,7 @@ CppSQLite3Query CppSQLite3DB::execQuery(std::string_view sql, std::span<const st
   const WaitScope wait(*this);
   StatementGuard guard(prepareBound(sql, params));
   const int step = sqlite3_step(guard.get());
-  if (step != SQLITE_ROW && step != SQLITE_DONE) throwError(step);
+  if (step != SQLITE_ROW && step != SQLITE_DONE) throwStepError(guard.get(), step);
   return CppSQLite3Query(guard.release(), step == SQLITE_DONE, m_encoding);
 }
 

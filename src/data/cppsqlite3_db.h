@@ -117,6 +117,8 @@ class CppSQLite3DB {
   void openWithFlags(const std::string& path, int flags);
   void checkOpen() const;
   [[noreturn]] void throwError(int code) const;
+  // The same for a failed step of `statement`, saying whether it was a read.
+  [[noreturn]] void throwStepError(sqlite3_stmt* statement, int code) const;
   template <typename Params>
   sqlite3_stmt* prepareBound(std::string_view sql, const Params& params);
   void bindText(sqlite3_stmt* statement, int index, std::string_view text);

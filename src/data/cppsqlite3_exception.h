@@ -17,6 +17,10 @@ class CppSQLite3Exception : public std::exception {
   // The detail text alone, without the name and code in front.
   const std::string& detail() const noexcept { return m_detail; }
   const char* what() const noexcept override { return m_message.c_str(); }
+  // True when the statement that failed only read and the connection had no
+  // write under way: the action was a read, so nothing was to be saved.
+  bool duringRead() const noexcept { return m_duringRead; }
+  void setDuringRead(bool duringRead) noexcept { m_duringRead = duringRead; }
 
   // Returns the name used in messages for a result code ("SQLITE_BUSY",
   // "CPPSQLITE_ERROR", "UNKNOWN_ERROR" for codes without a name).
@@ -26,4 +30,5 @@ class CppSQLite3Exception : public std::exception {
   int m_code;
   std::string m_detail;
   std::string m_message;
+  bool m_duringRead = false;
 };

@@ -7,6 +7,12 @@
 
 #include "data/cppsqlite3_exception.h"
 
+bool StatementOnlyReads(sqlite3_stmt* statement) {
+  // COMMIT reads as read-only to SQLite; the write transaction it ends does not.
+  return sqlite3_stmt_readonly(statement) != 0 &&
+         sqlite3_txn_state(sqlite3_db_handle(statement), nullptr) != SQLITE_TXN_WRITE;
+}
+
 CppSQLite3Query::CppSQLite3Query(sqlite3_stmt* statement, bool eof, TextEncoding encoding)
     : m_statement(statement), m_eof(eof), m_columns(sqlite3_column_count(statement)), m_encoding(encoding) {
   m_names.reserve(static_cast<size_t>(m_columns));
@@ -51,11 +57,12 @@ void CppSQLite3Query::nextRow() {
     return;
   }
   // The statement's own error is read before it is released.
-  const std::string detail = sqlite3_errmsg(sqlite3_db_handle(m_statement));
+  CppSQLite3Exception error(rc, sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+  error.setDuringRead(StatementOnlyReads(m_statement));
   sqlite3_finalize(m_statement);
   m_statement = nullptr;
   m_eof = true;
-  throw CppSQLite3Exception(rc, detail);
+  throw error;
 }
 
 void CppSQLite3Query::finalize() {

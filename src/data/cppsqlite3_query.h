@@ -9,6 +9,10 @@
 
 struct sqlite3_stmt;
 
+// True when `statement` changes nothing and its connection holds no write
+// transaction: what failed there was a read, and no write was under way.
+bool StatementOnlyReads(sqlite3_stmt* statement);
+
 // A result cursor. Owns one prepared statement from the moment the query runs
 // until it is finalised or destroyed; moving it hands the statement over and
 // leaves the source empty. Reading a column while the cursor stands at its end

@@ -7,10 +7,15 @@
 
 namespace {
 
-const char* SentenceFor(int code) {
+// A read (a reload, the balances, the statistics) had nothing to save: its
+// sentences say what it could not do instead.
+const char* SentenceFor(int code, bool duringRead) {
   switch (code) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+      if (duringRead)
+        return "Otro programa está usando el archivo de datos y no lo ha dejado libre. No se han podido leer los "
+               "datos: cierre ese programa o espere un momento y vuelva a intentarlo.";
       return "Otro programa está usando el archivo de datos y no lo ha dejado libre. No se ha guardado nada: "
              "cierre ese programa o espere un momento y vuelva a intentarlo.";
     case SQLITE_FULL:
@@ -35,6 +40,7 @@ const char* SentenceFor(int code) {
       return "No se puede abrir el archivo de datos. Compruebe que el archivo y su carpeta existen y que tiene "
              "permiso para usarlos.";
     default:
+      if (duringRead) return "Ha ocurrido un error al usar el archivo de datos. No se han podido leer los datos.";
       return "Ha ocurrido un error al usar el archivo de datos. No se ha guardado nada de esta acción.";
   }
 }
@@ -43,5 +49,5 @@ const char* SentenceFor(int code) {
 
 ErrorText DatabaseErrorText(const CppSQLite3Exception& error) {
   if (const auto* refusal = dynamic_cast<const DataRefusal*>(&error)) return {refusal->userText(), {}};
-  return {SentenceFor(error.errorCode()), error.errorMessage()};
+  return {SentenceFor(error.errorCode(), error.duringRead()), error.errorMessage()};
 }

@@ -42,12 +42,15 @@ TEST(ErrorTextTest, EachClassOfErrorGetsItsOwnSpanishSentenceAndKeepsTheTechnica
   } cases[] = {
       {"busy",
        [&] {
+         // Ours opens first: opening reads the schema, which would wait out
+         // the whole busy timeout behind the other's lock.
+         CppSQLite3DB ours;
+         ours.open(path);
+         ours.execScalar("SELECT COUNT(*) FROM DUNRO");
+         ours.setBusyTimeout(0);
          CppSQLite3DB other;
          other.open(path);
          other.execDML("BEGIN EXCLUSIVE");
-         CppSQLite3DB ours;
-         ours.open(path);
-         ours.setBusyTimeout(0);
          ours.execQuery("SELECT * FROM DUNRO");
        },
        "Otro programa está usando el archivo de datos"},
@@ -80,6 +83,65 @@ TEST(ErrorTextTest, EachClassOfErrorGetsItsOwnSpanishSentenceAndKeepsTheTechnica
     EXPECT_EQ(shown.sentence.find("SQLITE"), std::string::npos) << shown.sentence;
     EXPECT_EQ(shown.technical, error.errorMessage());
     EXPECT_EQ(shown.Full(), shown.sentence + "\n" + error.errorMessage());
+  }
+}
+
+// A busy file says "nothing saved" only where something was to be saved: a
+// plain read, or one inside a read transaction, says that it could not read;
+// a write, the start of one, and a commit say that nothing was saved.
+TEST(ErrorTextTest, ABusyFileSaysWhatIsTrueForAReadAndForAWrite) {
+  TempDir dir;
+  const std::string path = dir.file("Dunro.db");
+  {
+    CppSQLite3DB db;
+    db.open(path);
+    db.execDML(CreateStatement(Table::Dunro));
+    db.execDML("INSERT INTO DUNRO (ID) VALUES (1)");
+  }
+  constexpr const char* kRead = "No se han podido leer los datos";
+  constexpr const char* kWrite = "No se ha guardado nada";
+  const struct {
+    const char* what;
+    const char* otherHolds;  // what the other connection runs and keeps open
+    std::function<void(CppSQLite3DB&)> ours;
+    const char* said;
+  } cases[] = {
+      {"read", "BEGIN EXCLUSIVE", [](CppSQLite3DB& db) { db.execQuery("SELECT * FROM DUNRO"); }, kRead},
+      {"count", "BEGIN EXCLUSIVE", [](CppSQLite3DB& db) { db.execScalar("SELECT COUNT(*) FROM DUNRO"); }, kRead},
+      {"read in a read transaction", "BEGIN EXCLUSIVE",
+       [](CppSQLite3DB& db) {
+         db.execDML("BEGIN");
+         db.execQuery("SELECT * FROM DUNRO");
+       },
+       kRead},
+      {"write", "BEGIN IMMEDIATE", [](CppSQLite3DB& db) { db.execDML("DELETE FROM DUNRO"); }, kWrite},
+      {"bound write", "BEGIN IMMEDIATE",
+       [](CppSQLite3DB& db) { db.execDML("UPDATE DUNRO SET OBS = ?", {"x"}); }, kWrite},
+      {"start of a write", "BEGIN IMMEDIATE", [](CppSQLite3DB& db) { db.execDML("BEGIN IMMEDIATE"); }, kWrite},
+      {"commit", "BEGIN; SELECT * FROM DUNRO",
+       [](CppSQLite3DB& db) {
+         db.execDML("BEGIN IMMEDIATE");
+         db.execDML("DELETE FROM DUNRO");
+         db.execDML("COMMIT");
+       },
+       kWrite},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Ours has read the schema before the other takes its lock, as a program
+    // that has shown its pages has: what fails below is the statement itself.
+    CppSQLite3DB ours;
+    ours.open(path);
+    ours.execScalar("SELECT COUNT(*) FROM DUNRO");
+    ours.setBusyTimeout(0);
+    CppSQLite3DB other;
+    other.open(path);
+    other.execDML(c.otherHolds);
+    const CppSQLite3Exception error = Thrown([&] { c.ours(ours); });
+    EXPECT_EQ(error.errorCode(), 5);
+    const std::string sentence = DatabaseErrorText(error).sentence;
+    EXPECT_NE(sentence.find("Otro programa está usando el archivo de datos"), std::string::npos) << sentence;
+    EXPECT_NE(sentence.find(c.said), std::string::npos) << sentence;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "balances/ui/balance_columns.h"
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
+#include "data/error_text.h"
 #include "data/lock_wait.h"
 #include "data/number_separators.h"
 #include "data/schema.h"
@@ -154,7 +155,14 @@ TEST_F(BalanceColumnsTest, ACountThatFailsOrIsStoppedSaysSoAndTheNextShowingCoun
       other.execDML("BEGIN EXCLUSIVE");
     }
     NoteFileChanged(db);
-    EXPECT_THROW(columns->Refresh(), CppSQLite3Exception);
+    try {
+      columns->Refresh();
+      ADD_FAILURE() << "nothing thrown";
+    } catch (const CppSQLite3Exception& error) {
+      // A count only reads: the message must not speak of something unsaved.
+      if (way == "stopped lock wait")
+        EXPECT_NE(DatabaseErrorText(error).sentence.find("No se han podido leer los datos"), std::string::npos);
+    }
     EXPECT_TRUE(columns->Stale());
     for (const int id : {1, 2, 3, 4}) {
       for (const int column : {kOwn, kTotal}) {
