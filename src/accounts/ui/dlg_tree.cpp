@@ -264,7 +264,7 @@ void CDlgTree::ReloadAfterStaleRow(std::int64_t selectId) {
 // would otherwise count an account the tree does not show.
 void CDlgTree::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  GuardedAction(this, [&] {
+  const bool counted = GuardedAction(this, [&] {
     if (m_db.execScalar("PRAGMA data_version") != m_treeVersion) {
       m_transactions.ReloadAccountCache();  // the shortcuts it shows
       ReloadTree();
@@ -272,6 +272,8 @@ void CDlgTree::showEvent(QShowEvent* event) {
     }
     m_balances->Refresh();
   });
+  // Stopped or failed before the count: the columns say so, not blank.
+  if (!counted) m_balances->MarkNotCounted();
 }
 
 void CDlgTree::resizeEvent(QResizeEvent* event) {

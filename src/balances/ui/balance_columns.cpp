@@ -72,16 +72,20 @@ void CBalanceColumns::Refresh() {
     m_book.Recount(m_db);
     m_dataVersion = version;
   } catch (...) {
-    // Figures of another state of the file must not stay on show, nor blank
-    // cells that read as zero or as done.
-    m_book.Clear();
-    m_stale = true;
-    m_countFailed = true;
-    FillAll();
+    MarkNotCounted();
     throw;
   }
   m_stale = false;
   m_countFailed = false;
+  FillAll();
+}
+
+// Figures of another state of the file must not stay on show, nor blank cells
+// that read as zero or as done.
+void CBalanceColumns::MarkNotCounted() {
+  m_book.Clear();
+  m_stale = true;
+  m_countFailed = true;
   FillAll();
 }
 

@@ -37,6 +37,11 @@ class CBalanceColumns : public QObject, public WriteListener {
   // tooltip saying that the figures were not counted.
   void Refresh();
 
+  // Shows every cell as not counted ("—", the tooltip says why) until the next
+  // Refresh counts: after a count that failed or was stopped, and when the page
+  // could not get as far as counting.
+  void MarkNotCounted();
+
   const BalanceBook& Book() const { return m_book; }
   // True until the next Refresh has counted.
   bool Stale() const { return m_stale; }

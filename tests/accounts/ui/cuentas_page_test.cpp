@@ -136,6 +136,58 @@ TEST(CuentasFileTest, AccountsAnotherProgramChangedAreShownWithTheirBalancesWhen
   EXPECT_TRUE(prompt.told.isEmpty());
 }
 
+// A showing that cannot read the file (another program holds it) leaves no
+// blank figure: each cell says it was not counted, and the next showing counts.
+TEST(CuentasFileTest, BalancesAShowingCouldNotCountSaySoAndTheNextShowingCounts) {
+  const struct {
+    const char* what;
+    bool shownBefore;  // counted once, then another program changed the file
+  } cases[] = {{"first showing", false}, {"showing after another program's change", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedSeparators spanish({",", "."});
+    TempDir dir;
+    CppSQLite3DB db;
+    db.open(dir.file("Dunro.db"));
+    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+    db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)");
+    db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+               " (0, 1, 'Banco', 1, 0, 0), (0, 2, 'Gastos', 1, 0, 1)");
+    db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (1, '2024-01-05', 1, 2, 40)");
+    FakeTransactions transactions(db);
+    RecordingPrompt prompt;
+    TestTree page(db, transactions);
+    page.resize(500, 400);
+    CppSQLite3DB other;
+    other.open(dir.file("Dunro.db"));
+    if (c.shownBefore) {
+      page.show();
+      page.hide();
+      other.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (2, '2024-01-06', 1, 2, 2)");
+    }
+    other.execDML("BEGIN EXCLUSIVE");
+    db.setBusyTimeout(0);
+    page.show();
+    ASSERT_EQ(prompt.told.size(), 1);
+    EXPECT_TRUE(prompt.told.front().contains("No se han podido leer los datos")) << prompt.told.front().toStdString();
+    for (const char* name : {"Banco", "Gastos"}) {
+      const QTreeWidgetItem* item = FindItem(page.Tree(), name);
+      ASSERT_NE(item, nullptr) << name;
+      for (const int column : {CBalanceColumns::kOwnColumn, CBalanceColumns::kTotalColumn}) {
+        EXPECT_EQ(item->text(column), "—") << name << " " << column;
+        EXPECT_TRUE(item->toolTip(column).startsWith("Los saldos no se han calculado")) << name << " " << column;
+      }
+    }
+
+    other.execDML("ROLLBACK");
+    page.hide();
+    page.show();
+    EXPECT_EQ(prompt.told.size(), 1);
+    EXPECT_EQ(FindItem(page.Tree(), "Gastos")->text(CBalanceColumns::kOwnColumn),
+              c.shownBefore ? "42,00 EUR" : "40,00 EUR");
+  }
+}
+
 TEST_F(CuentasPageTest, SelectionShowsTheAccountsShortcut) {
   Select("Caja");
   EXPECT_EQ(Page().HotKeyDisplay()->GetHotKey(), (KeyCombo{3, 116}));
