@@ -10,6 +10,7 @@
 #include "data/cppsqlite3_exception.h"
 #include "data/database_file.h"
 #include "journal_fixture.h"
+#include "support/taken_at_reader_start.h"
 #include "support/temp_dir.h"
 #include "transactions/journal_load.h"
 
@@ -235,19 +236,7 @@ TEST(JournalLoadLockWait, AReadersWaitIsToldOnTheLoadingThreadAndCanBeStopped) {
     CppSQLite3DB other;
     other.open(path);
 
-    struct Hook {
-      std::thread::id loading = std::this_thread::get_id();
-      CppSQLite3DB* other;
-      std::atomic<bool> taken{false};
-    } hook{.other = &other};
-    sqlite3_trace_v2(
-        db.handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* context, void*, void*) {
-          auto& h = *static_cast<Hook*>(context);
-          if (std::this_thread::get_id() != h.loading && !h.taken.exchange(true)) h.other->execDML("BEGIN EXCLUSIVE");
-          return 0;
-        },
-        &hook);
+    TakenAtReaderStart taken(db, other);
 
     ToldWaits told;
     told.stopAt = c.stopped ? 3 : 0;
@@ -270,10 +259,9 @@ TEST(JournalLoadLockWait, AReadersWaitIsToldOnTheLoadingThreadAndCanBeStopped) {
       code = error.errorCode();
     }
     db.setLockWaitListener(nullptr);
-    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
-    if (other.inTransaction()) other.execDML("ROLLBACK");
+    taken.Release();
 
-    EXPECT_TRUE(hook.taken);
+    EXPECT_TRUE(taken.Taken());
     EXPECT_GE(told.calls, 3);
     EXPECT_EQ(told.over, 1);
     EXPECT_TRUE(refusedMeanwhile);

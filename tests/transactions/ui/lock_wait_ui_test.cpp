@@ -12,6 +12,7 @@
 #include "data/error_text.h"
 #include "data/schema.h"
 #include "picker/ui/tree_combo_box.h"
+#include "support/taken_at_reader_start.h"
 #include "support/temp_dir.h"
 #include "support/ui/recording_prompt.h"
 #include "transactions/ui/dlg_info_add.h"
@@ -153,20 +154,8 @@ TEST_F(LockWaitUiTest, AReloadWhoseReadingWaitsForAnotherProgramShowsTheWaitAndC
     SCOPED_TRACE(stopped ? "stopped" : "let go");
     page->ReloadList();
     ASSERT_EQ(page->Grid()->GetRowCount(), 51);
-    struct Hook {
-      std::thread::id page = std::this_thread::get_id();
-      CppSQLite3DB* other;
-      std::atomic<bool> taken{false};
-    } hook{.other = &other};
     // The moment a reading thread starts a statement, the other program takes the file.
-    sqlite3_trace_v2(
-        db.handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* context, void*, void*) {
-          auto& h = *static_cast<Hook*>(context);
-          if (std::this_thread::get_id() != h.page && !h.taken.exchange(true)) h.other->execDML("BEGIN EXCLUSIVE");
-          return 0;
-        },
-        &hook);
+    TakenAtReaderStart taken(db, other);
     prompt.waits.clear();
     prompt.told.clear();
     prompt.stopWaitsAfterChecks = stopped ? 3 : -1;
@@ -174,10 +163,9 @@ TEST_F(LockWaitUiTest, AReloadWhoseReadingWaitsForAnotherProgramShowsTheWaitAndC
       if (!stopped && wait.checks == 3) other.execDML("UPDATE DUNRO SET OBS = 'después' WHERE ID = 7; COMMIT");
     };
     GuardedAction(page.get(), [&] { page->ReloadList(); });
-    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
-    if (other.inTransaction()) other.execDML("ROLLBACK");
+    taken.Release();
 
-    EXPECT_TRUE(hook.taken);
+    EXPECT_TRUE(taken.Taken());
     ASSERT_EQ(prompt.waits.size(), 1u);
     const WaitRecord& wait = *prompt.waits.front();
     EXPECT_TRUE(wait.texts.front().startsWith("Otro programa está usando el archivo de datos. Dunro espera"))
