@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <functional>
+#include <string>
 
 #include "../accounts_test_db.h"
 #include "accounts/ui/dlg_account_add.h"
@@ -102,6 +103,17 @@ TEST_F(CuentasPageTest, OpeningShowsTheWholeTreeExpandedInIdOrderWithItsPictures
   EXPECT_TRUE(prompt.told.isEmpty());
 }
 
+// Creates "Dunro.db" in `dir` with a euro, the accounts `accountValues` and a
+// payment of 40 from account 1 to `paidTo`, and opens it on `db`.
+void OpenFileWithAPayment(CppSQLite3DB& db, const TempDir& dir, const std::string& accountValues, int paidTo) {
+  db.open(dir.file("Dunro.db"));
+  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+  db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)");
+  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES " + accountValues);
+  db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (1, '2024-01-05', 1, " +
+             std::to_string(paidTo) + ", 40)");
+}
+
 // Another program adds an account with a payment and renames one while the page
 // is hidden: shown again, the tree shows them, and a folder's total is the sum
 // of what it shows.
@@ -109,12 +121,7 @@ TEST(CuentasFileTest, AccountsAnotherProgramChangedAreShownWithTheirBalancesWhen
   const ScopedSeparators spanish({",", "."});
   TempDir dir;
   CppSQLite3DB db;
-  db.open(dir.file("Dunro.db"));
-  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
-  db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)");
-  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
-             " (0, 1, 'Banco', 1, 0, 0), (0, 2, 'Gastos', 1, 0, 0), (2, 3, 'Comida', 1, 0, 1)");
-  db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (1, '2024-01-05', 1, 3, 40)");
+  OpenFileWithAPayment(db, dir, "(0, 1, 'Banco', 1, 0, 0), (0, 2, 'Gastos', 1, 0, 0), (2, 3, 'Comida', 1, 0, 1)", 3);
   FakeTransactions transactions(db);
   RecordingPrompt prompt;
   TestTree page(db, transactions);
@@ -148,12 +155,7 @@ TEST(CuentasFileTest, BalancesAShowingCouldNotCountSaySoAndTheNextShowingCounts)
     const ScopedSeparators spanish({",", "."});
     TempDir dir;
     CppSQLite3DB db;
-    db.open(dir.file("Dunro.db"));
-    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
-    db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)");
-    db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
-               " (0, 1, 'Banco', 1, 0, 0), (0, 2, 'Gastos', 1, 0, 1)");
-    db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (1, '2024-01-05', 1, 2, 40)");
+    OpenFileWithAPayment(db, dir, "(0, 1, 'Banco', 1, 0, 0), (0, 2, 'Gastos', 1, 0, 1)", 2);
     FakeTransactions transactions(db);
     RecordingPrompt prompt;
     TestTree page(db, transactions);
