@@ -13,7 +13,7 @@
 #include "import/statement_reader.h"
 #include "support/big_journal.h"
 #include "support/statement_fixture.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 #include "undo/undo_history.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "data/cppsqlite3_db.h"
 #include "stats/stats_engine.h"
 #include "support/big_journal.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/number_separators.h"
 #include "support/journal_fixture.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 #include "transactions/journal_load.h"
 
 namespace {

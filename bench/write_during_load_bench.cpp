@@ -20,7 +20,7 @@
 #include "data/lock_wait.h"
 #include "data/number_separators.h"
 #include "support/big_journal.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 #include "transactions/journal_load.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/cppsqlite3_db.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 #include "transactions/account_cache_owner.h"
 
 namespace bench {

@@ -4,7 +4,7 @@
 
 #include "currencies/currency_list.h"
 #include "data/cppsqlite3_db.h"
-#include "stats/conversion_rules.h"
+#include "currencies/conversion_rules.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/write_notices.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 
 class CppSQLite3DB;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/number_text.h"
-#include "stats/stats_engine.h"
+#include "currencies/conversion_rules.h"
 
 double ShownValue(double value) { return std::fabs(value) < 0.005 ? 0.0 : value; }
 

@@ -30,7 +30,7 @@
 #include "res/program_version.h"
 #include "stats/stats_engine.h"
 #include "stats/stats_view.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 #include "transactions/journal_load.h"
 #include "transactions/journal_row_filter.h"
 #include "widgets/date_mask.h"

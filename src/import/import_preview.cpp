@@ -10,7 +10,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/text_encoding.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 #include "transactions/upper_case.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "data/schema.h"
 #include "data/text_encoding.h"
 #include "data/write_notices.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 #include "transactions/transaction_rules.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "data/cppsqlite3_db.h"
 #include "data/date_text.h"
-#include "stats/conversion_rules.h"
-#include "transactions/account_cache.h"
+#include "currencies/conversion_rules.h"
+#include "accounts/account_cache.h"
 
 namespace {
 

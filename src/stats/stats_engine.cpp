@@ -11,8 +11,8 @@
 #include "data/date_text.h"
 #include "data/number_text.h"
 #include "data/schema.h"
-#include "stats/conversion_rules.h"
-#include "transactions/account_cache.h"
+#include "currencies/conversion_rules.h"
+#include "accounts/account_cache.h"
 #include "widgets/date_mask.h"
 
 namespace {
@@ -332,21 +332,3 @@ std::string LeftOutNote(const StatsResult& result) {
   return LeftOutNote(result.leftOutNoCurrency, result.leftOutMissingAccount);
 }
 
-std::string LeftOutNote(int leftOutNoCurrency, int leftOutMissingAccount) {
-  auto sentence = [](int count, std::string_view why) {
-    std::string text = FormatCount(count);
-    text += count == 1 ? " transacción no se ha sumado porque " : " transacciones no se han sumado porque ";
-    text += why;
-    return text;
-  };
-  std::string note;
-  if (leftOutNoCurrency > 0)
-    note += sentence(leftOutNoCurrency,
-                     "su cuenta de origen no tiene moneda (o su moneda tiene factor 0 o negativo) y el "
-                     "importe no se puede convertir.");
-  if (leftOutMissingAccount > 0) {
-    if (!note.empty()) note += ' ';
-    note += sentence(leftOutMissingAccount, "una de sus cuentas ya no existe.");
-  }
-  return note;
-}

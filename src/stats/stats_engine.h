@@ -82,5 +82,3 @@ std::vector<std::int64_t> AccountSubtree(const CAccountCache& cache, std::int64_
 // The Spanish note shown below the result when transactions were left out, one
 // sentence per reason; empty when none was.
 std::string LeftOutNote(const StatsResult& result);
-// The same note for counts kept elsewhere (the balances of one account).
-std::string LeftOutNote(int leftOutNoCurrency, int leftOutMissingAccount);

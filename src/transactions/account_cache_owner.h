@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 
 // What the other pages need of the Transacciones page: its account cache and the
 // accounts-changed flag. The page implements it; tests use a small fake.

@@ -11,7 +11,7 @@
 
 #include "data/cppsqlite3_query.h"
 #include "data/number_separators.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 #include "transactions/journal_rows.h"
 #include "transactions/journal_store.h"
 #include "transactions/slice_queue.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "transactions/citemkey.h"
+#include "accounts/citemkey.h"
 #include "transactions/transaction_form.h"
 #include "widgets/amount_mask.h"
 

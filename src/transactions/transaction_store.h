@@ -6,7 +6,7 @@
 
 #include "data/number_separators.h"
 #include "data/sql_value.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 #include "transactions/journal_rows.h"
 #include "transactions/transaction_form.h"
 

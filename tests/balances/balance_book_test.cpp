@@ -13,7 +13,7 @@
 #include "data/number_text.h"
 #include "data/schema.h"
 #include "stats/stats_engine.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
 #include "stats/stats_engine.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/write_notices.h"
 #include "import/import_preview.h"
 #include "support/scoped_separators.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 #include "transactions/journal_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/schema.h"
 #include "stats/stats_engine.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "import/csv_records.h"
 #include "import/import_writer.h"
 #include "import/statement_reader.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 
 class CImportRowsModel;
 class CTreeComboBox;

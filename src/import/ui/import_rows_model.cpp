@@ -7,7 +7,7 @@
 
 #include "data/number_separators.h"
 #include "data/number_text.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 #include "widgets/ui/qt_text.h"
 
 namespace {

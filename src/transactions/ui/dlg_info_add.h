@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "transactions/shortcut_table.h"
+#include "accounts/shortcut_table.h"
 #include "transactions/transaction_store.h"
 #include "transactions/transaction_form.h"
 

@@ -9,7 +9,7 @@
 
 #include "data/number_separators.h"
 #include "data/text_encoding.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 
 class JournalStore;
 

@@ -1,4 +1,4 @@
-#include "transactions/shortcut_table.h"
+#include "accounts/shortcut_table.h"
 
 #include <algorithm>
 

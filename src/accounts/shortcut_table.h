@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "transactions/citemkey.h"
+#include "accounts/citemkey.h"
 #include "widgets/virtual_keys.h"
 
 class CppSQLite3DB;

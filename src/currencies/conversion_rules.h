@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "transactions/citemkey.h"
+#include "accounts/citemkey.h"
 
 class CppSQLite3DB;
 
@@ -30,6 +30,11 @@ bool CanConvert(const Citemkey& account);
 // unit of factor 1). A value in the base unit is shown in a currency by
 // dividing it by that currency's factor, once, on the finished sum.
 inline double BaseValue(double amount, const Citemkey& source) { return amount * source.CONV; }
+
+// The Spanish note shown below a sum when transactions were left out, one
+// sentence per reason (the counts of LeftOutReason::NoCurrency and
+// ::MissingAccount); empty when none was.
+std::string LeftOutNote(int leftOutNoCurrency, int leftOutMissingAccount);
 
 // How a transaction counts when no account is chosen: money taken from an
 // income account (R+) comes in, else money given to an expense account (R−)

@@ -1,6 +1,9 @@
-#include "stats/conversion_rules.h"
+#include "currencies/conversion_rules.h"
+
+#include <string_view>
 
 #include "data/cppsqlite3_db.h"
+#include "data/number_text.h"
 
 LeftOutReason WhyLeftOut(const Citemkey* source, const Citemkey* destination) {
   if (source == nullptr || destination == nullptr) return LeftOutReason::MissingAccount;
@@ -37,4 +40,23 @@ CurrencyFactor ReadCurrencyFactor(CppSQLite3DB& db, const std::string& currencyN
     result.problem = "La moneda «" + currencyName +
                      "» tiene un factor de conversión negativo: los importes no se pueden convertir a ella.";
   return result;
+}
+
+std::string LeftOutNote(int leftOutNoCurrency, int leftOutMissingAccount) {
+  auto sentence = [](int count, std::string_view why) {
+    std::string text = FormatCount(count);
+    text += count == 1 ? " transacción no se ha sumado porque " : " transacciones no se han sumado porque ";
+    text += why;
+    return text;
+  };
+  std::string note;
+  if (leftOutNoCurrency > 0)
+    note += sentence(leftOutNoCurrency,
+                     "su cuenta de origen no tiene moneda (o su moneda tiene factor 0 o negativo) y el "
+                     "importe no se puede convertir.");
+  if (leftOutMissingAccount > 0) {
+    if (!note.empty()) note += ' ';
+    note += sentence(leftOutMissingAccount, "una de sus cuentas ya no existe.");
+  }
+  return note;
 }

@@ -1,4 +1,4 @@
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 
 #include <algorithm>
 

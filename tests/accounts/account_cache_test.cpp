@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "journal_fixture.h"
-#include "transactions/account_cache.h"
+#include "transactions/journal_fixture.h"
+#include "accounts/account_cache.h"
 
 namespace {
 

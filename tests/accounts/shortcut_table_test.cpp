@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "journal_fixture.h"
-#include "transactions/shortcut_table.h"
+#include "transactions/journal_fixture.h"
+#include "accounts/shortcut_table.h"
 
 namespace {
 

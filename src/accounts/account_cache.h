@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "transactions/citemkey.h"
+#include "accounts/citemkey.h"
 
 class CppSQLite3DB;
 
