@@ -48,7 +48,7 @@ void ReadAndPreviewBench(benchmark::State& state, const std::string& bytes) {
   for (auto _ : state) {
     const std::vector<ImportCandidate> candidates = ReadAndPreview(db, accounts, bytes, statement_bench::kBank);
     duplicates = static_cast<size_t>(std::count_if(candidates.begin(), candidates.end(),
-                                                   [](const ImportCandidate& c) { return c.duplicate; }));
+                                                   [](const ImportCandidate& c) { return c.IsDuplicate(); }));
   }
   state.counters["duplicates"] = static_cast<double>(duplicates);
 }

@@ -110,8 +110,8 @@ const std::map<std::string, CommandInfo>& Commands() {
         "Uso: dunro-cli import-preview ARCHIVO [--account NOMBRE]\n"
         "Los movimientos de un extracto (CSV, OFX o QIF) como los propondría la\n"
         "importación, con el mismo lector y sin escribir nada: fecha (AAAA-MM-DD),\n"
-        "monto con signo, descripción, 1 si ya está en el diario y la contrapartida\n"
-        "propuesta. Con --account los duplicados se buscan en esa cuenta.\n"}},
+        "monto con signo, descripción, 1 si ya está en el diario (posible si lo está\n"
+        "con el mismo monto a tres días o menos) y la contrapartida propuesta. Con --account los duplicados se buscan en esa cuenta.\n"}},
       {"check",
        {{},
         "Uso: dunro-cli check\n"
@@ -400,6 +400,17 @@ int RunCheck(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
   return WriteFindings(CheckDatabase(db), line, out);
 }
 
+// "1" for a row already in the journal, "posible" for one that may be (a day
+// or three away), "0" otherwise.
+CliCell DuplicateCell(DuplicateKind kind) {
+  switch (kind) {
+    case DuplicateKind::Same: return {"1", 1.0, 0};
+    case DuplicateKind::Possible: return {"posible", std::nullopt};
+    case DuplicateKind::None: break;
+  }
+  return {"0", 0.0, 0};
+}
+
 int RunImportPreview(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
   const StatementBytes file = LoadStatementFile(line.file);
   if (file.error) throw CliError(file.error->message);
@@ -419,7 +430,7 @@ int RunImportPreview(CppSQLite3DB& db, const CommandLine& line, std::ostream& ou
     table.rows.push_back({{candidate.row.date, std::nullopt},
                           {FormatAmount(amount, separators), amount},
                           {candidate.row.description, std::nullopt},
-                          {candidate.duplicate ? "1" : "0", candidate.duplicate ? 1.0 : 0.0, 0},
+                          DuplicateCell(candidate.duplicate.kind),
                           {counter != nullptr ? counter->NAME : std::string(), std::nullopt}});
   }
   WriteTable(out, table, line.format);

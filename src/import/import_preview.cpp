@@ -55,13 +55,6 @@ void NormaliseInto(std::string_view text, std::string& folded, std::string& out)
   }
 }
 
-std::string DuplicateKey(std::string_view date, std::int64_t cents) {
-  std::string key(date);
-  key += '|';
-  key += std::to_string(cents);
-  return key;
-}
-
 // A plain cursor for the one pass over a journal that may hold a million rows:
 // each column is asked for once, with no NULL test in front (a NULL reads as 0
 // or the empty text all the same), which halves the cost of the pass.
@@ -121,8 +114,8 @@ class JournalMatch {
     if (m_duplicates) {
       const auto [first, last] = std::minmax_element(
           rows.begin(), rows.end(), [](const StatementRow& a, const StatementRow& b) { return a.date < b.date; });
-      m_firstDate = first->date;
-      m_lastDate = last->date;
+      m_firstDate = DuplicateMatcher::WindowStart(first->date);
+      m_lastDate = DuplicateMatcher::WindowEnd(last->date);
     }
     if (proposals) {
       for (const StatementRow& row : rows) {
@@ -148,16 +141,9 @@ class JournalMatch {
     }
   }
 
-  // Duplicates one for one: k transactions mark at most the first k equal rows.
-  std::vector<bool> Duplicates() {
-    std::vector<bool> duplicate(m_rows.size(), false);
-    for (size_t i = 0; i < m_rows.size() && m_duplicates; ++i) {
-      const auto found = m_inBank.find(DuplicateKey(m_rows[i].date, m_rows[i].cents));
-      if (found == m_inBank.end() || found->second == 0) continue;
-      --found->second;
-      duplicate[i] = true;
-    }
-    return duplicate;
+  std::vector<DuplicateMark> Duplicates() {
+    if (!m_duplicates) return std::vector<DuplicateMark>(m_rows.size());
+    return m_inBank.Match(m_rows);
   }
 
   std::vector<std::int64_t> Proposals(const CAccountCache& accounts) {
@@ -181,7 +167,7 @@ class JournalMatch {
     const std::string_view date = cursor.Text(4, m_scratch);
     if (date < m_firstDate || date > m_lastDate) return;
     const std::int64_t cents = std::llround(cursor.Real(5) * 100.0);
-    ++m_inBank[DuplicateKey(date, from == m_bank ? -cents : cents)];
+    m_inBank.AddTransaction(date, from == m_bank ? -cents : cents);
   }
 
   void NoteRemark(const JournalCursor& cursor, std::int64_t from, std::int64_t to) {
@@ -202,7 +188,7 @@ class JournalMatch {
   bool m_duplicates;
   std::string m_firstDate;
   std::string m_lastDate;
-  std::unordered_map<std::string, int> m_inBank;
+  DuplicateMatcher m_inBank;
   std::unordered_map<std::string, LatestUse> m_latest;
   std::vector<bool> m_keyLengths;  // [n]: some description's key has n bytes
   std::string m_folded;
@@ -212,7 +198,7 @@ class JournalMatch {
 
 }  // namespace
 
-std::vector<bool> MarkDuplicates(CppSQLite3DB& db, const std::vector<StatementRow>& rows, std::int64_t bankAccount) {
+std::vector<DuplicateMark> MarkDuplicates(CppSQLite3DB& db, const std::vector<StatementRow>& rows, std::int64_t bankAccount) {
   JournalMatch match(rows, bankAccount, true, false);
   match.Scan(db);
   return match.Duplicates();
@@ -229,10 +215,10 @@ std::vector<ImportCandidate> PreviewImport(CppSQLite3DB& db, const CAccountCache
                                            const std::vector<StatementRow>& rows, std::int64_t bankAccount) {
   JournalMatch match(rows, bankAccount, true, true);
   match.Scan(db);
-  const std::vector<bool> duplicates = match.Duplicates();
+  std::vector<DuplicateMark> duplicates = match.Duplicates();
   const std::vector<std::int64_t> proposals = match.Proposals(accounts);
   std::vector<ImportCandidate> candidates;
   candidates.reserve(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) candidates.push_back({rows[i], duplicates[i], proposals[i]});
+  for (size_t i = 0; i < rows.size(); ++i) candidates.push_back({rows[i], std::move(duplicates[i]), proposals[i]});
   return candidates;
 }

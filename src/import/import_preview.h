@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "import/duplicate_match.h"
 #include "import/statement.h"
 
 class CAccountCache;
@@ -11,18 +12,21 @@ class CppSQLite3DB;
 // One statement row as the import proposes it.
 struct ImportCandidate {
   StatementRow row;
-  bool duplicate = false;           // already in the journal: left unticked
+  DuplicateMark duplicate;          // already, or maybe, in the journal: left unticked
   std::int64_t counterAccount = 0;  // proposed from the journal; 0 for none
+
+  bool IsDuplicate() const { return duplicate.kind != DuplicateKind::None; }
 };
 
 // Which rows the journal already holds: a row is a duplicate when a
 // transaction of the bank account has its date and its amount in the same
-// direction (out of the account for a negative row). Counted one for one: k
-// such transactions mark at most the first k equal rows, so two equal
+// direction (out of the account for a negative row), and a possible one when
+// such a transaction is up to three days away (DuplicateMatcher). Counted one
+// for one: k such transactions mark at most k equal rows, so two equal
 // withdrawals on one day stay two when the journal has one; rows repeated only
 // within the statement are not duplicates. No bank account (0): none are.
 // Throws CppSQLite3Exception.
-std::vector<bool> MarkDuplicates(CppSQLite3DB& db, const std::vector<StatementRow>& rows, std::int64_t bankAccount);
+std::vector<DuplicateMark> MarkDuplicates(CppSQLite3DB& db, const std::vector<StatementRow>& rows, std::int64_t bankAccount);
 
 // The counter-account of each row from the most recent transaction (latest
 // date, then highest ID) whose remark is the row's description, compared

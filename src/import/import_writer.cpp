@@ -28,6 +28,20 @@ std::string Count(int n, const char* one, const char* many) {
 
 }  // namespace
 
+ImportMove MoveOf(const CAccountCache& accounts, std::int64_t bankAccount, const ImportChoice& choice) {
+  const std::int64_t cents = std::llabs(choice.row.cents);
+  const bool leaves = choice.row.cents < 0;
+  const Citemkey* bank = FindAccount(accounts, bankAccount);
+  const Citemkey* counter = FindAccount(accounts, choice.counterAccount);
+  if (bank != nullptr && counter != nullptr && ClassOf(*bank) == AccountClass::Normal) {
+    const AccountClass counterClass = ClassOf(*counter);
+    if (!leaves && counterClass == AccountClass::RMinus) return {bankAccount, choice.counterAccount, -cents, true};
+    if (leaves && counterClass == AccountClass::RPlus) return {choice.counterAccount, bankAccount, -cents, true};
+  }
+  return leaves ? ImportMove{bankAccount, choice.counterAccount, cents, false}
+                : ImportMove{choice.counterAccount, bankAccount, cents, false};
+}
+
 std::optional<std::string> ImportRefusal(CppSQLite3DB& db, const CAccountCache& accounts, std::int64_t bankAccount,
                                          const ImportChoice& choice) {
   if (bankAccount == 0) return "falta elegir la cuenta del banco";
@@ -40,9 +54,9 @@ std::optional<std::string> ImportRefusal(CppSQLite3DB& db, const CAccountCache& 
   if (choice.row.cents == 0) return "el monto es cero";
   if (db.encoding() == TextEncoding::Windows1252 && !Utf8ToWindows1252(choice.row.description))
     return "la descripción tiene caracteres que este archivo de datos no puede guardar";
-  const bool leaves = choice.row.cents < 0;
-  const Citemkey& from = leaves ? *bank : *counter;
-  const Citemkey& to = leaves ? *counter : *bank;
+  const ImportMove move = MoveOf(accounts, bankAccount, choice);
+  const Citemkey& from = move.from == bankAccount ? *bank : *counter;
+  const Citemkey& to = move.from == bankAccount ? *counter : *bank;
   if (const auto refusal = CheckPair(ClassOf(from), ClassOf(to)))
     return Lowered(refusal->text) + " (de «" + from.NAME + "» a «" + to.NAME + "»)";
   return std::nullopt;
@@ -70,14 +84,12 @@ ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::
   std::vector<std::int64_t> ids;
   ids.reserve(written.size());
   for (const ImportChoice* choice : written) {
-    const bool leaves = choice->row.cents < 0;
-    const std::int64_t from = leaves ? bankAccount : choice->counterAccount;
-    const std::int64_t to = leaves ? choice->counterAccount : bankAccount;
+    const ImportMove move = MoveOf(accounts, bankAccount, *choice);
     const std::int64_t id = NewId(db, Table::Dunro);
-    const double amount = static_cast<double>(std::llabs(choice->row.cents)) / 100.0;
+    const double amount = static_cast<double>(move.cents) / 100.0;
     write.Touch(Table::Dunro, id);
     db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS) VALUES (" +
-                   std::to_string(id) + ", ?, " + std::to_string(from) + ", " + std::to_string(to) + ", " +
+                   std::to_string(id) + ", ?, " + std::to_string(move.from) + ", " + std::to_string(move.to) + ", " +
                    AmountLiteral(amount) + ", ?)",
                {choice->row.date, choice->row.description});
     ids.push_back(id);

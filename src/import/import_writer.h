@@ -33,20 +33,35 @@ struct ImportSummary {
   std::vector<std::int64_t> newIds;  // the written transactions, in row order
 };
 
+// How a row is written: from one account to the other, the amount stored
+// (negative for a refund). Money into the bank from an R- account (a refund
+// of an expense) is the negative transfer from the bank to that account, as
+// the transaction editor books it; money out of the bank to an R+ account
+// (income given back) the negative transfer from that account to the bank.
+// Every other row moves its amount, stored positive, out of the bank when
+// the row is negative and into it otherwise.
+struct ImportMove {
+  std::int64_t from = 0;
+  std::int64_t to = 0;
+  std::int64_t cents = 0;  // as stored
+  bool refund = false;
+};
+ImportMove MoveOf(const CAccountCache& accounts, std::int64_t bankAccount, const ImportChoice& choice);
+
 // Why a row cannot be written with `bankAccount`, or none: no bank account
 // chosen (0) or one that no longer exists, no counter-account,
 // the bank account itself, an account that no longer exists, an amount that
 // is zero in hundredths, a description the file's character set cannot hold,
-// or a pair of accounts the transaction rules forbid (an R- account never
-// gives, an R+ one gives only to a normal account, a normal one never to R+).
+// or a pair of accounts of MoveOf the transaction rules forbid (an R- account
+// never gives, an R+ one gives only to a normal account, a normal one never
+// to R+).
 std::optional<std::string> ImportRefusal(CppSQLite3DB& db, const CAccountCache& accounts, std::int64_t bankAccount,
                                          const ImportChoice& choice);
 
 // Writes every ticked row that ImportRefusal lets through, in one database
 // transaction: all of them or, when a statement fails, none. Each gets the
-// next ID by the new-ID rule; a negative amount moves from the bank account to
-// the counter-account, a positive one the other way; the amount is stored
-// positive, the description as the remark. The rows go to the undo history as
+// next ID by the new-ID rule, the accounts and amount of MoveOf, the
+// description as the remark. The rows go to the undo history as
 // one change, and the connection's listeners (the balances) are told the file
 // changed. Throws CppSQLite3Exception (the file is then as it was, and nothing
 // is recorded or told).

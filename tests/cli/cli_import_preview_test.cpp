@@ -38,6 +38,17 @@ TEST_F(CliImportPreviewTest, CsvHasTheStoredDatesSignedAmountsDuplicatesAndPropo
   EXPECT_EQ(out.str().substr(out.str().find("\r\n") + 2, 44), "2024-02-03,-54.30,MERCADONA,0,Supermercado\r\n");
 }
 
+TEST_F(CliImportPreviewTest, APaymentBookedDaysLaterIsPosible) {
+  const std::string later = dir.file("tarde.csv");
+  std::ofstream(later, std::ios::binary) << "Fecha;Concepto;Importe\n05/02/2024;MERCADONA;-54,30\n"
+                                            "06/02/2024;MERCADONA;-54,30\n";
+  ASSERT_EQ(Run({"import-preview", later, "--account", "Banco", "--format", "csv"}), kCliOk) << err.str();
+  EXPECT_EQ(out.str(),
+            "Fecha,Monto,Descripcion,Duplicado,Contrapartida\r\n"
+            "2024-02-05,-54.30,MERCADONA,posible,Supermercado\r\n"
+            "2024-02-06,-54.30,MERCADONA,0,Supermercado\r\n");
+}
+
 TEST_F(CliImportPreviewTest, TableAndJsonShowTheSameRows) {
   ASSERT_EQ(Run({"import-preview", statement, "--account", "Banco"}), kCliOk) << err.str();
   EXPECT_EQ(out.str(),

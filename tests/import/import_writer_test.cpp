@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "data/cppsqlite3_exception.h"
 #include "data/number_text.h"
 #include "data/row_change.h"
@@ -66,33 +68,55 @@ struct Observers : RowChangeSink, WriteListener {
   int fileNotices = 0;
 };
 
+// The kind of every row's mark, with the journal date of the possible ones: "=" same
+// day, "~2024-03-05" possible, "-" none.
+std::vector<std::string> Kinds(const std::vector<DuplicateMark>& marks) {
+  std::vector<std::string> kinds;
+  for (const DuplicateMark& mark : marks)
+    kinds.push_back(mark.kind == DuplicateKind::Same       ? "="
+                    : mark.kind == DuplicateKind::Possible ? "~" + mark.journalDate
+                                                           : "-");
+  return kinds;
+}
+
 TEST_F(ImportDb, DuplicatesAreCountedOneForOne) {
   AddTransaction(1, "2024-03-05", 1, 3, "54.30", "MERCADONA");  // out of the bank
   AddTransaction(2, "2024-03-06", 4, 1, "2100.00", "NOMINA");   // into the bank
   AddTransaction(3, "2024-03-06", 4, 1, "2100.00", "NOMINA");
   AddTransaction(4, "2024-03-07", 2, 3, "9.99", "");            // cash, not the bank
   AddTransaction(5, "2024-03-08", 3, 1, "12.00", "devolución"); // into the bank
+  AddTransaction(6, "2024-03-20", 1, 3, "-7.00", "reembolso");  // a refund: into the bank
   struct Case {
     const char* name;
     std::vector<StatementRow> rows;
-    std::vector<bool> duplicate;
+    std::vector<std::string> kinds;
   };
   const Case cases[] = {
       {"one in the journal, two in the statement",
-       {Row(1, "2024-03-05", -5430), Row(2, "2024-03-05", -5430)}, {true, false}},
+       {Row(1, "2024-03-05", -5430), Row(2, "2024-03-05", -5430)}, {"=", "-"}},
       {"two in the journal, two in the statement",
-       {Row(1, "2024-03-06", 210000), Row(2, "2024-03-06", 210000)}, {true, true}},
-      {"repeated in the statement alone", {Row(1, "2024-03-09", -100), Row(2, "2024-03-09", -100)}, {false, false}},
-      {"other account's transaction", {Row(1, "2024-03-07", -999)}, {false}},
-      {"the other direction", {Row(1, "2024-03-08", -1200), Row(2, "2024-03-08", 1200)}, {false, true}},
-      {"another day", {Row(1, "2024-03-04", -5430)}, {false}},
-      {"another amount", {Row(1, "2024-03-05", -5431)}, {false}},
+       {Row(1, "2024-03-06", 210000), Row(2, "2024-03-06", 210000)}, {"=", "="}},
+      {"repeated in the statement alone", {Row(1, "2024-03-09", -100), Row(2, "2024-03-09", -100)}, {"-", "-"}},
+      {"other account's transaction", {Row(1, "2024-03-07", -999)}, {"-"}},
+      {"the other direction", {Row(1, "2024-03-08", -1200), Row(2, "2024-03-08", 1200)}, {"-", "="}},
+      {"a negative transfer", {Row(1, "2024-03-20", 700)}, {"="}},
+      {"another amount", {Row(1, "2024-03-05", -5431)}, {"-"}},
+      {"booked by the bank three days later", {Row(1, "2024-03-08", -5430)}, {"~2024-03-05"}},
+      {"or before", {Row(1, "2024-03-02", -5430)}, {"~2024-03-05"}},
+      {"four days is another payment", {Row(1, "2024-03-09", -5430), Row(2, "2024-03-01", -5430)}, {"-", "-"}},
+      {"the same day wins over a nearer row", {Row(1, "2024-03-06", -5430), Row(2, "2024-03-05", -5430)},
+       {"-", "="}},
+      {"one for one, nearest first", {Row(1, "2024-03-08", -5430), Row(2, "2024-03-07", -5430)},
+       {"-", "~2024-03-05"}},
+      {"each journal payment once",
+       {Row(1, "2024-03-08", 210000), Row(2, "2024-03-04", 210000), Row(3, "2024-03-07", 210000)},
+       {"~2024-03-06", "-", "~2024-03-06"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(MarkDuplicates(db, c.rows, kBank), c.duplicate);
+    EXPECT_EQ(Kinds(MarkDuplicates(db, c.rows, kBank)), c.kinds);
   }
-  EXPECT_EQ(MarkDuplicates(db, {Row(1, "2024-03-05", -5430)}, 0), std::vector<bool>{false});
+  EXPECT_EQ(Kinds(MarkDuplicates(db, {Row(1, "2024-03-05", -5430)}, 0)), std::vector<std::string>{"-"});
 }
 
 TEST_F(ImportDb, CounterAccountComesFromTheLatestTransactionWithTheDescription) {
@@ -127,7 +151,7 @@ TEST_F(ImportDb, AccentedRemarksOfAWindows1252FileAreFound) {
   ASSERT_EQ(db.execScalar("SELECT length(CAST(OBS AS BLOB)) FROM DUNRO"), 14);
   const std::vector<StatementRow> rows = {Row(1, "2024-02-10", -350, "CAF\xC3\x89 DEL \xC3\x81NGEL")};
   const std::vector<ImportCandidate> preview = PreviewImport(db, cache, rows, kBank);
-  EXPECT_TRUE(preview[0].duplicate);
+  EXPECT_EQ(preview[0].duplicate.kind, DuplicateKind::Same);
   EXPECT_EQ(preview[0].counterAccount, kGrocer);
 }
 
@@ -186,10 +210,12 @@ TEST_F(ImportDb, RowsTheRulesForbidAreRefusedWithTheirReason) {
       {"unknown bank", 42, {Row(1, "2024-03-05", -100), kGrocer}, "la cuenta del banco ya no existe"},
       {"no bank", 0, {Row(1, "2024-03-05", -100), kGrocer}, "falta elegir la cuenta del banco"},
       {"zero", kBank, {Row(1, "2024-03-05", 0), kGrocer}, "el monto es cero"},
-      {"money from an expense", kBank, {Row(1, "2024-03-05", 100), kGrocer},
-       "la cuenta de origen no puede ser R- (de «Supermercado» a «Banco»)"},
-      {"money to an income", kBank, {Row(1, "2024-03-05", -100), kSalary},
-       "la cuenta de destino no puede ser R+ (de «Banco» a «Sueldo»)"},
+      {"a refund from an expense", kBank, {Row(1, "2024-03-05", 100), kGrocer}, std::nullopt},
+      {"income given back", kBank, {Row(1, "2024-03-05", -100), kSalary}, std::nullopt},
+      {"money from an expense as the bank", kGrocer, {Row(1, "2024-03-05", -100), kCash},
+       "la cuenta de origen no puede ser R- (de «Supermercado» a «Caja»)"},
+      {"money to an income as the bank", kSalary, {Row(1, "2024-03-05", 100), kCash},
+       "la cuenta de destino no puede ser R+ (de «Caja» a «Sueldo»)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,6 +225,36 @@ TEST_F(ImportDb, RowsTheRulesForbidAreRefusedWithTheirReason) {
   EXPECT_EQ(ImportRefusal(db, cache, kBank, {Row(1, "2024-03-05", -100, "caf\xC3\xA9 \xE2\x98\x95"), kGrocer}),
             "la descripción tiene caracteres que este archivo de datos no puede guardar");
   EXPECT_EQ(ImportRefusal(db, cache, kBank, {Row(1, "2024-03-05", -100, "caf\xC3\xA9"), kGrocer}), std::nullopt);
+}
+
+// Refunds are written as the editor books them: a negative amount from the
+// bank to the expense, or from the income to the bank, so both balances move
+// the right way and the transfer rules hold.
+TEST_F(ImportDb, RefundsAreNegativeTransfers) {
+  const std::vector<ImportChoice> choices = {
+      {Row(1, "2024-03-05", 1250, "DEVOLUCION MERCADONA"), kGrocer},
+      {Row(2, "2024-03-06", -30000, "REGULARIZACION NOMINA"), kSalary},
+      {Row(3, "2024-03-07", -999, "MERCADONA"), kGrocer},
+      {Row(4, "2024-03-08", 210000, "NOMINA"), kSalary},
+  };
+  const ImportMove expected[] = {
+      {kBank, kGrocer, -1250, true}, {kSalary, kBank, -30000, true}, {kBank, kGrocer, 999, false},
+      {kSalary, kBank, 210000, false}};
+  for (size_t i = 0; i < choices.size(); ++i) {
+    SCOPED_TRACE(i);
+    const ImportMove move = MoveOf(cache, kBank, choices[i]);
+    EXPECT_EQ(std::tie(move.from, move.to, move.cents, move.refund),
+              std::tie(expected[i].from, expected[i].to, expected[i].cents, expected[i].refund));
+  }
+  const ImportSummary summary = WriteImport(db, cache, kBank, choices);
+  EXPECT_TRUE(summary.refused.empty());
+  EXPECT_EQ(JournalText(),
+            "1 2024-03-05 1>3 -12.50 DEVOLUCION MERCADONA\n"
+            "2 2024-03-06 4>1 -300.00 REGULARIZACION NOMINA\n"
+            "3 2024-03-07 1>3 9.99 MERCADONA\n"
+            "4 2024-03-08 4>1 2100.00 NOMINA\n");
+  // The refund is in the journal now: the same statement finds it again.
+  EXPECT_EQ(Kinds(MarkDuplicates(db, {choices[0].row, choices[1].row}, kBank)), (std::vector<std::string>{"=", "="}));
 }
 
 TEST_F(ImportDb, AFailingWriteLeavesTheJournalAsItWas) {

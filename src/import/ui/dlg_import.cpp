@@ -75,7 +75,7 @@ CDlgImport::CDlgImport(CppSQLite3DB& db, const QString& fileName, std::string by
     m_cache.Reload(m_db);
     xml = BuildAccountTreeXml(m_db);
   });
-  for (CTreeComboBox* picker : {m_bank, m_default, m_rowCounter}) picker->LoadFromXml(xml);
+  for (CTreeComboBox* picker : {m_bank, m_defaultIn, m_defaultOut, m_rowCounter}) picker->LoadFromXml(xml);
   if (AccountId(LastBank()) != 0) {
     m_filling = true;
     ShowName(m_bank, LastBank());
@@ -111,12 +111,16 @@ void CDlgImport::BuildControls() {
   auto* accountForm = new QFormLayout(accounts);
   m_bank = new CTreeComboBox(accounts);
   m_bank->setObjectName(QStringLiteral("bank"));
-  m_default = new CTreeComboBox(accounts);
-  m_default->setObjectName(QStringLiteral("defaultCounter"));
+  m_defaultIn = new CTreeComboBox(accounts);
+  m_defaultIn->setObjectName(QStringLiteral("defaultIn"));
+  m_defaultOut = new CTreeComboBox(accounts);
+  m_defaultOut->setObjectName(QStringLiteral("defaultOut"));
   accountForm->addRow(QStringLiteral("Cuenta del banco:"), m_bank);
-  accountForm->addRow(QStringLiteral("Contrapartida por defecto:"), m_default);
+  accountForm->addRow(QStringLiteral("Contrapartida de las entradas:"), m_defaultIn);
+  accountForm->addRow(QStringLiteral("Contrapartida de las salidas:"), m_defaultOut);
   auto* hint = new QLabel(QStringLiteral("Cada fila toma la contrapartida de la última transacción del diario con "
-                                         "su misma descripción; si no hay ninguna, la de por defecto."),
+                                         "su misma descripción; si no hay ninguna, la de su sentido (entrada o "
+                                         "salida de dinero de la cuenta del banco)."),
                           accounts);
   hint->setWordWrap(true);
   accountForm->addRow(hint);
@@ -164,9 +168,8 @@ void CDlgImport::BuildControls() {
   connect(m_importButton, &QPushButton::clicked, this, [this] { OnImport(); });
   connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_bank, &CTreeComboBox::textChanged, this, [this] { OnBankChanged(); });
-  connect(m_default, &CTreeComboBox::textChanged, this, [this] {
-    if (!m_filling) m_model->SetDefaultCounter(AccountId(m_default->GetText()));
-  });
+  for (CTreeComboBox* picker : {m_defaultIn, m_defaultOut})
+    connect(picker, &CTreeComboBox::textChanged, this, [this] { OnDefaultsChanged(); });
   connect(m_rowCounter, &CTreeComboBox::textChanged, this, [this] { OnRowCounterChosen(); });
   connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { OnRowSelectionChanged(); });
@@ -334,6 +337,11 @@ void CDlgImport::Reread() {
 void CDlgImport::OnBankChanged() {
   if (m_filling) return;
   Reread();
+}
+
+void CDlgImport::OnDefaultsChanged() {
+  if (m_filling) return;
+  m_model->SetDefaultCounters(AccountId(m_defaultIn->GetText()), AccountId(m_defaultOut->GetText()));
 }
 
 std::int64_t CDlgImport::AccountId(const QString& name) const {

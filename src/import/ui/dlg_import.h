@@ -23,8 +23,8 @@ class QTableView;
 
 // The import of one bank statement: the file's rows as they would be written,
 // every setting of the reading shown as guessed and open to change, the bank
-// account, a default counter-account, and for the chosen rows a counter-account
-// of their own. "Importar" writes the ticked rows and tells the summary; the
+// account, a default counter-account for money in and one for money out, and
+// for the chosen rows a counter-account of their own. "Importar" writes the ticked rows and tells the summary; the
 // dialog then ends accepted and Summary() says what was written.
 class CDlgImport : public QDialog {
   Q_OBJECT
@@ -57,7 +57,8 @@ class CDlgImport : public QDialog {
   QComboBox* DecimalBox() const { return m_decimal; }
   QComboBox* DateOrderBox() const { return m_dateOrder; }
   CTreeComboBox* BankPicker() const { return m_bank; }
-  CTreeComboBox* DefaultPicker() const { return m_default; }
+  CTreeComboBox* DefaultInPicker() const { return m_defaultIn; }
+  CTreeComboBox* DefaultOutPicker() const { return m_defaultOut; }
   CTreeComboBox* RowPicker() const { return m_rowCounter; }
   QTableView* Table() const { return m_table; }
   QLabel* MessageLabel() const { return m_message; }
@@ -84,6 +85,7 @@ class CDlgImport : public QDialog {
   void Resplit(bool keepStart);
   void OnReadingChanged();
   void OnBankChanged();
+  void OnDefaultsChanged();
   void OnRowSelectionChanged();
   void OnRowCounterChosen();
   void Reread();
@@ -115,7 +117,8 @@ class CDlgImport : public QDialog {
   QComboBox* m_description = nullptr;
   QComboBox* m_decimal = nullptr;
   CTreeComboBox* m_bank = nullptr;
-  CTreeComboBox* m_default = nullptr;
+  CTreeComboBox* m_defaultIn = nullptr;
+  CTreeComboBox* m_defaultOut = nullptr;
   CTreeComboBox* m_rowCounter = nullptr;
   QTableView* m_table = nullptr;
   CImportRowsModel* m_model = nullptr;

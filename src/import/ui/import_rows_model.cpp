@@ -44,6 +44,8 @@ QVariant CImportRowsModel::data(const QModelIndex& index, int role) const {
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   if (role == Qt::ForegroundRole && column == kState && row.ticked && row.refusal)
     return QBrush(QColor(176, 0, 32));
+  // The column widens to its texts, but a narrow window still cuts them.
+  if (role == Qt::ToolTipRole && column == kState) return StateText(row);
   if (role == Qt::ToolTipRole && column == kCounter) {
     switch (row.source) {
       case Source::Proposal: return QStringLiteral("Aprendida de la última transacción del diario con esta descripción");
@@ -59,13 +61,24 @@ QVariant CImportRowsModel::data(const QModelIndex& index, int role) const {
       return FromUtf8(FormatAmount(static_cast<double>(statement.cents) / 100.0, CurrentSeparators())).trimmed();
     case kDescription: return FromUtf8(statement.description);
     case kCounter: return CounterName(row);
-    case kState:
-      if (row.ticked && row.refusal) return Capitalised(*row.refusal);
-      if (row.candidate.duplicate)
-        return row.ticked ? QStringLiteral("Ya en el diario; se importará otra vez") : QStringLiteral("Ya en el diario");
-      return {};
+    case kState: return StateText(row);
     default: return {};
   }
+}
+
+QString CImportRowsModel::StateText(const Row& row) const {
+  if (row.ticked && row.refusal) return Capitalised(*row.refusal);
+  const DuplicateMark& duplicate = row.candidate.duplicate;
+  if (duplicate.kind == DuplicateKind::Same)
+    return row.ticked ? QStringLiteral("Ya en el diario; se importará otra vez") : QStringLiteral("Ya en el diario");
+  if (duplicate.kind == DuplicateKind::Possible) {
+    const QString text = QStringLiteral("Posible duplicado (fecha %1)").arg(FromUtf8(DayAndMonth(duplicate.journalDate)));
+    return row.ticked ? text + QStringLiteral("; se importará") : text;
+  }
+  if (row.ticked && m_bank != 0 && row.counter != 0 &&
+      MoveOf(m_accounts, m_bank, Choice(row)).refund)
+    return QStringLiteral("Devolución: se guarda con monto negativo");
+  return {};
 }
 
 QVariant CImportRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -88,16 +101,18 @@ bool CImportRowsModel::setData(const QModelIndex& index, const QVariant& value, 
   return true;
 }
 
+ImportChoice CImportRowsModel::Choice(const Row& row) {
+  return {row.candidate.row, row.counter, row.ticked, row.candidate.IsDuplicate()};
+}
+
 std::string CImportRowsModel::KeyOf(const StatementRow& row) {
   return std::to_string(row.line) + '|' + row.date + '|' + std::to_string(row.cents) + '|' + row.description;
 }
 
 void CImportRowsModel::Recheck(Row& row) const {
-  if (row.source == Source::Default) row.counter = m_default;
+  if (row.source == Source::Default) row.counter = row.candidate.row.cents < 0 ? m_defaultOut : m_defaultIn;
   // Until the bank account is chosen every row would be refused for that alone.
-  row.refusal = m_bank == 0 ? std::nullopt
-                            : ImportRefusal(m_db, m_accounts, m_bank,
-                                            {row.candidate.row, row.counter, row.ticked, row.candidate.duplicate});
+  row.refusal = m_bank == 0 ? std::nullopt : ImportRefusal(m_db, m_accounts, m_bank, Choice(row));
 }
 
 void CImportRowsModel::SetCandidates(std::vector<ImportCandidate> candidates, std::int64_t bankAccount) {
@@ -112,7 +127,7 @@ void CImportRowsModel::SetCandidates(std::vector<ImportCandidate> candidates, st
     const bool userTicked = kept != before.end() && kept->second->userTicked;
     const bool userCounter = kept != before.end() && kept->second->source == Source::User;
     row.userTicked = userTicked;
-    row.ticked = userTicked ? kept->second->ticked : !candidate.duplicate;
+    row.ticked = userTicked ? kept->second->ticked : !candidate.IsDuplicate();
     if (userCounter) {
       row.source = Source::User;
       row.counter = kept->second->counter;
@@ -136,8 +151,9 @@ void CImportRowsModel::RowsChanged(int first, int last) {
   emit countsChanged();
 }
 
-void CImportRowsModel::SetDefaultCounter(std::int64_t account) {
-  m_default = account;
+void CImportRowsModel::SetDefaultCounters(std::int64_t incoming, std::int64_t outgoing) {
+  m_defaultIn = incoming;
+  m_defaultOut = outgoing;
   for (Row& row : m_rows) Recheck(row);
   RowsChanged(0, rowCount() - 1);
 }
@@ -173,7 +189,7 @@ std::int64_t CImportRowsModel::CounterOf(int row) const {
 std::vector<ImportChoice> CImportRowsModel::Choices() const {
   std::vector<ImportChoice> choices;
   choices.reserve(m_rows.size());
-  for (const Row& row : m_rows) choices.push_back({row.candidate.row, row.counter, row.ticked, row.candidate.duplicate});
+  for (const Row& row : m_rows) choices.push_back(Choice(row));
   return choices;
 }
 
@@ -183,7 +199,7 @@ int CImportRowsModel::TickedCount() const {
 
 int CImportRowsModel::DuplicateCount() const {
   return static_cast<int>(
-      std::count_if(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.candidate.duplicate; }));
+      std::count_if(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.candidate.IsDuplicate(); }));
 }
 
 int CImportRowsModel::RefusedCount() const {

@@ -15,8 +15,8 @@ class CppSQLite3DB;
 // The rows of a statement in the import dialog: a tick beside the row's line in
 // the file, the date, the signed amount, the description, the counter-account
 // and what stands in the way.
-// Duplicates come unticked; a row without a proposal takes the dialog's
-// default counter-account; the user's own ticks and counter-accounts survive a
+// Duplicates, and possible ones, come unticked; a row without a proposal takes
+// the dialog's default counter-account for its direction; the user's own ticks and counter-accounts survive a
 // new reading of the file as long as the row is the same.
 class CImportRowsModel : public QAbstractTableModel {
   Q_OBJECT
@@ -35,8 +35,9 @@ class CImportRowsModel : public QAbstractTableModel {
 
   // Shows new candidates for `bankAccount` (0: none chosen yet).
   void SetCandidates(std::vector<ImportCandidate> candidates, std::int64_t bankAccount);
-  // The counter-account of the rows that have neither a proposal nor the user's choice.
-  void SetDefaultCounter(std::int64_t account);
+  // The counter-accounts of the rows that have neither a proposal nor the
+  // user's choice: one for money into the bank, one for money out.
+  void SetDefaultCounters(std::int64_t incoming, std::int64_t outgoing);
   // The user's counter-account for some rows.
   void SetCounter(const std::vector<int>& rows, std::int64_t account);
   void SetTicked(int row, bool ticked);
@@ -61,13 +62,16 @@ class CImportRowsModel : public QAbstractTableModel {
     std::optional<std::string> refusal;
   };
   static std::string KeyOf(const StatementRow& row);
+  static ImportChoice Choice(const Row& row);
   void Recheck(Row& row) const;
   void RowsChanged(int first, int last);
   QString CounterName(const Row& row) const;
+  QString StateText(const Row& row) const;
 
   CppSQLite3DB& m_db;
   const CAccountCache& m_accounts;
   std::vector<Row> m_rows;
   std::int64_t m_bank = 0;
-  std::int64_t m_default = 0;
+  std::int64_t m_defaultIn = 0;
+  std::int64_t m_defaultOut = 0;
 };

@@ -169,7 +169,7 @@ TEST_F(DlgImportTest, OnAScreenTooSmallForItsSettingsTheButtonsStayInReach) {
 
 TEST_F(DlgImportTest, CounterAccountsComeFromTheDefaultAndFromTheRowPicker) {
   auto dialog = Open();
-  Pick(dialog->DefaultPicker(), "Caja");
+  Pick(dialog->DefaultOutPicker(), "Caja");
   EXPECT_EQ(Cell(*dialog, 3, CImportRowsModel::kCounter), "Caja");
   EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kCounter), "Supermercado");  // learnt, not the default
 
@@ -181,10 +181,51 @@ TEST_F(DlgImportTest, CounterAccountsComeFromTheDefaultAndFromTheRowPicker) {
   EXPECT_EQ(Cell(*dialog, 3, CImportRowsModel::kCounter), "Supermercado");
 
   // The row's own choice outlives a change of the default.
-  Pick(dialog->DefaultPicker(), "Sueldo");
+  Pick(dialog->DefaultOutPicker(), "Sueldo");
   EXPECT_EQ(Cell(*dialog, 3, CImportRowsModel::kCounter), "Supermercado");
   selection->select(dialog->Rows()->index(3, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   EXPECT_EQ(dialog->RowPicker()->GetText(), "Supermercado");
+}
+
+// Money in and money out each take their own default; a refund from an
+// expense is no refusal but a negative transfer, and says so.
+TEST_F(DlgImportTest, IncomingAndOutgoingRowsTakeTheirOwnDefault) {
+  auto dialog = Open("Fecha;Concepto;Importe\n05/03/2024;BIZUM DE ANA;10,00\n06/03/2024;KIOSKO;-5,00\n"
+                     "07/03/2024;ABONO TIENDA;4,00\n");
+  Pick(dialog->BankPicker(), "Banco");
+  Pick(dialog->DefaultInPicker(), "Caja");
+  Pick(dialog->DefaultOutPicker(), "Supermercado");
+  const QStringList counters = {Cell(*dialog, 0, CImportRowsModel::kCounter),
+                                Cell(*dialog, 1, CImportRowsModel::kCounter),
+                                Cell(*dialog, 2, CImportRowsModel::kCounter)};
+  EXPECT_EQ(counters, (QStringList{"Caja", "Supermercado", "Caja"}));
+
+  QItemSelectionModel* selection = dialog->Table()->selectionModel();
+  selection->select(dialog->Rows()->index(2, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  Pick(dialog->RowPicker(), "Supermercado");
+  EXPECT_EQ(Cell(*dialog, 2, CImportRowsModel::kState), "Devolución: se guarda con monto negativo");
+  EXPECT_EQ(dialog->Rows()->RefusedCount(), 0);
+
+  // An expense as the default for money in: every incoming row is a refund, none is refused.
+  Pick(dialog->DefaultInPicker(), "Supermercado");
+  EXPECT_EQ(dialog->Rows()->RefusedCount(), 0);
+  Pick(dialog->DefaultOutPicker(), "Sueldo");  // income given back
+  EXPECT_EQ(dialog->Rows()->RefusedCount(), 0);
+  Pick(dialog->DefaultInPicker(), "Banco");
+  EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kState), "La contrapartida es la misma cuenta del banco");
+}
+
+TEST_F(DlgImportTest, APaymentBookedDaysLaterIsAPossibleDuplicate) {
+  auto dialog = Open("Fecha;Concepto;Importe\n05/02/2024;MERCADONA;-54,30\n06/02/2024;MERCADONA;-54,30\n");
+  Pick(dialog->BankPicker(), "Banco");
+  EXPECT_FALSE(Ticked(*dialog, 0));
+  EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kState), "Posible duplicado (fecha 03/02)");
+  EXPECT_EQ(dialog->Rows()->index(0, CImportRowsModel::kState).data(Qt::ToolTipRole).toString(),
+            "Posible duplicado (fecha 03/02)");
+  EXPECT_TRUE(Ticked(*dialog, 1));  // one for one
+  EXPECT_EQ(Cell(*dialog, 1, CImportRowsModel::kState), "");
+  dialog->Rows()->SetTicked(0, true);
+  EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kState), "Posible duplicado (fecha 03/02); se importará");
 }
 
 TEST_F(DlgImportTest, ImportWritesTheTickedRowsAndTellsTheSummary) {
@@ -218,7 +259,7 @@ TEST_F(DlgImportTest, TheBankOfTheLastImportIsChosenAtOnce) {
   {
     auto dialog = Open();
     Pick(dialog->BankPicker(), "Banco");
-    Pick(dialog->DefaultPicker(), "Caja");
+    Pick(dialog->DefaultOutPicker(), "Caja");
     dialog->OnImport();
     ASSERT_EQ(dialog->result(), QDialog::Accepted);
   }
