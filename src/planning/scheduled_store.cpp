@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "planning/scheduled_store.h"
+
+#include <algorithm>
+#include <map>
+#include <span>
+
+#include "data/cppsqlite3_db.h"
+#include "data/data_refusal.h"
+#include "data/number_text.h"
+#include "data/recorded_write.h"
+#include "data/schema.h"
+#include "planning/scheduled_table.h"
+#include "transactions/account_cache.h"
+#include "transactions/transaction_rules.h"
+
+namespace {
+
+std::string Integer(std::int64_t value) { return std::to_string(value); }
+
+std::string OptionalInteger(const std::optional<std::int64_t>& value) { return value ? Integer(*value) : "NULL"; }
+
+std::string OptionalAmount(const std::optional<double>& value) { return value ? AmountLiteral(*value) : "NULL"; }
+
+void EnsureScheduledTable(CppSQLite3DB& db) {
+  if (db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {kScheduledTable}) == 0)
+    db.execDML(kCreateScheduled);
+}
+
+// The values of every column after ID, in table order, as "COLUMN = value"
+// pairs or as a plain list; texts go in as the parameters `texts` receives.
+std::vector<std::pair<const char*, std::string>> ColumnValues(const ScheduledTemplate& s, std::vector<std::string>& texts) {
+  texts = {s.obs, s.next ? s.next->Stored() : std::string(), std::string(1, static_cast<char>(s.recurrence.unit))};
+  if (s.recurrence.endDate) texts.push_back(s.recurrence.endDate->Stored());
+  return {{"ACCOUNT_FROM", Integer(s.from)},
+          {"ACCOUNT_TO", Integer(s.to)},
+          {"AMOUNT", AmountLiteral(s.amount)},
+          {"AMOUNT_TO", OptionalAmount(s.amountTo)},
+          {"OBS", "?"},
+          {"NEXT_DATE", "?"},
+          {"EVERY", Integer(s.recurrence.every < 1 ? 1 : s.recurrence.every)},
+          {"UNIT", "?"},
+          {"MONTH_END", Integer(s.recurrence.monthEnd)},
+          {"END_DATE", s.recurrence.endDate ? "?" : "NULL"},
+          {"TIMES_LEFT", OptionalInteger(s.recurrence.timesLeft)},
+          {"AUTO", s.automatic ? "1" : "0"}};
+}
+
+void InsertTransaction(CppSQLite3DB& db, std::int64_t id, const PlannedOccurrence& o) {
+  db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS) VALUES (" + Integer(id) +
+                 ", ?, " + Integer(o.from) + ", " + Integer(o.to) + ", " + AmountLiteral(o.amount) + ", ?)",
+             {o.date.Stored(), o.obs});
+}
+
+std::optional<std::string> WhyNotRegistered(const CAccountCache& accounts, const PlannedOccurrence& o) {
+  const Citemkey* from = accounts.Find(o.from);
+  const Citemkey* to = accounts.Find(o.to);
+  if (from == nullptr || to == nullptr) return "una de sus cuentas ya no existe";
+  if (o.from == o.to) return "sale de y llega a la misma cuenta";
+  if (const auto refusal = CheckPair(ClassOf(*from), ClassOf(*to))) return refusal->text;
+  return std::nullopt;
+}
+
+std::string Named(const PlannedOccurrence& o) {
+  return "La transacción programada del " + o.date.FieldText() + (o.obs.empty() ? "" : " («" + o.obs + "»)");
+}
+
+}  // namespace
+
+std::int64_t StoreScheduled(CppSQLite3DB& db, const ScheduledTemplate& scheduled) {
+  RecordedWrite write(db, scheduled.id == 0 ? "la nueva transacción programada" : "el cambio de una transacción programada");
+  EnsureScheduledTable(db);
+  std::vector<std::string> texts;
+  const auto columns = ColumnValues(scheduled, texts);
+  std::int64_t id = scheduled.id;
+  if (id == 0) {
+    const std::int64_t highest = db.execScalar("SELECT MAX(ID) FROM DUNRO_SCHEDULED");
+    id = highest < 1 ? 1 : highest + 1;
+    std::string values = Integer(id);
+    for (const auto& [column, value] : columns) values += ", " + value;
+    db.execDML("INSERT INTO DUNRO_SCHEDULED VALUES (" + values + ")", std::span<const std::string>(texts));
+  } else {
+    std::string assignments;
+    for (const auto& [column, value] : columns) assignments += (assignments.empty() ? "" : ", ") + std::string(column) + " = " + value;
+    if (db.execDML("UPDATE DUNRO_SCHEDULED SET " + assignments + " WHERE ID = " + Integer(id),
+                   std::span<const std::string>(texts)) != 1)
+      throw DataRefusal(
+          "Otro programa ha eliminado la transacción programada desde que se mostró. No se ha guardado nada.");
+  }
+  write.Commit();
+  return id;
+}
+
+void DeleteScheduled(CppSQLite3DB& db, std::int64_t id) {
+  if (db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {kScheduledTable}) == 0)
+    return;
+  RecordedWrite write(db, "la eliminación de una transacción programada");
+  db.execDML("DELETE FROM DUNRO_SCHEDULED WHERE ID = " + Integer(id));
+  write.Commit();
+}
+
+RegistrationResult RegisterOccurrences(CppSQLite3DB& db, const CAccountCache& accounts,
+                                       const std::vector<OccurrenceChoice>& choices) {
+  RegistrationResult result;
+  // Each template's choices, in the order given.
+  std::map<std::int64_t, std::vector<const OccurrenceChoice*>> byTemplate;
+  for (const OccurrenceChoice& choice : choices) byTemplate[choice.occurrence.templateId].push_back(&choice);
+  if (byTemplate.empty()) return result;
+
+  const size_t registered = static_cast<size_t>(
+      std::count_if(choices.begin(), choices.end(), [](const OccurrenceChoice& c) { return c.registered; }));
+  RecordedWrite write(db, registered == 1 ? std::string("el registro de una transacción programada")
+                                          : "el registro de " + FormatCount(static_cast<std::int64_t>(registered)) +
+                                                " transacciones programadas");
+  std::map<std::int64_t, ScheduledTemplate> current;
+  for (ScheduledTemplate& scheduled : ReadScheduled(db)) current.emplace(scheduled.id, std::move(scheduled));
+  for (const auto& [templateId, handled] : byTemplate) {
+    const auto found = current.find(templateId);
+    const PlannedOccurrence& first = handled.front()->occurrence;
+    // Registered meanwhile by another window or program: doing it again would book it twice.
+    if (found == current.end() || !found->second.next || *found->second.next != first.date) {
+      result.refused.push_back(Named(first) + " ya no está pendiente: otro programa la ha registrado o cambiado.");
+      continue;
+    }
+    const ScheduledTemplate& scheduled = found->second;
+    size_t done = 0;
+    for (const OccurrenceChoice* choice : handled) {
+      if (choice->registered) {
+        // It stays due, so that it can be registered once its accounts allow it.
+        if (const auto why = WhyNotRegistered(accounts, choice->occurrence)) {
+          result.refused.push_back(Named(choice->occurrence) + " no se ha registrado: " + *why + ".");
+          break;
+        }
+        const std::int64_t id = NewId(db, Table::Dunro);
+        write.Touch(Table::Dunro, id);
+        InsertTransaction(db, id, choice->occurrence);
+        result.newIds.push_back(id);
+      } else {
+        ++result.skipped;
+      }
+      ++done;
+    }
+    if (done == 0) continue;
+    const RecurrenceState after = Advance(scheduled.recurrence, *scheduled.next, done);
+    std::vector<std::string> texts{after.next.Stored()};
+    db.execDML("UPDATE DUNRO_SCHEDULED SET NEXT_DATE = ?, TIMES_LEFT = " + OptionalInteger(after.timesLeft) +
+                   " WHERE ID = " + Integer(templateId),
+               std::span<const std::string>(texts));
+  }
+  write.Commit();
+  return result;
+}
+
+std::string RegisteredText(std::size_t count) {
+  return count == 1 ? std::string("Se registró 1 transacción programada")
+                    : "Se registraron " + FormatCount(static_cast<std::int64_t>(count)) + " transacciones programadas";
+}
