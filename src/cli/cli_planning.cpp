@@ -3,7 +3,7 @@
 
 #include "data/number_separators.h"
 #include "data/number_text.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 
 namespace {
 

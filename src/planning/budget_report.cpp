@@ -5,9 +5,9 @@
 #include <unordered_map>
 
 #include "data/cppsqlite3_db.h"
-#include "stats/conversion_rules.h"
+#include "currencies/conversion_rules.h"
 #include "stats/stats_engine.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 
 namespace {
 

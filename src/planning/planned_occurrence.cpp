@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 
 TemplateProblem ProblemOf(const ScheduledTemplate& scheduled, const CAccountCache& accounts) {
   if (!scheduled.next) return TemplateProblem::NoDate;

@@ -11,7 +11,7 @@
 #include "data/recorded_write.h"
 #include "data/schema.h"
 #include "planning/scheduled_table.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 #include "transactions/transaction_rules.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "planning/budget_table.h"
 #include "planning/calendar_day.h"
 #include "stats/stats_engine.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 
 namespace {
 

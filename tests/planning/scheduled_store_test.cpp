@@ -6,7 +6,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/schema.h"
 #include "planning/scheduled_table.h"
-#include "transactions/account_cache.h"
+#include "accounts/account_cache.h"
 
 namespace {
 
