@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -12,6 +13,19 @@ size_t Width(std::string_view text) {
   for (const char byte : text)
     if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++count;
   return count;
+}
+
+// The leading characters of `text` that fit in kMaxCellWidth, and whether
+// anything was left out: then one character less, for the "…" that says so.
+std::pair<std::string_view, bool> CutToWidth(std::string_view text) {
+  size_t count = 0;
+  size_t cutAt = text.size();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (count == kMaxCellWidth - 1) cutAt = i;
+    if (++count > kMaxCellWidth) return {text.substr(0, cutAt), true};
+  }
+  return {text, false};
 }
 
 // A number with a point whatever the locale, as "%.*f" prints it.
@@ -107,7 +121,8 @@ CliColumns::CliColumns(const std::vector<std::string>& headers)
 
 void CliColumns::Measure(const std::vector<CliCell>& row) {
   for (size_t c = 0; c < row.size() && c < m_widths.size(); ++c) {
-    m_widths[c] = std::max(m_widths[c], Width(AlignedText(row[c])));  // folding keeps the width
+    const auto [shown, cut] = CutToWidth(AlignedText(row[c]));
+    m_widths[c] = std::max(m_widths[c], Width(shown) + (cut ? 1 : 0));  // folding keeps the width
     if (row[c].number) m_numeric[c] = true;
   }
 }
@@ -132,18 +147,16 @@ CliTableWriter::CliTableWriter(std::ostream& out, CliFormat format, std::vector<
   }
 }
 
-void CliTableWriter::AppendAligned(size_t column, std::string_view text, bool last) {
+void CliTableWriter::AppendAligned(size_t column, std::string_view whole, bool last) {
+  const auto [text, cut] = CutToWidth(whole);
   const std::vector<size_t>& widths = m_columns.m_widths;
   const size_t width = column < widths.size() ? widths[column] : 0;
-  const size_t pad = width - std::min(width, Width(text));
+  const size_t pad = width - std::min(width, Width(text) + (cut ? 1 : 0));
   if (column > 0) m_line += "  ";
-  if (column < widths.size() && m_columns.m_numeric[column]) {
-    m_line.append(pad, ' ');
-    AppendTableText(m_line, text);
-  } else {
-    AppendTableText(m_line, text);
-    if (!last) m_line.append(pad, ' ');
-  }
+  if (column < widths.size() && m_columns.m_numeric[column]) m_line.append(pad, ' ');
+  AppendTableText(m_line, text);
+  if (cut) m_line += "…";
+  if (column < widths.size() && !m_columns.m_numeric[column] && !last) m_line.append(pad, ' ');
 }
 
 void CliTableWriter::EndLine(std::string_view end) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,12 +22,18 @@ struct CliTable {
   std::vector<std::vector<CliCell>> rows;
 };
 
+// The most characters a table cell shows: a longer text is cut, its last
+// character shown as "…", so one long remark cannot widen every line of a
+// listing. Csv and json print every text whole.
+inline constexpr size_t kMaxCellWidth = 80;
+
 enum class CliFormat { Table, Csv, Json };
 
 // The format of a --format value; none for an unknown one.
 std::optional<CliFormat> ParseFormat(std::string_view name);
 
-// Table: aligned columns (numbers to the right) under the headers. Csv: RFC 4180
+// Table: aligned columns (numbers to the right) under the headers, each cell
+// at most kMaxCellWidth characters. Csv: RFC 4180
 // with a header row, numbers with a point and no grouping. Json: an array of
 // objects keyed by the headers, numbers as numbers.
 void WriteTable(std::ostream& out, const CliTable& table, CliFormat format);

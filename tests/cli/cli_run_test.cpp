@@ -91,6 +91,40 @@ TEST_F(CliRunTest, JournalKeepsThePagesOrderAndFilterAndQuotesCsv) {
   EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 4);
 }
 
+// A million-character text in one row must not widen every line of a table
+// (a 1 MB remark made the journal print 20 GB); csv and json keep it whole.
+TEST_F(CliRunTest, ATableCutsALongCellAndCsvAndJsonKeepItWhole) {
+  Execute("UPDATE DUNRO SET OBS = 'x' || replace(hex(zeroblob(500000)), '0', 'ñ') WHERE ID = 2");
+  Execute("UPDATE ACCOUNTS SET NAME = 'Banco ' || replace(hex(zeroblob(500000)), '0', 'ñ') WHERE ID = 3");
+  Execute("UPDATE CURRENCIES SET ABR = replace(hex(zeroblob(500000)), '0', 'ñ') WHERE ID = 1");
+  std::string cut79 = "x";
+  for (int i = 1; i < 79; ++i) cut79 += "ñ";
+  // The cut cell when the case knows where it stands; else only its end.
+  const struct {
+    std::vector<std::string> args;
+    std::string cutCell;
+  } cases[] = {
+      {{"journal"}, cut79 + "… "},
+      {{"accounts"}, "ññ…"},
+      {{"balances"}, "ññ…"},
+      {{"currencies"}, cut79.substr(1) + "ñ… "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    ASSERT_EQ(Run(c.args), kCliOk) << err.str();
+    const std::string table = out.str();
+    EXPECT_LT(table.size(), 8000U);
+    EXPECT_NE(table.find(c.cutCell), std::string::npos) << table.substr(0, 4000);
+    std::vector<std::string> whole = c.args;
+    for (const char* format : {"csv", "json"}) {
+      whole.insert(whole.begin(), {"--format", format});
+      ASSERT_EQ(Run(whole), kCliOk) << err.str();
+      EXPECT_GT(out.str().size(), 1'000'000U) << format;
+      whole.erase(whole.begin(), whole.begin() + 2);
+    }
+  }
+}
+
 TEST_F(CliRunTest, CurrenciesWithTheirFactors) {
   ASSERT_EQ(Run({"--format", "csv", "currencies"}), kCliOk);
   EXPECT_EQ(out.str(), "Nombre,Abreviatura,Por defecto,Conversión\r\nDólar,USD,No,2.0000\r\nEuro,EUR,Sí,1.0000\r\n");
