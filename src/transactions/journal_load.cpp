@@ -257,7 +257,9 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
     second.openReadOnly(db.fileName());
     second.setEncoding(db.encoding());
   }
-  const std::int64_t middle = lowest + (highest - lowest) / 2;
+  // In unsigned arithmetic: rowids spanning the whole 64-bit range overflow a signed difference.
+  const std::int64_t middle =
+      lowest + static_cast<std::int64_t>((static_cast<std::uint64_t>(highest) - static_cast<std::uint64_t>(lowest)) / 2);
   // A reader's wait for another program's lock is told here, where the caller
   // shows it and may stop it; the readers' threads may show nothing.
   ReaderLockWaits waits(db);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <thread>
 
 #include "data/cppsqlite3_db.h"
@@ -152,6 +153,25 @@ TEST(JournalLoadTwoReaders, ALongFileComesInSqlitesOrder) {
       }
     }
   }
+}
+
+// Rowids at both ends of the 64-bit range: the two readers' halves are split
+// at their middle, which a signed difference of the ends overflowed.
+TEST(JournalLoadTwoReaders, IdsAcrossTheWhole64BitRangeAreAllRead) {
+  TempDir dir;
+  CppSQLite3DB db;
+  OpenDatabase(db, dir.file("Dunro.db"));
+  db.execDML("BEGIN");
+  for (const std::int64_t id : {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()})
+    db.execDML("INSERT INTO DUNRO VALUES (" + std::to_string(id) + ", '2024-01-01', 1, 2, 1.0, '')");
+  for (int i = 1; i <= 400; ++i)
+    db.execDML("INSERT INTO DUNRO VALUES (" + std::to_string(i * 1000003) + ", '2024-01-02', 1, 2, 1.0, '')");
+  db.execDML("COMMIT");
+  CAccountCache cache;
+  const std::unique_ptr<JournalStore> rows = LoadJournalStore(db, cache, {",", "."}, nullptr, 50);
+  ASSERT_EQ(rows->size(), 402U);
+  EXPECT_EQ(rows->Text(0, kJournalId), std::to_string(std::numeric_limits<std::int64_t>::min()));
+  EXPECT_EQ(rows->Text(1, kJournalId), std::to_string(std::numeric_limits<std::int64_t>::max()));
 }
 
 // A load whose rows wait to be stored (the queue is full and nobody takes
