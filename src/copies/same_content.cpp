@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "data/schema_code.h"
+
 namespace {
 
 struct CloseConnection {
@@ -90,7 +92,7 @@ bool SameContent(sqlite3* live, const std::string& copyPath, const std::atomic<b
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(copyPath.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
   const Connection copy(raw);
-  if (rc != SQLITE_OK) return false;
+  if (rc != SQLITE_OK || !TurnOffSchemaCode(copy.get())) return false;
   // One read transaction, so the copy is read as one state too.
   if (sqlite3_exec(copy.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   static const char* kHeaderQueries[] = {

@@ -13,6 +13,7 @@
 #include "copies/copy_pruning.h"
 #include "copies/same_content.h"
 #include "data/cppsqlite3_db.h"
+#include "data/schema_code.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +55,7 @@ Connection OpenSource(const std::string& path, const std::atomic<bool>& stop) {
   const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   Connection db(raw);
   if (rc != SQLITE_OK) throw CopyError(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+  if (!TurnOffSchemaCode(db.get())) throw CopyError(sqlite3_errmsg(db.get()));
   sqlite3_busy_handler(db.get(), BusyUnlessStopped, const_cast<std::atomic<bool>*>(&stop));
   return db;
 }
@@ -133,6 +135,7 @@ bool BackUp(sqlite3* source, const fs::path& target, const std::atomic<bool>& st
   const int rc = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Connection copy(raw);
   if (rc != SQLITE_OK) throw CopyError(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+  if (!TurnOffSchemaCode(copy.get())) throw CopyError(sqlite3_errmsg(copy.get()));
   sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source, "main");
   if (backup == nullptr) throw CopyError(sqlite3_errmsg(copy.get()));
   int step = SQLITE_OK;

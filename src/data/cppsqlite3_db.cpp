@@ -6,6 +6,7 @@
 
 #include "data/cppsqlite3_exception.h"
 #include "data/data_refusal.h"
+#include "data/schema_code.h"
 
 namespace {
 
@@ -67,6 +68,11 @@ void CppSQLite3DB::openWithFlags(const std::string& path, int flags) {
     const std::string detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
     throw CppSQLite3Exception(rc, detail);
+  }
+  if (!TurnOffSchemaCode(db)) {
+    const std::string detail = sqlite3_errmsg(db);
+    sqlite3_close_v2(db);
+    throw CppSQLite3Exception(SQLITE_ERROR, detail);
   }
   m_db = db;
   sqlite3_extended_result_codes(m_db, 0);

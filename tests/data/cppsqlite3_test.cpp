@@ -637,6 +637,39 @@ TEST(OpenTest, AFileThatCannotBeOpenedIsSqliteCantopen) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("missing.db")));
 }
 
+// Another program planted a trigger that wipes the journal on any update: the
+// program's own writes must not run it, whichever way the file is opened.
+TEST(OpenTest, TriggersAndUntrustedSchemaCodeNeverRunOnTheProgramsConnections) {
+  TempDir dir;
+  const std::string path = dir.file("Dunro.db");
+  const auto plant = [&] {
+    std::filesystem::remove(path);
+    CppSQLite3DB db;
+    db.open(path);
+    CreateTables(db);
+    db.execDML("INSERT INTO DUNRO (ID, OBS) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+    db.execDML("CREATE TRIGGER wipe AFTER UPDATE ON DUNRO BEGIN DELETE FROM DUNRO WHERE ID <> NEW.ID; END");
+  };
+  // The trigger does what it says on a connection of another program.
+  plant();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "UPDATE DUNRO SET OBS = 'x' WHERE ID = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  {
+    CppSQLite3DB db;
+    db.openReadOnly(path);
+    EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO"), 1);
+    EXPECT_EQ(db.execScalar("PRAGMA trusted_schema"), 0);
+  }
+  plant();
+  CppSQLite3DB db;
+  db.open(path);
+  db.execDML("UPDATE DUNRO SET OBS = 'x' WHERE ID = 1");
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO"), 3);
+  EXPECT_EQ(db.execScalar("PRAGMA trusted_schema"), 0);
+}
+
 class TransactionTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -9,6 +9,7 @@
 #include "data/row_change.h"
 #include "data/write_notices.h"
 #include "import/import_preview.h"
+#include "support/failing_trigger.h"
 #include "support/scoped_separators.h"
 #include "accounts/account_cache.h"
 #include "transactions/journal_fixture.h"
@@ -259,8 +260,8 @@ TEST_F(ImportDb, RefundsAreNegativeTransfers) {
 
 TEST_F(ImportDb, AFailingWriteLeavesTheJournalAsItWas) {
   AddTransaction(1, "2024-01-01", 4, 1, "100.00", "antes");
-  db.execDML("CREATE TEMP TRIGGER fail BEFORE INSERT ON DUNRO WHEN NEW.OBS = 'tercero' "
-             "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+  AddFailingTrigger(db, "CREATE TEMP TRIGGER fail BEFORE INSERT ON DUNRO WHEN NEW.OBS = 'tercero' "
+                    "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
   const std::vector<ImportChoice> choices = {
       {Row(1, "2024-03-05", -100, "primero"), kGrocer},
       {Row(2, "2024-03-05", -200, "segundo"), kGrocer},

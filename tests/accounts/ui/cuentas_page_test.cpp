@@ -16,6 +16,7 @@
 #include "data/stale_row.h"
 #include "res/string_table.h"
 #include "res/ui/pictures.h"
+#include "support/failing_trigger.h"
 #include "support/scoped_separators.h"
 #include "support/temp_dir.h"
 #include "support/ui/recording_prompt.h"
@@ -303,7 +304,8 @@ TEST_F(CuentasPageTest, DeleteTakesTheWholeBranchFromDatabaseAndTree) {
 }
 
 TEST_F(CuentasPageTest, FailedDeleteIsReportedAndLeavesTreeAndFlag) {
-  t.db.execDML("CREATE TRIGGER NO_DELETE BEFORE DELETE ON DUNRO BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+  AddFailingTrigger(t.db,
+                    "CREATE TRIGGER NO_DELETE BEFORE DELETE ON DUNRO BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
   Select("Activo");
   prompt.answers = {true};
   Page().DeleteButton()->click();
