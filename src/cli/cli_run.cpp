@@ -1,5 +1,7 @@
 #include "cli/cli_run.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <charconv>
 #include <exception>
@@ -462,6 +464,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } catch (const InterruptedWriteError& interrupted) {
       // Nothing else can be checked in such a file; this is what check found.
       if (line.command == "check") return WriteFindings({{"archivo", interrupted.userText()}}, line, out);
+      throw;
+    } catch (const CppSQLite3Exception& error) {
+      // A file too damaged to open is what check is asked to find.
+      if (line.command == "check" && error.errorCode() == SQLITE_CORRUPT)
+        return WriteFindings({{"integridad", DamagedFileText(error)}}, line, out);
       throw;
     }
     if (line.command == "stats") return RunStats(db, line, out, err);

@@ -1,11 +1,14 @@
 #include "cli/db_check.h"
 
+#include <sqlite3.h>
+
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "cli/ledger_names.h"
 #include "data/cppsqlite3_db.h"
+#include "data/cppsqlite3_exception.h"
 #include "data/schema.h"
 #include "widgets/virtual_keys.h"
 
@@ -18,10 +21,54 @@ std::string AccountText(const CppSQLite3Query& query, int idColumn, int nameColu
 }
 
 void CheckIntegrity(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
-  for (CppSQLite3Query query = db.execQuery("PRAGMA integrity_check"); !query.eof(); query.nextRow()) {
-    const std::string line = query.getStringField(0);
-    if (line != "ok") findings.push_back({"integridad", line});
+  try {
+    for (CppSQLite3Query query = db.execQuery("PRAGMA integrity_check"); !query.eof(); query.nextRow()) {
+      const std::string line = query.getStringField(0);
+      if (line != "ok") findings.push_back({"integridad", line});
+    }
+  } catch (const CppSQLite3Exception& error) {
+    // Damage SQLite cannot even walk through is the finding itself.
+    if (error.errorCode() != SQLITE_CORRUPT && error.errorCode() != SQLITE_NOTADB) throw;
+    findings.push_back({"integridad", DamagedFileText(error)});
   }
+}
+
+// Triggers and views: the program creates none, so every one is another
+// program's. Its connections never run them, but that program's writes do.
+void CheckSchemaCode(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
+  for (CppSQLite3Query query = db.execQuery(
+           "SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY rowid");
+       !query.eof(); query.nextRow()) {
+    const std::string name = Quoted(query.getStringField(1));
+    if (query.getStringField(0) == "trigger")
+      findings.push_back({"esquema", "el disparador " + name + " de la tabla " + query.getStringField(2) +
+                                         " no es de Dunro: Dunro no lo ejecuta, pero otros programas sí"});
+    else
+      findings.push_back({"esquema", "la vista " + name + " no es de Dunro"});
+  }
+}
+
+// The tables and columns the rules read; false when one is missing.
+bool CheckTables(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
+  bool complete = true;
+  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) {
+    const std::string tableName(TableName(table));
+    if (!TableExists(db, table)) {
+      findings.push_back({"tabla", "falta la tabla " + tableName});
+      complete = false;
+      continue;
+    }
+    std::unordered_set<std::string> present;
+    for (CppSQLite3Query query = db.execQuery("SELECT name FROM pragma_table_info(?)", {tableName}); !query.eof();
+         query.nextRow())
+      present.insert(query.getStringField(0));
+    for (const std::string_view column : TableColumns(table)) {
+      if (present.count(std::string(column)) != 0) continue;
+      findings.push_back({"tabla", "falta la columna " + std::string(column) + " de la tabla " + tableName});
+      complete = false;
+    }
+  }
+  return complete;
 }
 
 void CheckTransactions(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
@@ -151,19 +198,19 @@ void CheckCurrencies(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
 
 }  // namespace
 
+std::string DamagedFileText(const CppSQLite3Exception& error) {
+  return "SQLite no puede leer el archivo, que está dañado: " + error.detail();
+}
+
 std::vector<CheckFinding> CheckDatabase(CppSQLite3DB& db) {
   std::vector<CheckFinding> findings;
   CheckIntegrity(db, findings);
   // The rules would only read rows that SQLite itself calls damaged.
   if (!findings.empty()) return findings;
-  bool complete = true;
-  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) {
-    if (TableExists(db, table)) continue;
-    findings.push_back({"tabla", "falta la tabla " + std::string(TableName(table))});
-    complete = false;
-  }
-  // The rules join the tables, so they are only asked of a file that has all three.
-  if (!complete) return findings;
+  CheckSchemaCode(db, findings);
+  // The rules join the tables, so they are only asked of a file that has all
+  // three, each with all its columns.
+  if (!CheckTables(db, findings)) return findings;
   CheckTransactions(db, findings);
   CheckAccounts(db, findings);
   CheckCurrencies(db, findings);

@@ -21,6 +21,19 @@ std::string_view CreateStatement(Table table) {
   return {};
 }
 
+std::span<const std::string_view> TableColumns(Table table) {
+  static constexpr std::string_view kAccounts[] = {"ID_PARENT", "ID",     "NAME",   "SHORTCUT1",
+                                                   "SHORTCUT2", "ID_CUR", "RPLUS",  "RMINUS"};
+  static constexpr std::string_view kDunro[] = {"ID", "ID_DATE", "ACCOUNT_FROM", "ACCOUNT_TO", "AMOUNT", "OBS"};
+  static constexpr std::string_view kCurrencies[] = {"ID", "NAME", "ABR", "DEFAULT_CUR", "CONVERSION"};
+  switch (table) {
+    case Table::Accounts: return kAccounts;
+    case Table::Dunro: return kDunro;
+    case Table::Currencies: return kCurrencies;
+  }
+  return {};
+}
+
 namespace {
 
 // The highest ID a new row must stay above. References are read as the program

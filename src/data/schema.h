@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ std::string_view TableName(Table table);
 
 // The CREATE statement of a table.
 std::string_view CreateStatement(Table table);
+
+// The columns of a table, in the order of its CREATE statement.
+std::span<const std::string_view> TableColumns(Table table);
 
 // The largest ID a row can have; no new row is given an ID past it.
 inline constexpr std::int64_t kLargestId = INT64_MAX;

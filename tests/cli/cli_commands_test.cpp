@@ -328,6 +328,11 @@ TEST_F(CliCommandsTest, CheckFindsEachBrokenRuleOnItsOwnLine) {
       {"UPDATE DUNRO SET ACCOUNT_TO = 4 WHERE ID = 3", {"la transacción 3: origen y destino son la misma cuenta"}},
       {"UPDATE DUNRO SET AMOUNT = NULL WHERE ID = 3", {"la transacción 3: el monto es 0"}},
       {"DROP TABLE CURRENCIES", {"falta la tabla CURRENCIES"}},
+      {"ALTER TABLE DUNRO DROP COLUMN OBS", {"falta la columna OBS de la tabla DUNRO"}},
+      // Another program's code, which that program's writes run.
+      {"CREATE TRIGGER wipe AFTER UPDATE ON DUNRO BEGIN DELETE FROM DUNRO WHERE ID <> NEW.ID; END",
+       {"el disparador «wipe» de la tabla DUNRO no es de Dunro: Dunro no lo ejecuta, pero otros programas sí"}},
+      {"CREATE VIEW resumen AS SELECT COUNT(*) FROM DUNRO", {"la vista «resumen» no es de Dunro"}},
   };
   ASSERT_EQ(Run({"check"}), kCliOk) << out.str();
   EXPECT_EQ(out.str(), "Sin problemas.\n");
@@ -341,7 +346,11 @@ TEST_F(CliCommandsTest, CheckFindsEachBrokenRuleOnItsOwnLine) {
     EXPECT_EQ(Lines(out.str()), c.lines);
   }
   ASSERT_EQ(Run({"--format", "csv", "check"}), kCliFindings);
-  EXPECT_EQ(out.str(), "Tipo,Detalle\r\ntabla,falta la tabla CURRENCIES\r\n");
+  EXPECT_EQ(out.str(), "Tipo,Detalle\r\nesquema,la vista «resumen» no es de Dunro\r\n");
+  // An index on the dates is no code that runs.
+  Execute("DROP VIEW resumen");
+  Execute("CREATE INDEX DUNRO_BY_DATE ON DUNRO (ID_DATE)");
+  EXPECT_EQ(Run({"check"}), kCliOk) << out.str();
 }
 
 TEST_F(CliCommandsTest, CheckReportsADamagedFileWithoutReadingItsRows) {
@@ -357,6 +366,23 @@ TEST_F(CliCommandsTest, CheckReportsADamagedFileWithoutReadingItsRows) {
   ASSERT_GE(lines.size(), 2u) << out.str();
   EXPECT_EQ(lines[0], "*** in database main ***");
   for (const std::string& line : lines) EXPECT_EQ(line.find("transacción"), std::string::npos) << line;
+}
+
+// Damage in the schema's own page keeps the file from being opened at all;
+// that is check's finding, not a failure of the tool.
+TEST_F(CliCommandsTest, CheckReportsAFileTooDamagedToOpen) {
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(100);  // the page header of the schema table
+    file.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+  }
+  ASSERT_EQ(Run({"journal"}), kCliError);
+  EXPECT_NE(err.str().find("dunro-cli check"), std::string::npos) << err.str();
+  EXPECT_EQ(Run({"check"}), kCliFindings) << err.str();
+  EXPECT_EQ(out.str().rfind("SQLite no puede leer el archivo, que está dañado: ", 0), 0u) << out.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(Run({"--format", "csv", "check"}), kCliFindings);
+  EXPECT_EQ(out.str().rfind("Tipo,Detalle\r\nintegridad,\"SQLite no puede leer el archivo", 0), 0u) << out.str();
 }
 
 TEST_F(CliCommandsTest, EveryCommandHasItsOwnHelpWithoutOpeningTheFile) {

@@ -21,6 +21,18 @@ class SchemaTest : public ::testing::Test {
   CppSQLite3DB db;
 };
 
+// The check of a file's columns rests on these lists.
+TEST_F(SchemaTest, TheColumnListsAreThoseOfTheCreateStatements) {
+  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) {
+    std::vector<std::string> created;
+    for (CppSQLite3Query q = db.execQuery("PRAGMA table_info(" + std::string(TableName(table)) + ")"); !q.eof();
+         q.nextRow())
+      created.push_back(q.getStringField(1));
+    const std::span<const std::string_view> listed = TableColumns(table);
+    EXPECT_EQ(created, std::vector<std::string>(listed.begin(), listed.end())) << TableName(table);
+  }
+}
+
 TEST_F(SchemaTest, NewIdIsHighestPlusOneAndReusesADeletedTopId) {
   EXPECT_EQ(NewId(db, Table::Dunro), 1);
   for (const char* id : {"1", "2", "7"}) db.execDML(std::string("INSERT INTO DUNRO (ID) VALUES (") + id + ")");
