@@ -32,8 +32,9 @@ void BM_DeleteAccountBranch(benchmark::State& state) {
     db.open(":memory:");
     bench::FillAccountTree(db, 50000);
     const std::vector<ShownAccount> branch = ReadShownBranch(db, 1);
+    const BranchContents asked = CountBranchContents(db, branch);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(DeleteAccountBranch(db, branch));
+    benchmark::DoNotOptimize(DeleteAccountBranch(db, branch, asked));
   }
 }
 BENCHMARK(BM_DeleteAccountBranch)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "accounts/account_branch.h"
@@ -17,6 +18,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The deletion question's count when what it told is not the point: as many
+// transactions as the branch may hold.
+BranchContents AllOfIt() { return {0, std::numeric_limits<std::int64_t>::max()}; }
 
 constexpr int kBranchTransactions = 10000;
 
@@ -57,7 +62,7 @@ void BM_UndoBranchDelete(benchmark::State& state) {
   file.db.setChangeSink(&history);
   for (auto _ : state) {
     state.PauseTiming();
-    DeleteAccountBranch(file.db, ReadShownBranch(file.db, 1));
+    DeleteAccountBranch(file.db, ReadShownBranch(file.db, 1), AllOfIt());
     state.ResumeTiming();
     if (history.Undo(file.db).result != UndoOutcome::Result::Done) state.SkipWithError("undo refused");
   }
@@ -75,7 +80,7 @@ void BM_DeleteBranch(benchmark::State& state) {
   for (auto _ : state) {
     UndoHistory history;
     file.db.setChangeSink(state.range(0) == 1 ? &history : nullptr);
-    DeleteAccountBranch(file.db, ReadShownBranch(file.db, 1));
+    DeleteAccountBranch(file.db, ReadShownBranch(file.db, 1), AllOfIt());
     state.PauseTiming();
     file.db.setChangeSink(nullptr);
     CppSQLite3Transaction restore(file.db);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The deletion question's count when what it told is not the point: as many
+// transactions as the branch may hold.
+BranchContents AllOfIt() { return {0, std::numeric_limits<std::int64_t>::max()}; }
 
 // Cuenta 276 with its two sub-accounts.
 constexpr std::int64_t kBranchRoot = 276;
@@ -53,7 +58,7 @@ void BM_UndoBranchDeleteOnThePages(benchmark::State& state) {
     const int before = db.execScalar("SELECT COUNT(*) FROM DUNRO");
     for (auto _ : state) {
       state.PauseTiming();
-      DeleteAccountBranch(db, ReadShownBranch(db, kBranchRoot));
+      DeleteAccountBranch(db, ReadShownBranch(db, kBranchRoot), AllOfIt());
       // The pages as the delete left them.
       RowChange accounts;
       accounts.rows.push_back({Table::Accounts, kBranchRoot, std::nullopt, std::nullopt});

@@ -54,7 +54,7 @@ std::vector<ShownAccount> ReadShownBranch(CppSQLite3DB& db, std::int64_t rootId)
   return branch;
 }
 
-int DeleteAccountBranch(CppSQLite3DB& db, const std::vector<ShownAccount>& shown) {
+int DeleteAccountBranch(CppSQLite3DB& db, const std::vector<ShownAccount>& shown, const BranchContents& asked) {
   if (shown.empty()) throw StaleRowError(Table::Accounts, true);
   RecordedWrite write(db, "la eliminación de la cuenta «" + shown.front().name + "»");
   std::vector<ShownAccount> now = ReadShownBranch(db, shown.front().id);
@@ -68,6 +68,10 @@ int DeleteAccountBranch(CppSQLite3DB& db, const std::vector<ShownAccount>& shown
   for (const ShownAccount& account : now) branch.push_back(account.id);
   const std::string ids = IdList(branch);
   const std::string transactions = "ACCOUNT_FROM IN " + ids + " OR ACCOUNT_TO IN " + ids;
+  // Fewer is no harm (one deleted meanwhile goes anyway); more would delete
+  // what the user was never told of.
+  if (db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE " + transactions) > asked.transactions)
+    throw StaleRowError(Table::Accounts, false);
   write.Touch(Table::Accounts, branch);
   write.TouchWhere(Table::Dunro, transactions);
   const int deleted = db.execDML("DELETE FROM ACCOUNTS WHERE ID IN " + ids);

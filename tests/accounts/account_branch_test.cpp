@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "accounts/account_branch.h"
 #include "accounts_test_db.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/stale_row.h"
+#include "support/failing_trigger.h"
 #include "support/scoped_separators.h"
 
 namespace {
+
+// The deletion question's count when what it told is not the point: as many
+// transactions as the branch may hold.
+BranchContents AllOfIt() { return {0, std::numeric_limits<std::int64_t>::max()}; }
 
 // Accounts 1 > 2 > {3 > 4, 5}, a sibling branch 6 > 7 and a top-level 8, with
 // transactions inside the branch of 2, between it and the outside, and outside it.
@@ -47,21 +53,22 @@ TEST_F(AccountBranchTest, BranchHoldsEveryLevel) {
 }
 
 TEST_F(AccountBranchTest, DeletingAThreeLevelBranchLeavesNoRowAndNoTransactionOfIt) {
-  EXPECT_EQ(DeleteAccountBranch(t.db, ReadShownBranch(t.db, 2)), 4);
+  EXPECT_EQ(DeleteAccountBranch(t.db, ReadShownBranch(t.db, 2), AllOfIt()), 4);
   EXPECT_EQ(Remaining("ACCOUNTS"), "1 6 7 8 ");
   EXPECT_EQ(Remaining("DUNRO"), "4 5 ");
   EXPECT_FALSE(t.db.inTransaction());
 }
 
 TEST_F(AccountBranchTest, DeletingALeafRemovesItsTransactionsOnly) {
-  EXPECT_EQ(DeleteAccountBranch(t.db, ReadShownBranch(t.db, 4)), 1);
+  EXPECT_EQ(DeleteAccountBranch(t.db, ReadShownBranch(t.db, 4), AllOfIt()), 1);
   EXPECT_EQ(Remaining("ACCOUNTS"), "1 2 3 5 6 7 8 ");
   EXPECT_EQ(Remaining("DUNRO"), "3 4 5 6 ");
 }
 
 TEST_F(AccountBranchTest, FailureInTheMiddleLeavesEverything) {
-  t.db.execDML("CREATE TRIGGER NO_DELETE BEFORE DELETE ON DUNRO BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
-  EXPECT_THROW(DeleteAccountBranch(t.db, ReadShownBranch(t.db, 2)), CppSQLite3Exception);
+  AddFailingTrigger(t.db,
+                    "CREATE TRIGGER NO_DELETE BEFORE DELETE ON DUNRO BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+  EXPECT_THROW(DeleteAccountBranch(t.db, ReadShownBranch(t.db, 2), AllOfIt()), CppSQLite3Exception);
   EXPECT_FALSE(t.db.inTransaction());
   EXPECT_EQ(Remaining("ACCOUNTS"), "1 2 3 4 5 6 7 8 ");
   EXPECT_EQ(Remaining("DUNRO"), "1 2 3 4 5 6 ");
@@ -70,13 +77,13 @@ TEST_F(AccountBranchTest, FailureInTheMiddleLeavesEverything) {
 TEST_F(AccountBranchTest, LoopOfParentsEnds) {
   t.AddAccount(10, 11, "Bucle A");
   t.AddAccount(11, 10, "Bucle B");
-  EXPECT_EQ(DeleteAccountBranch(t.db, ReadShownBranch(t.db, 10)), 2);
+  EXPECT_EQ(DeleteAccountBranch(t.db, ReadShownBranch(t.db, 10), AllOfIt()), 2);
   EXPECT_EQ(Remaining("ACCOUNTS"), "1 2 3 4 5 6 7 8 ");
 }
 
 TEST_F(AccountBranchTest, AccountWithIdZeroTakesNotTheTopLevelWithIt) {
   t.AddAccount(0, 0, "Cero");
-  EXPECT_EQ(DeleteAccountBranch(t.db, ReadShownBranch(t.db, 0)), 1);
+  EXPECT_EQ(DeleteAccountBranch(t.db, ReadShownBranch(t.db, 0), AllOfIt()), 1);
   EXPECT_EQ(Remaining("ACCOUNTS"), "1 2 3 4 5 6 7 8 ");
 }
 
@@ -91,8 +98,12 @@ TEST_F(AccountBranchTest, ABranchChangedElsewhereIsNotDeleted) {
     const char* what;
     const char* otherProgram;
     bool gone;
+    const char* transactionsLeft = "1 2 3 4 5 6 ";
   } cases[] = {
       {"root gone", "DELETE FROM ACCOUNTS WHERE ID = 2", true},
+      // The question counted the branch's transactions; one more would go untold.
+      {"transaction added to the branch", "INSERT INTO DUNRO (ID, ACCOUNT_FROM, ACCOUNT_TO) VALUES (9, 1, 4)", false,
+       "1 2 3 4 5 6 9 "},
       {"root renamed", "UPDATE ACCOUNTS SET NAME = 'Otra' WHERE ID = 2", false},
       {"account added below", "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME) VALUES (3, 20, 'Nueva')", false},
       {"account below moved out", "UPDATE ACCOUNTS SET ID_PARENT = 1 WHERE ID = 5", false},
@@ -107,18 +118,26 @@ TEST_F(AccountBranchTest, ABranchChangedElsewhereIsNotDeleted) {
     SetUp();
     const std::vector<ShownAccount> shown = ReadShownBranch(t.db, 2);
     ASSERT_EQ(shown.size(), 4u);
+    const BranchContents asked = CountBranchContents(t.db, shown);
     t.db.execDML(c.otherProgram);
     const std::string accounts = Remaining("ACCOUNTS");
     try {
-      DeleteAccountBranch(t.db, shown);
+      DeleteAccountBranch(t.db, shown, asked);
       ADD_FAILURE() << "deleted";
     } catch (const StaleRowError& stale) {
       EXPECT_EQ(stale.gone(), c.gone);
     }
     EXPECT_EQ(Remaining("ACCOUNTS"), accounts);
-    EXPECT_EQ(Remaining("DUNRO"), "1 2 3 4 5 6 ");
+    EXPECT_EQ(Remaining("DUNRO"), c.transactionsLeft);
     EXPECT_FALSE(t.db.inTransaction());
   }
+  // One gone meanwhile is no harm: the rest goes as asked.
+  t.db.execDML("DELETE FROM ACCOUNTS; DELETE FROM DUNRO");
+  SetUp();
+  const std::vector<ShownAccount> shown = ReadShownBranch(t.db, 2);
+  const BranchContents asked = CountBranchContents(t.db, shown);
+  t.db.execDML("DELETE FROM DUNRO WHERE ID = 1");
+  EXPECT_EQ(DeleteAccountBranch(t.db, shown, asked), 4);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "accounts/account_branch.h"
 #include "accounts/account_store.h"
@@ -17,6 +18,10 @@
 #include "undo_test_db.h"
 
 namespace {
+
+// The deletion question's count when what it told is not the point: as many
+// transactions as the branch may hold.
+BranchContents AllOfIt() { return {0, std::numeric_limits<std::int64_t>::max()}; }
 
 const NumberSeparators kSpanish{",", "."};
 
@@ -58,7 +63,7 @@ const Action kActions[] = {
     {"new account", [](CppSQLite3DB& db) { InsertAccount(db, ReadShownAccount(db, 2), Account("Ahorro", "Dólar")); }},
     {"modified account",
      [](CppSQLite3DB& db) { UpdateAccount(db, *LoadAccountRecord(db, 2), Account("Banco nuevo", "Dólar")); }},
-    {"deleted branch", [](CppSQLite3DB& db) { DeleteAccountBranch(db, ReadShownBranch(db, 2)); }},
+    {"deleted branch", [](CppSQLite3DB& db) { DeleteAccountBranch(db, ReadShownBranch(db, 2), AllOfIt()); }},
     {"new currency",
      [](CppSQLite3DB& db) { StoreCurrencyEntry(db, {"Libra", "GBP", false, 1.17}, {0, 0}); }},
     {"modified currency",
@@ -97,7 +102,7 @@ TEST(UndoHistoryTest, ChangesAreUndoneLatestFirstAndANewChangeEndsTheRedos) {
   const std::vector<std::string> oneDeleted = t.Rows();
   // The freed ID 5 is given again: the undos must not confuse the two rows.
   SaveTransaction(t.db, {"08/03/2024", "3", 3.0, "Casa", "Comida", "otra"}, std::nullopt, kSpanish);
-  DeleteAccountBranch(t.db, ReadShownBranch(t.db, 1));
+  DeleteAccountBranch(t.db, ReadShownBranch(t.db, 1), AllOfIt());
 
   EXPECT_EQ(t.history.Undo(t.db).change.label, "la eliminación de la cuenta «Casa»");
   EXPECT_EQ(t.history.Undo(t.db).change.label, "la nueva transacción del 08/03/2024");
@@ -179,7 +184,7 @@ TEST(UndoHistoryTest, ADatabaseErrorKeepsTheChangeForLater) {
   TempDir dir;
   const std::string path = dir.file("Dunro.db");
   UndoTestDb t(path);
-  DeleteAccountBranch(t.db, ReadShownBranch(t.db, 2));
+  DeleteAccountBranch(t.db, ReadShownBranch(t.db, 2), AllOfIt());
   const std::vector<std::string> rows = t.Rows();
   {
     CppSQLite3DB other;
@@ -218,7 +223,7 @@ TEST(UndoHistoryTest, UndoAndRedoTellTheFiguresKeptFromTheFile) {
   EXPECT_EQ(heard.moves[1].first, (TransactionMove{2, 3, 100.0}));
   EXPECT_FALSE(heard.moves[1].second.has_value());
 
-  DeleteAccountBranch(t.db, ReadShownBranch(t.db, 2));
+  DeleteAccountBranch(t.db, ReadShownBranch(t.db, 2), AllOfIt());
   t.history.Undo(t.db);
   EXPECT_EQ(heard.fileChanges, 1);
   EXPECT_EQ(heard.moves.size(), 2u);

@@ -180,12 +180,12 @@ void CDlgTree::OnDeleteAccount() {
     }
     // The question says what goes with the account.
     const std::vector<ShownAccount> branch = ShownBranch(item);
-    const QString question =
-        Tr(ids::kConfirmDeleteAccount) + QLatin1Char('\n') +
-        FromUtf8(AccountDeletionLine(ToUtf8(item->text(0)), CountBranchContents(m_db, branch)));
+    const BranchContents contents = CountBranchContents(m_db, branch);
+    const QString question = Tr(ids::kConfirmDeleteAccount) + QLatin1Char('\n') +
+                             FromUtf8(AccountDeletionLine(ToUtf8(item->text(0)), contents));
     if (!Prompt().AskYesNo(this, question)) return;
     try {
-      DeleteAccountBranch(m_db, branch);
+      DeleteAccountBranch(m_db, branch, contents);
     } catch (const StaleRowError& stale) {
       ReportStaleRow(stale, AccountIdOf(item));
       return;
