@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The balances over the big journal: a whole count (what the Cuentas page does
 // when it is first shown) and the update for one written transaction.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dunro-cli's monthly statistics against hledger's monthly balance over the same
 // journal exported as plain text, side by side in one run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bank-statement import: a 10,000-row statement read and previewed (the
 // reader's guess, the reading, duplicates and counter-account proposals), and
 // imported in one transaction with the undo history listening, as in the program.

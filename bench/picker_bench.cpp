@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless: the account-tree text from 10,000 accounts five levels deep, and
 // the reader on that text. The widget side is in ui/picker_load_bench.cpp.
 #include <benchmark/benchmark.h>

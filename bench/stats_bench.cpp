@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics engine against SQLite's own aggregate over the same rows of the
 // same file, in one run: the engine's one pass should stay within 1.5 times it.
 

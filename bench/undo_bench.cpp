@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo over a data file as the program opens it (durable commits): the delete of
 // an account branch holding 10,000 transactions put back, and what recording the
 // rows costs the delete itself.

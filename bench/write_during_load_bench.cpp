@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save, and an account's deletion, while the list's background load reads a
 // lifetime journal (1,000,000 transactions). With the rollback journal a write
 // needs every reader gone, so it waits for whatever the load holds at that

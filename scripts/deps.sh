@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building, running and testing Dunro need,
 # and the locales the tests run under. Does nothing for what is already there.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Dunro and starts it. Arguments go to the program
 # (for example: --db /path/to/Dunro.db, or MIN to start in the tray).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A large journal for the benchmarks: 1,000,000 transactions over 20 years

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Cuentas page over the big journal (500 accounts, 1,000,000 transactions):
 // from its creation to the balances on screen, and the update of the columns
 // after one saved transaction.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program over a lifetime journal (1,000,000 transactions, 500 accounts):
 // start-up to the first rows painted and to the whole list loaded, the memory
 // that takes, a filter keystroke, a header sort, the reload after an edit on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up copy of a lifetime journal (1,000,000 transactions) beside the
 // start of the program: start-up to the first rows painted with no copy at all,
 // with a whole copy pending (the file changed since the newest copy), and with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Copiar todo" and "Exportar a CSV…" over a list of 1,000,000 rows shaped like
 // the transaction list's, as the model's display texts give them.
 

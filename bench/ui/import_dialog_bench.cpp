@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import dialog with a 10,000-row statement: opened (the guess, the
 // reading and the preview) and then given its bank account (read and
 // previewed again, duplicates and counter-accounts included), shown each time.

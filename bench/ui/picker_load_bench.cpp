@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widget side of filling a picker: LoadFromXml of the text of 10,000 accounts
 // five levels deep into the drop-down tree (the text is built once, outside).
 #include <benchmark/benchmark.h>

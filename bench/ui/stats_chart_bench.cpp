@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Estadísticas chart of 240 monthly periods (twenty years by month), from
 // the result rows to the drawn picture.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+Z on the program over a lifetime journal (1,000,000 transactions): the
 // delete of a branch of three accounts holding about 12,000 transactions undone,
 // the rows put back and every page shown anew (tree, account cache, the whole

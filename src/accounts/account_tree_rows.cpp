@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "account_tree_rows.h"
 
 #include <unordered_map>

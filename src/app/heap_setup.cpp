@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/heap_setup.h"
 
 #include <malloc.h>

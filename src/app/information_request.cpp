@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/information_request.h"
 
 #include "res/program_version.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "currencies/conversion_rules.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/cppsqlite3_query.h"
 
 #include <sqlite3.h>

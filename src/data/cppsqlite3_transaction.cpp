@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/cppsqlite3_transaction.h"
 
 #include "data/cppsqlite3_db.h"

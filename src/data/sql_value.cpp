@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/sql_value.h"
 
 #include <sqlite3.h>

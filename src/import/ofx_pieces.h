@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // libofx keeps every movement of a file in a tree that it walks whole for each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The version of this build ("0.1"), the same for dunro and dunro-cli, taken

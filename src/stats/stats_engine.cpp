@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/stats_engine.h"
 
 #include <sqlite3.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transactions/journal_edits.h"
 
 #include "transactions/journal_sort.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transactions/journal_layout.h"
 
 std::optional<JournalLayout> LayoutJournalPage(int cx, int cy) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transactions/journal_row_filter.h"
 
 #include "transactions/upper_case.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transactions/journal_rows.h"
 
 std::string TransactionDeletionLine(const JournalRow& row) {

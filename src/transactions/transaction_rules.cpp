@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transactions/transaction_rules.h"
 
 #include "data/cppsqlite3_db.h"

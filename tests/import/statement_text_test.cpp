@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/statement_amount.h"
 #include "import/statement_date.h"
 #include "import/statement_text.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR and checks every installed file:
 # the exact list, and what each one must be for a desktop to use it.
 # Arguments: build folder, source folder, project version.

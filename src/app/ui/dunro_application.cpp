@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/dunro_application.h"
 
 #include "data/cppsqlite3_exception.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "balances/ui/balance_columns.h"
 
 #include <QBrush>

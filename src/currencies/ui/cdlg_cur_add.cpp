@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "currencies/ui/cdlg_cur_add.h"
 
 #include <QCheckBox>

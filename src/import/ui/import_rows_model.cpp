@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/ui/import_rows_model.h"
 
 #include <QBrush>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transactions/ui/dlg_info_add.h"
 
 #include <QKeyEvent>

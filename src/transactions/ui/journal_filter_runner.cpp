@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transactions/ui/journal_filter_runner.h"
 
 CJournalFilterRunner::CJournalFilterRunner(Rows rows, Apply apply, std::size_t threadRows, QObject* parent)

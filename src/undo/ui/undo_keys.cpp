@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "undo/ui/undo_keys.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/ui/grid_header.h"
 
 CGridHeader::CGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/ui/grid_rows.h"
 
 QVariant CGridRows::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/ui/lock_wait_indicator.h"
 
 #include <QApplication>

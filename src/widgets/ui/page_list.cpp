@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/ui/page_list.h"
 
 CPageList::CPageList(QWidget* parent) : QListWidget(parent) {
