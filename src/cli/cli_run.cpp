@@ -15,7 +15,10 @@
 #include "balances/balance_book.h"
 #include "cli/cli_accounts.h"
 #include "cli/cli_balances.h"
+#include "cli/cli_completion.h"
 #include "cli/cli_copies.h"
+#include "cli/cli_error.h"
+#include "cli/cli_options.h"
 #include "cli/cli_table.h"
 #include "cli/db_check.h"
 #include "cli/ledger_export.h"
@@ -40,182 +43,16 @@
 
 namespace {
 
-// A wrong command line or name: shown on standard error, exit status 2.
-class CliError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-constexpr const char* kUsage =
-    "Uso: dunro-cli [--db ARCHIVO] [--format table|csv|json] ORDEN [opciones]\n"
-    "Lee Dunro.db (o el ARCHIVO de --db) sin escribir nunca en él.\n"
-    "Órdenes:\n"
-    "  stats           las filas de la página Estadísticas\n"
-    "  journal         las transacciones, en orden de fecha\n"
-    "  accounts        el árbol de cuentas\n"
-    "  balances        el saldo de cada cuenta y el total de su rama\n"
-    "  currencies      la lista de monedas\n"
-    "  export-ledger   el diario en texto para hledger y Ledger\n"
-    "  check           comprueba el archivo; estado 1 si encuentra problemas\n"
-    "  copies          las copias automáticas del archivo\n"
-    "  import-preview  los movimientos de un extracto bancario como los propondría la importación\n"
-    "dunro-cli ORDEN --help explica cada orden; dunro-cli --version da la versión.\n";
-
-// Each command with its options and its own --help text.
-struct CommandInfo {
-  std::vector<std::string> options;
-  const char* usage;
-};
-
-const std::map<std::string, CommandInfo>& Commands() {
-  static const std::map<std::string, CommandInfo> kCommands = {
-      {"stats",
-       {{"--from", "--to", "--account", "--currency", "--group"},
-        "Uso: dunro-cli stats [--from DD/MM/AAAA] [--to DD/MM/AAAA] [--account NOMBRE]\n"
-        "                     [--currency NOMBRE] [--group Total|Día|Mes|Año|Todos]\n"
-        "Lo que sale de y llega a la cuenta (con sus subcuentas) o, sin cuenta, los\n"
-        "ingresos (R+) y los gastos (R−), por período, en la moneda elegida (sin\n"
-        "--currency: la moneda por defecto). Dia y Ano valen por Día y Año.\n"}},
-      {"journal",
-       {{"--filter"},
-        "Uso: dunro-cli journal [--filter TEXTO]\n"
-        "Las transacciones en orden de fecha; con --filter solo las filas que contienen\n"
-        "TEXTO en alguna columna, sin distinguir mayúsculas.\n"}},
-      {"accounts",
-       {{},
-        "Uso: dunro-cli accounts\n"
-        "El árbol de cuentas con la moneda, el atajo y la marca R+ o R− de cada una;\n"
-        "csv y json dan el nivel y la cuenta padre en columnas.\n"}},
-      {"balances",
-       {{"--currency"},
-        "Uso: dunro-cli balances [--currency NOMBRE]\n"
-        "El árbol de cuentas con el saldo de cada una (lo que entró menos lo que salió, en\n"
-        "su moneda; las cuentas R+ con el signo cambiado: lo que aportaron) y el total de\n"
-        "su rama, ella incluida, en la moneda elegida (sin --currency: la moneda por\n"
-        "defecto). Las mismas cifras que la página Cuentas y, para una cuenta sin\n"
-        "subcuentas, que el Total de Estadísticas sin fechas en su moneda. Una cuenta sin\n"
-        "moneda convertible no tiene saldo (— en la tabla, vacío en csv, null en json) y\n"
-        "no cuenta en los totales; el porqué va a la salida de errores.\n"}},
-      {"currencies", {{}, "Uso: dunro-cli currencies\nLas monedas con su abreviatura y su conversión.\n"}},
-      {"export-ledger",
-       {{},
-        "Uso: dunro-cli export-ledger > diario.journal\n"
-        "El diario entero para hledger y Ledger: cada transacción con su fecha, la\n"
-        "observación como descripción, la cuenta de destino recibe y la de origen da el\n"
-        "monto en la moneda de la cuenta de origen (su abreviatura; XXX sin moneda).\n"
-        "Cuentas R+ bajo ingresos:, R− bajo gastos:, las demás bajo activos:, con la\n"
-        "ruta de nombres separada por \":\". En los nombres, \":\" y un \";\" inicial\n"
-        "pasan a \"_\", los tabuladores y saltos de línea a un blanco, varios blancos a\n"
-        "uno; si dos cuentas quedan con el mismo nombre, la segunda lleva ~ID. Cuentas y\n"
-        "monedas van declaradas (hledger --strict, ledger --pedantic).\n"}},
-      {"import-preview",
-       {{"--account"},
-        "Uso: dunro-cli import-preview ARCHIVO [--account NOMBRE]\n"
-        "Los movimientos de un extracto (CSV, OFX o QIF) como los propondría la\n"
-        "importación, con el mismo lector y sin escribir nada: fecha (AAAA-MM-DD),\n"
-        "monto con signo, descripción, 1 si ya está en el diario (posible si lo está\n"
-        "con el mismo monto a tres días o menos) y la contrapartida propuesta. Con --account los duplicados se buscan en esa cuenta.\n"}},
-      {"check",
-       {{},
-        "Uso: dunro-cli check\n"
-        "La comprobación de integridad de SQLite y las reglas del programa: cuentas\n"
-        "inexistentes, padres o monedas que faltan, nombres, atajos y abreviaturas\n"
-        "repetidos, más de una moneda por defecto. Una línea por problema; estado 1 si\n"
-        "hay alguno, 0 si no.\n"}},
-      {"copies",
-       {{},
-        "Uso: dunro-cli copies\n"
-        "Las copias que el programa hace del archivo al empezar (en la carpeta \"copias\"\n"
-        "a su lado, o en la carpeta de datos del usuario si allí no se puede escribir),\n"
-        "de la más nueva a la más vieja: fecha, tamaño en bytes, número de transacciones,\n"
-        "la comprobación de integridad de SQLite y el archivo, que se abre con\n"
-        "dunro --db ARCHIVO. No abre el archivo de datos, así que también sirve cuando\n"
-        "este se ha perdido o dañado.\n"}},
-  };
-  return kCommands;
-}
-
-// Commands that take a file after their name.
-bool TakesFile(const std::string& command) { return command == "import-preview"; }
-
-struct CommandLine {
-  std::string command;
-  std::optional<std::string> db;
-  CliFormat format = CliFormat::Table;
-  bool help = false;
-  bool version = false;
-  std::map<std::string, std::string> options;  // "--from" -> value
-  std::string file;                            // import-preview's statement
-};
-
-CommandLine Parse(const std::vector<std::string>& args) {
-  CommandLine line;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      line.help = true;
-      continue;
-    }
-    if (arg == "--version") {
-      line.version = true;
-      continue;
-    }
-    if (arg.rfind("--", 0) != 0) {
-      if (TakesFile(line.command) && line.file.empty()) {
-        line.file = arg;
-        continue;
-      }
-      if (!line.command.empty()) throw CliError("argumento de más: " + arg);
-      if (Commands().count(arg) == 0) throw CliError("orden desconocida: " + arg);
-      line.command = arg;
-      continue;
-    }
-    if (i + 1 >= args.size()) throw CliError("falta el valor de " + arg);
-    const std::string& value = args[++i];
-    if (arg == "--db") {
-      line.db = value;
-    } else if (arg == "--format") {
-      const auto format = ParseFormat(value);
-      if (!format) throw CliError("formato desconocido: " + value);
-      line.format = *format;
-    } else {
-      const auto known = Commands().find(line.command);
-      const bool allowed = known != Commands().end() && std::find(known->second.options.begin(),
-                                                                  known->second.options.end(), arg) !=
-                                                            known->second.options.end();
-      if (!allowed) throw CliError("opción desconocida: " + arg);
-      line.options[arg] = value;
-    }
-  }
-  if (line.command.empty() && !line.help && !line.version) throw CliError("falta la orden");
-  if (TakesFile(line.command) && line.file.empty() && !line.help) throw CliError("falta el archivo del extracto");
-  return line;
-}
-
-std::string Option(const CommandLine& line, const std::string& name) {
-  const auto found = line.options.find(name);
-  return found == line.options.end() ? std::string() : found->second;
-}
-
-// A date as the date field would hold it, or an error for one it would refuse.
-std::string FieldDate(const std::string& text, const char* option) {
-  if (text.empty()) return text;
-  const auto accepted = date_mask::Normalize(text, '/');
-  if (!accepted || date_mask::Classify(*accepted, '/') != date_mask::DateState::Complete)
-    throw CliError(std::string("fecha no válida en ") + option + ": " + text);
-  return *accepted;
-}
-
 CliCell Amount(double value, const NumberSeparators& separators) { return {FormatAmount(value, separators), value}; }
 
-int RunStats(CppSQLite3DB& db, const CommandLine& line, std::ostream& out, std::ostream& err) {
+int RunStats(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream& err) {
   StatsInputs inputs;
-  inputs.fromDate = FieldDate(Option(line, "--from"), "--from");
-  inputs.toDate = FieldDate(Option(line, "--to"), "--to");
-  inputs.accountName = Option(line, "--account");
+  inputs.fromDate = line.Value("--from");
+  inputs.toDate = line.Value("--to");
+  inputs.accountName = line.Value("--account");
   if (!inputs.accountName.empty() && IdByName(db, Table::Accounts, inputs.accountName) == 0)
     throw CliError("cuenta desconocida: " + inputs.accountName);
-  inputs.currencyName = Option(line, "--currency");
+  inputs.currencyName = line.Value("--currency");
   if (inputs.currencyName.empty()) {
     // As the page's list: the default currency, else the first one.
     const std::vector<std::string> names = CurrencyNamesDefaultFirst(db);
@@ -223,7 +60,7 @@ int RunStats(CppSQLite3DB& db, const CommandLine& line, std::ostream& out, std::
   } else if (IdByName(db, Table::Currencies, inputs.currencyName) == 0) {
     throw CliError("moneda desconocida: " + inputs.currencyName);
   }
-  const std::string group = Option(line, "--group");
+  const std::string group = line.Value("--group");
   const auto grouping = group.empty() ? std::optional(StatsGrouping::Total) : ParseGrouping(group);
   if (!grouping) throw CliError("agrupación desconocida: " + group);
   inputs.grouping = *grouping;
@@ -294,10 +131,10 @@ void MeasureJournal(CppSQLite3DB& db, const CAccountCache& cache, const std::str
 // Prints the rows while it reads them, so a lifetime journal needs no memory
 // for its rows. An aligned table needs its widths first: they are measured on a
 // second connection while this one puts the rows in date order.
-int RunJournal(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
+int RunJournal(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream&) {
   CAccountCache cache;
   cache.Reload(db);
-  const std::string filterText = Option(line, "--filter");
+  const std::string filterText = line.Value("--filter");
   const std::vector<std::string> headers{"Fecha", "Desde", "Hacia", "Monto", "Obs", "ID"};
   CliColumns columns(headers);
   CppSQLite3Query rows;
@@ -337,7 +174,7 @@ int RunJournal(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
   return kCliOk;
 }
 
-int RunCurrencies(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
+int RunCurrencies(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream&) {
   CliTable table{{"Nombre", "Abreviatura", "Por defecto", "Conversión"}, {}};
   for (const CurrencyRow& row : LoadCurrencies(db))
     table.rows.push_back({{row.name, std::nullopt},
@@ -348,7 +185,7 @@ int RunCurrencies(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) 
   return kCliOk;
 }
 
-int RunAccounts(CppSQLite3DB& db, const CommandLine& line, std::ostream& out, std::ostream& err) {
+int RunAccounts(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream& err) {
   int unreachable = 0;
   WriteTable(out, AccountsTable(db, line.format, unreachable), line.format);
   if (unreachable > 0)
@@ -357,8 +194,8 @@ int RunAccounts(CppSQLite3DB& db, const CommandLine& line, std::ostream& out, st
   return kCliOk;
 }
 
-int RunBalances(CppSQLite3DB& db, const CommandLine& line, std::ostream& out, std::ostream& err) {
-  const std::string currency = Option(line, "--currency");
+int RunBalances(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream& err) {
+  const std::string currency = line.Value("--currency");
   if (!currency.empty() && IdByName(db, Table::Currencies, currency) == 0)
     throw CliError("moneda desconocida: " + currency);
   BalanceBook book;
@@ -377,7 +214,7 @@ int RunBalances(CppSQLite3DB& db, const CommandLine& line, std::ostream& out, st
   return kCliOk;
 }
 
-int RunExportLedger(CppSQLite3DB& db, std::ostream& out, std::ostream& err) {
+int RunExportLedger(CppSQLite3DB& db, const CliCommandLine&, std::ostream& out, std::ostream& err) {
   const LedgerExportCount count = ExportLedger(db, out);
   if (count.skipped > 0)
     err << count.skipped << (count.skipped == 1 ? " transacción sin fecha válida va" : " transacciones sin fecha válida van")
@@ -385,7 +222,7 @@ int RunExportLedger(CppSQLite3DB& db, std::ostream& out, std::ostream& err) {
   return kCliOk;
 }
 
-int WriteFindings(const std::vector<CheckFinding>& findings, const CommandLine& line, std::ostream& out) {
+int WriteFindings(const std::vector<CheckFinding>& findings, const CliCommandLine& line, std::ostream& out) {
   if (line.format == CliFormat::Table) {
     // One finding per line, so scripts can count and grep them.
     for (const CheckFinding& finding : findings) out << finding.detail << '\n';
@@ -399,7 +236,7 @@ int WriteFindings(const std::vector<CheckFinding>& findings, const CommandLine& 
   return findings.empty() ? kCliOk : kCliFindings;
 }
 
-int RunCheck(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
+int RunCheck(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream&) {
   return WriteFindings(CheckDatabase(db), line, out);
 }
 
@@ -414,10 +251,10 @@ CliCell DuplicateCell(DuplicateKind kind) {
   return {"0", 0.0, 0};
 }
 
-int RunImportPreview(CppSQLite3DB& db, const CommandLine& line, std::ostream& out) {
-  const StatementBytes file = LoadStatementFile(line.file);
+int RunImportPreview(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream&) {
+  const StatementBytes file = LoadStatementFile(line.operands.front());
   if (file.error) throw CliError(file.error->message);
-  const std::string accountName = Option(line, "--account");
+  const std::string accountName = line.Value("--account");
   std::int64_t bank = 0;
   if (!accountName.empty() && (bank = IdByName(db, Table::Accounts, accountName)) == 0)
     throw CliError("cuenta desconocida: " + accountName);
@@ -440,21 +277,40 @@ int RunImportPreview(CppSQLite3DB& db, const CommandLine& line, std::ostream& ou
   return kCliOk;
 }
 
+// The commands that read the data file, each with what it runs.
+using CommandRun = int (*)(CppSQLite3DB&, const CliCommandLine&, std::ostream&, std::ostream&);
+const std::map<std::string_view, CommandRun> kFileCommands = {
+    {"stats", RunStats},         {"journal", RunJournal},
+    {"accounts", RunAccounts},   {"balances", RunBalances},
+    {"currencies", RunCurrencies}, {"export-ledger", RunExportLedger},
+    {"check", RunCheck},         {"import-preview", RunImportPreview},
+};
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // Without arguments the tool says what it does, as its peers do.
+  if (args.empty()) {
+    out << CliUsage();
+    return kCliOk;
+  }
   try {
-    const CommandLine line = Parse(args);
+    const CliCommandLine line = ParseCliArgs(args);
     if (line.version) {
       out << "dunro-cli " << ProgramVersion() << '\n';
       return kCliOk;
     }
     if (line.help) {
-      out << (line.command.empty() ? kUsage : Commands().at(line.command).usage);
+      out << (line.command.empty() ? CliUsage() : std::string(FindCliCommand(line.command)->usage));
       return kCliOk;
+    }
+    if (line.command.empty()) {
+      err << "dunro-cli: falta la orden\n" << CliUsage();
+      return kCliError;
     }
     const DatabaseLocation location = CurrentDatabaseLocation(line.db);
     const std::string path = GetDatabasePath(location);
+    if (line.command == "__complete") return RunCompletion(line, path, out);
     if (line.command == "copies") {
       WriteTable(out, CopiesTable(path, location), line.format);
       return kCliOk;
@@ -472,14 +328,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return WriteFindings({{"integridad", DamagedFileText(error)}}, line, out);
       throw;
     }
-    if (line.command == "stats") return RunStats(db, line, out, err);
-    if (line.command == "journal") return RunJournal(db, line, out);
-    if (line.command == "accounts") return RunAccounts(db, line, out, err);
-    if (line.command == "balances") return RunBalances(db, line, out, err);
-    if (line.command == "export-ledger") return RunExportLedger(db, out, err);
-    if (line.command == "check") return RunCheck(db, line, out);
-    if (line.command == "import-preview") return RunImportPreview(db, line, out);
-    return RunCurrencies(db, line, out);
+    return kFileCommands.at(line.command)(db, line, out, err);
   } catch (const CliError& error) {
     err << "dunro-cli: " << error.what() << '\n';
   } catch (const CppSQLite3Exception& error) {

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/cli_options.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "cli/cli_error.h"
+#include "widgets/date_mask.h"
+
+namespace {
+
+// A new option is one line here (and a line of its commands' --help).
+constexpr CliOptionSpec kOptions[] = {
+    {"--db", CliArgKind::Text, "*"},
+    {"--format", CliArgKind::Text, "*"},
+    {"--help", CliArgKind::Flag, "*"},
+    {"--version", CliArgKind::Flag, "*"},
+    {"--from", CliArgKind::Date, "stats"},
+    {"--to", CliArgKind::Date, "stats"},
+    {"--account", CliArgKind::Text, "stats import-preview"},
+    {"--currency", CliArgKind::Text, "stats balances"},
+    {"--group", CliArgKind::Text, "stats"},
+    {"--filter", CliArgKind::Text, "journal"},
+};
+
+constexpr CliCommandSpec kCommands[] = {
+    {"stats", "las filas de la página Estadísticas",
+     "Uso: dunro-cli stats [--from FECHA] [--to FECHA] [--account CUENTA]\n"
+     "                     [--currency MONEDA] [--group Total|Día|Mes|Año|Todos]\n"
+     "Lo que sale de y llega a la cuenta (con sus subcuentas) o, sin cuenta, los\n"
+     "ingresos (R+) y los gastos (R−), por período, en la moneda elegida (sin\n"
+     "--currency: la moneda por defecto). Dia y Ano valen por Día y Año.\n"
+     "FECHA: 2024-01-31 o 31/01/2024. CUENTA: su nombre o su ruta (Activos:Banco);\n"
+     "MONEDA: su nombre o su abreviatura; sin distinguir mayúsculas ni acentos.\n",
+     0, "", false},
+    {"journal", "las transacciones, en orden de fecha",
+     "Uso: dunro-cli journal [--filter TEXTO]\n"
+     "Las transacciones en orden de fecha; con --filter solo las filas que contienen\n"
+     "TEXTO en alguna columna, sin distinguir mayúsculas.\n",
+     0, "", false},
+    {"accounts", "el árbol de cuentas",
+     "Uso: dunro-cli accounts\n"
+     "El árbol de cuentas con la moneda, el atajo y la marca R+ o R− de cada una;\n"
+     "csv y json dan el nivel y la cuenta padre en columnas.\n",
+     0, "", false},
+    {"balances", "el saldo de cada cuenta y el total de su rama",
+     "Uso: dunro-cli balances [--currency MONEDA]\n"
+     "El árbol de cuentas con el saldo de cada una (lo que entró menos lo que salió, en\n"
+     "su moneda; las cuentas R+ con el signo cambiado: lo que aportaron) y el total de\n"
+     "su rama, ella incluida, en la moneda elegida (sin --currency: la moneda por\n"
+     "defecto; MONEDA: su nombre o su abreviatura, sin distinguir mayúsculas ni\n"
+     "acentos). Las mismas cifras que la página Cuentas y, para una cuenta sin\n"
+     "subcuentas, que el Total de Estadísticas sin fechas en su moneda. Una cuenta sin\n"
+     "moneda convertible no tiene saldo (— en la tabla, vacío en csv, null en json) y\n"
+     "no cuenta en los totales; el porqué va a la salida de errores.\n",
+     0, "", false},
+    {"currencies", "la lista de monedas",
+     "Uso: dunro-cli currencies\nLas monedas con su abreviatura y su conversión.\n",
+     0, "", false},
+    {"export-ledger", "el diario en texto para hledger y Ledger",
+     "Uso: dunro-cli export-ledger > diario.journal\n"
+     "El diario entero para hledger y Ledger: cada transacción con su fecha, la\n"
+     "observación como descripción, la cuenta de destino recibe y la de origen da el\n"
+     "monto en la moneda de la cuenta de origen (su abreviatura; XXX sin moneda).\n"
+     "Cuentas R+ bajo ingresos:, R− bajo gastos:, las demás bajo activos:, con la\n"
+     "ruta de nombres separada por \":\". En los nombres, \":\" y un \";\" inicial\n"
+     "pasan a \"_\", los tabuladores y saltos de línea a un blanco, varios blancos a\n"
+     "uno; si dos cuentas quedan con el mismo nombre, la segunda lleva ~ID. Cuentas y\n"
+     "monedas van declaradas (hledger --strict, ledger --pedantic).\n",
+     0, "", false},
+    {"check", "comprueba el archivo; estado 1 si encuentra problemas",
+     "Uso: dunro-cli check\n"
+     "La comprobación de integridad de SQLite y las reglas del programa: cuentas\n"
+     "inexistentes, padres o monedas que faltan, nombres, atajos y abreviaturas\n"
+     "repetidos, más de una moneda por defecto. Una línea por problema; estado 1 si\n"
+     "hay alguno, 0 si no.\n",
+     0, "", false},
+    {"copies", "las copias automáticas del archivo",
+     "Uso: dunro-cli copies\n"
+     "Las copias que el programa hace del archivo al empezar (en la carpeta \"copias\"\n"
+     "a su lado, o en la carpeta de datos del usuario si allí no se puede escribir),\n"
+     "de la más nueva a la más vieja: fecha, tamaño en bytes, número de transacciones,\n"
+     "la comprobación de integridad de SQLite y el archivo, que se abre con\n"
+     "dunro --db ARCHIVO. No abre el archivo de datos, así que también sirve cuando\n"
+     "este se ha perdido o dañado.\n",
+     0, "", false},
+    {"import-preview", "los movimientos de un extracto bancario como los propondría la importación",
+     "Uso: dunro-cli import-preview ARCHIVO [--account CUENTA]\n"
+     "Los movimientos de un extracto (CSV, OFX o QIF) como los propondría la\n"
+     "importación, con el mismo lector y sin escribir nada: fecha (AAAA-MM-DD),\n"
+     "monto con signo, descripción, 1 si ya está en el diario (posible si lo está\n"
+     "con el mismo monto a tres días o menos) y la contrapartida propuesta. Con\n"
+     "--account los duplicados se buscan en esa cuenta.\n",
+     1, "falta el archivo del extracto", false},
+    // What the bash completion asks: "commands", "options ORDEN", "accounts".
+    {"__complete", "", "Uso: dunro-cli __complete commands|options ORDEN|formats|accounts\n", -1, "", true},
+};
+
+const CliOptionSpec* FindOption(std::string_view name) {
+  const auto found = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                  [&](const CliOptionSpec& option) { return option.name == name; });
+  return found == std::end(kOptions) ? nullptr : &*found;
+}
+
+// "2024-1-31" -> "31/1/2024", for the field's rules to finish; anything else as it came.
+std::string IsoToFieldOrder(std::string_view text) {
+  const size_t first = text.find('-');
+  const size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
+  if (first != 4 || second == std::string_view::npos) return std::string(text);
+  const std::string_view year = text.substr(0, 4);
+  const std::string_view month = text.substr(5, second - 5);
+  const std::string_view day = text.substr(second + 1);
+  return std::string(day) + "/" + std::string(month) + "/" + std::string(year);
+}
+
+// Takes one option (and its value) off the command line.
+void TakeOption(const std::vector<std::string>& args, size_t& i, CliCommandLine& line) {
+  const std::string& arg = args[i];
+  const size_t equals = arg.find('=');
+  std::string name = arg.substr(0, equals);
+  if (name == "-h") name = "--help";
+  const CliOptionSpec* option = FindOption(name);
+  if (option == nullptr) throw CliError("opción desconocida: " + name);
+  std::string value;
+  if (option->kind == CliArgKind::Flag) {
+    if (equals != std::string::npos) throw CliError(name + " no lleva valor");
+  } else if (equals != std::string::npos) {
+    value = arg.substr(equals + 1);
+  } else {
+    if (i + 1 >= args.size()) throw CliError("falta el valor de " + name);
+    value = args[++i];
+  }
+  if (option->kind == CliArgKind::Date) {
+    const auto date = CliDate(value);
+    if (!date) throw CliError("fecha no válida en " + name + ": " + value);
+    value = *date;
+  }
+  line.options[name] = value;
+}
+
+// Options given to a command that does not take them, and the global ones.
+void Settle(CliCommandLine& line) {
+  for (const auto& [name, value] : line.options)
+    if (!line.command.empty() && !CommandTakes(*FindOption(name), line.command))
+      throw CliError("opción desconocida: " + name);
+  line.help = line.Has("--help");
+  line.version = line.Has("--version");
+  if (line.Has("--db")) line.db = line.Value("--db");
+  if (line.Has("--format")) {
+    const std::string name = line.Value("--format");
+    const auto format = ParseFormat(name);
+    if (!format) throw CliError("formato desconocido: " + name);
+    line.format = *format;
+  }
+  if (line.help || line.version || line.command.empty()) return;
+  const CliCommandSpec& command = *FindCliCommand(line.command);
+  if (command.operands > 0 && line.operands.size() < static_cast<size_t>(command.operands))
+    throw CliError(std::string(command.missingOperand));
+}
+
+}  // namespace
+
+std::span<const CliCommandSpec> CliCommands() { return kCommands; }
+std::span<const CliOptionSpec> CliOptions() { return kOptions; }
+
+const CliCommandSpec* FindCliCommand(std::string_view name) {
+  const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                  [&](const CliCommandSpec& command) { return command.name == name; });
+  return found == std::end(kCommands) ? nullptr : &*found;
+}
+
+bool CommandTakes(const CliOptionSpec& option, std::string_view command) {
+  if (option.commands == "*") return true;
+  std::string_view rest = option.commands;
+  while (!rest.empty()) {
+    const size_t blank = rest.find(' ');
+    if (rest.substr(0, blank) == command) return true;
+    rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+  }
+  return false;
+}
+
+std::string CliUsage() {
+  std::string usage =
+      "Uso: dunro-cli [--db ARCHIVO] [--format table|csv|json] ORDEN [opciones]\n"
+      "Lee Dunro.db (o el ARCHIVO de --db) sin escribir nunca en él.\n"
+      "Órdenes:\n";
+  for (const CliCommandSpec& command : kCommands) {
+    if (command.hidden) continue;
+    std::string name(command.name);
+    name.resize(std::max<size_t>(name.size() + 1, 16), ' ');
+    usage += "  " + name + std::string(command.summary) + "\n";
+  }
+  usage +=
+      "Las fechas valen en la forma 2024-01-31 o 31/01/2024; --opción=valor vale\n"
+      "por --opción valor.\n"
+      "dunro-cli ORDEN --help explica cada orden; dunro-cli --version da la versión.\n";
+  return usage;
+}
+
+std::string CliCommandLine::Value(std::string_view option) const {
+  const auto found = options.find(option);
+  return found == options.end() ? std::string() : found->second;
+}
+
+std::optional<std::string> CliDate(std::string_view text) {
+  const auto field = date_mask::Normalize(IsoToFieldOrder(text), '/');
+  if (!field || date_mask::Classify(*field, '/') != date_mask::DateState::Complete) return std::nullopt;
+  return field;
+}
+
+CliCommandLine ParseCliArgs(const std::vector<std::string>& args) {
+  CliCommandLine line;
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      TakeOption(args, i, line);
+    } else if (line.command.empty()) {
+      if (FindCliCommand(arg) == nullptr) throw CliError("orden desconocida: " + arg);
+      line.command = arg;
+    } else {
+      const int operands = FindCliCommand(line.command)->operands;
+      if (operands >= 0 && line.operands.size() >= static_cast<size_t>(operands))
+        throw CliError("argumento de más: " + arg);
+      line.operands.push_back(arg);
+    }
+  }
+  Settle(line);
+  return line;
+}
