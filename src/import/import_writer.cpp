@@ -5,6 +5,7 @@
 
 #include "data/cppsqlite3_db.h"
 #include "data/recorded_write.h"
+#include "data/number_separators.h"
 #include "data/number_text.h"
 #include "data/schema.h"
 #include "data/text_encoding.h"
@@ -71,7 +72,7 @@ ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::
     if (!choice.ticked) {
       ++(choice.duplicate ? summary.skippedDuplicates : summary.leftOut);
     } else if (auto reason = ImportRefusal(db, accounts, bankAccount, choice)) {
-      summary.refused.push_back({choice.row.line, std::move(*reason)});
+      summary.refused.push_back({choice.row.line, std::move(*reason), choice.row.date, choice.row.cents});
     } else {
       written.push_back(&choice);
     }
@@ -104,13 +105,23 @@ ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::
 }
 
 std::string ImportSummaryText(const ImportSummary& summary) {
-  std::string text = Count(summary.imported, "movimiento importado", "movimientos importados") + ", " +
-                     Count(summary.skippedDuplicates, "omitido por estar ya en el diario",
-                           "omitidos por estar ya en el diario") +
-                     ", " + Count(static_cast<int>(summary.refused.size()), "rechazado", "rechazados") + ".";
+  std::string text = Count(summary.imported, "movimiento importado.", "movimientos importados.");
+  text += "\n" + Count(summary.skippedDuplicates, "omitido por estar ya en el diario", "omitidos por estar ya en el diario");
   if (summary.leftOut > 0)
-    text += " " + Count(summary.leftOut, "fila sin marcar no se importó.", "filas sin marcar no se importaron.");
-  for (const RefusedRow& refused : summary.refused)
-    text += "\nLínea " + std::to_string(refused.line) + ": " + refused.reason + ".";
+    text += "; " + Count(summary.leftOut, "fila sin marcar no se importó", "filas sin marcar no se importaron");
+  text += ".";
+  if (const int refused = static_cast<int>(summary.refused.size()); refused > 0)
+    text += "\n" + Count(refused, "rechazado", "rechazados") + ": vea los detalles.";
   return text;
+}
+
+std::vector<std::string> ImportRefusedLines(const ImportSummary& summary) {
+  std::vector<std::string> lines;
+  lines.reserve(summary.refused.size());
+  for (const RefusedRow& refused : summary.refused) {
+    const std::string amount = FormatAmount(static_cast<double>(refused.cents) / 100.0, CurrentSeparators());
+    lines.push_back("Línea " + std::to_string(refused.line) + ", " + refused.date + ", " +
+                    amount.substr(amount.find_first_not_of(' ')) + ": " + refused.reason + ".");
+  }
+  return lines;
 }

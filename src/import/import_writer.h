@@ -23,6 +23,8 @@ struct ImportChoice {
 struct RefusedRow {
   int line = 0;
   std::string reason;
+  std::string date;  // YYYY-MM-DD
+  std::int64_t cents = 0;
 };
 
 // What an import did.
@@ -69,6 +71,11 @@ std::optional<std::string> ImportRefusal(CppSQLite3DB& db, const CAccountCache& 
 ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::int64_t bankAccount,
                           const std::vector<ImportChoice>& choices);
 
-// The summary for the user, in Spanish: how many were imported, skipped as
-// duplicates and refused, then one line per refused row with its reason.
+// The summary for the user, in Spanish, in two or three lines: how many were
+// imported; how many skipped as duplicates (and left unticked); how many
+// refused, whose rows ImportRefusedLines lists.
 std::string ImportSummaryText(const ImportSummary& summary);
+
+// One line per refused row: "Línea 7, 2024-03-04, -3,50: no tiene
+// contrapartida." (the amount under the user's separators).
+std::vector<std::string> ImportRefusedLines(const ImportSummary& summary);

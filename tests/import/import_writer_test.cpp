@@ -180,9 +180,12 @@ TEST_F(ImportDb, WritesTickedRowsWithNewIdsInTheDirectionOfTheirSign) {
             "9 2024-03-01 4>1 2100.00 NOMINA\n"
             "10 2024-03-02 1>2 3.00 duplicado marcado\n");
   EXPECT_EQ(ImportSummaryText(summary),
-            "3 movimientos importados, 1 omitido por estar ya en el diario, 1 rechazado. "
-            "1 fila sin marcar no se importó.\n"
-            "Línea 7: no tiene contrapartida.");
+            "3 movimientos importados.\n"
+            "1 omitido por estar ya en el diario; 1 fila sin marcar no se importó.\n"
+            "1 rechazado: vea los detalles.");
+  const ScopedSeparators spanish({",", "."});
+  EXPECT_EQ(ImportRefusedLines(summary),
+            std::vector<std::string>{"Línea 7, 2024-03-02, -0,01: no tiene contrapartida."});
 }
 
 TEST(ImportSummaryTextTest, CountsFollowTheLocalesGrouping) {
@@ -192,8 +195,15 @@ TEST(ImportSummaryTextTest, CountsFollowTheLocalesGrouping) {
   summary.skippedDuplicates = 1000;
   summary.leftOut = 12345;
   EXPECT_EQ(ImportSummaryText(summary),
-            "8.162 movimientos importados, 1.000 omitidos por estar ya en el diario, 0 rechazados. "
-            "12.345 filas sin marcar no se importaron.");
+            "8.162 movimientos importados.\n"
+            "1.000 omitidos por estar ya en el diario; 12.345 filas sin marcar no se importaron.");
+  summary.leftOut = 0;
+  summary.refused.assign(1075, {12, "no tiene contrapartida", "2024-03-01", -123456});
+  EXPECT_EQ(ImportSummaryText(summary),
+            "8.162 movimientos importados.\n1.000 omitidos por estar ya en el diario.\n"
+            "1.075 rechazados: vea los detalles.");
+  EXPECT_EQ(ImportRefusedLines(summary).size(), 1075u);
+  EXPECT_EQ(ImportRefusedLines(summary)[0], "Línea 12, 2024-03-01, -1234,56: no tiene contrapartida.");
 }
 
 TEST_F(ImportDb, RowsTheRulesForbidAreRefusedWithTheirReason) {

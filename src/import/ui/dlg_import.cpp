@@ -396,6 +396,17 @@ void CDlgImport::ShowCounts() {
   m_importButton->setEnabled(rows > 0);
 }
 
+void CDlgImport::TellSummary() {
+  const QString text = FromUtf8(ImportSummaryText(m_summary));
+  if (m_summary.refused.empty()) {
+    Prompt().Tell(this, text);
+    return;
+  }
+  QStringList details;
+  for (const std::string& line : ImportRefusedLines(m_summary)) details.append(FromUtf8(line));
+  Prompt().TellWithDetails(this, text, details);
+}
+
 void CDlgImport::OnImport() {
   const std::int64_t bank = AccountId(m_bank->GetText());
   if (bank == 0) {
@@ -422,6 +433,6 @@ void CDlgImport::OnImport() {
   });
   if (!written) return;
   LastBank() = m_bank->GetText();
-  Prompt().Tell(this, FromUtf8(ImportSummaryText(m_summary)));
+  TellSummary();
   accept();
 }

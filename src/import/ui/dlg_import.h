@@ -87,6 +87,7 @@ class CDlgImport : public QDialog {
   void OnReadingChanged();
   void OnBankChanged();
   void OnDefaultsChanged();
+  void TellSummary();
   void OnRowSelectionChanged();
   void OnRowCounterChosen();
   void Reread();

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "res/string_table.h"
+#include "widgets/ui/details_message.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/wait_dialog.h"
 
@@ -59,6 +60,10 @@ class MessageBoxPrompt : public UserPrompt {
   void Tell(QWidget* parent, const QString& text) override {
     QMessageBox box(QMessageBox::Information, kTitle, text, QMessageBox::Ok, parent);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    box.exec();
+  }
+  void TellWithDetails(QWidget* parent, const QString& text, const QStringList& details) override {
+    CDetailsMessage box(text, details, parent);
     box.exec();
   }
   bool AskYesNo(QWidget* parent, const QString& text) override {

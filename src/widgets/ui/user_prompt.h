@@ -28,6 +28,9 @@ class UserPrompt {
   virtual ~UserPrompt() = default;
   // A message with only an OK button.
   virtual void Tell(QWidget* parent, const QString& text) = 0;
+  // A message of a few lines with a long list (one line per item) kept under
+  // "Detalles", scrollable and open to copying, so the window fits the screen.
+  virtual void TellWithDetails(QWidget* parent, const QString& text, const QStringList& details) = 0;
   // A question with Yes and No; true for Yes.
   virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
   // The path of an existing file to read, or the empty text when the user cancelled.

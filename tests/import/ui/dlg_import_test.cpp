@@ -249,8 +249,11 @@ TEST_F(DlgImportTest, ImportWritesTheTickedRowsAndTellsTheSummary) {
   EXPECT_EQ(Count(), 4);
   EXPECT_EQ(dialog->Summary().newIds, (std::vector<std::int64_t>{3, 4}));
   EXPECT_EQ(prompt.told.back(),
-            "2 movimientos importados, 1 omitido por estar ya en el diario, 1 rechazado.\n"
-            "Línea 7: no tiene contrapartida.");
+            "2 movimientos importados.\n1 omitido por estar ya en el diario.\n1 rechazado: vea los detalles.");
+  ASSERT_EQ(prompt.details.size(), 1u);
+  EXPECT_EQ(prompt.details[0].size(), 1);
+  EXPECT_TRUE(prompt.details[0][0].startsWith("Línea 7, 2024-03-04, -3")) << prompt.details[0][0].toStdString();
+  EXPECT_TRUE(prompt.details[0][0].endsWith(": no tiene contrapartida.")) << prompt.details[0][0].toStdString();
   EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = 4 AND ACCOUNT_FROM = 4 AND ACCOUNT_TO = 1 AND "
                           "ID_DATE = '2024-03-01' AND OBS = 'NOMINA'"),
             1);

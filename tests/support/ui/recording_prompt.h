@@ -51,6 +51,11 @@ class RecordingPrompt : public UserPrompt {
   ~RecordingPrompt() override { SetPrompt(m_previous); }
 
   void Tell(QWidget*, const QString& text) override { told.append(text); }
+  // The text goes to `told` too, its list to `details` beside it.
+  void TellWithDetails(QWidget*, const QString& text, const QStringList& list) override {
+    told.append(text);
+    details.push_back(list);
+  }
   bool AskYesNo(QWidget*, const QString& text) override {
     asked.append(text);
     if (answers.empty()) return false;
@@ -73,6 +78,7 @@ class RecordingPrompt : public UserPrompt {
   }
 
   QStringList told;
+  std::vector<QStringList> details;  // of each TellWithDetails
   QStringList asked;
   std::deque<bool> answers;
   std::deque<QString> openFiles;  // "" cancels

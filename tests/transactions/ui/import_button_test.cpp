@@ -54,7 +54,7 @@ TEST_F(ImportButtonTest, ImportedRowsJoinTheListAtItsEnd) {
   EXPECT_EQ(Cell(3, 2), "Caja");
   EXPECT_EQ(Cell(3, 3), "   30,00");
   EXPECT_EQ(Grid().GetSelectedRow(), 3);
-  EXPECT_EQ(prompt.told.back(), "2 movimientos importados, 0 omitidos por estar ya en el diario, 0 rechazados.");
+  EXPECT_EQ(prompt.told.back(), "2 movimientos importados.\n0 omitidos por estar ya en el diario.");
 }
 
 TEST_F(ImportButtonTest, AReadOnlyDataFileSaysSoBeforeAskingForAStatement) {
