@@ -219,7 +219,10 @@ CopyOutcome MakeStartupCopy(const std::string& dataPath, const CopyFolders& fold
   } catch (const CopyError& error) {
     // A wait for a lock that was given up is no failure to tell.
     outcome.result = stop.load() ? CopyOutcome::Result::Stopped : CopyOutcome::Result::Failed;
-    if (!stop.load()) outcome.message = FailureText(dataPath, error.detail);
+    if (!stop.load()) {
+      outcome.message = FailureText(dataPath, error.detail);
+      outcome.detail = error.detail;
+    }
   }
   return outcome;
 }

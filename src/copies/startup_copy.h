@@ -28,6 +28,7 @@ struct CopyOutcome {
   Result result = Result::NotNeeded;
   std::string copyPath;  // the copy made, or the newest copy when unchanged
   std::string message;
+  std::string detail;    // of a failure: why, without the sentences around it
   int pruned = 0;        // old copies removed
 };
 

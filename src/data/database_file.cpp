@@ -131,6 +131,19 @@ TextEncoding DecideEncoding(CppSQLite3DB& db) {
   return sawNonAscii ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
+// A file with tables of its own and none of the three belongs to another
+// program: adding the three would change that program's file without asking.
+void RefuseAnotherProgramsFile(CppSQLite3DB& db, const std::string& path) {
+  const std::int64_t tables =
+      db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'");
+  if (tables == 0) return;
+  for (const Table table : kTables)
+    if (TableExists(db, table)) return;
+  Refuse(path, "El archivo",
+         " es una base de datos de otro programa: no tiene ninguna de las tablas de Dunro. No se ha cambiado nada. "
+         "Abra el archivo de datos de Dunro, o dé el nombre de un archivo nuevo.");
+}
+
 void CreateNewDatabase(CppSQLite3DB& db, const std::string& path) {
   try {
     db.open(path);
@@ -178,7 +191,7 @@ std::string GetDatabasePath(const DatabaseLocation& location) {
   return (dataFolder / kDatabaseFileName).string();
 }
 
-void OpenDatabase(CppSQLite3DB& db, const std::string& path) {
+void OpenDatabase(CppSQLite3DB& db, const std::string& path, const BeforeCompleting& beforeCompleting) {
   std::error_code error;
   const bool exists = fs::exists(path, error);
   if (!exists || fs::file_size(path, error) == 0) {
@@ -196,7 +209,11 @@ void OpenDatabase(CppSQLite3DB& db, const std::string& path) {
     db.setEncoding(DecideEncoding(db));
     bool complete = true;
     for (const Table table : kTables) complete = complete && TableExists(db, table);
-    if (!complete) CreateMissingTables(db, false);
+    if (!complete) {
+      RefuseAnotherProgramsFile(db, path);
+      if (beforeCompleting) beforeCompleting(path);
+      CreateMissingTables(db, false);
+    }
     db.setReadOnlyReason(ReadOnlyReason(db, path));
   } catch (const CppSQLite3Exception& e) {
     db.close();

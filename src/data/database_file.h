@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,12 +36,19 @@ std::string DataHomeFolder(const DatabaseLocation& location);
 // it creates.
 std::string GetDatabasePath(const DatabaseLocation& location);
 
+// Told, with the file's path, when an existing file lacks some of the three
+// tables, before any is added: the caller copies the file as it is. Throwing
+// (a DataRefusal saying why) stops the opening with nothing written.
+using BeforeCompleting = std::function<void(const std::string& path)>;
+
 // Opens `db` on `path`, creating the file with the three tables when it does not
 // exist or is empty (0 bytes), and creating any of the three tables an existing
-// database lacks. Decides the file's text encoding and keeps it in `db`.
-// Throws CppSQLite3Exception, with the path in its message, when the file cannot
-// be read or is not an SQLite database; such a file is never written to.
-void OpenDatabase(CppSQLite3DB& db, const std::string& path);
+// database lacks, after `beforeCompleting`. Decides the file's text encoding
+// and keeps it in `db`. Throws CppSQLite3Exception, with the path in its
+// message, when the file cannot be read or is not an SQLite database, and
+// DataRefusal for another program's database (tables of its own, none of the
+// three); such a file is never written to.
+void OpenDatabase(CppSQLite3DB& db, const std::string& path, const BeforeCompleting& beforeCompleting = {});
 
 // Why the program cannot save into the open file at `path`, as a Spanish
 // sentence; empty when it can: the file is read-only (its permissions, a

@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "data/cppsqlite3_db.h"
 #include "data/number_separators.h"
+#include "data/schema.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,6 +40,43 @@ TEST_F(PrepareDatabaseTest, CreatesTheFileWithItsThreeEmptyTables) {
     SCOPED_TRACE(table);
     EXPECT_EQ(m_db.execScalar(std::string("SELECT COUNT(*) FROM ") + table), 0);
   }
+}
+
+// The tables a file of the program lacks are added only once a copy holds it
+// as it was.
+TEST_F(PrepareDatabaseTest, AFileLackingATableIsCopiedBeforeTheTableIsAdded) {
+  const std::string path = m_dir.file("Dunro.db");
+  {
+    CppSQLite3DB maker;
+    maker.open(path);
+    maker.execDML(kCreateAccounts);
+    maker.execDML(kCreateDunro);
+    maker.execDML("INSERT INTO DUNRO (ID, OBS) VALUES (1, 'antes')");
+  }
+  ASSERT_EQ(PrepareDatabase(m_db, WithFile(path)), "");
+  EXPECT_TRUE(TableExists(m_db, Table::Currencies));
+  std::vector<std::string> copies;
+  for (const auto& entry : std::filesystem::directory_iterator(m_dir.file("copias")))
+    copies.push_back(entry.path().string());
+  ASSERT_EQ(copies.size(), 1u);
+  CppSQLite3DB copy;
+  copy.openReadOnly(copies.front());
+  EXPECT_FALSE(TableExists(copy, Table::Currencies));
+  EXPECT_EQ(copy.execScalar("SELECT COUNT(*) FROM DUNRO"), 1);
+}
+
+TEST_F(PrepareDatabaseTest, AnotherProgramsDatabaseIsRefusedUnchanged) {
+  const std::string path = m_dir.file("notas.sqlite");
+  {
+    CppSQLite3DB maker;
+    maker.open(path);
+    maker.execDML("CREATE TABLE NOTES (TEXT)");
+  }
+  const auto size = std::filesystem::file_size(path);
+  EXPECT_NE(PrepareDatabase(m_db, WithFile(path)).find("es una base de datos de otro programa"), std::string::npos);
+  EXPECT_FALSE(m_db.isOpen());
+  EXPECT_EQ(std::filesystem::file_size(path), size);
+  EXPECT_FALSE(std::filesystem::exists(m_dir.file("copias")));
 }
 
 TEST_F(PrepareDatabaseTest, ReopensAnExistingFileKeepingItsRows) {

@@ -279,13 +279,65 @@ TEST_F(OpenDatabaseTest, AnSQLiteFileWithNoTablesAtAllGetsAllThree) {
   {
     CppSQLite3DB maker;
     maker.open(path);
-    maker.execDML("PRAGMA user_version = 0");
-    maker.execDML("CREATE TABLE OTHER (X)");
+    maker.execDML("CREATE TABLE GONE (X)");
+    maker.execDML("DROP TABLE GONE");
   }
+  ASSERT_GT(fs::file_size(path), 0u);
   OpenDatabase(db, path);
-  std::vector<std::string> expected = {"CREATE TABLE OTHER (X)"};
-  expected.insert(expected.end(), kThreeTables.begin(), kThreeTables.end());
-  EXPECT_EQ(Schema(db), expected);
+  EXPECT_EQ(Schema(db), kThreeTables);
+}
+
+// `dunro --db other.sqlite` on another program's database: adding the three
+// tables would change that program's file without asking.
+TEST_F(OpenDatabaseTest, AnotherProgramsDatabaseIsRefusedAndLeftAlone) {
+  {
+    CppSQLite3DB maker;
+    maker.open(path);
+    maker.execDML("CREATE TABLE OTHER (X)");
+    maker.execDML("INSERT INTO OTHER VALUES (1)");
+  }
+  const std::string before = FileBytes(path);
+  bool told = false;
+  try {
+    OpenDatabase(db, path, [&](const std::string&) { told = true; });
+    ADD_FAILURE() << "opened";
+  } catch (const DataRefusal& refusal) {
+    EXPECT_NE(refusal.userText().find("«" + path + "» es una base de datos de otro programa"), std::string::npos)
+        << refusal.userText();
+    EXPECT_NE(refusal.userText().find("No se ha cambiado nada"), std::string::npos);
+  }
+  EXPECT_FALSE(told);
+  EXPECT_FALSE(db.isOpen());
+  EXPECT_EQ(FileBytes(path), before);
+}
+
+// A file of the program lacking a table is told to the caller (who copies it)
+// before the table is added; a refusal there leaves the file as it was.
+TEST_F(OpenDatabaseTest, ALackingTableIsToldBeforeItIsAdded) {
+  {
+    CppSQLite3DB maker;
+    maker.open(path);
+    maker.execDML(kCreateAccounts);
+    maker.execDML(kCreateDunro);
+  }
+  const std::string before = FileBytes(path);
+  std::vector<std::string> told;
+  const auto refuse = [&](const std::string& file) {
+    told.push_back(file);
+    EXPECT_EQ(FileBytes(file), before);
+    throw DataRefusal("sin copia");
+  };
+  EXPECT_THROW(OpenDatabase(db, path, refuse), DataRefusal);
+  EXPECT_FALSE(db.isOpen());
+  EXPECT_EQ(FileBytes(path), before);
+  EXPECT_EQ(told, std::vector<std::string>{path});
+
+  OpenDatabase(db, path, [&](const std::string& file) { told.push_back(file); });
+  EXPECT_EQ(told.size(), 2u);
+  EXPECT_EQ(Schema(db), kThreeTables);
+  db.close();
+  OpenDatabase(db, path, [&](const std::string& file) { told.push_back(file); });
+  EXPECT_EQ(told.size(), 2u);  // a complete file is not told
 }
 
 }  // namespace
