@@ -12,6 +12,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   LooksLikeOfx(bytes);
-  CheckStatementRead(ReadOfx(bytes, 2), bytes);
+  CheckStatementRead(ReadOfx(bytes, 1, nullptr, 2), bytes);
   return 0;
 }

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   QifLayout layout = GuessQifLayout(bytes);
   CheckStatementRead(ReadQif(bytes, layout), bytes);
-  layout.dateOrder = layout.dateOrder == QifDateOrder::DayMonth ? QifDateOrder::MonthDay : QifDateOrder::DayMonth;
+  layout.dateOrder = layout.dateOrder == DateOrder::Dmy ? DateOrder::Mdy : DateOrder::Dmy;
   layout.decimal = layout.decimal == ',' ? '.' : ',';
   CheckStatementRead(ReadQif(bytes, layout), bytes);
   return 0;

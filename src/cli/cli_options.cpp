@@ -21,6 +21,14 @@ constexpr CliOptionSpec kOptions[] = {
     {"--currency", CliArgKind::Text, "stats balances"},
     {"--group", CliArgKind::Text, "stats"},
     {"--filter", CliArgKind::Text, "journal"},
+    {"--date-order", CliArgKind::Text, "import-preview"},
+    {"--date-column", CliArgKind::Text, "import-preview"},
+    {"--delimiter", CliArgKind::Text, "import-preview"},
+    {"--decimal", CliArgKind::Text, "import-preview"},
+    {"--encoding", CliArgKind::Text, "import-preview"},
+    {"--skip-lines", CliArgKind::Text, "import-preview"},
+    {"--statement", CliArgKind::Text, "import-preview"},
+    {"--skip-bad", CliArgKind::Flag, "import-preview"},
 };
 
 constexpr CliCommandSpec kCommands[] = {
@@ -85,12 +93,25 @@ constexpr CliCommandSpec kCommands[] = {
      "este se ha perdido o dañado.\n",
      0, "", false},
     {"import-preview", "los movimientos de un extracto bancario como los propondría la importación",
-     "Uso: dunro-cli import-preview ARCHIVO [--account CUENTA]\n"
-     "Los movimientos de un extracto (CSV, OFX o QIF) como los propondría la\n"
-     "importación, con el mismo lector y sin escribir nada: fecha (AAAA-MM-DD),\n"
+     "Uso: dunro-cli import-preview ARCHIVO|- [opciones]\n"
+     "Los movimientos de un extracto (CSV, OFX, QFX, QBO o QIF) como los propondría\n"
+     "la importación, con el mismo lector y sin escribir nada: fecha (AAAA-MM-DD),\n"
      "monto con signo, descripción, 1 si ya está en el diario (posible si lo está\n"
-     "con el mismo monto a tres días o menos) y la contrapartida propuesta. Con\n"
-     "--account los duplicados se buscan en esa cuenta.\n",
+     "con el mismo monto a tres días o menos) y la contrapartida propuesta. Con -\n"
+     "lee el extracto de la entrada estándar. Cada opción cambia una suposición:\n"
+     "  --account CUENTA      la cuenta del banco, donde se buscan los duplicados\n"
+     "  --date-order ORDEN    dmy (día/mes/año), mdy (mes/día/año) o ymd (año-mes-día)\n"
+     "  --date-column NOMBRE  la columna de la fecha, por el nombre de su encabezado\n"
+     "  --delimiter CARÁCTER  el separador de campos: ; , | o tab\n"
+     "  --decimal CARÁCTER    el separador decimal: , o .\n"
+     "  --encoding NOMBRE     utf-8 o windows-1252\n"
+     "  --skip-lines N        las líneas antes del encabezado\n"
+     "  --statement N         en un archivo de varias cuentas, la N.ª (desde 1)\n"
+     "  --skip-bad            los movimientos aunque haya líneas que no se leen\n"
+     "Las líneas que no dan movimiento van a la salida de errores con su número y el\n"
+     "porqué. Estado 0 si todas se leen (los movimientos pendientes solo se nombran);\n"
+     "2 si alguna no se lee (sin --skip-bad no se muestra ninguna fila), si el archivo\n"
+     "no se puede leer, o si tiene varias cuentas y falta --statement (con su lista).\n",
      1, "falta el archivo del extracto", false},
     // What the bash completion asks: "commands", "options ORDEN", "accounts".
     {"__complete", "", "Uso: dunro-cli __complete commands|options ORDEN|formats|accounts\n", -1, "", true},

@@ -17,6 +17,7 @@
 #include "cli/cli_balances.h"
 #include "cli/cli_completion.h"
 #include "cli/cli_copies.h"
+#include "cli/cli_import_preview.h"
 #include "cli/cli_error.h"
 #include "cli/cli_options.h"
 #include "cli/cli_table.h"
@@ -30,9 +31,6 @@
 #include "data/number_separators.h"
 #include "data/number_text.h"
 #include "data/schema.h"
-#include "import/import_preview.h"
-#include "import/statement_reader.h"
-#include "import/statement_text.h"
 #include "res/program_version.h"
 #include "stats/stats_engine.h"
 #include "stats/stats_view.h"
@@ -238,43 +236,6 @@ int WriteFindings(const std::vector<CheckFinding>& findings, const CliCommandLin
 
 int RunCheck(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream&) {
   return WriteFindings(CheckDatabase(db), line, out);
-}
-
-// "1" for a row already in the journal, "posible" for one that may be (a day
-// or three away), "0" otherwise.
-CliCell DuplicateCell(DuplicateKind kind) {
-  switch (kind) {
-    case DuplicateKind::Same: return {"1", 1.0, 0};
-    case DuplicateKind::Possible: return {"posible", std::nullopt};
-    case DuplicateKind::None: break;
-  }
-  return {"0", 0.0, 0};
-}
-
-int RunImportPreview(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream&) {
-  const StatementBytes file = LoadStatementFile(line.operands.front());
-  if (file.error) throw CliError(file.error->message);
-  const std::string accountName = line.Value("--account");
-  std::int64_t bank = 0;
-  if (!accountName.empty() && (bank = IdByName(db, Table::Accounts, accountName)) == 0)
-    throw CliError("cuenta desconocida: " + accountName);
-  const StatementRead read = ReadStatement(file.bytes, GuessStatement(file.bytes));
-  if (read.error) throw CliError(read.error->message);
-  CAccountCache cache;
-  cache.Reload(db);
-  const NumberSeparators& separators = CurrentSeparators();
-  CliTable table{{"Fecha", "Monto", "Descripcion", "Duplicado", "Contrapartida"}, {}};
-  for (const ImportCandidate& candidate : PreviewImport(db, cache, read.rows, bank)) {
-    const double amount = static_cast<double>(candidate.row.cents) / 100.0;
-    const Citemkey* counter = candidate.counterAccount == 0 ? nullptr : cache.Find(candidate.counterAccount);
-    table.rows.push_back({{candidate.row.date, std::nullopt},
-                          {FormatAmount(amount, separators), amount},
-                          {candidate.row.description, std::nullopt},
-                          DuplicateCell(candidate.duplicate.kind),
-                          {counter != nullptr ? counter->NAME : std::string(), std::nullopt}});
-  }
-  WriteTable(out, table, line.format);
-  return kCliOk;
 }
 
 // The commands that read the data file, each with what it runs.

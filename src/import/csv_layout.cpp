@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "import/statement_amount.h"
+#include "import/statement_marks.h"
 #include "import/statement_text.h"
 
 namespace {
@@ -13,13 +14,26 @@ namespace {
 // Enough rows to see what each column holds without reading a long file twice.
 constexpr size_t kSampleRecords = 400;
 
-const char* const kDateWords[] = {"fecha", "date", "f. oper", "f.oper"};
-const char* const kDebitWords[] = {"cargo", "debe", "debito", "retirada", "salida", "reintegro", "gasto", "debit"};
-const char* const kCreditWords[] = {"abono", "haber", "credito", "ingreso", "entrada", "deposito", "credit"};
-const char* const kAmountWords[] = {"importe", "monto", "cantidad", "amount", "valor"};
-const char* const kBalanceWords[] = {"saldo", "balance", "disponible"};
+// Header words, compared folded (lower case, no accents).
+const char* const kDateWords[] = {"fecha", "date", "datum", "f. oper", "f.oper", "buchungstag", "tag"};
+// The day the movement was made or booked, which the journal keeps.
+const char* const kBookingDateWords[] = {"operacion", "oper.", "buchungstag", "buchungsdatum", "booking",
+                                         "transaction date", "trans. date", "trans date", "date operation",
+                                         "fecha contable", "date comptable"};
+// The day the bank counts interest from, or posts a card purchase.
+const char* const kValueDateWords[] = {"valor", "valuta", "value", "wertstellung", "posting", "post date",
+                                       "posted", "valeur", "effective"};
+const char* const kDebitWords[] = {"cargo", "debe", "debito", "retirada", "salida", "reintegro", "gasto", "debit",
+                                   "soll", "paid out", "money out", "withdrawal", "ausgang", "lastschrift"};
+const char* const kCreditWords[] = {"abono", "haber", "credito", "ingreso", "entrada", "deposito", "credit",
+                                    "haben", "paid in", "money in", "deposit", "eingang", "gutschrift"};
+const char* const kAmountWords[] = {"importe", "monto", "cantidad", "amount", "valor", "betrag", "montant",
+                                    "umsatz", "importo", "bedrag"};
+const char* const kBalanceWords[] = {"saldo", "balance", "disponible", "kontostand", "solde"};
+const char* const kStateWords[] = {"estado", "status", "state", "situacion", "zustand", "etat", "info"};
 const char* const kDescriptionWords[] = {"concepto", "descripcion", "detalle", "movimiento", "beneficiario",
-                                         "observaciones", "description", "memo", "payee", "texto", "referencia"};
+                                         "observaciones", "description", "memo", "payee", "verwendungszweck", "text",
+                                         "buchungstext", "libelle", "narrative", "details", "referencia", "name"};
 
 // Lower case without the Spanish accents, for matching header words.
 std::string Folded(std::string_view text) {
@@ -53,8 +67,8 @@ bool HasWord(const std::string& folded, const char* const (&words)[N]) {
 bool IsEmpty(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
 bool ParsesAsAnyDate(std::string_view text) {
-  return std::any_of(kDateForms.begin(), kDateForms.end(),
-                     [&](DateForm form) { return ParseStatementDate(text, form).has_value(); });
+  const DateEvidence evidence = DateOrderEvidence(text);
+  return evidence != DateEvidence::None;
 }
 
 bool ParsesAsAnyAmount(std::string_view text) {
@@ -124,34 +138,70 @@ ColumnSample SampleColumns(const std::vector<CsvRecord>& records, size_t start, 
   return sample;
 }
 
+bool Constant(const std::vector<std::string_view>& values) {
+  return std::all_of(values.begin(), values.end(), [&](std::string_view v) { return v == values.front(); });
+}
+
+// 0 for the booking date, 1 for a column named a date, 2 for one with no such
+// name, 3 for the value date.
+int DateRank(const std::string& name) {
+  if (HasWord(name, kBookingDateWords)) return 0;
+  if (HasWord(name, kValueDateWords)) return 3;
+  return HasWord(name, kDateWords) ? 1 : 2;
+}
+
 int GuessDateColumn(const ColumnSample& sample, const std::vector<std::string>& names) {
-  int best = -1;
-  size_t bestCount = 0;
+  struct Candidate {
+    int column;
+    size_t count;
+    bool constant;
+  };
+  std::vector<Candidate> candidates;
+  size_t most = 0;
   for (size_t c = 0; c < sample.values.size(); ++c) {
-    const size_t count = static_cast<size_t>(std::count_if(sample.values[c].begin(), sample.values[c].end(),
-                                                           [](std::string_view v) { return ParsesAsAnyDate(v); }));
-    // The operation date rather than the value date when the header tells them apart.
-    const bool named = HasWord(names[c], kDateWords) && names[c].find("valor") == std::string::npos;
-    const bool bestNamed = best >= 0 && HasWord(names[static_cast<size_t>(best)], kDateWords) &&
-                           names[static_cast<size_t>(best)].find("valor") == std::string::npos;
-    if (count > bestCount || (count == bestCount && count > 0 && named && !bestNamed)) {
-      best = static_cast<int>(c);
-      bestCount = count;
-    }
+    const std::vector<std::string_view>& values = sample.values[c];
+    const auto count = static_cast<size_t>(std::count_if(values.begin(), values.end(), ParsesAsAnyDate));
+    // Most of the column must be dates; the rest are refused rows.
+    if (count == 0 || count * 2 < values.size()) continue;
+    candidates.push_back({static_cast<int>(c), count, sample.records > 1 && Constant(values)});
+    most = std::max(most, count);
+  }
+  // A statement's period stands beside every movement; a day's statement may
+  // have one date for all, so the rule holds only when another column varies.
+  const bool anyVaries = std::any_of(candidates.begin(), candidates.end(),
+                                     [most](const Candidate& c) { return !c.constant && c.count * 2 >= most; });
+  int best = -1;
+  int bestRank = 0;
+  for (const Candidate& candidate : candidates) {
+    if (candidate.count * 2 < most || (anyVaries && candidate.constant)) continue;
+    const int rank = DateRank(names[static_cast<size_t>(candidate.column)]);
+    if (best < 0 || rank < bestRank) best = candidate.column, bestRank = rank;
   }
   return best;
 }
 
-DateForm GuessDateForm(const std::vector<std::string_view>& values) {
-  DateForm best = kDateForms.front();
-  size_t bestCount = 0;
-  for (DateForm form : kDateForms) {
-    const size_t count = static_cast<size_t>(std::count_if(
-        values.begin(), values.end(), [form](std::string_view v) { return ParseStatementDate(v, form).has_value(); }));
-    if (count == values.size()) return form;
-    if (count > bestCount) best = form, bestCount = count;
+// The order the whole column proves: month first only when some date can be
+// read no other way; day first otherwise (the program's locale).
+DateOrder GuessDateOrder(const std::vector<CsvRecord>& records, size_t start, int column) {
+  bool monthFirst = false;
+  bool dayFirst = false;
+  bool yearFirst = false;
+  bool other = false;
+  for (size_t i = start; i < records.size(); ++i) {
+    const std::string& text = records[i].Field(column);
+    switch (DateOrderEvidence(text)) {
+      case DateEvidence::MonthFirst: monthFirst = true; break;
+      case DateEvidence::DayFirst: dayFirst = true; break;
+      case DateEvidence::Either: other = true; break;
+      default: break;
+    }
+    if (!yearFirst && text.size() >= 4 && std::all_of(text.begin(), text.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }) &&
+        DateOrderEvidence(text) == DateEvidence::Fixed)
+      yearFirst = true;
   }
-  return best;
+  if (monthFirst && !dayFirst) return DateOrder::Mdy;
+  if (yearFirst && !dayFirst && !monthFirst && !other) return DateOrder::Ymd;
+  return DateOrder::Dmy;
 }
 
 // Most of the values read as amounts: a few that do not are reported by the
@@ -169,12 +219,21 @@ bool HasDecimals(const std::vector<std::string_view>& values, char decimal) {
 }
 
 // Two columns of which every movement fills exactly one: cargo and abono.
-bool ExclusivePair(const std::vector<CsvRecord>& records, size_t start, int left, int right) {
+// Empty or zero: the side of a debit and credit pair a movement leaves unused.
+bool Unused(std::string_view text, char decimal) {
+  if (IsEmpty(text)) return true;
+  const auto cents = ParseStatementAmount(text, decimal);
+  return cents && *cents == 0;
+}
+
+// Two columns of which every movement fills exactly one: cargo and abono
+// (the other empty or zero).
+bool ExclusivePair(const std::vector<CsvRecord>& records, size_t start, int left, int right, char decimal) {
   size_t seen = 0;
   for (size_t i = start; i < records.size() && seen < kSampleRecords; ++i) {
     if (records[i].Blank()) continue;
     ++seen;
-    if (IsEmpty(records[i].Field(left)) == IsEmpty(records[i].Field(right))) return false;
+    if (Unused(records[i].Field(left), decimal) == Unused(records[i].Field(right), decimal)) return false;
   }
   return seen > 0;
 }
@@ -205,7 +264,7 @@ void GuessAmounts(const std::vector<CsvRecord>& records, size_t start, const Col
     return;
   }
   for (size_t i = 0; i + 1 < numeric.size(); ++i) {
-    if (ExclusivePair(records, start, numeric[i], numeric[i + 1])) {
+    if (ExclusivePair(records, start, numeric[i], numeric[i + 1], layout.decimal)) {
       layout.amounts = AmountColumns::DebitCredit;
       layout.debitColumn = numeric[i];
       layout.creditColumn = numeric[i + 1];
@@ -223,7 +282,8 @@ void GuessAmounts(const std::vector<CsvRecord>& records, size_t start, const Col
 
 int GuessDescription(const ColumnSample& sample, const std::vector<std::string>& names, const CsvLayout& layout) {
   const auto used = [&](int c) {
-    return c == layout.dateColumn || c == layout.amountColumn || c == layout.debitColumn || c == layout.creditColumn;
+    return c == layout.dateColumn || c == layout.amountColumn || c == layout.debitColumn || c == layout.creditColumn ||
+           c == layout.stateColumn || c == layout.signColumn;
   };
   for (const char* word : kDescriptionWords)
     for (size_t c = 0; c < names.size(); ++c)
@@ -231,7 +291,10 @@ int GuessDescription(const ColumnSample& sample, const std::vector<std::string>&
   int best = -1;
   double bestLength = 0;
   for (size_t c = 0; c < sample.values.size(); ++c) {
-    if (used(static_cast<int>(c)) || sample.values[c].empty() || IsNumericColumn(sample.values[c], layout.decimal))
+    // A second date column (the value date, a statement period) describes nothing.
+    const std::vector<std::string_view>& values = sample.values[c];
+    if (used(static_cast<int>(c)) || values.empty() || IsNumericColumn(values, layout.decimal) ||
+        static_cast<size_t>(std::count_if(values.begin(), values.end(), ParsesAsAnyDate)) * 2 >= values.size())
       continue;
     double length = 0;
     for (std::string_view value : sample.values[c]) length += static_cast<double>(value.size());
@@ -241,11 +304,42 @@ int GuessDescription(const ColumnSample& sample, const std::vector<std::string>&
   return best;
 }
 
+bool TakenForAmounts(int c, const CsvLayout& layout) {
+  return c == layout.dateColumn || c == layout.amountColumn || c == layout.debitColumn || c == layout.creditColumn;
+}
+
+// A column named for the state, or one whose every value is a state word.
+int GuessStateColumn(const ColumnSample& sample, const std::vector<std::string>& names, const CsvLayout& layout) {
+  for (size_t c = 0; c < sample.values.size(); ++c) {
+    if (TakenForAmounts(static_cast<int>(c), layout) || sample.values[c].empty()) continue;
+    const bool states = std::all_of(sample.values[c].begin(), sample.values[c].end(),
+                                    [](std::string_view v) { return MovementStateOf(v) != MovementState::Unknown; });
+    if (states || (HasWord(names[c], kStateWords) && !HasWord(names[c], kDescriptionWords))) return static_cast<int>(c);
+  }
+  return -1;
+}
+
+// A column beside the amount that holds only debit and credit marks.
+int GuessSignColumn(const ColumnSample& sample, const CsvLayout& layout) {
+  for (size_t c = 0; c < sample.values.size(); ++c) {
+    if (TakenForAmounts(static_cast<int>(c), layout) || static_cast<int>(c) == layout.stateColumn ||
+        sample.values[c].empty())
+      continue;
+    if (std::all_of(sample.values[c].begin(), sample.values[c].end(), [](std::string_view v) { return SignMarkOf(v) != 0; }))
+      return static_cast<int>(c);
+  }
+  return -1;
+}
+
 size_t FirstMovement(const CsvLayout& layout) {
   return static_cast<size_t>(std::max(layout.skipLines, 0) + (layout.hasHeader ? 1 : 0));
 }
 
 }  // namespace
+
+DateOrder GuessCsvDateOrder(const CsvRecords& records, const CsvLayout& layout) {
+  return GuessDateOrder(records.records, FirstMovement(layout), layout.dateColumn);
+}
 
 int CsvColumnCount(const CsvRecords& records, const CsvLayout& layout) {
   size_t columns = 0;
@@ -277,17 +371,20 @@ void GuessCsvColumns(const CsvRecords& records, CsvLayout& layout, bool keepStar
   const ColumnSample sample = SampleColumns(records.records, start, static_cast<int>(names.size()));
 
   layout.dateColumn = GuessDateColumn(sample, names);
-  if (layout.dateColumn >= 0) layout.dateForm = GuessDateForm(sample.values[static_cast<size_t>(layout.dateColumn)]);
+  if (layout.dateColumn >= 0) layout.dateOrder = GuessDateOrder(records.records, start, layout.dateColumn);
 
+  // The whole file decides: one "1.234" among many "12,50" must not turn it.
   std::vector<std::string_view> amountTexts;
-  for (size_t c = 0; c < sample.values.size(); ++c)
-    if (static_cast<int>(c) != layout.dateColumn)
-      for (std::string_view value : sample.values[c])
-        if (ParsesAsAnyAmount(value)) amountTexts.push_back(value);
+  for (size_t i = start; i < records.records.size(); ++i)
+    for (size_t c = 0; c < records.records[i].fields.size(); ++c)
+      if (static_cast<int>(c) != layout.dateColumn && ParsesAsAnyAmount(records.records[i].fields[c]))
+        amountTexts.push_back(records.records[i].fields[c]);
   layout.decimal = GuessDecimalSeparator(amountTexts, layout.delimiter == ',' ? '.' : ',');
 
   layout.amountColumn = layout.debitColumn = layout.creditColumn = -1;
   GuessAmounts(records.records, start, sample, names, layout);
+  layout.stateColumn = GuessStateColumn(sample, names, layout);
+  layout.signColumn = layout.amounts == AmountColumns::Signed ? GuessSignColumn(sample, layout) : -1;
   layout.descriptionColumn = GuessDescription(sample, names, layout);
 }
 

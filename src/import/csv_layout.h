@@ -23,12 +23,14 @@ struct CsvLayout {
   int skipLines = 0;  // records before the header row (or before the first movement)
   bool hasHeader = true;
   int dateColumn = -1;
-  DateForm dateForm = DateForm::DdMmYyyy;
+  DateOrder dateOrder = DateOrder::Dmy;
   AmountColumns amounts = AmountColumns::Signed;
   int amountColumn = -1;  // Signed
   int debitColumn = -1;   // DebitCredit
   int creditColumn = -1;  // DebitCredit
   int descriptionColumn = -1;
+  int stateColumn = -1;  // booked, pending, cancelled…
+  int signColumn = -1;   // "D"/"C", "S"/"H", "Debit"/"Credit" beside an unsigned amount
   char decimal = ',';
 
   bool operator==(const CsvLayout&) const = default;
@@ -39,10 +41,17 @@ struct CsvLayout {
 CsvLayout GuessCsvLayout(std::string_view bytes);
 
 // Guesses what follows from the encoding and delimiter already in `layout`:
-// the lines before the header, whether there is one, the date column and its
-// form, the amount columns, the description and the decimal separator. The
+// the lines before the header, whether there is one, the date column (by its
+// header's name: the booking date before the value date; never one whose value
+// is the same on every row when another varies) and the order of its dates
+// (from the whole column), the amount columns, a state and a sign column, the
+// description and the decimal separator (from the whole file). The
 // first two are kept when `keepStart` is set (the user chose them).
 void GuessCsvColumns(const CsvRecords& records, CsvLayout& layout, bool keepStart = false);
+
+// The order of day and month that the whole date column of `layout` proves
+// (day first when nothing does).
+DateOrder GuessCsvDateOrder(const CsvRecords& records, const CsvLayout& layout);
 
 // The names of the columns for the user: the header row's texts, "Columna N"
 // where a header cell is empty or there is no header row.

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "import/statement_amount.h"
+#include "import/statement_marks.h"
 #include "import/statement_text.h"
 
 namespace {
@@ -30,81 +32,201 @@ std::optional<StatementError> CheckColumns(const CsvLayout& layout) {
 }
 
 int NeededFields(const CsvLayout& layout) {
-  int last = std::max({layout.dateColumn, layout.descriptionColumn});
+  int last = std::max({layout.dateColumn, layout.descriptionColumn, layout.stateColumn, layout.signColumn});
   if (layout.amounts == AmountColumns::Signed) last = std::max(last, layout.amountColumn);
   else last = std::max({last, layout.debitColumn, layout.creditColumn});
   return last + 1;
 }
 
+// The number of fields a movement has: the header's, or without one (or with
+// a blank one) the most common.
+size_t RowWidth(const std::vector<CsvRecord>& records, const CsvLayout& layout, size_t first) {
+  if (layout.hasHeader && layout.skipLines >= 0 && static_cast<size_t>(layout.skipLines) < records.size() &&
+      !records[static_cast<size_t>(layout.skipLines)].Blank())
+    return records[static_cast<size_t>(layout.skipLines)].fields.size();
+  std::map<size_t, size_t> counts;
+  for (size_t i = first; i < records.size(); ++i)
+    if (!records[i].Blank()) ++counts[records[i].fields.size()];
+  size_t best = 0;
+  size_t bestCount = 0;
+  for (const auto& [fields, count] : counts)
+    if (count > bestCount) best = fields, bestCount = count;
+  return best;
+}
+
+std::string RecordText(const CsvRecord& record, char delimiter) {
+  std::string text;
+  for (size_t i = 0; i < record.fields.size(); ++i) {
+    if (i > 0) text += delimiter;
+    text += record.fields[i];
+  }
+  constexpr size_t kShown = 80;
+  if (text.size() > kShown) {
+    size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    text = text.substr(0, cut) + "…";
+  }
+  return text;
+}
+
+// The fault that two dates of the column prove opposite orders, naming both lines.
+std::optional<StatementError> ContradictingDates(const std::vector<CsvRecord>& records, size_t first, int column) {
+  const CsvRecord* dayFirst = nullptr;
+  const CsvRecord* monthFirst = nullptr;
+  for (size_t i = first; i < records.size(); ++i) {
+    const DateEvidence evidence = DateOrderEvidence(records[i].Field(column));
+    if (evidence == DateEvidence::DayFirst && dayFirst == nullptr) dayFirst = &records[i];
+    if (evidence == DateEvidence::MonthFirst && monthFirst == nullptr) monthFirst = &records[i];
+  }
+  if (dayFirst == nullptr || monthFirst == nullptr) return std::nullopt;
+  return StatementError{0, "Las fechas se contradicen: la de la línea " + std::to_string(dayFirst->line) + " (" +
+                               Quoted(dayFirst->Field(column)) + ") solo se lee como día/mes y la de la línea " +
+                               std::to_string(monthFirst->line) + " (" + Quoted(monthFirst->Field(column)) +
+                               ") solo como mes/día."};
+}
+
+// Whether every date of the column reads both ways, so the order was chosen, not seen.
+bool EveryDateAmbiguous(const std::vector<CsvRecord>& records, size_t first, int column) {
+  bool either = false;
+  for (size_t i = first; i < records.size(); ++i) {
+    switch (DateOrderEvidence(records[i].Field(column))) {
+      case DateEvidence::Either: either = true; break;
+      case DateEvidence::DayFirst:
+      case DateEvidence::MonthFirst:
+      case DateEvidence::Fixed: return false;
+      case DateEvidence::None: break;
+    }
+  }
+  return either;
+}
+
 class RecordReader {
  public:
-  explicit RecordReader(const CsvLayout& layout) : m_layout(layout), m_needed(NeededFields(layout)) {}
+  RecordReader(const CsvLayout& layout, size_t width)
+      : m_layout(layout), m_needed(NeededFields(layout)), m_width(width) {}
 
-  // The record's movement; none for a filler record; an error stops the file.
-  std::optional<StatementRow> Read(const CsvRecord& record, std::optional<StatementError>& error) const {
-    const std::string& dateText = record.Field(m_layout.dateColumn);
-    if (IsEmpty(dateText) && AmountsEmpty(record)) return std::nullopt;
-    if (static_cast<int>(record.fields.size()) < m_needed) {
-      error = LineError(record.line, "tiene " + std::to_string(record.fields.size()) +
-                                         " campos y se esperaban al menos " + std::to_string(m_needed) + ".");
-      return std::nullopt;
-    }
+  // The record's movement, or the line it becomes in the list of those left out.
+  std::optional<StatementRow> Read(const CsvRecord& record, std::optional<SkippedLine>& skipped) const {
     StatementRow row;
     row.line = record.line;
-    if (!ReadDate(dateText, row, error) || !ReadAmount(record, row, error)) return std::nullopt;
+    std::string reason;
+    if (!CheckWidth(record, reason) || !ReadDate(record.Field(m_layout.dateColumn), row, reason) ||
+        !ReadAmount(record, row, reason)) {
+      // A movement the bank has not booked is named as such, even when it lacks its date.
+      skipped = NotBooked(record) ? NotBookedLine(record) : SkippedLine{record.line, SkippedLine::Kind::Refused, reason};
+      return std::nullopt;
+    }
     row.description = Trimmed(record.Field(m_layout.descriptionColumn));
+    if (NotBooked(record)) {
+      skipped = NotBookedLine(record);
+      return std::nullopt;
+    }
     return row;
   }
 
  private:
-  bool AmountsEmpty(const CsvRecord& record) const {
-    if (m_layout.amounts == AmountColumns::Signed) return IsEmpty(record.Field(m_layout.amountColumn));
-    return IsEmpty(record.Field(m_layout.debitColumn)) && IsEmpty(record.Field(m_layout.creditColumn));
+  bool NotBooked(const CsvRecord& record) const {
+    return m_layout.stateColumn >= 0 && MovementStateOf(record.Field(m_layout.stateColumn)) == MovementState::NotBooked;
   }
 
-  bool ReadDate(const std::string& text, StatementRow& row, std::optional<StatementError>& error) const {
-    if (IsEmpty(text)) {
-      error = LineError(row.line, "falta la fecha.");
+  SkippedLine NotBookedLine(const CsvRecord& record) const {
+    return {record.line, SkippedLine::Kind::NotBooked,
+            "movimiento " + Quoted(record.Field(m_layout.stateColumn)) + ", no contabilizado: no se propone."};
+  }
+
+  // Cells past the header's are allowed when empty (a delimiter at the end).
+  bool CheckWidth(const CsvRecord& record, std::string& reason) const {
+    const size_t fields = record.fields.size();
+    if (m_width > 0 && fields > m_width) {
+      for (size_t i = m_width; i < fields; ++i) {
+        if (IsEmpty(record.fields[i])) continue;
+        reason = "tiene " + std::to_string(fields) + " campos y el encabezado " + std::to_string(m_width) +
+                 "; sobra " + Quoted(record.fields[i]) + ".";
+        return false;
+      }
+    }
+    if (static_cast<int>(fields) < m_needed) {
+      reason = "tiene " + std::to_string(fields) + " campos y se esperaban al menos " + std::to_string(m_needed) + ".";
       return false;
     }
-    if (auto stored = ParseStatementDate(text, m_layout.dateForm)) {
+    return true;
+  }
+
+  bool ReadDate(const std::string& text, StatementRow& row, std::string& reason) const {
+    if (IsEmpty(text)) {
+      reason = "falta la fecha.";
+      return false;
+    }
+    if (auto stored = ParseStatementDate(text, m_layout.dateOrder)) {
       row.date = std::move(*stored);
       return true;
     }
-    const bool otherForm = std::any_of(kDateForms.begin(), kDateForms.end(),
-                                       [&](DateForm form) { return ParseStatementDate(text, form).has_value(); });
-    const std::string form = DateFormName(m_layout.dateForm);
-    error = LineError(row.line, otherForm ? "la fecha " + Quoted(text) + " no tiene la forma " + form +
-                                                " de las demás: el archivo mezcla formas de fecha."
-                                          : Quoted(text) + " no es una fecha válida de la forma " + form + ".");
+    const bool otherOrder = DateOrderEvidence(text) != DateEvidence::None;
+    reason = otherOrder ? "la fecha " + Quoted(text) + " no se lee en el orden " + DateOrderName(m_layout.dateOrder) +
+                              " de las demás."
+                        : Quoted(text) + " no es una fecha válida.";
     return false;
   }
 
-  bool ReadOne(const std::string& text, int line, std::int64_t& cents, std::optional<StatementError>& error) const {
-    if (auto value = ParseStatementAmount(text, m_layout.decimal)) {
+  bool ReadOne(const std::string& text, std::int64_t& cents, int& mark, std::string& reason) const {
+    const TrailingMark trailing = SplitTrailingMark(text);
+    if (auto value = ParseStatementAmount(trailing.number, m_layout.decimal)) {
       cents = *value;
+      mark = trailing.sign;
       return true;
     }
-    error = LineError(line, "el importe " + Quoted(text) + " no se puede leer (separador decimal «" +
-                                std::string(1, m_layout.decimal) + "»).");
+    reason = HasDigitsBeyondCents(trailing.number, m_layout.decimal)
+                 ? "el importe " + Quoted(text) + " tiene fracciones de céntimo, que el diario no guarda."
+                 : "el importe " + Quoted(text) + " no se puede leer (separador decimal «" +
+                       std::string(1, m_layout.decimal) + "»).";
     return false;
   }
 
-  bool ReadAmount(const CsvRecord& record, StatementRow& row, std::optional<StatementError>& error) const {
+  // A mark sets the sign of the number; one that says otherwise than the number's own sign is a fault.
+  static bool ApplyMark(std::int64_t& cents, int mark, const std::string& text, std::string& reason) {
+    if (mark == 0) return true;
+    if (cents < 0 && mark > 0) {
+      reason = "el importe " + Quoted(text) + " es negativo y su marca dice abono.";
+      return false;
+    }
+    cents = mark * std::llabs(cents);
+    return true;
+  }
+
+  bool ReadAmount(const CsvRecord& record, StatementRow& row, std::string& reason) const {
     if (m_layout.amounts == AmountColumns::Signed) {
       const std::string& text = record.Field(m_layout.amountColumn);
       if (IsEmpty(text)) {
-        error = LineError(row.line, "falta el importe.");
+        reason = "falta el importe.";
         return false;
       }
-      return ReadOne(text, row.line, row.cents, error);
+      int mark = 0;
+      if (!ReadOne(text, row.cents, mark, reason)) return false;
+      if (m_layout.signColumn >= 0 && mark == 0) {
+        const std::string& sign = record.Field(m_layout.signColumn);
+        mark = SignMarkOf(sign);
+        if (mark == 0) {
+          reason = "la marca de cargo o abono " + Quoted(sign) + " no se puede leer.";
+          return false;
+        }
+      }
+      return ApplyMark(row.cents, mark, text, reason);
     }
     const std::string& debit = record.Field(m_layout.debitColumn);
     const std::string& credit = record.Field(m_layout.creditColumn);
     std::int64_t out = 0;
     std::int64_t in = 0;
-    if (!IsEmpty(debit) && !ReadOne(debit, row.line, out, error)) return false;
-    if (!IsEmpty(credit) && !ReadOne(credit, row.line, in, error)) return false;
+    int mark = 0;
+    if (!IsEmpty(debit) && !ReadOne(debit, out, mark, reason)) return false;
+    if (!IsEmpty(credit) && !ReadOne(credit, in, mark, reason)) return false;
+    if (out != 0 && in != 0) {
+      reason = "tiene cargo (" + Quoted(debit) + ") y abono (" + Quoted(credit) + ") a la vez.";
+      return false;
+    }
+    if (IsEmpty(debit) && IsEmpty(credit)) {
+      reason = "falta el importe.";
+      return false;
+    }
     // Some banks write the cargo with a minus sign, others without.
     row.cents = std::llabs(in) - std::llabs(out);
     return true;
@@ -112,11 +234,21 @@ class RecordReader {
 
   const CsvLayout& m_layout;
   int m_needed;
+  size_t m_width;
 };
+
+void NoteLinesBeforeHeader(const CsvRecords& records, const CsvLayout& layout, size_t first, StatementRead& read) {
+  for (size_t i = 0; i < first && i < records.records.size(); ++i) {
+    const CsvRecord& record = records.records[i];
+    if (record.Blank() || (layout.hasHeader && static_cast<int>(i) == layout.skipLines)) continue;
+    read.skipped.push_back({record.line, SkippedLine::Kind::BeforeHeader,
+                            "antes del encabezado: " + Quoted(RecordText(record, layout.delimiter))});
+  }
+}
 
 }  // namespace
 
-StatementRead ReadCsvRecords(const CsvRecords& records, const CsvLayout& layout) {
+StatementRead ReadCsvRecords(const CsvRecords& records, const CsvLayout& layout, const std::atomic<bool>* stop) {
   StatementRead read;
   if (records.error) {
     read.error = records.error;
@@ -128,25 +260,27 @@ StatementRead ReadCsvRecords(const CsvRecords& records, const CsvLayout& layout)
     return read;
   }
   if ((read.error = CheckColumns(layout))) return read;
-  const RecordReader reader(layout);
   const size_t first = static_cast<size_t>(std::max(layout.skipLines, 0) + (layout.hasHeader ? 1 : 0));
+  if ((read.error = ContradictingDates(records.records, first, layout.dateColumn))) return read;
+  read.ambiguousDates = layout.dateOrder != DateOrder::Ymd && EveryDateAmbiguous(records.records, first, layout.dateColumn);
+  NoteLinesBeforeHeader(records, layout, first, read);
+  const RecordReader reader(layout, RowWidth(records.records, layout, first));
   for (size_t i = first; i < records.records.size(); ++i) {
     const CsvRecord& record = records.records[i];
     if (record.Blank()) continue;
-    std::optional<StatementError> error;
-    std::optional<StatementRow> row = reader.Read(record, error);
-    if (error) {
-      read.rows.clear();
-      read.error = std::move(error);
-      return read;
-    }
-    if (row) read.rows.push_back(std::move(*row));
+    if (stop != nullptr && i % 1024 == 0 && stop->load()) break;
+    std::optional<SkippedLine> skipped;
+    if (std::optional<StatementRow> row = reader.Read(record, skipped)) read.rows.push_back(std::move(*row));
+    else read.skipped.push_back(std::move(*skipped));
   }
-  if (read.rows.empty()) read.error = StatementError{0, "El archivo no tiene ningún movimiento que importar."};
+  if (read.rows.empty() && read.Count(SkippedLine::Kind::Refused) == 0 && read.Count(SkippedLine::Kind::NotBooked) == 0) {
+    read.skipped.clear();
+    read.error = StatementError{0, "El archivo no tiene ningún movimiento que importar."};
+  }
   return read;
 }
 
-StatementRead ReadCsv(std::string_view bytes, const CsvLayout& layout) {
+StatementRead ReadCsv(std::string_view bytes, const CsvLayout& layout, const std::atomic<bool>* stop) {
   StatementRead read;
   if ((read.error = CheckStatementSize(bytes.size()))) return read;
   const DecodedText text = DecodeStatement(bytes, layout.encoding);
@@ -154,5 +288,5 @@ StatementRead ReadCsv(std::string_view bytes, const CsvLayout& layout) {
     read.error = text.error;
     return read;
   }
-  return ReadCsvRecords(SplitCsv(text.text, layout.delimiter), layout);
+  return ReadCsvRecords(SplitCsv(text.text, layout.delimiter), layout, stop);
 }

@@ -18,6 +18,7 @@
 #include "import/statement_amount.h"
 #include "import/statement_date.h"
 #include "import/statement_text.h"
+#include "data/number_text.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ std::string Trimmed(std::string_view text) {
 // One movement as the tags say, before libofx reads it.
 struct ScannedMovement {
   int line = 0;
+  size_t statement = 0;  // index into Scan::statements
   OfxMovementSpan span;
   std::string posted;
   int postedLine = 0;
@@ -50,8 +52,17 @@ struct ScannedMovement {
   int amountLine = 0;
 };
 
+// One account's statement: <STMTRS> or <CCSTMTRS>.
+struct ScannedStatement {
+  bool card = false;
+  std::string accountId;
+  std::string accountType;
+};
+
 struct Scan {
   std::vector<ScannedMovement> movements;
+  std::vector<ScannedStatement> statements;
+  bool investments = false;
   std::optional<StatementError> error;
 
   std::vector<OfxMovementSpan> spans() const {
@@ -62,8 +73,12 @@ struct Scan {
   }
 };
 
+// Far more tags than a movement has: beyond them libofx's time grows out of bounds.
+constexpr int kMaxTagsPerMovement = 200;
+
 // Walks the tags: movements must open and close in turn, and the file must end
-// with </OFX>; a file cut short fails one of the two.
+// with </OFX>; a file cut short fails one of the two. Also notes each account's
+// statement, and refuses nesting no statement has.
 Scan ScanTags(std::string_view text) {
   Scan scan;
   int line = 1;
@@ -76,6 +91,9 @@ Scan ScanTags(std::string_view text) {
   bool inMovement = false;
   bool inBankList = false;
   bool closed = false;
+  int depth = 0;
+  int movementTags = 0;
+  std::string_view leaf;  // the last element opened with text after it (its XML end tag nests nothing)
   ScannedMovement current;
   for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
     const size_t end = text.find_first_of("> \t\r\n<", at + 1);
@@ -85,6 +103,32 @@ Scan ScanTags(std::string_view text) {
       const size_t stop = text.find('<', end + 1);
       return Trimmed(text.substr(end + 1, (stop == std::string_view::npos ? text.size() : stop) - end - 1));
     };
+    if (tag.empty() || tag.front() == '?' || tag.front() == '!') continue;
+    if (tag.front() == '/') {
+      if (!EqualNoCase(tag.substr(1), leaf) && depth > 0) --depth;
+      leaf = {};
+    } else {
+      const size_t closing = text.find('>', end);
+      const size_t next =
+          closing == std::string_view::npos ? std::string_view::npos : text.find_first_not_of(" \t\r\n", closing + 1);
+      if (next == std::string_view::npos || text[next] == '<') {
+        leaf = {};
+        if (++depth > kMaxOfxDepth) {
+          scan.error = LineError(lineAt(at), "las etiquetas del archivo OFX se anidan a más de " +
+                                                 std::to_string(kMaxOfxDepth) +
+                                                 " niveles, mucho más que en un extracto real: no se lee.");
+          return scan;
+        }
+      } else {
+        leaf = tag;
+      }
+    }
+    if (inMovement && ++movementTags > kMaxTagsPerMovement) {
+      scan.error = LineError(current.line, "el movimiento que empieza aquí tiene más de " +
+                                               std::to_string(kMaxTagsPerMovement) +
+                                               " etiquetas, mucho más que uno real: el archivo OFX no se lee.");
+      return scan;
+    }
     if (EqualNoCase(tag, "STMTTRN")) {
       if (inMovement) {
         scan.error = LineError(lineAt(at), "un movimiento <STMTTRN> empieza antes de cerrarse el de la línea " +
@@ -92,10 +136,12 @@ Scan ScanTags(std::string_view text) {
         return scan;
       }
       inMovement = true;
+      movementTags = 0;
       current = ScannedMovement{};
       current.line = lineAt(at);
       current.span.begin = at;
       current.span.inBankList = inBankList;
+      current.statement = scan.statements.empty() ? 0 : scan.statements.size() - 1;
     } else if (EqualNoCase(tag, "/STMTTRN")) {
       if (!inMovement) {
         scan.error = LineError(lineAt(at), "</STMTTRN> cierra un movimiento que no se abrió.");
@@ -111,6 +157,16 @@ Scan ScanTags(std::string_view text) {
     } else if (inMovement && EqualNoCase(tag, "TRNAMT")) {
       current.amount = content();
       current.amountLine = lineAt(at);
+    } else if (EqualNoCase(tag, "STMTRS") || EqualNoCase(tag, "CCSTMTRS")) {
+      scan.statements.push_back({EqualNoCase(tag, "CCSTMTRS"), {}, {}});
+    } else if (EqualNoCase(tag, "INVSTMTRS") || EqualNoCase(tag, "INVSTMTMSGSRSV1")) {
+      scan.investments = true;
+    } else if (!inMovement && !scan.statements.empty() && EqualNoCase(tag, "ACCTID") &&
+               scan.statements.back().accountId.empty()) {
+      scan.statements.back().accountId = content();
+    } else if (!inMovement && !scan.statements.empty() && EqualNoCase(tag, "ACCTTYPE") &&
+               scan.statements.back().accountType.empty()) {
+      scan.statements.back().accountType = content();
     } else if (EqualNoCase(tag, "BANKTRANLIST")) {
       inBankList = true;
     } else if (EqualNoCase(tag, "/BANKTRANLIST") || EqualNoCase(tag, "INVTRANLIST") ||
@@ -121,12 +177,19 @@ Scan ScanTags(std::string_view text) {
     }
   }
   const int lastLine = lineAt(text.size());
-  if (inMovement) {
+  if (scan.investments) {
+    scan.error = InvestmentError();
+  } else if (inMovement) {
     scan.error = LineError(current.line, "el movimiento que empieza aquí no se cierra: el archivo OFX está incompleto.");
   } else if (!closed) {
     scan.error = LineError(lastLine, "el archivo OFX termina sin cerrar <OFX>: está incompleto.");
   } else if (scan.movements.empty()) {
     scan.error = StatementError{0, "El archivo OFX no tiene ningún movimiento que importar."};
+  } else if (scan.movements.size() > kMaxOfxMovements) {
+    scan.error = StatementError{0, "El archivo OFX tiene " + FormatCount(static_cast<std::int64_t>(scan.movements.size())) +
+                                       " movimientos y se leen como mucho " +
+                                       FormatCount(static_cast<std::int64_t>(kMaxOfxMovements)) +
+                                       " de una vez: pida al banco el extracto de un periodo más corto."};
   }
   return scan;
 }
@@ -245,11 +308,13 @@ struct PieceRead {
   std::vector<ParsedMovement> parsed;
 };
 
-// Gives libofx the text as the plan says, a temporary file per piece. Fails
-// only when a file cannot be written.
+// Gives libofx the text as the plan says, a temporary file per piece; `stop`
+// is looked at between pieces. Fails only when a file cannot be written.
 std::optional<StatementError> ParsePieces(const std::string& text, const std::vector<OfxMovementSpan>& spans,
-                                          const OfxPiecePlan& plan, std::vector<PieceRead>& pieces) {
+                                          const OfxPiecePlan& plan, std::vector<PieceRead>& pieces,
+                                          const std::atomic<bool>* stop) {
   for (size_t first = 0; first < spans.size(); first += plan.perPiece) {
+    if (stop != nullptr && stop->load()) return StatementError{0, "Lectura detenida."};
     PieceRead& piece = pieces.emplace_back();
     piece.first = first;
     piece.expected = std::min(plan.perPiece, spans.size() - first);
@@ -275,74 +340,143 @@ std::optional<StatementError> CheckCounts(const std::vector<PieceRead>& pieces, 
   return std::nullopt;
 }
 
-// The movement as the tags write it; libofx adds the texts and the amount.
-std::optional<StatementError> ReadScanned(const ScannedMovement& scanned, StatementRow& row) {
+// The amount as TRNAMT writes it: a point for decimals, or a comma where a bank writes one.
+std::optional<std::int64_t> OfxCents(const std::string& text) {
+  if (auto cents = ParseStatementAmount(text, '.')) return cents;
+  return ParseStatementAmount(text, ',');
+}
+
+// The movement as the tags write it, or why it is refused; libofx adds the texts.
+std::optional<SkippedLine> ReadScanned(const ScannedMovement& scanned, StatementRow& row) {
+  const auto refused = [](int line, std::string reason) {
+    return SkippedLine{line, SkippedLine::Kind::Refused, std::move(reason)};
+  };
+  row.line = scanned.line;
   const auto date = PostedDate(scanned.posted);
   if (!date)
-    return LineError(scanned.postedLine > 0 ? scanned.postedLine : scanned.line,
-                     scanned.posted.empty() ? "el movimiento no tiene fecha (DTPOSTED)."
-                                            : "la fecha «" + scanned.posted + "» no se puede leer.");
-  const bool readable = !scanned.amount.empty() && (ParseStatementAmount(scanned.amount, '.').has_value() ||
-                                                    ParseStatementAmount(scanned.amount, ',').has_value());
-  if (!readable)
-    return LineError(scanned.amountLine > 0 ? scanned.amountLine : scanned.line,
-                     scanned.amount.empty() ? "el movimiento no tiene importe (TRNAMT)."
-                                            : "el importe «" + scanned.amount + "» no se puede leer.");
-  row.line = scanned.line;
+    return refused(scanned.line, scanned.posted.empty() ? "el movimiento no tiene fecha (DTPOSTED)."
+                                                        : "la fecha «" + scanned.posted + "» no se puede leer.");
+  const auto cents = OfxCents(scanned.amount);
+  if (!cents) {
+    if (scanned.amount.empty()) return refused(scanned.line, "el movimiento no tiene importe (TRNAMT).");
+    const bool subCent = HasDigitsBeyondCents(scanned.amount, '.') || HasDigitsBeyondCents(scanned.amount, ',');
+    return refused(scanned.line, "el importe «" + scanned.amount +
+                                     (subCent ? "» tiene fracciones de céntimo, que el diario no guarda."
+                                              : "» no se puede leer."));
+  }
   row.date = *date;
+  row.cents = *cents;
   return std::nullopt;
+}
+
+std::string AccountTypeName(const ScannedStatement& statement) {
+  if (statement.card) return "tarjeta de crédito";
+  const std::string& type = statement.accountType;
+  if (EqualNoCase(type, "SAVINGS")) return "cuenta de ahorro";
+  if (EqualNoCase(type, "MONEYMRKT")) return "cuenta del mercado monetario";
+  if (EqualNoCase(type, "CREDITLINE")) return "línea de crédito";
+  if (EqualNoCase(type, "CD")) return "depósito a plazo";
+  return "cuenta corriente";
+}
+
+std::vector<StatementAccount> Accounts(const Scan& scan) {
+  std::vector<StatementAccount> accounts;
+  for (const ScannedStatement& statement : scan.statements)
+    accounts.push_back({AccountTypeName(statement), statement.accountId, 0, {}, {}});
+  for (const ScannedMovement& movement : scan.movements) {
+    StatementAccount& account = accounts[movement.statement];
+    ++account.movements;
+    const auto date = PostedDate(movement.posted);
+    if (!date) continue;
+    if (account.firstDate.empty() || *date < account.firstDate) account.firstDate = *date;
+    if (account.lastDate.empty() || *date > account.lastDate) account.lastDate = *date;
+  }
+  return accounts;
+}
+
+// What libofx reads of files banks really write: the bytes before the header
+// (a byte-order mark, stray text) and trailing NUL bytes go, comments become
+// blanks; line breaks stay, so lines keep their numbers. A file that starts at
+// <OFX> gets the OFX 1 header libofx looks for, on the line of the tag.
+std::string Tolerated(std::string_view bytes) {
+  while (!bytes.empty() && bytes.back() == '\0') bytes.remove_suffix(1);
+  std::string text;
+  size_t start = std::string_view::npos;
+  for (std::string_view mark : {"OFXHEADER", "<?xml", "<?XML", "<OFX>", "<ofx>"})
+    start = std::min(start, bytes.substr(0, 4096).find(mark));
+  if (start == std::string_view::npos) start = 0;
+  for (char c : bytes.substr(0, start))
+    if (c == '\n') text += '\n';
+  const std::string_view rest = bytes.substr(start);
+  if (StartsWithNoCase(rest, "<OFX>"))
+    text += "OFXHEADER:100 DATA:OFXSGML VERSION:102 SECURITY:NONE ENCODING:USASCII CHARSET:1252 "
+            "COMPRESSION:NONE OLDFILEUID:NONE NEWFILEUID:NONE ";
+  for (size_t at = 0; at < rest.size();) {
+    const size_t open = rest.find("<!--", at);
+    if (open == std::string_view::npos) {
+      text += rest.substr(at);
+      break;
+    }
+    const size_t close = rest.find("-->", open + 4);
+    text += rest.substr(at, open - at);
+    const size_t stop = close == std::string_view::npos ? rest.size() : close + 3;
+    for (size_t i = open; i < stop; ++i) text += rest[i] == '\n' ? '\n' : ' ';
+    at = stop;
+  }
+  return text;
 }
 
 }  // namespace
 
 bool LooksLikeOfx(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  const size_t start = bytes.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos) return false;
-  const std::string_view text = bytes.substr(start);
-  if (StartsWithNoCase(text, "OFXHEADER:") || StartsWithNoCase(text, "<OFX>")) return true;
-  if (!StartsWithNoCase(text, "<?xml")) return false;
-  const std::string_view head = text.substr(0, 1024);
-  for (size_t at = head.find('<'); at != std::string_view::npos; at = head.find('<', at + 1))
-    if (StartsWithNoCase(head.substr(at), "<?OFX") || StartsWithNoCase(head.substr(at), "<OFX>")) return true;
+  const std::string_view head = bytes.substr(0, 4096);
+  for (size_t at = 0; at < head.size(); ++at) {
+    const std::string_view text = head.substr(at);
+    if (StartsWithNoCase(text, "OFXHEADER:") || StartsWithNoCase(text, "<OFX>") || StartsWithNoCase(text, "<?OFX"))
+      return true;
+  }
   return false;
 }
 
-StatementRead ReadOfx(std::string_view bytes, size_t movementsPerPiece) {
+StatementRead ReadOfx(std::string_view bytes, int statement, const std::atomic<bool>* stop, size_t movementsPerPiece) {
   StatementRead read;
   if ((read.error = CheckStatementSize(bytes.size()))) return read;
-  if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+  // Only header lines change, so lines and tags are those of the file.
+  const std::string text = WithTruthfulCharset(Tolerated(bytes));
+  if (text.find('\0') != std::string::npos) {
     read.error = StatementError{0, "El archivo no es de texto, así que no es un extracto bancario."};
     return read;
   }
-  // Only header lines change, so lines and tags are those of the file.
-  const std::string text = WithTruthfulCharset(bytes);
   Scan scan = ScanTags(text);
   if (scan.error) {
     read.error = std::move(scan.error);
     return read;
   }
-  std::vector<StatementRow> rows(scan.movements.size());
-  for (size_t i = 0; i < scan.movements.size(); ++i) {
-    if (auto error = ReadScanned(scan.movements[i], rows[i])) {
-      read.error = std::move(error);
+  if (scan.statements.size() > 1) {
+    read.accounts = Accounts(scan);
+    if (statement < 1 || static_cast<size_t>(statement) > scan.statements.size()) {
+      read.error = ChooseAccountError(read.accounts);
       return read;
     }
   }
+  const size_t chosen = scan.statements.size() > 1 ? static_cast<size_t>(statement - 1) : 0;
   const std::vector<OfxMovementSpan> spans = scan.spans();
   const OfxPiecePlan plan = PlanOfxPieces(text, spans, movementsPerPiece);
   std::vector<PieceRead> pieces;
-  if ((read.error = ParsePieces(text, spans, plan, pieces)) || (read.error = CheckCounts(pieces, scan))) return read;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const ParsedMovement& movement = pieces[i / plan.perPiece].parsed[i % plan.perPiece];
-    if (!movement.amountValid || !std::isfinite(movement.amount) || std::fabs(movement.amount) > 1e13) {
-      read.error = LineError(scan.movements[i].amountLine, "el importe «" + scan.movements[i].amount +
-                                                              "» no se puede leer.");
-      return read;
+  if ((read.error = ParsePieces(text, spans, plan, pieces, stop)) || (read.error = CheckCounts(pieces, scan)))
+    return read;
+  for (size_t i = 0; i < scan.movements.size(); ++i) {
+    if (scan.movements[i].statement != chosen) continue;
+    StatementRow row;
+    if (auto refused = ReadScanned(scan.movements[i], row)) {
+      read.skipped.push_back(std::move(*refused));
+      continue;
     }
-    rows[i].cents = std::llround(movement.amount * 100.0);
-    rows[i].description = Trimmed(movement.name.empty() ? movement.memo : movement.name);
+    const ParsedMovement& movement = pieces[i / plan.perPiece].parsed[i % plan.perPiece];
+    row.description = Trimmed(movement.name.empty() ? movement.memo : movement.name);
+    read.rows.push_back(std::move(row));
   }
-  read.rows = std::move(rows);
+  if (read.rows.empty() && read.skipped.empty())
+    read.error = StatementError{0, "El archivo OFX no tiene ningún movimiento que importar."};
   return read;
 }

@@ -1,36 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <string_view>
 
 #include "data/text_encoding.h"
 #include "import/statement.h"
-
-// The order of day and month in a QIF file's dates, which the format leaves open.
-enum class QifDateOrder { DayMonth, MonthDay };
+#include "import/statement_date.h"
 
 // How to read a QIF file; each setting is guessed and can be changed.
 struct QifLayout {
   TextEncoding encoding = TextEncoding::Utf8;
-  QifDateOrder dateOrder = QifDateOrder::DayMonth;
+  DateOrder dateOrder = DateOrder::Dmy;
   char decimal = '.';
 
   bool operator==(const QifLayout&) const = default;
 };
 
 // True when the text starts (blank lines and a byte-order mark aside) with a
-// QIF header line ("!Type:", "!Account", "!Option:").
+// QIF header line ("!Type:", "!Account", "!Option:"), or with the date and
+// amount records of one without a header.
 bool LooksLikeQif(std::string_view bytes);
 
-// Guesses the encoding, the date order (a first number above 12 is a day, a
-// second one above 12 is one too; day first when nothing tells) and the
-// decimal separator from the amounts.
+// Guesses the encoding, the date order from every date of the file (a first
+// number above 12 proves day first, a second one month first; day first when
+// nothing tells) and the decimal separator from the amounts.
 QifLayout GuessQifLayout(std::string_view bytes);
 
 // Reads the movements of a bank, cash or card account in QIF: D date, T (or U)
 // amount, P payee as the description (M memo without a payee), "^" ending each
-// one; splits, categories and the other fields are passed over. Errors naming
-// the line: no "!Type:" header, an investment account, a movement without
-// date or amount, a date or amount that cannot be read, a day that does not
-// exist; also the size limit and the encoding.
-StatementRead ReadQif(std::string_view bytes, const QifLayout& layout);
+// one; splits, categories and the other fields are passed over. A file without
+// any "!Type:" line is read as a bank's. Each "!Account" block followed by
+// movements is an account of its own: a file of several gives their list, and
+// `statement` (from 1, in file order; 0 for none chosen) says which is read;
+// with several and none chosen, or one that is not there, the list is the
+// error. Sections of other things (prices, memorised movements, investments,
+// categories, options) are skipped and named. A movement without date or
+// amount, or with one that cannot be read, is a refused line. Errors: lines
+// that are not QIF, two dates that prove opposite orders, only investments,
+// no movements, the size limit and the encoding.
+StatementRead ReadQif(std::string_view bytes, const QifLayout& layout, int statement = 0,
+                      const std::atomic<bool>* stop = nullptr);

@@ -23,10 +23,53 @@ struct StatementError {
 // Builds an error on a line: "Línea 12: " followed by `what`.
 StatementError LineError(int line, const std::string& what);
 
-// What a reader gives: the rows, or the first fault that stops the whole file.
+// A line of the file that gives no movement, and why: nothing is left out
+// without being named.
+struct SkippedLine {
+  enum class Kind {
+    Refused,       // should be a movement but cannot be read
+    NotBooked,     // a pending, cancelled or declined movement
+    BeforeHeader,  // the statement's own lines above its columns
+    Section,       // a part of the file that holds no bank movements
+  };
+  int line = 0;
+  Kind kind = Kind::Refused;
+  std::string reason;  // Spanish, without the line: "el importe «x» no se puede leer."
+};
+
+// One account's statement in a file that holds several.
+struct StatementAccount {
+  std::string type;    // Spanish: "cuenta corriente", "tarjeta de crédito"…
+  std::string number;  // as the file writes it
+  int movements = 0;
+  std::string firstDate;  // stored forms; empty without movements
+  std::string lastDate;
+};
+
+// What a reader gives: the rows and the lines left out, or the fault that
+// stops the whole file.
 struct StatementRead {
   std::vector<StatementRow> rows;
+  std::vector<SkippedLine> skipped;
+  // The file's accounts when it holds more than one (OFX, QIF); one is read at a time.
+  std::vector<StatementAccount> accounts;
+  // Every date read both as day/month and as month/day: the order was chosen, not seen.
+  bool ambiguousDates = false;
   std::optional<StatementError> error;
 
   bool ok() const { return !error.has_value(); }
+  int Count(SkippedLine::Kind kind) const;
 };
+
+// "Línea 12: " followed by the reason.
+std::string SkippedText(const SkippedLine& skipped);
+
+// The accounts as a numbered list, one per line: "1. cuenta corriente 1234: 3
+// movimientos, del 2024-03-01 al 2024-03-20".
+std::string AccountListText(const std::vector<StatementAccount>& accounts);
+
+// The error of a file of several accounts when none is chosen.
+StatementError ChooseAccountError(const std::vector<StatementAccount>& accounts);
+
+// The one refusal of every investment statement.
+StatementError InvestmentError();

@@ -9,8 +9,11 @@ constexpr std::string_view kNbsp = "\xC2\xA0";
 constexpr std::string_view kNarrowNbsp = "\xE2\x80\xAF";
 constexpr std::string_view kMinus = "\xE2\x88\x92";
 constexpr std::string_view kEuro = "\xE2\x82\xAC";
+constexpr std::string_view kRightQuote = "\xE2\x80\x99";  // Swiss thousands: 1’234.50
 // Enough for any bank balance, and far from overflowing 64 bits.
 constexpr int kMaxIntegerDigits = 13;
+// "-1500.0000": some banks write four decimals.
+constexpr size_t kMaxDecimals = 4;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -75,6 +78,7 @@ size_t GroupSeparator(std::string_view text, char decimal) {
   const char other = decimal == ',' ? '.' : ',';
   if (text.front() == other || text.front() == ' ' || text.front() == '\'') return 1;
   if (StartsWith(text, kNbsp)) return kNbsp.size();
+  if (StartsWith(text, kRightQuote)) return kRightQuote.size();
   if (StartsWith(text, kNarrowNbsp)) return kNarrowNbsp.size();
   return 0;
 }
@@ -114,10 +118,12 @@ std::optional<std::int64_t> ParseStatementAmount(std::string_view text, char dec
   if (const size_t point = text.rfind(decimal); point != std::string_view::npos) {
     integer = text.substr(0, point);
     const std::string_view decimals = text.substr(point + 1);
-    if (decimals.empty() || decimals.size() > 2) return std::nullopt;
-    for (char c : decimals) {
-      if (!IsDigit(c)) return std::nullopt;
-      fraction = fraction * 10 + (c - '0');
+    if (decimals.empty() || decimals.size() > kMaxDecimals) return std::nullopt;
+    for (size_t i = 0; i < decimals.size(); ++i) {
+      if (!IsDigit(decimals[i])) return std::nullopt;
+      // The journal keeps cents: further digits are read only when they are zeros.
+      if (i >= 2 && decimals[i] != '0') return std::nullopt;
+      if (i < 2) fraction = fraction * 10 + (decimals[i] - '0');
     }
     if (decimals.size() == 1) fraction *= 10;
   }
@@ -143,7 +149,7 @@ char GuessDecimalSeparator(const std::vector<std::string_view>& texts, char fall
     bool isDecimal;
     if (text.find(other) != std::string_view::npos) isDecimal = true;  // "1.234,50": the last one
     else if (text.find(mark) != last) isDecimal = false;               // "1.234.567"
-    else if (digits == 1 || digits == 2) isDecimal = true;
+    else if (digits == 1 || digits == 2 || digits == 4) isDecimal = true;
     else if (digits == 3) isDecimal = false;
     else continue;
     const char decimalMark = isDecimal ? mark : other;
@@ -151,6 +157,20 @@ char GuessDecimalSeparator(const std::vector<std::string_view>& texts, char fall
   }
   if (comma == point) return fallback;
   return comma > point ? ',' : '.';
+}
+
+bool HasDigitsBeyondCents(std::string_view text, char decimal) {
+  TrimBlanks(text);
+  DropCurrency(text);
+  if (TakeSign(text) == 0) return false;
+  const size_t point = text.rfind(decimal);
+  if (point == std::string_view::npos) return false;
+  const std::string_view decimals = text.substr(point + 1);
+  if (decimals.size() <= 2 || decimals.size() > kMaxDecimals) return false;
+  for (char c : decimals)
+    if (!IsDigit(c)) return false;
+  return decimals.find_first_not_of('0', 2) != std::string_view::npos &&
+         ParseStatementAmount(text.substr(0, point + 3), decimal).has_value();
 }
 
 std::string CentsText(std::int64_t cents) {

@@ -18,13 +18,13 @@ StatementOptions GuessStatement(std::string_view bytes) {
   return options;
 }
 
-StatementRead ReadStatement(std::string_view bytes, const StatementOptions& options) {
+StatementRead ReadStatement(std::string_view bytes, const StatementOptions& options, const std::atomic<bool>* stop) {
   switch (options.format) {
-    case StatementFormat::Ofx: return ReadOfx(bytes);
-    case StatementFormat::Qif: return ReadQif(bytes, options.qif);
+    case StatementFormat::Ofx: return ReadOfx(bytes, options.statement, stop);
+    case StatementFormat::Qif: return ReadQif(bytes, options.qif, options.statement, stop);
     case StatementFormat::Csv: break;
   }
-  return ReadCsv(bytes, options.csv);
+  return ReadCsv(bytes, options.csv, stop);
 }
 
 const char* StatementFormatName(StatementFormat format) {

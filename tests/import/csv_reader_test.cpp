@@ -49,14 +49,13 @@ TEST(CsvReaderTest, GuessesEverySettingOfCommonStatements) {
   CsvLayout english;
   english.delimiter = ',';
   english.dateColumn = 0;
-  english.dateForm = DateForm::YyyyMmDd;
+  english.dateOrder = DateOrder::Ymd;
   english.amountColumn = 2;
   english.descriptionColumn = 1;
   english.decimal = '.';
   CsvLayout debitCredit;
   debitCredit.delimiter = '\t';
   debitCredit.dateColumn = 0;
-  debitCredit.dateForm = DateForm::DMYyyy;
   debitCredit.amounts = AmountColumns::DebitCredit;
   debitCredit.debitColumn = 2;
   debitCredit.creditColumn = 3;
@@ -66,7 +65,6 @@ TEST(CsvReaderTest, GuessesEverySettingOfCommonStatements) {
   noHeader.delimiter = '|';
   noHeader.hasHeader = false;
   noHeader.dateColumn = 0;
-  noHeader.dateForm = DateForm::DdMmYy;
   noHeader.amounts = AmountColumns::DebitCredit;
   noHeader.debitColumn = 2;
   noHeader.creditColumn = 3;
@@ -129,15 +127,17 @@ TEST(CsvReaderTest, ChangedSettingsAreObeyed) {
   layout.encoding = TextEncoding::Windows1252;
   ASSERT_TRUE(ReadCsv(kSpanishBank, layout).ok());
 
-  // The header taken for a movement: its date cannot be read.
+  // The header taken for a movement: a refused row, the others still read.
   layout = Guess(kSpanishBank);
   layout.hasHeader = false;
   read = ReadCsv(kSpanishBank, layout);
-  ASSERT_FALSE(read.ok());
-  EXPECT_EQ(read.error->line, 4);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read.rows.size(), 2u);
+  ASSERT_EQ(read.Count(SkippedLine::Kind::Refused), 1);
+  EXPECT_EQ(read.skipped.back().line, 4);
 }
 
-TEST(CsvReaderTest, BadInputNamesTheLineAndGivesNoRows) {
+TEST(CsvReaderTest, AFileThatCannotBeReadGivesNoRows) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -150,25 +150,10 @@ TEST(CsvReaderTest, BadInputNamesTheLineAndGivesNoRows) {
       {"text after a closing quote",
        "Fecha;Concepto;Importe\n05/03/2024;\"Compra\" tienda;-1,00\n",
        "Línea 2: hay texto después de unas comillas de cierre."},
-      {"mixed date forms",
-       "Fecha;Concepto;Importe\n05/03/2024;A;-1,00\n06/03/2024;B;-2,00\n2024-03-07;C;-3,00\n",
-       "Línea 4: la fecha «2024-03-07» no tiene la forma dd/mm/aaaa de las demás: el archivo mezcla formas de "
-       "fecha."},
-      {"impossible date",
-       "Fecha;Concepto;Importe\n05/03/2024;A;-1,00\n31/02/2024;B;-2,00\n",
-       "Línea 3: «31/02/2024» no es una fecha válida de la forma dd/mm/aaaa."},
-      {"unreadable amount",
-       "Fecha;Concepto;Importe\n05/03/2024;A;-1,00\n06/03/2024;B;doce\n",
-       "Línea 3: el importe «doce» no se puede leer (separador decimal «,»)."},
-      {"missing amount",
-       "Fecha;Concepto;Importe\n05/03/2024;A;-1,00\n06/03/2024;B;\n",
-       "Línea 3: falta el importe."},
-      {"missing date",
-       "Fecha;Concepto;Importe\n05/03/2024;A;-1,00\n;B;-2,00\n",
-       "Línea 3: falta la fecha."},
-      {"too few fields",
-       "Fecha;Concepto;Importe\n05/03/2024;A;-1,00\n06/03/2024;B\n",
-       "Línea 3: tiene 2 campos y se esperaban al menos 3."},
+      {"dates proving both orders",
+       "Fecha;Concepto;Importe\n05/03/2024;A;-1,00\n13/03/2024;B;-2,00\n03/14/2024;C;-3,00\n",
+       "Las fechas se contradicen: la de la línea 3 («13/03/2024») solo se lee como día/mes y la de la línea 4 "
+       "(«03/14/2024») solo como mes/día."},
       {"not a statement",
        "Querida Ana:\nte escribo para contarte\nque todo va bien.\n",
        "No se encontró ninguna columna de fechas: el archivo no parece un extracto bancario."},
@@ -191,21 +176,48 @@ TEST(CsvReaderTest, BadInputNamesTheLineAndGivesNoRows) {
   }
 }
 
-TEST(CsvReaderTest, FillerRecordsArePassedOver) {
-  // Blank lines, a line of delimiters, and a record with neither date nor amount.
-  const std::string bytes =
-      "Fecha;Concepto;Importe\n05/03/2024;A;-1,00\n\n;;\n;Saldo final;\n06/03/2024;B;-2,00\n";
-  const StatementRead read = ReadCsv(bytes, Guess(bytes));
-  ASSERT_TRUE(read.ok()) << read.error->message;
-  ASSERT_EQ(read.rows.size(), 2u);
-  EXPECT_EQ(read.rows[1].line, 6);
+// Every line after the header is a movement or a line left out with its reason.
+TEST(CsvReaderTest, NoRowIsDroppedInSilence) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t rows;
+    std::vector<std::string> skipped;  // SkippedText of each
+  };
+  const std::string head = "Fecha;Concepto;Importe\n05/03/2024;A;-1,00\n";
+  const Case cases[] = {
+      {"impossible date", head + "31/02/2024;B;-2,00\n", 1, {"Línea 3: «31/02/2024» no es una fecha válida."}},
+      {"a date that does not parse", head + "ayer;B;-2,00\n06/03/2024;C;-3,00\n", 2,
+       {"Línea 3: «ayer» no es una fecha válida."}},
+      {"unreadable amount", head + "06/03/2024;B;doce\n", 1,
+       {"Línea 3: el importe «doce» no se puede leer (separador decimal «,»)."}},
+      {"a fraction of a cent", head + "06/03/2024;B;-2,0050\n", 1,
+       {"Línea 3: el importe «-2,0050» tiene fracciones de céntimo, que el diario no guarda."}},
+      {"missing amount", head + "06/03/2024;B;\n", 1, {"Línea 3: falta el importe."}},
+      {"missing date", head + ";B;-2,00\n", 1, {"Línea 3: falta la fecha."}},
+      {"a footer", head + ";Saldo final;\n", 1, {"Línea 3: falta la fecha."}},
+      {"too few fields", head + "06/03/2024;B\n", 1, {"Línea 3: tiene 2 campos y se esperaban al menos 3."}},
+      {"an empty cell past the header", head + "06/03/2024;B;-2,00;\n", 2, {}},
+      {"a filled cell past the header", head + "06/03/2024;B;-2,00;x\n", 1,
+       {"Línea 3: tiene 4 campos y el encabezado 3; sobra «x»."}},
+      {"lines above the header", "Cuenta;ES12\n\n" + head, 1, {"Línea 1: antes del encabezado: «Cuenta;ES12»"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StatementRead read = ReadCsv(c.bytes, Guess(c.bytes));
+    ASSERT_TRUE(read.ok()) << read.error->message;
+    EXPECT_EQ(read.rows.size(), c.rows);
+    std::vector<std::string> skipped;
+    for (const SkippedLine& line : read.skipped) skipped.push_back(SkippedText(line));
+    EXPECT_EQ(skipped, c.skipped);
+  }
 }
 
 TEST(CsvReaderTest, QuotedLineBreaksKeepTheLineNumbersOfLaterRecords) {
   const std::string bytes = "Fecha;Concepto;Importe\r\n05/03/2024;\"dos\r\nl\xC3\xADneas\";-1,00\r\n06/03/2024;B;x\r\n";
   const StatementRead read = ReadCsv(bytes, Guess(bytes));
-  ASSERT_FALSE(read.ok());
-  EXPECT_EQ(read.error->line, 4);
+  ASSERT_EQ(read.skipped.size(), 1u);
+  EXPECT_EQ(read.skipped[0].line, 4);
 }
 
 }  // namespace

@@ -83,12 +83,6 @@ TEST(OfxReaderTest, BrokenFilesAreRefusedWithTheLine) {
       {"movement inside a movement",
        Ofx("<STMTTRN><DTPOSTED>20240305<TRNAMT>-1.00\n<STMTTRN><DTPOSTED>20240305<TRNAMT>-1.00</STMTTRN>\n"),
        "Línea 17: un movimiento <STMTTRN> empieza antes de cerrarse el de la línea 16."},
-      {"bad date", Ofx("<STMTTRN><DTPOSTED>20240231<TRNAMT>-1.00<NAME>A</STMTTRN>\n"),
-       "Línea 16: la fecha «20240231» no se puede leer."},
-      {"no date", Ofx("<STMTTRN><TRNAMT>-1.00<NAME>A</STMTTRN>\n"),
-       "Línea 16: el movimiento no tiene fecha (DTPOSTED)."},
-      {"bad amount", Ofx("<STMTTRN><DTPOSTED>20240301<TRNAMT>diez<NAME>A</STMTTRN>\n"),
-       "Línea 16: el importe «diez» no se puede leer."},
       {"no movements", Ofx(""), "El archivo OFX no tiene ningún movimiento que importar."},
   };
   for (const Case& c : cases) {
@@ -189,12 +183,14 @@ TEST(OfxReaderTest, ReadingInPiecesGivesWhatAWholeReadingGives) {
     const char* name;
     std::string bytes;
     size_t movements;
+    int statement = 0;
   };
   const Case cases[] = {
       {"one tag a line, Windows line ends", crlf, 5},
       {"one tag a line", lf, 5},
       {"all on one line", OnOneLine(crlf), 5},
-      {"a checking account and a card", twoAccounts, 7},
+      {"a checking account and a card: the account", twoAccounts, 4, 1},
+      {"a checking account and a card: the card", twoAccounts, 3, 2},
       {"Windows-1252", TagPerLineStart("\r\n") + latin + latin + TagPerLineEnd("\r\n"), 6},
       {"UTF-8 in a file marked Windows-1252", Ofx(utf8 + utf8), 6},
       {"UTF-8 as its header says", Ofx(utf8 + utf8, "NONE", "UTF-8"), 6},
@@ -207,12 +203,12 @@ TEST(OfxReaderTest, ReadingInPiecesGivesWhatAWholeReadingGives) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const StatementRead whole = ReadOfx(c.bytes, 0);
+    const StatementRead whole = ReadOfx(c.bytes, c.statement, nullptr, 0);
     ASSERT_TRUE(whole.ok()) << whole.error->message;
     ASSERT_EQ(whole.rows.size(), c.movements);
     for (const size_t perPiece : {1, 2, 3}) {
       SCOPED_TRACE(perPiece);
-      const StatementRead pieces = ReadOfx(c.bytes, perPiece);
+      const StatementRead pieces = ReadOfx(c.bytes, c.statement, nullptr, perPiece);
       ASSERT_TRUE(pieces.ok()) << pieces.error->message;
       ASSERT_EQ(pieces.rows.size(), c.movements);
       for (size_t i = 0; i < c.movements; ++i) {
@@ -251,7 +247,7 @@ TEST(OfxReaderTest, BrokenFilesAreRefusedAlikeInPieces) {
     SCOPED_TRACE(c.name);
     for (const size_t perPiece : {0, 1, 2}) {
       SCOPED_TRACE(perPiece);
-      const StatementRead read = ReadOfx(c.bytes, perPiece);
+      const StatementRead read = ReadOfx(c.bytes, 0, nullptr, perPiece);
       ASSERT_FALSE(read.ok());
       EXPECT_EQ(read.error->message, c.message);
       EXPECT_TRUE(read.rows.empty());
@@ -274,7 +270,7 @@ TEST(OfxReaderTest, LeavesNoTemporaryFileBehind) {
   const std::string saved = previous != nullptr ? previous : "";
   setenv("TMPDIR", dir.path().c_str(), 1);
   ASSERT_TRUE(ReadOfx(Ofx(kMovements)).ok());
-  ASSERT_FALSE(ReadOfx(Ofx("<STMTTRN><DTPOSTED>2024<TRNAMT>1</STMTTRN>\n")).ok());
+  ASSERT_FALSE(ReadOfx(Ofx("<STMTTRN><DTPOSTED>2024<TRNAMT>1\n")).ok());
   if (previous != nullptr) setenv("TMPDIR", saved.c_str(), 1);
   else unsetenv("TMPDIR");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));

@@ -32,10 +32,17 @@ TEST(StatementAmountTest, ReadsTheWaysBanksWriteAmounts) {
       {"1,234.56", '.', 123456},
       {"-0.99", '.', -99},
       {"1'234.50", '.', 123450},
+      {"1\xE2\x80\x99" "234.50 CHF", '.', 123450},  // Swiss typographic apostrophe
+      {"$1,234.50", '.', 123450},
+      {"-1500.0000", '.', -150000},  // four decimals, zeros past the cents
+      {"12,3400", ',', 1234},
+      {"12.000", '.', 1200},  // three decimals of zeros
       // Not amounts.
+      {"12,3450", ',', std::nullopt},  // a fraction of a cent
+      {"12,34567", ',', std::nullopt},
       {"", ',', std::nullopt},
       {"-", ',', std::nullopt},
-      {"12,345", ',', std::nullopt},  // three decimals
+      {"12,345", ',', std::nullopt},  // a fraction of a cent
       {"1.23,45", ',', std::nullopt},  // groups of three only
       {"12.50", ',', std::nullopt},    // the other separator groups thousands
       {"--5", ',', std::nullopt},
@@ -70,37 +77,63 @@ TEST(StatementAmountTest, DecimalSeparatorFollowsTheMajorityOfAmounts) {
   EXPECT_EQ(CentsText(-5), "-0.05");
 }
 
-TEST(StatementDateTest, EachFormReadsItsOwnShapeAndRefusesDaysThatDoNotExist) {
+TEST(StatementDateTest, EveryCommonFormReadsAndDaysThatDoNotExistAreRefused) {
   struct Case {
     const char* text;
-    DateForm form;
+    DateOrder order;
     std::optional<std::string> stored;
   };
   const Case cases[] = {
-      {"05/03/2024", DateForm::DdMmYyyy, "2024-03-05"},
-      {" 05/03/2024 10:22", DateForm::DdMmYyyy, "2024-03-05"},
-      {"5/3/2024", DateForm::DdMmYyyy, std::nullopt},
-      {"5/3/2024", DateForm::DMYyyy, "2024-03-05"},
-      {"15/11/2023", DateForm::DMYyyy, "2023-11-15"},
-      {"05-03-24", DateForm::DdMmYy, "2024-03-05"},
-      {"05-03-69", DateForm::DdMmYy, "2069-03-05"},
-      {"05-03-70", DateForm::DdMmYy, "1970-03-05"},
-      {"2024-03-05", DateForm::YyyyMmDd, "2024-03-05"},
-      {"2024-03-05", DateForm::DdMmYyyy, std::nullopt},
-      {"29/02/2024", DateForm::DdMmYyyy, "2024-02-29"},
-      {"29/02/2023", DateForm::DdMmYyyy, std::nullopt},
-      {"31/04/2024", DateForm::DdMmYyyy, std::nullopt},
-      {"00/01/2024", DateForm::DdMmYyyy, std::nullopt},
-      {"01/13/2024", DateForm::DdMmYyyy, std::nullopt},
-      {"01/01/1899", DateForm::DdMmYyyy, std::nullopt},
-      {"05/03/2024x", DateForm::DdMmYyyy, std::nullopt},
-      {"05/03/2024 tarde", DateForm::DdMmYyyy, std::nullopt},
-      {"", DateForm::DdMmYyyy, std::nullopt},
+      {"05/03/2024", DateOrder::Dmy, "2024-03-05"},
+      {"05/03/2024", DateOrder::Mdy, "2024-05-03"},
+      {" 05/03/2024 10:22", DateOrder::Dmy, "2024-03-05"},
+      {"2024-03-05T10:22:00Z", DateOrder::Mdy, "2024-03-05"},
+      {"03/18/2016 11:40 PM", DateOrder::Mdy, "2016-03-18"},
+      {"5/3/2024", DateOrder::Dmy, "2024-03-05"},
+      {"21.06.23", DateOrder::Dmy, "2023-06-21"},  // German, Austrian, Swiss banks
+      {"05-03-2024", DateOrder::Dmy, "2024-03-05"},
+      {"2024/3/5", DateOrder::Dmy, "2024-03-05"},
+      {"2024-03-05", DateOrder::Mdy, "2024-03-05"},
+      {"20240305", DateOrder::Mdy, "2024-03-05"},
+      {"05-ene-2024", DateOrder::Mdy, "2024-01-05"},
+      {"5 Jan 2024", DateOrder::Mdy, "2024-01-05"},
+      {"Jan 5, 2024", DateOrder::Dmy, "2024-01-05"},
+      {"12 dic. 2023", DateOrder::Dmy, "2023-12-12"},
+      {"3 M\xC3\xA4rz 2024", DateOrder::Dmy, "2024-03-03"},
+      {"1 f\xC3\xA9vr. 2024", DateOrder::Dmy, "2024-02-01"},
+      {"1/5'24", DateOrder::Mdy, "2024-01-05"},  // QIF
+      {"24-03-05", DateOrder::Ymd, "2024-03-05"},
+      {"05/03/2024", DateOrder::Ymd, std::nullopt},
+      {"05-03-69", DateOrder::Dmy, "2069-03-05"},
+      {"05-03-70", DateOrder::Dmy, "1970-03-05"},
+      {"29/02/2024", DateOrder::Dmy, "2024-02-29"},
+      {"29/02/2023", DateOrder::Dmy, std::nullopt},
+      {"31/04/2024", DateOrder::Dmy, std::nullopt},
+      {"00/01/2024", DateOrder::Dmy, std::nullopt},
+      {"01/13/2024", DateOrder::Dmy, std::nullopt},
+      {"13/01/2024", DateOrder::Mdy, std::nullopt},
+      {"01/01/1899", DateOrder::Dmy, std::nullopt},
+      {"05/03/2024x", DateOrder::Dmy, std::nullopt},
+      {"05/03/2024 tarde", DateOrder::Dmy, std::nullopt},
+      {"5 Foo 2024", DateOrder::Dmy, std::nullopt},
+      {"12,50", DateOrder::Dmy, std::nullopt},
+      {"1.234,56", DateOrder::Dmy, std::nullopt},
+      {"", DateOrder::Dmy, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(ParseStatementDate(c.text, c.form), c.stored);
+    EXPECT_EQ(ParseStatementDate(c.text, c.order), c.stored);
   }
+}
+
+TEST(StatementDateTest, EachDateSaysWhatItProvesAboutTheOrder) {
+  const std::pair<const char*, DateEvidence> cases[] = {
+      {"13/02/2024", DateEvidence::DayFirst}, {"3/18/2016", DateEvidence::MonthFirst},
+      {"05/03/2024", DateEvidence::Either},   {"12/12/2024", DateEvidence::Either},
+      {"2024-02-13", DateEvidence::Fixed},    {"5 Jan 2024", DateEvidence::Fixed},
+      {"31/31/2024", DateEvidence::None},     {"texto", DateEvidence::None},
+  };
+  for (const auto& [text, evidence] : cases) EXPECT_EQ(DateOrderEvidence(text), evidence) << text;
 }
 
 TEST(StatementTextTest, EncodingIsGuessedAndAWrongChoiceNamesTheLine) {

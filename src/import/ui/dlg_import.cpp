@@ -22,6 +22,8 @@
 #include "import/import_preview.h"
 #include "import/statement_text.h"
 #include "import/ui/import_rows_model.h"
+#include "import/ui/skipped_lines_list.h"
+#include "import/ui/statement_wait.h"
 #include "picker/account_tree_xml.h"
 #include "picker/ui/tree_combo_box.h"
 #include "widgets/ui/guarded_action.h"
@@ -144,6 +146,8 @@ void CDlgImport::BuildControls() {
   m_table->setColumnWidth(CImportRowsModel::kDescription, 280);
   m_table->setColumnWidth(CImportRowsModel::kCounter, 170);
   layout->addWidget(m_table, 1);
+  m_skipped = new CSkippedLinesList(this);
+  layout->addWidget(m_skipped);
 
   auto* rowLine = new QHBoxLayout;
   rowLine->addWidget(new QLabel(QStringLiteral("Contrapartida de las filas seleccionadas:"), this));
@@ -191,13 +195,15 @@ QGroupBox* CDlgImport::BuildReadingBox() {
   m_skipLines = new QSpinBox(box);
   m_skipLines->setRange(0, 999);
   m_hasHeader = new QCheckBox(QStringLiteral("La primera fila leída es el encabezado"), box);
+  m_statement = new QComboBox(box);
+  m_statement->setObjectName(QStringLiteral("statement"));
   m_dateColumn = new QComboBox(box);
-  std::vector<std::pair<QString, QVariant>> forms;
-  for (DateForm form : kDateForms) forms.push_back({QString::fromUtf8(DateFormName(form)), static_cast<int>(form)});
-  m_dateForm = MakeBox(forms, box);
-  m_dateOrder = MakeBox({{QStringLiteral("Día/mes"), static_cast<int>(QifDateOrder::DayMonth)},
-                         {QStringLiteral("Mes/día"), static_cast<int>(QifDateOrder::MonthDay)}},
+  m_dateOrder = MakeBox({{QStringLiteral("dd/mm/aaaa o dd/mm/aa"), static_cast<int>(DateOrder::Dmy)},
+                         {QStringLiteral("mm/dd/aaaa o mm/dd/aa"), static_cast<int>(DateOrder::Mdy)},
+                         {QStringLiteral("aaaa-mm-dd"), static_cast<int>(DateOrder::Ymd)}},
                         box);
+  m_dateNote = new QLabel(box);
+  m_dateNote->setWordWrap(true);
   m_amounts = MakeBox({{QStringLiteral("Una columna con signo"), static_cast<int>(AmountColumns::Signed)},
                        {QStringLiteral("Cargo y abono"), static_cast<int>(AmountColumns::DebitCredit)}},
                       box);
@@ -207,13 +213,14 @@ QGroupBox* CDlgImport::BuildReadingBox() {
   m_description = new QComboBox(box);
   m_decimal = MakeBox({{QStringLiteral("Coma (,)"), QChar(',')}, {QStringLiteral("Punto (.)"), QChar('.')}}, box);
 
+  m_readingForm->addRow(QStringLiteral("Cuenta del extracto:"), m_statement);
   m_readingForm->addRow(QStringLiteral("Codificación:"), m_encoding);
   m_readingForm->addRow(QStringLiteral("Separador de campos:"), m_delimiter);
   m_readingForm->addRow(QStringLiteral("Líneas antes del encabezado:"), m_skipLines);
   m_readingForm->addRow(QString(), m_hasHeader);
   m_readingForm->addRow(QStringLiteral("Columna de la fecha:"), m_dateColumn);
-  m_readingForm->addRow(QStringLiteral("Forma de la fecha:"), m_dateForm);
-  m_readingForm->addRow(QStringLiteral("Orden de la fecha:"), m_dateOrder);
+  m_readingForm->addRow(QStringLiteral("Forma de la fecha:"), m_dateOrder);
+  m_readingForm->addRow(QString(), m_dateNote);
   m_readingForm->addRow(QStringLiteral("Importes:"), m_amounts);
   m_readingForm->addRow(QStringLiteral("Columna del importe:"), m_amountColumn);
   m_readingForm->addRow(QStringLiteral("Columna de cargos:"), m_debitColumn);
@@ -247,7 +254,8 @@ QGroupBox* CDlgImport::BuildReadingBox() {
   };
   connect(m_skipLines, &QSpinBox::valueChanged, this, startChanged);
   connect(m_hasHeader, &QCheckBox::toggled, this, startChanged);
-  for (QComboBox* box : {m_dateColumn, m_dateForm, m_dateOrder, m_amounts, m_amountColumn, m_debitColumn,
+  connect(m_statement, &QComboBox::currentIndexChanged, this, [this] { OnStatementChosen(); });
+  for (QComboBox* box : {m_dateColumn, m_dateOrder, m_amounts, m_amountColumn, m_debitColumn,
                          m_creditColumn, m_description, m_decimal})
     connect(box, &QComboBox::currentIndexChanged, this, [this] { OnReadingChanged(); });
   return box;
@@ -283,11 +291,10 @@ void CDlgImport::FillFromOptions() {
   const bool csv = m_options.format == StatementFormat::Csv;
   Choose(m_encoding, static_cast<int>(csv ? m_options.csv.encoding : m_options.qif.encoding));
   Choose(m_decimal, QChar(csv ? m_options.csv.decimal : m_options.qif.decimal));
-  Choose(m_dateOrder, static_cast<int>(m_options.qif.dateOrder));
+  Choose(m_dateOrder, static_cast<int>(csv ? m_options.csv.dateOrder : m_options.qif.dateOrder));
   Choose(m_delimiter, QChar(m_options.csv.delimiter));
   m_skipLines->setValue(m_options.csv.skipLines);
   m_hasHeader->setChecked(m_options.csv.hasHeader);
-  Choose(m_dateForm, static_cast<int>(m_options.csv.dateForm));
   Choose(m_amounts, static_cast<int>(m_options.csv.amounts));
   FillColumnBoxes();
   m_filling = false;
@@ -299,40 +306,73 @@ void CDlgImport::ShowFormatControls() {
   const bool qif = m_options.format == StatementFormat::Qif;
   const bool split = m_options.csv.amounts == AmountColumns::DebitCredit;
   const std::pair<QWidget*, bool> rows[] = {
+      {m_statement, m_statement->count() > 0},
       {m_encoding, csv || qif}, {m_delimiter, csv},         {m_skipLines, csv},   {m_hasHeader, csv},
-      {m_dateColumn, csv},      {m_dateForm, csv},          {m_dateOrder, qif},   {m_amounts, csv},
+      {m_dateColumn, csv},      {m_dateOrder, csv || qif},  {m_dateNote, !m_dateNote->text().isEmpty()},
+      {m_amounts, csv},
       {m_amountColumn, csv && !split}, {m_debitColumn, csv && split}, {m_creditColumn, csv && split},
       {m_description, csv},     {m_decimal, csv || qif},
   };
   for (const auto& [widget, shown] : rows) m_readingForm->setRowVisible(widget, shown);
-  m_readingForm->parentWidget()->setVisible(csv || qif);
+  m_readingForm->parentWidget()->setVisible(csv || qif || m_statement->count() > 0);
 }
 
 void CDlgImport::OnReadingChanged() {
   if (m_filling) return;
   CsvLayout& csv = m_options.csv;
   csv.dateColumn = m_dateColumn->currentData().toInt();
-  csv.dateForm = static_cast<DateForm>(m_dateForm->currentData().toInt());
+  csv.dateOrder = m_options.qif.dateOrder = static_cast<DateOrder>(m_dateOrder->currentData().toInt());
   csv.amounts = static_cast<AmountColumns>(m_amounts->currentData().toInt());
   csv.amountColumn = m_amountColumn->currentData().toInt();
   csv.debitColumn = m_debitColumn->currentData().toInt();
   csv.creditColumn = m_creditColumn->currentData().toInt();
   csv.descriptionColumn = m_description->currentData().toInt();
   csv.decimal = m_options.qif.decimal = m_decimal->currentData().toChar().toLatin1();
-  m_options.qif.dateOrder = static_cast<QifDateOrder>(m_dateOrder->currentData().toInt());
   ShowFormatControls();
   Reread();
 }
 
 void CDlgImport::Reread() {
-  const StatementRead read = ReadStatement(m_bytes, m_options);
+  std::optional<StatementRead> result = ReadStatementShowingWait(this, m_bytes, m_options);
+  if (!result) {
+    result.emplace();
+    result->error = StatementError{0, "Lectura detenida: no se ha importado nada."};
+  }
+  const StatementRead& read = *result;
   m_readError = read.error ? FromUtf8(read.error->message) : QString();
+  ShowAccounts(read);
+  m_skipped->Show(read.skipped);
+  m_refusedLines = read.Count(SkippedLine::Kind::Refused);
+  m_notBookedLines = read.Count(SkippedLine::Kind::NotBooked);
+  m_dateNote->setText(read.ambiguousDates
+                          ? QStringLiteral("Todas las fechas admiten dos lecturas: se leen como %1")
+                                .arg(QString::fromUtf8(DateOrderShortName(static_cast<DateOrder>(
+                                    m_dateOrder->currentData().toInt()))))
+                          : QString());
+  ShowFormatControls();
   std::vector<ImportCandidate> candidates;
   if (read.ok()) {
     GuardedAction(this, [&] { candidates = PreviewImport(m_db, m_cache, read.rows, AccountId(m_bank->GetText())); });
   }
   m_model->SetCandidates(std::move(candidates), AccountId(m_bank->GetText()));
   ShowCounts();
+}
+
+void CDlgImport::ShowAccounts(const StatementRead& read) {
+  // Filled once: the list is the file's and does not change with the choice.
+  if (read.accounts.empty() || m_statement->count() > 0) return;
+  m_filling = true;
+  m_statement->addItem(QStringLiteral("(elija una)"), 0);
+  const QStringList lines = FromUtf8(AccountListText(read.accounts)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (int i = 0; i < lines.size(); ++i) m_statement->addItem(lines[i], i + 1);
+  Choose(m_statement, m_options.statement);
+  m_filling = false;
+}
+
+void CDlgImport::OnStatementChosen() {
+  if (m_filling) return;
+  m_options.statement = m_statement->currentData().toInt();
+  Reread();
 }
 
 void CDlgImport::OnBankChanged() {
@@ -392,6 +432,12 @@ void CDlgImport::ShowCounts() {
                  CountText(m_model->DuplicateCount(), "ya en el diario", "ya en el diario");
   if (const int refused = m_model->RefusedCount(); refused > 0)
     text += QStringLiteral(", ") + CountText(refused, "marcado no se puede importar", "marcados no se pueden importar");
+  if (m_refusedLines > 0)
+    text += QStringLiteral("; ") +
+            CountText(m_refusedLines, "línea no se puede leer", "líneas no se pueden leer") +
+            QStringLiteral(" (vea la lista de abajo)");
+  if (m_notBookedLines > 0)
+    text += QStringLiteral("; ") + CountText(m_notBookedLines, "movimiento no contabilizado", "movimientos no contabilizados");
   m_message->setText(text + QStringLiteral("."));
   m_importButton->setEnabled(rows > 0);
 }

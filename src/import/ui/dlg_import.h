@@ -11,6 +11,7 @@
 #include "accounts/account_cache.h"
 
 class CImportRowsModel;
+class CSkippedLinesList;
 class CTreeComboBox;
 class CppSQLite3DB;
 class QCheckBox;
@@ -50,13 +51,15 @@ class CDlgImport : public QDialog {
   QSpinBox* SkipLinesBox() const { return m_skipLines; }
   QCheckBox* HeaderBox() const { return m_hasHeader; }
   QComboBox* DateColumnBox() const { return m_dateColumn; }
-  QComboBox* DateFormBox() const { return m_dateForm; }
   QComboBox* AmountsBox() const { return m_amounts; }
   QComboBox* AmountColumnBox() const { return m_amountColumn; }
   QComboBox* DebitColumnBox() const { return m_debitColumn; }
   QComboBox* DescriptionBox() const { return m_description; }
   QComboBox* DecimalBox() const { return m_decimal; }
   QComboBox* DateOrderBox() const { return m_dateOrder; }
+  QLabel* DateNoteLabel() const { return m_dateNote; }
+  QComboBox* StatementBox() const { return m_statement; }
+  CSkippedLinesList* SkippedList() const { return m_skipped; }
   CTreeComboBox* BankPicker() const { return m_bank; }
   CTreeComboBox* DefaultInPicker() const { return m_defaultIn; }
   CTreeComboBox* DefaultOutPicker() const { return m_defaultOut; }
@@ -91,6 +94,9 @@ class CDlgImport : public QDialog {
   void OnRowSelectionChanged();
   void OnRowCounterChosen();
   void Reread();
+  // The file's accounts, when it holds several, for the user to choose one.
+  void ShowAccounts(const StatementRead& read);
+  void OnStatementChosen();
   void ShowCounts();
   std::int64_t AccountId(const QString& name) const;
   std::vector<int> SelectedRows() const;
@@ -110,8 +116,12 @@ class CDlgImport : public QDialog {
   QSpinBox* m_skipLines = nullptr;
   QCheckBox* m_hasHeader = nullptr;
   QComboBox* m_dateColumn = nullptr;
-  QComboBox* m_dateForm = nullptr;
   QComboBox* m_dateOrder = nullptr;
+  QLabel* m_dateNote = nullptr;
+  QComboBox* m_statement = nullptr;
+  CSkippedLinesList* m_skipped = nullptr;
+  int m_refusedLines = 0;
+  int m_notBookedLines = 0;
   QComboBox* m_amounts = nullptr;
   QComboBox* m_amountColumn = nullptr;
   QComboBox* m_debitColumn = nullptr;

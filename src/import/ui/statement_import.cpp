@@ -9,7 +9,7 @@
 std::vector<std::int64_t> RunStatementImport(CppSQLite3DB& db, QWidget* parent) {
   const FileChooser chooser{QStringLiteral("Importar extracto bancario"),
                             {},
-                            {QStringLiteral("Extractos bancarios (*.csv *.txt *.ofx *.qfx *.qif)"),
+                            {QStringLiteral("Extractos bancarios (*.csv *.txt *.ofx *.qfx *.qbo *.qif)"),
                              QStringLiteral("Todos los archivos (*)")},
                             {}};
   const QString path = Prompt().ChooseOpenFile(parent, chooser);

@@ -8,11 +8,13 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 
 #include "import/ui/import_rows_model.h"
+#include "import/ui/skipped_lines_list.h"
 #include "picker/ui/tree_combo_box.h"
 #include "support/ui/recording_prompt.h"
 #include "widgets/ui/screen_fit.h"
@@ -75,13 +77,12 @@ TEST_F(DlgImportTest, ShowsTheGuessAndTheRowsAsTheyWouldBeWritten) {
   EXPECT_EQ(dialog->SkipLinesBox()->value(), 2);
   EXPECT_TRUE(dialog->HeaderBox()->isChecked());
   EXPECT_EQ(dialog->DateColumnBox()->currentText(), "Fecha operaci\xC3\xB3n");
-  EXPECT_EQ(dialog->DateFormBox()->currentText(), "dd/mm/aaaa");
+  EXPECT_EQ(dialog->DateOrderBox()->currentText(), "dd/mm/aaaa o dd/mm/aa");
   EXPECT_EQ(dialog->AmountsBox()->currentText(), "Una columna con signo");
   EXPECT_EQ(dialog->AmountColumnBox()->currentText(), "Importe");
   EXPECT_EQ(dialog->DescriptionBox()->currentText(), "Concepto");
   EXPECT_EQ(dialog->DecimalBox()->currentText(), "Coma (,)");
   EXPECT_FALSE(dialog->DebitColumnBox()->isVisibleTo(dialog.get()));
-  EXPECT_FALSE(dialog->DateOrderBox()->isVisibleTo(dialog.get()));
 
   ASSERT_EQ(dialog->Rows()->rowCount(), 4);
   const QStringList first = {Cell(*dialog, 0, 0), Cell(*dialog, 0, 1), Cell(*dialog, 0, 2), Cell(*dialog, 0, 3),
@@ -117,10 +118,19 @@ TEST_F(DlgImportTest, EveryMappingCanBeChangedAndABadOneSaysWhichLine) {
   dialog->AmountColumnBox()->setCurrentText("Saldo");
   EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kAmount), "1.945,70");
 
+  // Every row refused: each is listed, unticked, with its line and reason.
   dialog->DecimalBox()->setCurrentText("Punto (.)");
   EXPECT_EQ(dialog->Rows()->rowCount(), 0);
   EXPECT_EQ(dialog->MessageLabel()->text(),
-            "Línea 4: el importe «1.945,70» no se puede leer (separador decimal «.»).");
+            "0 movimientos en formato CSV: 0 marcados, 0 ya en el diario; 4 líneas no se pueden leer (vea la lista "
+            "de abajo).");
+  ASSERT_EQ(dialog->SkippedList()->count(), 5);
+  EXPECT_EQ(dialog->SkippedList()->item(0)->text(),
+            "Línea 1 — no es un movimiento: antes del encabezado: «Cuenta;ES12 0081 0000 0000 0000 1234»");
+  EXPECT_EQ(dialog->SkippedList()->item(1)->text(),
+            "Línea 4 — no se puede importar: el importe «1.945,70» no se puede leer (separador decimal «.»).");
+  EXPECT_EQ(dialog->SkippedList()->item(1)->checkState(), Qt::Unchecked);
+  EXPECT_FALSE(dialog->SkippedList()->item(1)->flags() & Qt::ItemIsUserCheckable);
   EXPECT_FALSE(dialog->ImportButton()->isEnabled());
 
   dialog->DecimalBox()->setCurrentText("Coma (,)");
@@ -129,10 +139,12 @@ TEST_F(DlgImportTest, EveryMappingCanBeChangedAndABadOneSaysWhichLine) {
   EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kDescription), "");
   EXPECT_TRUE(dialog->ImportButton()->isEnabled());
 
-  // One line fewer before the header: the header row becomes the blank line.
+  // One line fewer before the header: the header row becomes the blank line,
+  // and the real header a refused row.
   dialog->SkipLinesBox()->setValue(1);
-  EXPECT_EQ(dialog->Rows()->rowCount(), 0);
-  EXPECT_FALSE(dialog->ReadError().isEmpty());
+  EXPECT_EQ(dialog->Rows()->rowCount(), 4);
+  ASSERT_EQ(dialog->SkippedList()->count(), 2);
+  EXPECT_TRUE(dialog->SkippedList()->item(1)->text().startsWith("Línea 3 — no se puede importar:"));
   dialog->SkipLinesBox()->setValue(2);
   EXPECT_EQ(dialog->Rows()->rowCount(), 4);
 
@@ -281,11 +293,13 @@ TEST_F(DlgImportTest, TheBankOfTheLastImportIsChosenAtOnce) {
 TEST_F(DlgImportTest, QifShowsItsOwnSettingsAndOfxNone) {
   auto qif = Open("!Type:Bank\nD03/25/2024\nT-1.50\nPPAN\n^\n");
   EXPECT_TRUE(qif->DateOrderBox()->isVisibleTo(qif.get()));
-  EXPECT_EQ(qif->DateOrderBox()->currentText(), "Mes/día");
+  EXPECT_EQ(qif->DateOrderBox()->currentText(), "mm/dd/aaaa o mm/dd/aa");
   EXPECT_FALSE(qif->DelimiterBox()->isVisibleTo(qif.get()));
   ASSERT_EQ(qif->Rows()->rowCount(), 1);
-  qif->DateOrderBox()->setCurrentText("Día/mes");
-  EXPECT_EQ(qif->MessageLabel()->text(), "Línea 2: «03/25/2024» no es una fecha válida.");
+  qif->DateOrderBox()->setCurrentText("dd/mm/aaaa o dd/mm/aa");
+  ASSERT_EQ(qif->SkippedList()->count(), 1);
+  EXPECT_EQ(qif->SkippedList()->item(0)->text(),
+            "Línea 2 — no se puede importar: «03/25/2024» no es una fecha válida.");
 
   auto ofx = Open("OFXHEADER:100\n\n<OFX><STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240305<TRNAMT>-1.00<FITID>1"
                   "<NAME>PAN</STMTTRN></OFX>\n");
