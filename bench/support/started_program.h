@@ -73,7 +73,7 @@ inline void Start(StartedProgram& program, const std::string& path, const std::f
   if (!PrepareDatabase(program.db, commandLine).empty()) throw std::runtime_error("database did not open");
   if (beforePages) beforePages();
   program.pages = std::make_unique<CDunroPages>(program.db, JournalStart::Progressive);
-  program.dialog = std::make_unique<CDlgMain>(*program.pages, CDlgMain::Options{commandLine.text, false});
+  program.dialog = std::make_unique<CDlgMain>(*program.pages, CDlgMain::Options{commandLine.text, false, {}});
   program.rowsPainted = std::make_unique<RowsPainted>(*program.Journal().Grid());
   program.dialog->resize(1100, 800);
   program.dialog->show();

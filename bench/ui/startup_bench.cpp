@@ -66,7 +66,7 @@ std::unique_ptr<StartedProgram> StartToShownWindow(const std::string& databaseFi
   const CommandLine commandLine = ParseCommandLine({"/opt/dunro/dunro", "--db", databaseFile});
   if (!PrepareDatabase(program->db, commandLine).empty()) throw std::runtime_error("database did not open");
   program->pages = std::make_unique<CDunroPages>(program->db);
-  program->dialog = std::make_unique<CDlgMain>(*program->pages, CDlgMain::Options{commandLine.text, false});
+  program->dialog = std::make_unique<CDlgMain>(*program->pages, CDlgMain::Options{commandLine.text, false, {}});
   program->dialog->show();
   if (!WaitForExposed(*program->dialog)) throw std::runtime_error("window not shown");
   return program;

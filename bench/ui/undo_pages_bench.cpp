@@ -52,7 +52,7 @@ void BM_UndoBranchDeleteOnThePages(benchmark::State& state) {
     if (!PrepareDatabase(db, ParseCommandLine({"/opt/dunro/dunro", "--db", file})).empty())
       throw std::runtime_error("database did not open");
     CDunroPages pages(db, JournalStart::Full);
-    CDlgMain dialog(pages, CDlgMain::Options{"dunro", false});
+    CDlgMain dialog(pages, CDlgMain::Options{"dunro", false, {}});
     dialog.resize(1100, 800);
     dialog.show();
     WaitUntil([&] { return !pages.Transactions()->ListLoading(); });

@@ -283,6 +283,8 @@ void CDlgTree::resizeEvent(QResizeEvent* event) {
 }
 
 void CDlgTree::PlaceControls(int width, int height) {
+  // The shortcut display and the three buttons side by side, a few rows above them.
+  setMinimumSize(5 + HotKeyDisplayWidth() + 5 + 310 + 5, 150);
   if (width <= 1 || height <= 1 || m_tree == nullptr) return;
   m_tree->setGeometry(5, 5, width - 10, height - 47);
   const int display = HotKeyDisplayWidth();

@@ -2,12 +2,14 @@
 #include "app/ui/dlg_main.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QWindowStateChangeEvent>
 
 #include "app/command_line.h"
 #include "app/main_layout.h"
+#include "app/window_title.h"
 #include "app/ui/tray_not.h"
 #include "res/string_table.h"
 #include "res/ui/fonts.h"
@@ -46,12 +48,13 @@ CDlgMain::CDlgMain(CMainPages& pages, const Options& options, QWidget* parent)
   m_pageList->setObjectName(QStringLiteral("pageList"));
   m_pageList->setIconSize(QSize(32, 32));
   m_pageList->setGeometry(10, 10, kPageListWidth, kClientHeight - 20);
-  setWindowTitle(Tr(ids::kMainTitle));
+  setWindowTitle(FromUtf8(MainWindowTitle(options.dataFile, ToUtf8(Tr(ids::kMainTitle)))));
   FillPageList();
   m_pageList->SelectByPrefix(Tr(ids::kPageTransactions));
   connect(m_pageList, &CPageList::selectionIndexChanged, this, [this](int) { OnPageSelected(); });
 
   CreatePages();
+  SetMinimumFromPages();
   resize(kClientWidth, kClientHeight);
   // A large scale factor on a small screen would make it larger than the screen.
   FitWindowToScreen(this);
@@ -81,6 +84,18 @@ void CDlgMain::CreatePages() {
     m_pages[static_cast<size_t>(i)] = page;
   }
   m_bPagesCreated = true;
+}
+
+// The list and the largest page's minimum with the margins of the layout, so
+// that no page is ever given less room than it needs.
+void CDlgMain::SetMinimumFromPages() {
+  QSize largest(kLayoutMinWidth + 1, kLayoutMinHeight + 1);
+  for (const QWidget* page : m_pages) largest = largest.expandedTo(page->minimumSize());
+  const MainLayout edges = *ComputeMainLayout(kClientWidth, kClientHeight, kPageListWidth);
+  const int besides = kClientWidth - edges.page.width;
+  const int above = kClientHeight - edges.page.height;
+  setMinimumSize(std::max(largest.width() + besides, kLayoutMinWidth + 1),
+                 std::max(largest.height() + above, kLayoutMinHeight + 1));
 }
 
 void CDlgMain::ShowOnlyPage(int index) {
@@ -129,18 +144,25 @@ void CDlgMain::changeEvent(QEvent* event) {
 }
 
 void CDlgMain::keyPressEvent(QKeyEvent* event) {
-  const bool closingKey = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-                          event->key() == Qt::Key_Enter;
-  if (closingKey && event->modifiers() == Qt::NoModifier && focusWidget() == m_pageList) {
-    event->key() == Qt::Key_Escape ? reject() : accept();
-    return;
-  }
-  // An Escape that no page used must not end the program from inside a page.
-  if (event->key() == Qt::Key_Escape) {
+  // Ctrl+1 to Ctrl+4 show the pages, from wherever the focus is in the window.
+  const int page = event->key() - Qt::Key_1;
+  if (event->modifiers() == Qt::ControlModifier && page >= 0 && page < CMainPages::kPageCount) {
+    m_pageList->setCurrentRow(page);
     event->accept();
     return;
   }
-  QDialog::keyPressEvent(event);
+  // Neither Escape nor Enter closes the window: one stray key on the page list
+  // would end the program and the run's undo history with it. The close box and
+  // the tray menu close it.
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
 }
 
 // Hides the window instead of leaving it minimised; the tray icon is the way back.

@@ -23,6 +23,7 @@ class CDlgMain : public QDialog {
   struct Options {
     std::string commandLine;     // the whole command line text; ending in "MIN" starts hidden
     bool trayAvailable = false;  // whether a notification area exists
+    std::string dataFile;        // the data file's path, named in the title; may be empty
   };
 
   // Builds the window with its list, its four pages from `pages` and its tray
@@ -71,6 +72,7 @@ class CDlgMain : public QDialog {
  private:
   void FillPageList();
   void CreatePages();
+  void SetMinimumFromPages();
   void ShowOnlyPage(int index);
   void HideToTray();
 

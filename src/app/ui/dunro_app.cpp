@@ -45,7 +45,7 @@ int CDunroApp::Run() {
 
   try {
     std::unique_ptr<CMainPages> pages = m_makePages(*this);
-    CDlgMain dialog(*pages, {commandLine.text, TrayAvailable()});
+    CDlgMain dialog(*pages, {commandLine.text, TrayAvailable(), DatabasePathOf(commandLine)});
     if (m_instance) {
       m_instance->disconnect();
       QObject::connect(m_instance.get(), &CSingleInstance::comeForwardRequested, &dialog, &CDlgMain::BringToFront);

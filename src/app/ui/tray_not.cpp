@@ -32,6 +32,7 @@ void CTrayNot::Remove() {
 }
 
 void CTrayNot::OnActivated(QSystemTrayIcon::ActivationReason reason) {
-  // The context menu opens by itself on a right click; only a double click acts.
-  if (reason == QSystemTrayIcon::DoubleClick) emit restoreRequested();
+  // The context menu opens by itself on a right click. A single click restores
+  // too: many desktops never report a double click on a tray icon.
+  if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger) emit restoreRequested();
 }

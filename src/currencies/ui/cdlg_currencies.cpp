@@ -34,6 +34,8 @@ CDlgCurrencies::CDlgCurrencies(CppSQLite3DB& db, QWidget* parent) : QWidget(pare
   CreateControls();
   SetUpGrid();
   LoadList();
+  // The three buttons side by side, and a few rows of the list above them.
+  setMinimumSize(320, 150);
   LayOut(width(), height());
 }
 

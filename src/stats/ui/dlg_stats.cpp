@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/ui/dlg_stats.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -87,6 +88,10 @@ CDlgStats::CDlgStats(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget
   // The Transacciones page, made first, has just read the cache.
   m_cacheVersion = m_choicesVersion = m_db.execScalar("PRAGMA data_version");
   LayOut(width(), height());
+  // The account picker ends the settings' first row, and "Procesar Stats" at
+  // the right of the third must stay clear of the currency field; below the box,
+  // a few rows of results.
+  setMinimumSize(std::max(m_account->geometry().right() + 11, 65 + 135 + 10 + 110), kGroupBoxHeight + 150);
 }
 
 // Accounts and currencies another program added, renamed or deleted are

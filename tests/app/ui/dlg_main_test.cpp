@@ -24,7 +24,7 @@ constexpr const char* kPlainStart = "/opt/dunro/dunro";
 class DlgMainTest : public ::testing::Test {
  protected:
   std::unique_ptr<CDlgMain> Make(const std::string& commandLine = kPlainStart, bool tray = true) {
-    return std::make_unique<CDlgMain>(m_pages, CDlgMain::Options{commandLine, tray});
+    return std::make_unique<CDlgMain>(m_pages, CDlgMain::Options{commandLine, tray, {}});
   }
 
   // Selects list item `index` as a click would.
@@ -194,6 +194,7 @@ TEST_F(DlgMainTest, TrayBringsAHiddenStartBackAboveOtherWindows) {
   const auto doubleClick = [](CDlgMain& dialog) {
     emit dialog.Tray()->Icon()->activated(QSystemTrayIcon::DoubleClick);
   };
+  const auto singleClick = [](CDlgMain& dialog) { emit dialog.Tray()->Icon()->activated(QSystemTrayIcon::Trigger); };
   const auto menuItem = [](CDlgMain& dialog) {
     ASSERT_EQ(dialog.Tray()->Icon()->contextMenu()->actions().size(), 1);
     EXPECT_EQ(dialog.Tray()->RestoreAction()->text(), "Restore Dunro");
@@ -202,7 +203,7 @@ TEST_F(DlgMainTest, TrayBringsAHiddenStartBackAboveOtherWindows) {
   const struct {
     const char* name;
     std::function<void(CDlgMain&)> act;
-  } ways[] = {{"double click", doubleClick}, {"menu item", menuItem}};
+  } ways[] = {{"double click", doubleClick}, {"single click", singleClick}, {"menu item", menuItem}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
     const auto dialog = Make(hiddenStart, true);
@@ -224,8 +225,7 @@ TEST_F(DlgMainTest, TrayBringsAHiddenStartBackAboveOtherWindows) {
 TEST_F(DlgMainTest, OtherTrayClicksDoNothing) {
   const auto dialog = Make(std::string(kPlainStart) + " MIN", true);
   dialog->show();
-  for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Context,
-                            QSystemTrayIcon::Unknown}) {
+  for (const auto reason : {QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Context, QSystemTrayIcon::Unknown}) {
     SCOPED_TRACE(reason);
     emit dialog->Tray()->Icon()->activated(reason);
     QApplication::processEvents();
@@ -256,13 +256,13 @@ TEST_F(DlgMainTest, TheRunOutlivesHidingToTheTrayAndEndsOnClose) {
   EXPECT_FALSE(dialog->Tray()->Icon()->isVisible());
 }
 
-TEST_F(DlgMainTest, EscapeOrEnterCloseOnlyFromThePageList) {
+// A stray Escape or Enter must not end the run and its undo history.
+TEST_F(DlgMainTest, NeitherEscapeNorEnterClosesTheWindow) {
   const struct {
     Qt::Key key;
     bool onList;
-    bool closes;
-  } cases[] = {{Qt::Key_Escape, true, true},  {Qt::Key_Return, true, true}, {Qt::Key_Enter, true, true},
-               {Qt::Key_Escape, false, false}, {Qt::Key_Return, false, false}, {Qt::Key_Space, true, false}};
+  } cases[] = {{Qt::Key_Escape, true}, {Qt::Key_Return, true}, {Qt::Key_Enter, true},
+               {Qt::Key_Escape, false}, {Qt::Key_Return, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "key " << c.key << (c.onList ? " on the list" : " in a page"));
     const auto dialog = Make(kPlainStart, false);
@@ -272,7 +272,46 @@ TEST_F(DlgMainTest, EscapeOrEnterCloseOnlyFromThePageList) {
     target->setFocus();
     QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
-    EXPECT_EQ(dialog->isVisible(), !c.closes);
+    EXPECT_TRUE(dialog->isVisible());
+  }
+}
+
+TEST_F(DlgMainTest, CtrlAndADigitShowThatPage) {
+  const auto dialog = Make(kPlainStart, false);
+  auto* field = new QLineEdit(dialog->Page(0));
+  dialog->show();
+  field->setFocus();
+  const struct {
+    Qt::Key key;
+    int page;
+  } cases[] = {{Qt::Key_3, 2}, {Qt::Key_2, 1}, {Qt::Key_4, 3}, {Qt::Key_1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : dialog.get();
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::ControlModifier);
+    QApplication::sendEvent(focus, &press);
+    EXPECT_EQ(dialog->PageList()->GetCurSel(), c.page);
+    EXPECT_TRUE(dialog->Page(c.page)->isVisibleTo(dialog.get()));
+  }
+  // Ctrl+5 names no page.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_5, Qt::ControlModifier);
+  QApplication::sendEvent(dialog.get(), &press);
+  EXPECT_EQ(dialog->PageList()->GetCurSel(), 0);
+}
+
+TEST_F(DlgMainTest, TheTitleNamesTheDataFile) {
+  const struct {
+    const char* path;
+    const char* title;
+  } cases[] = {
+      {"/home/ana/.local/share/Dunro/Dunro.db", "Dunro.db — Aplicación para manejo de finanzas personales"},
+      {"copia 2024.db", "copia 2024.db — Aplicación para manejo de finanzas personales"},
+      {"", "Aplicación para manejo de finanzas personales"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    CDlgMain dialog(m_pages, CDlgMain::Options{kPlainStart, false, c.path});
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.title));
   }
 }
 

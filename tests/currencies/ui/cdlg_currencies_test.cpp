@@ -303,8 +303,11 @@ TEST_F(CurrenciesPageTest, LaysOutOnResize) {
   EXPECT_EQ(page.NewButton()->geometry(), QRect(5, 363, 100, 32));
   EXPECT_EQ(page.ModifyButton()->geometry(), QRect(110, 363, 100, 32));
   EXPECT_EQ(page.DeleteButton()->geometry(), QRect(215, 363, 100, 32));
-  page.resize(1, 300);  // too small: the last layout stays
-  EXPECT_EQ(page.NewButton()->geometry(), QRect(5, 363, 100, 32));
+  // Never so small that the buttons leave the page or cover the list.
+  page.resize(1, 100);
+  EXPECT_EQ(page.size(), page.minimumSize());
+  EXPECT_LE(page.DeleteButton()->geometry().right(), page.width() - 5);
+  EXPECT_LT(page.Grid()->geometry().bottom(), page.NewButton()->geometry().top());
 }
 
 }  // namespace
