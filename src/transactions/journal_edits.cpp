@@ -54,6 +54,9 @@ void JournalEdits::Replay(JournalStore& store) const {
       store.Reorder(SortedRows(store, sort->column, sort->ascending));
     } else if (const auto* resize = std::get_if<Resize>(&edit)) {
       store.Resize(resize->rows);
+    } else if (const auto* place = std::get_if<Place>(&edit)) {
+      if (const std::optional<std::size_t> row = store.RowOfId(place->id))
+        store.MoveRow(*row, SortedPlace(store, *row, place->column, place->ascending));
     }
   }
 }

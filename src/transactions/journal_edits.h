@@ -26,6 +26,8 @@ class JournalEdits {
   void RecordFilter(std::string needle, bool all) { m_edits.push_back(Filter{std::move(needle), all}); }
   void RecordSort(int column, bool ascending) { m_edits.push_back(Sort{column, ascending}); }
   void RecordResize(std::size_t rows) { m_edits.push_back(Resize{rows}); }
+  // The row of transaction `id` was moved to its place in that order (SortedPlace).
+  void RecordPlace(std::int64_t id, int column, bool ascending) { m_edits.push_back(Place{id, column, ascending}); }
 
   // Makes the changes again on `store`, in the order they were made.
   void Replay(JournalStore& store) const;
@@ -58,7 +60,12 @@ class JournalEdits {
   struct Resize {
     std::size_t rows;
   };
-  using Edit = std::variant<Put, Remove, Hidden, Filter, Sort, Resize>;
+  struct Place {
+    std::int64_t id;
+    int column;
+    bool ascending;
+  };
+  using Edit = std::variant<Put, Remove, Hidden, Filter, Sort, Resize, Place>;
 
   static void ReplayPut(JournalStore& store, const Put& put);
 

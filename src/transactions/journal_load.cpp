@@ -386,16 +386,36 @@ std::optional<JournalRow> LoadJournalRow(CppSQLite3DB& db, const CAccountCache& 
   return JournalListRow(*entry, cache, separators);
 }
 
-std::unique_ptr<JournalStore> LoadJournalHead(CppSQLite3DB& db, const CAccountCache& cache,
-                                              const NumberSeparators& separators, std::size_t rows) {
+namespace {
+
+std::unique_ptr<JournalStore> LoadJournalBy(CppSQLite3DB& db, const CAccountCache& cache,
+                                            const NumberSeparators& separators, std::size_t rows,
+                                            const std::string& sql) {
   JournalReader reader(cache, separators);
   reader.Reserve(rows);
-  CppSQLite3Query query = db.execQuery(std::string("SELECT ") + kColumns +
-                                       " FROM DUNRO ORDER BY ID_DATE, rowid LIMIT " + std::to_string(rows));
+  CppSQLite3Query query = db.execQuery(sql);
   JournalReadRow row;
   for (; !query.eof(); query.nextRow()) {
     Read(query, row);
     reader.Add(row);
   }
   return reader.Take();
+}
+
+}  // namespace
+
+std::unique_ptr<JournalStore> LoadJournalHead(CppSQLite3DB& db, const CAccountCache& cache,
+                                              const NumberSeparators& separators, std::size_t rows) {
+  return LoadJournalBy(db, cache, separators, rows,
+                       std::string("SELECT ") + kColumns + " FROM DUNRO ORDER BY ID_DATE, rowid LIMIT " +
+                           std::to_string(rows));
+}
+
+std::unique_ptr<JournalStore> LoadJournalTail(CppSQLite3DB& db, const CAccountCache& cache,
+                                              const NumberSeparators& separators, std::size_t rows) {
+  // SQLite keeps only the last rows while it scans, then gives them in list order.
+  return LoadJournalBy(db, cache, separators, rows,
+                       std::string("SELECT ") + kColumns + " FROM (SELECT " + kColumns +
+                           ", rowid AS R FROM DUNRO ORDER BY ID_DATE DESC, rowid DESC LIMIT " +
+                           std::to_string(rows) + ") ORDER BY ID_DATE, R");
 }

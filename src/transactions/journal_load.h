@@ -97,7 +97,11 @@ JournalRow JournalListRow(const JournalEntry& entry, const CAccountCache& cache,
 std::optional<JournalRow> LoadJournalRow(CppSQLite3DB& db, const CAccountCache& cache,
                                          const NumberSeparators& separators, std::int64_t id);
 
-// The first `rows` rows of that order, in one query: what the list shows while
-// the rest is read. Throws CppSQLite3Exception.
+// The first `rows` rows of that order, in one query. Throws CppSQLite3Exception.
 std::unique_ptr<JournalStore> LoadJournalHead(CppSQLite3DB& db, const CAccountCache& cache,
+                                              const NumberSeparators& separators, std::size_t rows);
+// The last `rows` rows of that order, in that order, in one query: the newest
+// transactions, which the list opens on while the rest is read. Throws
+// CppSQLite3Exception.
+std::unique_ptr<JournalStore> LoadJournalTail(CppSQLite3DB& db, const CAccountCache& cache,
                                               const NumberSeparators& separators, std::size_t rows);

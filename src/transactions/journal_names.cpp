@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <numeric>
 
-#include "transactions/upper_case.h"
-
+#include "transactions/search_fold.h"
 std::uint32_t JournalNames::Intern(std::int64_t id, std::string_view name) {
   std::vector<std::uint32_t>& same = m_byId[id];
   for (const std::uint32_t entry : same)
     if (m_entries[entry].name == name) return entry;
   const auto entry = static_cast<std::uint32_t>(m_entries.size());
-  m_entries.push_back({id, std::string(name), UpperCaseUtf8(name)});
+  m_entries.push_back({id, std::string(name), SearchFolded(name)});
   same.push_back(entry);
   return entry;
 }

@@ -21,7 +21,7 @@ class JournalNames {
   const std::string& UpperName(std::uint32_t entry) const { return m_entries[entry].upper; }
   std::size_t size() const { return m_entries.size(); }
 
-  // Per entry, 1 when its upper-case name contains `upperNeedle`.
+  // Per entry, 1 when its SearchFolded name contains `upperNeedle` (folded too).
   std::vector<std::uint8_t> Containing(std::string_view upperNeedle) const;
   // Per entry, its place when the names are ordered by their bytes; equal
   // names share a place.

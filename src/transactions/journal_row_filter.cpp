@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transactions/journal_row_filter.h"
 
-#include "transactions/upper_case.h"
+#include "transactions/search_fold.h"
 
 JournalRowFilter::JournalRowFilter(std::string_view filterText)
-    : m_needle(UpperCaseUtf8(filterText)),
+    : m_needle(SearchFolded(filterText)),
       m_all(filterText.empty()),
       // No text holds '\0', so nothing contains a filter that does.
       m_none(filterText.find('\0') != std::string_view::npos) {}
@@ -14,7 +14,7 @@ bool JournalRowFilter::Matches(const std::array<std::string_view, 6>& texts) con
   if (m_none) return false;
   for (const std::string_view text : texts) {
     m_scratch.clear();
-    AppendUpperCaseUtf8(text, m_scratch);
+    AppendSearchFolded(text, m_scratch);
     if (m_scratch.find(m_needle) != std::string::npos) return true;
   }
   return false;

@@ -9,7 +9,7 @@
 
 // The list's filter for one row at a time, where no store holds the rows (a
 // listing that prints while it reads): a row passes when one of its six texts
-// contains the filter text, both in upper case. Gives what the list's own
+// contains the filter text, both SearchFolded (case and accents aside). Gives what the list's own
 // filter gives for the same rows.
 class JournalRowFilter {
  public:
@@ -21,7 +21,7 @@ class JournalRowFilter {
   bool Matches(const std::array<std::string_view, 6>& texts) const;
 
  private:
-  std::string m_needle;  // upper case
+  std::string m_needle;  // SearchFolded
   bool m_all = false;
   bool m_none = false;
   mutable std::string m_scratch;

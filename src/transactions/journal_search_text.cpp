@@ -5,12 +5,12 @@
 #include <cstring>
 #include <thread>
 
-#include "transactions/upper_case.h"
+#include "transactions/search_fold.h"
 
 void JournalSearchText::FormSegment(std::string_view date, std::string_view amount, std::string_view remark,
                                     std::string_view id, std::string& out) {
   for (const std::string_view text : {date, amount, remark, id}) {
-    AppendUpperCaseUtf8(text, out);
+    AppendSearchFolded(text, out);
     out.push_back('\0');
   }
 }

@@ -9,7 +9,7 @@
 
 #include "transactions/text_arena.h"
 
-// What the list's filter searches, in upper case, one segment per record: the
+// What the list's filter searches, SearchFolded, one segment per record: the
 // date, amount, remark and ID texts, each ended by '\0' (no stored text holds
 // one, so a match never runs across two of them). Names are not in it: they are
 // searched once per account. Segments lie one after the other, so that one
@@ -18,7 +18,7 @@ class JournalSearchText {
  public:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-  // Sets the segment of `record` from its four shown texts (upper-cased here);
+  // Sets the segment of `record` from its four shown texts (folded here);
   // an earlier segment of the record is left dead.
   void Set(std::uint32_t record, std::string_view date, std::string_view amount, std::string_view remark,
            std::string_view id);

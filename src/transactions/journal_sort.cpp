@@ -75,6 +75,29 @@ std::vector<std::uint32_t> SortedByName(const JournalStore& store, int column, b
 
 }  // namespace
 
+std::size_t SortedPlace(const JournalStore& store, std::size_t row, int column, bool ascending) {
+  const std::size_t others = store.size() - 1;
+  if (row >= store.size() || others == 0) return 0;
+  std::string own;
+  std::string scratch;
+  const std::string_view text = store.TextView(row, column, own);
+  // The i-th of the other rows, as the list stands once `row` is out of it.
+  const auto other = [&](std::size_t i) { return i < row ? i : i + 1; };
+  // The first of the others that must come after the row: ascending, the first
+  // with a greater text; descending, the first with a smaller one.
+  std::size_t low = 0;
+  std::size_t high = others;
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    const int order = store.TextView(other(middle), column, scratch).compare(text);
+    if (ascending ? order > 0 : order < 0)
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return low;
+}
+
 std::vector<std::uint32_t> SortedRows(const JournalStore& store, int column, bool ascending) {
   if (column == kJournalFrom || column == kJournalTo) return SortedByName(store, column, ascending);
   std::vector<SortKey> keys = TextKeys(store, column);

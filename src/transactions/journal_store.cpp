@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "data/number_text.h"
-#include "transactions/upper_case.h"
+#include "transactions/search_fold.h"
 
 namespace {
 
@@ -306,6 +306,19 @@ void JournalStore::Reorder(const std::vector<std::uint32_t>& order) {
   if (m_lastMatches) m_lastMatches->generation = m_generation;
 }
 
+void JournalStore::MoveRow(std::size_t from, std::size_t to) {
+  if (from == to || from >= m_order.size() || to >= m_order.size()) return;
+  const auto first = m_order.begin();
+  if (from < to)
+    std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from) + 1,
+                first + static_cast<std::ptrdiff_t>(to) + 1);
+  else
+    std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
+                first + static_cast<std::ptrdiff_t>(from) + 1);
+  Touch();
+  if (m_lastMatches) m_lastMatches->generation = m_generation;
+}
+
 std::string_view JournalStore::RecordText(std::uint32_t record, int column, std::string& scratch) const {
   const Record& r = m_records[record];
   const auto own = [&]() -> const OwnTexts& { return m_ownTexts.at(record); };
@@ -470,7 +483,7 @@ std::optional<JournalMatches> JournalStore::FindMatches(std::string_view filterT
     matches.all = true;
     return matches;
   }
-  matches.needle = UpperCaseUtf8(filterText);
+  matches.needle = SearchFolded(filterText);
   // No text holds '\0', so nothing contains a filter that does.
   if (matches.needle.find('\0') != std::string::npos) return matches;
   const std::string_view needle = matches.needle;

@@ -19,7 +19,7 @@
 // The rows a filter text leaves: the records that contain it, as the store
 // stood when they were found.
 struct JournalMatches {
-  std::string needle;                  // the filter text in upper case
+  std::string needle;                  // the filter text, SearchFolded
   bool all = false;                    // the empty text: every row
   std::vector<std::uint32_t> records;  // ascending
   std::uint64_t generation = 0;        // the store's count of changes they belong to
@@ -73,6 +73,8 @@ class JournalStore {
   void Resize(std::size_t rows);
   // Puts the rows in a new order: order[i] is the row that becomes row i.
   void Reorder(const std::vector<std::uint32_t>& order);
+  // Takes row `from` out and puts it back as row `to`; the others keep their order.
+  void MoveRow(std::size_t from, std::size_t to);
 
   std::string Text(std::size_t row, int column) const;
   // The cell's text, pointing into the store or into `scratch`.
@@ -101,8 +103,8 @@ class JournalStore {
   // The place of `row` among the shown rows; none when it is hidden.
   std::optional<std::size_t> ShownIndex(std::size_t row) const;
 
-  // The records whose texts contain `filterText`, compared in upper case (the
-  // empty text: every row). When the text extends the one last applied, only
+  // The records whose texts contain `filterText`, compared as SearchFolded
+  // gives them: case and accents aside (the empty text: every row). When the text extends the one last applied, only
   // the rows it matched are searched. Only reads; returns none when `stop` was
   // raised meanwhile.
   std::optional<JournalMatches> FindMatches(std::string_view filterText,

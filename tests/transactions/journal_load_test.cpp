@@ -108,6 +108,9 @@ TEST_F(JournalLoadTest, OrderIsSqlitesForAnyDateAndAnySlice) {
     SCOPED_TRACE(rows);
     const std::vector<std::string> head = Column(*LoadJournalHead(db, cache, kSpanish, rows), kJournalId);
     EXPECT_EQ(head, std::vector<std::string>(expected.begin(), expected.begin() + std::min(rows, expected.size())));
+    // The newest rows, which the list opens on, are the end of the same order.
+    const std::vector<std::string> tail = Column(*LoadJournalTail(db, cache, kSpanish, rows), kJournalId);
+    EXPECT_EQ(tail, std::vector<std::string>(expected.end() - std::min(rows, expected.size()), expected.end()));
   }
 }
 

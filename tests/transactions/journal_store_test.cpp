@@ -118,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"1.234", {"3"}},         // amount text with separators
                       FilterCase{"élite", {"3"}}, FilterCase{"ÉLITE", {"3"}}, FilterCase{"ñandú", {"3"}},
                       FilterCase{"café", {"3"}}, FilterCase{"maría", {"3"}},
+                      // Accents aside, in the names and in the remarks.
+                      FilterCase{"elite", {"3"}}, FilterCase{"nandu", {"3"}}, FilterCase{"CAFE", {"3"}},
+                      FilterCase{"senora maria", {"3"}}, FilterCase{"linea", {"412"}},
                       FilterCase{"cajabanco", {}},   // never across two columns
                       FilterCase{"00412", {}},       // nor across amount and ID
                       FilterCase{"a\nS", {"412"}},   // a line break in the remark

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWindow>
 #include <algorithm>
 #include <unordered_map>
@@ -90,6 +91,8 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent, JournalStart start) : QW
       ReloadList();
   });
   resize(534, 283);
+  // The four buttons side by side, and a few rows of the list between them and the filter.
+  setMinimumSize(425, 180);
   LayOut(width(), height());
 }
 
@@ -112,18 +115,60 @@ void CDunroDlg::ReloadAccountCache() { m_accountCache.Reload(m_db); }
 
 void CDunroDlg::ReloadList() {
   StopProgressiveLoad();
+  const std::optional<std::int64_t> selected = SelectedId();
+  const bool atEnd = ScrolledToEnd();
   // The old rows go before the new ones are read, so that the two never take
   // memory together.
   m_grid->SetRowCount(1);
   std::unique_ptr<JournalStore> rows = LoadJournalStore(m_db, m_accountCache, CurrentSeparators());
   m_grid->ChangeRows([&] { m_model->SetStore(std::move(rows)); });
+  // The filter still reads its text: the rows it shows are the ones it finds.
+  if (!m_filterEdit->text().isEmpty()) {
+    m_filterRunner->Request(ToUtf8(m_filterEdit->text()));
+    m_filterRunner->Finish();
+  }
+  if (!selected || !SelectTransaction(*selected)) {
+    m_grid->SelectRow(0);
+    m_nSelRow = 0;
+    if (atEnd) m_grid->scrollToBottom();
+  }
+}
+
+std::optional<std::int64_t> CDunroDlg::SelectedId() const {
+  if (!IsDataRow(m_nSelRow, m_grid->GetRowCount())) return std::nullopt;
+  return m_model->Store().IdOf(static_cast<std::size_t>(m_nSelRow - 1));
+}
+
+bool CDunroDlg::SelectTransaction(std::int64_t id) {
+  const std::optional<std::size_t> row = m_model->Store().RowOfId(id);
+  if (!row || m_model->Store().Hidden(*row)) return false;
+  m_grid->SelectRow(static_cast<int>(*row) + 1);
+  if (m_grid->currentIndex().isValid()) m_grid->scrollTo(m_grid->currentIndex());
+  m_nSelRow = m_grid->GetSelectedRow();
+  return true;
+}
+
+bool CDunroDlg::ScrolledToEnd() const {
+  const QScrollBar* bar = m_grid->verticalScrollBar();
+  return bar->value() == bar->maximum();
+}
+
+void CDunroDlg::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (m_shownOnce) return;
+  m_shownOnce = true;
+  // The list opens on its newest transactions, at its end in date order. The
+  // view sets its scroll range once laid out.
+  m_grid->scrollToBottom();
+  QMetaObject::invokeMethod(
+      this, [this] { if (m_grid->GetSelectedRow() == 0) m_grid->scrollToBottom(); }, Qt::QueuedConnection);
 }
 
 void CDunroDlg::StartProgressiveLoad() {
   m_grid->SetRowCount(1);
-  // The rest is read while the first screenful is: both scan the table.
+  // The rest is read while the newest screenful is: both scan the table.
   StartLoader();
-  std::unique_ptr<JournalStore> head = LoadJournalHead(m_db, m_accountCache, CurrentSeparators(), kFirstScreenful);
+  std::unique_ptr<JournalStore> head = LoadJournalTail(m_db, m_accountCache, CurrentSeparators(), kFirstScreenful);
   const bool complete = head->size() < kFirstScreenful;
   m_grid->ChangeRows([&] { m_model->SetStore(std::move(head)); });
   if (complete) {
@@ -155,12 +200,16 @@ void CDunroDlg::FinishProgressiveLoad(std::unique_ptr<JournalStore> rows) {
       IsDataRow(m_nSelRow, m_grid->GetRowCount()) ? m_model->Store().IdOf(static_cast<std::size_t>(m_nSelRow - 1))
                                                   : std::nullopt;
   const bool hadSelection = m_grid->GetSelectedRow() != 0;
+  const bool atEnd = ScrolledToEnd();
   m_grid->ChangeRows([&] { m_model->SetStore(std::move(rows)); });
+  // The newest rows stay in sight when the user had not scrolled away from them.
+  if (atEnd && !hadSelection) m_grid->scrollToBottom();
   if (!selectedId) return;
   const std::optional<std::size_t> row = m_model->Store().RowOfId(*selectedId);
   if (!row) return;
   if (hadSelection) {
     m_grid->SelectRow(static_cast<int>(*row) + 1);
+    if (m_grid->currentIndex().isValid()) m_grid->scrollTo(m_grid->currentIndex());
   } else {
     m_nSelRow = static_cast<int>(*row) + 1;
   }
@@ -196,26 +245,31 @@ void CDunroDlg::PutRow(PutRowMode mode, const QString& date, const QString& from
                                        ToUtf8(amount), ToUtf8(remark), ToUtf8(id)};
   const std::int64_t fromId = AccountIdOfName(texts[kJournalFrom]);
   const std::int64_t toId = AccountIdOfName(texts[kJournalTo]);
-  if (mode == PutRowMode::Append) {
-    m_grid->ChangeRows([&] { m_model->AppendTexts(texts, fromId, toId); });
-    m_grid->SetItemRightAligned(m_grid->GetRowCount() - 1, kAmountColumn, true);
-    return;
+  int target = 0;
+  if (mode == PutRowMode::Replace) {
+    // The list may have been reloaded while the editor was open: the row is found
+    // again by its ID, and a transaction no longer listed comes back.
+    target = m_nSelRow;
+    if (!IsDataRow(target, m_grid->GetRowCount()) || m_grid->GetItemText(target, kIdColumn) != id) target = RowOf(id);
   }
-  // The list may have been reloaded while the editor was open: the row is found
-  // again by its ID, and a transaction no longer listed comes back at the end.
-  int target = m_nSelRow;
-  if (!IsDataRow(target, m_grid->GetRowCount()) || m_grid->GetItemText(target, kIdColumn) != id) target = RowOf(id);
   if (target == 0) {
-    PutRow(PutRowMode::Append, date, from, to, amount, remark, id);
-    return;
+    m_grid->ChangeRows([&] { m_model->AppendTexts(texts, fromId, toId); });
+    target = m_grid->GetRowCount() - 1;
+    m_grid->SetItemRightAligned(target, kAmountColumn, true);
+  } else {
+    m_model->ReplaceTexts(target - 1, texts, fromId, toId);
   }
-  m_model->ReplaceTexts(target - 1, texts, fromId, toId);
+  // The row takes its place in the order shown, and the user sees it there.
+  int placed = target;
+  m_grid->ChangeRows([&] { placed = m_model->PlaceRow(target - 1) + 1; });
+  m_grid->SelectRow(placed);
+  if (m_grid->currentIndex().isValid()) m_grid->scrollTo(m_grid->currentIndex());
   m_grid->viewport()->update();
 }
 
 void CDunroDlg::ShowTransactions(const std::vector<std::int64_t>& ids) {
   std::vector<int> gone;
-  int shown = 0;
+  std::vector<std::int64_t> shown;
   {
     CGridRedrawPause redraw(*m_grid);
     // Found before any row is added at the end or goes; those keep the others' numbers.
@@ -231,31 +285,44 @@ void CDunroDlg::ShowTransactions(const std::vector<std::int64_t>& ids) {
       }
       const std::string from = AccountListName(m_accountCache, entry->from);
       const std::string to = AccountListName(m_accountCache, entry->to);
+      shown.push_back(ids[i]);
       if (listed) {
-        shown = static_cast<int>(*listed) + 1;
-        m_model->ReplaceEntry(shown - 1, *entry, from, to);
+        m_model->ReplaceEntry(static_cast<int>(*listed), *entry, from, to);
       } else {
         m_grid->ChangeRows([&] { m_model->AppendEntry(*entry, from, to); });
-        shown = m_grid->GetRowCount() - 1;
-        added[ids[i]] = static_cast<std::size_t>(shown - 1);
+        added[ids[i]] = static_cast<std::size_t>(m_grid->GetRowCount() - 2);
       }
     }
     // All at once: a branch of thousands of transactions goes in one pass.
     std::sort(gone.begin(), gone.end());
     gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-    const auto above = std::lower_bound(gone.begin(), gone.end(), shown) - gone.begin();
     std::vector<int> dataRows;
     for (const int row : gone) dataRows.push_back(row - 1);
     m_bDeleting = true;
     m_grid->ChangeRows([&] { m_model->RemoveRows(dataRows); });
     m_bDeleting = false;
-    if (shown > 0) shown -= static_cast<int>(above);
+    PlaceRows(shown);
   }
-  if (shown > 0) {
-    m_grid->SelectRow(shown);
-    if (m_grid->currentIndex().isValid()) m_grid->scrollTo(m_grid->currentIndex());
-  }
+  // The last one still there is selected and in sight.
+  for (auto last = shown.rbegin(); last != shown.rend(); ++last)
+    if (m_model->Store().RowOfId(*last)) {
+      SelectTransaction(*last);
+      break;
+    }
   m_nSelRow = m_grid->GetSelectedRow();
+}
+
+void CDunroDlg::PlaceRows(const std::vector<std::int64_t>& ids) {
+  // One by one each costs a look-up over the list; an import of many is put
+  // in place by one sort, which keeps rows of equal texts in their order.
+  constexpr std::size_t kOneByOne = 16;
+  if (ids.size() > kOneByOne) {
+    m_grid->ChangeRows([&] { m_model->SortRows(m_model->OrderColumn(), m_model->OrderAscending(), -1); });
+    return;
+  }
+  for (const std::int64_t id : ids)
+    if (const std::optional<std::size_t> row = m_model->Store().RowOfId(id))
+      m_grid->ChangeRows([&] { m_model->PlaceRow(static_cast<int>(*row)); });
 }
 
 int CDunroDlg::RowOf(const QString& idText) const {
@@ -335,7 +402,7 @@ void CDunroDlg::OnModify() {
 
 void CDunroDlg::OnImport() {
   if (RefusedAsReadOnly(this, m_db)) return;
-  // The imported rows join the list as new ones do, at its end.
+  // The imported rows join the list as new ones do, each in its place.
   GuardedAction(this, [&] {
     const std::vector<std::int64_t> ids = RunStatementImport(m_db, this);
     if (!ids.empty()) ShowTransactions(ids);

@@ -59,16 +59,18 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   // What row `row` of the grid (1 on) holds as read or written: none for the
   // header and past the end.
   std::optional<JournalEntry> RowEntry(int row) const;
-  // Puts six texts into a new last row (Append) or into the row of that ID
+  // Puts six texts into a new row (Append) or into the row of that ID
   // (Replace), which is m_nSelRow unless the list was reloaded meanwhile; a
-  // replaced transaction that is no longer listed is appended.
+  // replaced transaction that is no longer listed is added. The row then takes
+  // its place in the list's order and is selected and scrolled into view.
   void PutRow(PutRowMode mode, const QString& date, const QString& from, const QString& to,
               const QString& amount, const QString& remark, const QString& id);
 
   // Brings the rows of these transactions in line with the file after a change
-  // made elsewhere (an undo), as the editor and "Eliminar" do for one: a row
-  // still there is rewritten in place, or added at the end when the list lacks
-  // it; a row gone is taken out. The last row still there is selected and shown.
+  // made elsewhere (an import, an undo), as the editor and "Eliminar" do for
+  // one: a row still there is rewritten, or added when the list lacks it, and
+  // either takes its place in the list's order; a row gone is taken out. The
+  // last row still there is selected and scrolled into view.
   // Throws CppSQLite3Exception.
   void ShowTransactions(const std::vector<std::int64_t>& ids);
 
@@ -109,12 +111,21 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   // Watches the main window while the editor is shown: it is not closed then,
   // and when it comes back from the tray the editor comes back with it.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetUpGrid();
+  // The transaction ID of the selected row, if any.
+  std::optional<std::int64_t> SelectedId() const;
+  // Selects the row of transaction `id` and scrolls it into view; false when
+  // it is not listed or the filter hides it.
+  bool SelectTransaction(std::int64_t id);
+  bool ScrolledToEnd() const;
+  // Moves the rows of these transactions to their places in the list's order.
+  void PlaceRows(const std::vector<std::int64_t>& ids);
   // The data row with that ID text, or 0.
   int RowOf(const QString& idText) const;
   // The six texts of a data row, as the list shows them.
@@ -140,6 +151,7 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   CppSQLite3DB& m_db;
   CAccountCache m_accountCache;
   bool m_bDeleting = false;
+  bool m_shownOnce = false;
   QPointer<QWidget> m_focusBeforeEditor;
   // The grid's rows; owned by the grid.
   CJournalModel* m_model = nullptr;

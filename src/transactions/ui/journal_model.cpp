@@ -66,6 +66,11 @@ void CJournalModel::SetColumnCount(int columns) {
 
 void CJournalModel::SetStoredRowCount(int rows) {
   BeforeChange();
+  // Emptied for a reload: the rows that come are in date order.
+  if (rows <= 0) {
+    m_orderColumn = kJournalDate;
+    m_orderAscending = true;
+  }
   if (rows == StoredRowCount()) return;
   m_store->Resize(static_cast<std::size_t>(std::max(rows, 0)));
   if (m_recording) m_recording->RecordResize(m_store->size());
@@ -206,6 +211,8 @@ int CJournalModel::SortRows(int column, bool ascending, int follow) {
   if (column < 0 || column >= m_columns) return follow;
   // Recorded even when there is nothing to move yet: the rows still to come are sorted.
   if (m_recording) m_recording->RecordSort(column, ascending);
+  m_orderColumn = column;
+  m_orderAscending = ascending;
   if (m_store->size() < 2) return follow;
   const std::vector<std::uint32_t> order = SortedRows(*m_store, column, ascending);
   int followed = -1;
@@ -216,6 +223,20 @@ int CJournalModel::SortRows(int column, bool ascending, int follow) {
   m_store->Reorder(order);
   Announce();
   return followed;
+}
+
+int CJournalModel::PlaceRow(int row) {
+  BeforeChange();
+  if (row < 0 || row >= StoredRowCount()) return row;
+  const std::size_t from = static_cast<std::size_t>(row);
+  const std::size_t to = SortedPlace(*m_store, from, m_orderColumn, m_orderAscending);
+  if (to == from) return row;
+  if (m_recording)
+    if (const std::optional<std::int64_t> id = m_store->IdOf(from))
+      m_recording->RecordPlace(*id, m_orderColumn, m_orderAscending);
+  m_store->MoveRow(from, to);
+  Announce();
+  return static_cast<int>(to);
 }
 
 void CJournalModel::SetDeferred(bool deferred) {

@@ -59,6 +59,13 @@ class CJournalModel : public CGridRows {
   void RemoveRows(const std::vector<int>& rows);
   // Shows the rows a filter found; false when the rows changed since.
   bool ApplyMatches(JournalMatches matches);
+  // Moves data row `row` to its place in the order the rows are shown in (the
+  // last header sort, else date order) and returns the row it became.
+  int PlaceRow(int row);
+  // The order PlaceRow keeps: the column last sorted by (the date before any
+  // sort) and its direction.
+  int OrderColumn() const { return m_orderColumn; }
+  bool OrderAscending() const { return m_orderAscending; }
 
   // Runs before every change of the rows but a filter's (a search beside this
   // thread must end first).
@@ -88,6 +95,8 @@ class CJournalModel : public CGridRows {
   void ChangeInPlace(int row, Change change);
 
   std::unique_ptr<JournalStore> m_store;
+  int m_orderColumn = kJournalDate;
+  bool m_orderAscending = true;
   int m_columns = 0;
   int m_announcedRows = 0;  // the view rows the view was last told about
   bool m_deferred = false;

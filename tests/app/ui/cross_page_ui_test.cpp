@@ -52,7 +52,7 @@ class CrossPageUiTest : public ::testing::Test {
     db.execDML("INSERT INTO DUNRO VALUES (2, '2024-03-06', 2, 1, 5.0, 'retiro')");
     db.execDML("INSERT INTO DUNRO VALUES (3, '2024-03-07', 2, 4, 2.0, 'cuota')");
     pages = std::make_unique<CDunroPages>(db);
-    window = std::make_unique<CDlgMain>(*pages, CDlgMain::Options{"dunro", true});
+    window = std::make_unique<CDlgMain>(*pages, CDlgMain::Options{"dunro", true, {}});
     window->resize(800, 600);
     window->OnSize(800, 600);
   }
@@ -322,7 +322,8 @@ TEST_F(CrossPageUiTest, TheFilterFindsAccentedTextInAnyCase) {
       {"educación", {"EDUCACIÓN"}},
       {"EDUCACIÓN", {"EDUCACIÓN"}},
       {"Educación", {"EDUCACIÓN"}},
-      {"educacion", {}},  // an accent is a letter of its own
+      {"educacion", {"EDUCACIÓN"}},  // accents aside, as people type
+      {"EDUCACION", {"EDUCACIÓN"}},
       {"banco", {"retiro", "cuota"}},
       {"", {"EDUCACIÓN", "retiro", "cuota"}},
   };

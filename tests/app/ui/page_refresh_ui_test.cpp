@@ -30,7 +30,7 @@ class PageRefreshUiTest : public ::testing::Test {
     db.execDML("INSERT INTO ACCOUNTS VALUES (0, 2, 'Banco', 0, 0, 1, 0, 0)");
     db.execDML("INSERT INTO DUNRO VALUES (1, '2024-03-05', 1, 2, 10.0, 'uno')");
     pages = std::make_unique<CDunroPages>(db);
-    window = std::make_unique<CDlgMain>(*pages, CDlgMain::Options{"dunro", true});
+    window = std::make_unique<CDlgMain>(*pages, CDlgMain::Options{"dunro", true, {}});
     window->resize(800, 600);
     window->OnSize(800, 600);
   }
@@ -68,15 +68,19 @@ TEST_F(PageRefreshUiTest, AfterAnAccountChangeEveryDepartureFromAccountsReloads)
   EXPECT_EQ(ListRows(), 4);
 }
 
-TEST_F(PageRefreshUiTest, AReloadShowsEveryRowEvenWithAFilterText) {
+// The filter still reads its text after the reload: it still applies.
+TEST_F(PageRefreshUiTest, AReloadKeepsTheFilterApplied) {
   SwitchTo(1);
   pages->Transactions()->SetAccountsChanged(true);
   auto* filter = pages->Transactions()->findChild<QLineEdit*>("1003");
   ASSERT_NE(filter, nullptr);
   filter->setText("no aparece");
   ASSERT_TRUE(pages->Transactions()->Grid()->IsRowHidden(1));
+  db.execDML("INSERT INTO DUNRO VALUES (2, '2024-03-06', 2, 1, 5.0, 'no aparece')");
   SwitchTo(0);
-  EXPECT_FALSE(pages->Transactions()->Grid()->IsRowHidden(1));
+  ASSERT_EQ(ListRows(), 3);
+  EXPECT_TRUE(pages->Transactions()->Grid()->IsRowHidden(1));
+  EXPECT_FALSE(pages->Transactions()->Grid()->IsRowHidden(2));
   EXPECT_EQ(filter->text(), "no aparece");
 }
 

@@ -44,7 +44,7 @@ class UndoUiTest : public ::testing::Test {
         "INSERT INTO DUNRO VALUES (1, '2024-03-05', 1, 3, 10.0, 'comida'), (2, '2024-03-06', 2, 1, 5.0, 'retiro'),"
         " (3, '2024-03-07', 2, 4, 2.0, 'cuota')");
     pages = std::make_unique<CDunroPages>(db);
-    window = std::make_unique<CDlgMain>(*pages, CDlgMain::Options{"dunro", false});
+    window = std::make_unique<CDlgMain>(*pages, CDlgMain::Options{"dunro", false, {}});
     window->resize(800, 600);
     window->show();
     window->activateWindow();
@@ -124,24 +124,24 @@ TEST_F(UndoUiTest, TransactionRowsFollowUndoAndRedoInTheList) {
   pages->Transactions()->DeleteButton()->click();
   ASSERT_EQ(Remarks(), (QStringList{"comida", "cuota"}));
 
-  Press(Qt::Key_Z);  // back at the end, selected, as a new row is
-  EXPECT_EQ(Remarks(), (QStringList{"comida", "cuota", "retiro"}));
-  EXPECT_EQ(List().GetSelectedRow(), 3);
-  EXPECT_EQ(pages->Transactions()->m_nSelRow, 3);
+  Press(Qt::Key_Z);  // back in its place by date, selected, as a new row is
+  EXPECT_EQ(Remarks(), (QStringList{"comida", "retiro", "cuota"}));
+  EXPECT_EQ(List().GetSelectedRow(), 2);
+  EXPECT_EQ(pages->Transactions()->m_nSelRow, 2);
   Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Remarks(), (QStringList{"comida", "cuota"}));
 
   // A change made through the editor's writer, moved to the end of the list by
-  // its new date: its undo rewrites that row in place.
+  // its new date: its undo puts that row back in its place by date.
   const ChosenTransaction first{1, *ReadExactRow(db, Table::Dunro, 1)};
   SaveTransaction(db, {"08/03/2024", "7", 7.0, "Caja", "Banco", "cambiada"}, first, CurrentSeparators());
   pages->Transactions()->ReloadList();
   ASSERT_EQ(Remarks(), (QStringList{"cuota", "cambiada"}));
   Press(Qt::Key_Z);
-  EXPECT_EQ(Remarks(), (QStringList{"cuota", "comida"}));
-  EXPECT_EQ(List().GetItemText(2, 0), "2024-03-05");
-  EXPECT_EQ(List().GetItemText(2, 2), "Gastos");
-  EXPECT_EQ(List().GetSelectedRow(), 2);
+  EXPECT_EQ(Remarks(), (QStringList{"comida", "cuota"}));
+  EXPECT_EQ(List().GetItemText(1, 0), "2024-03-05");
+  EXPECT_EQ(List().GetItemText(1, 2), "Gastos");
+  EXPECT_EQ(List().GetSelectedRow(), 1);
 }
 
 TEST_F(UndoUiTest, DeletedCurrencyComesBackInTheListAndTheStatistics) {

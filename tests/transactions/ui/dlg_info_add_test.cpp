@@ -70,7 +70,7 @@ class EditorTest : public PageTest {
   }
 };
 
-TEST_F(EditorTest, NewTransactionTypedAndChosenIsStoredAndAppended) {
+TEST_F(EditorTest, NewTransactionTypedAndChosenIsStoredAndListedInDateOrder) {
   AddTransaction(7, "2030-01-01", 1, 2, "1", "");
   OpenPage();
   CDlgInfoAdd& editor = PressNew();
@@ -104,11 +104,14 @@ TEST_F(EditorTest, NewTransactionTypedAndChosenIsStoredAndAppended) {
   EXPECT_EQ(row.to, 2);
   EXPECT_DOUBLE_EQ(row.amount, 1234.5);
   EXPECT_EQ(row.obs, "L'été \"50%\"\nfin");
-  // Appended at the end, whatever its date.
+  // In its place by date, before the one of 2030, and selected.
   ASSERT_EQ(Grid().GetRowCount(), 3);
   const QStringList shown{"2007-03-05", "Caja", "Banco", " 1.234,50", "L'été \"50%\"\nfin", "8"};
-  for (int column = 0; column < 6; ++column) EXPECT_EQ(Cell(2, column), shown[column]) << column;
-  EXPECT_TRUE(Grid().IsItemRightAligned(2, 3));
+  for (int column = 0; column < 6; ++column) EXPECT_EQ(Cell(1, column), shown[column]) << column;
+  EXPECT_TRUE(Grid().IsItemRightAligned(1, 3));
+  EXPECT_EQ(Cell(2, 5), "7");
+  EXPECT_EQ(Grid().GetSelectedRow(), 1);
+  EXPECT_EQ(page->m_nSelRow, 1);
 }
 
 TEST_F(EditorTest, EnterInTheRemarkAccepts) {

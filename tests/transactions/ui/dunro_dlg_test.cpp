@@ -56,10 +56,11 @@ TEST_F(PageTest, LayoutFollowsThePageSize) {
   const int widths[] = {70, 183, 183, 80, 244, 0};
   for (int column = 0; column < 6; ++column) EXPECT_EQ(Grid().GetColumnWidth(column), widths[column]) << column;
 
-  p.resize(150, 300);  // too narrow to share: the three shares keep their widths
-  EXPECT_EQ(Grid().GetColumnWidth(1), 183);
-  EXPECT_EQ(Grid().GetColumnWidth(4), 244);
-  EXPECT_EQ(p.Grid()->geometry(), QRect(5, 30, 140, 228));
+  // Never so small that a control covers another or leaves the page.
+  p.resize(150, 100);
+  EXPECT_EQ(p.size(), p.minimumSize());
+  EXPECT_LE(p.ImportButton()->geometry().right(), p.width() - 5);
+  EXPECT_GT(p.Grid()->height(), 60);
 }
 
 TEST_F(PageTest, FilterHidesRowsOnEveryKeystroke) {
@@ -84,17 +85,17 @@ TEST_F(PageTest, FilterHidesRowsOnEveryKeystroke) {
     EXPECT_EQ(VisibleIds(), c.visible);
   }
 
-  // A reload shows every row again; the text stays until it is changed.
+  // A reload keeps the filter applied: the text still reads "abc".
   p.FilterField()->setText(QStringLiteral("abc"));
   p.ReloadList();
-  EXPECT_EQ(VisibleIds(), (QStringList{"1", "2", "12", "3"}));
+  EXPECT_EQ(VisibleIds(), (QStringList{"1"}));
   EXPECT_EQ(p.FilterField()->text(), QStringLiteral("abc"));
 
-  // A row put while the filter is active is shown, until the text changes.
+  // A row put while the filter is active is shown in its place, until the text changes.
   p.FilterField()->clear();
   TypeText(p.FilterField(), QStringLiteral("abc"));
   p.PutRow(PutRowMode::Append, "2001-01-01", "Caja", "Banco", "    1,00", "nada", "40");
-  EXPECT_EQ(VisibleIds(), (QStringList{"1", "40"}));
+  EXPECT_EQ(VisibleIds(), (QStringList{"40", "1"}));
   QTest::keyClick(p.FilterField(), Qt::Key_Backspace);
   EXPECT_EQ(VisibleIds(), (QStringList{"1"}));
 }

@@ -25,7 +25,7 @@ TEST_F(ImportButtonTest, StandsAfterTheThreeButtonsOfThePage) {
   EXPECT_EQ(page->DeleteButton()->text(), "Eliminar");
 }
 
-TEST_F(ImportButtonTest, ImportedRowsJoinTheListAtItsEnd) {
+TEST_F(ImportButtonTest, ImportedRowsTakeTheirPlacesInTheList) {
   AddTransaction(1, "2024-01-10", 2, 1, "20.00", "RETIRADA");
   TempDir dir;
   const std::string path = dir.file("extracto.csv");
@@ -49,11 +49,14 @@ TEST_F(ImportButtonTest, ImportedRowsJoinTheListAtItsEnd) {
   page->ImportButton()->click();
   EXPECT_EQ(Count(), 3);
   ASSERT_EQ(Grid().GetRowCount(), 4);
-  EXPECT_EQ(Cell(3, 0), "2024-03-04");
-  EXPECT_EQ(Cell(3, 1), "Banco");
-  EXPECT_EQ(Cell(3, 2), "Caja");
-  EXPECT_EQ(Cell(3, 3), "   30,00");
-  EXPECT_EQ(Grid().GetSelectedRow(), 3);
+  // In date order, not in the statement's (newest first); the last one imported selected.
+  EXPECT_EQ(Cell(1, 0), "2024-01-10");
+  EXPECT_EQ(Cell(2, 0), "2024-03-04");
+  EXPECT_EQ(Cell(2, 1), "Banco");
+  EXPECT_EQ(Cell(2, 2), "Caja");
+  EXPECT_EQ(Cell(2, 3), "   30,00");
+  EXPECT_EQ(Cell(3, 0), "2024-03-05");
+  EXPECT_EQ(Grid().GetSelectedRow(), 2);
   EXPECT_EQ(prompt.told.back(), "2 movimientos importados.\n0 omitidos por estar ya en el diario.");
 }
 

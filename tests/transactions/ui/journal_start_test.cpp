@@ -46,8 +46,8 @@ void PrintTo(const ListState& state, std::ostream* out) {
 }
 
 // The same file read by a page that loads all of it first and by one that shows
-// the first screenful and reads the rest behind it; what the user does meanwhile
-// is done on both.
+// the newest screenful and reads the rest behind it; what the user does meanwhile
+// is done on both, to the same transactions.
 class JournalStartTest : public ::testing::Test {
  public:
   void SetUp() override {
@@ -84,24 +84,38 @@ class JournalStartTest : public ::testing::Test {
       page->PutRow(PutRowMode::Append, date, "Caja", "Súper", "   12,50", QString::fromUtf8(remark),
                    QString::number(id));
   }
+  // The row of the full list that holds the transaction of row `row` of the loading one.
+  static int Twin(const CDunroDlg& full, const CDunroDlg& progressive, int row) {
+    const QString id = progressive.Grid()->GetItemText(row, 5);
+    for (int at = 1; at < full.Grid()->GetRowCount(); ++at)
+      if (full.Grid()->GetItemText(at, 5) == id) return at;
+    ADD_FAILURE() << "no twin for row " << row;
+    return 0;
+  }
+  static void Select(CDunroDlg& full, CDunroDlg& progressive, int row) {
+    full.Grid()->SelectRow(Twin(full, progressive, row));
+    progressive.Grid()->SelectRow(row);
+  }
   void ChangeAndPut(CDunroDlg& full, CDunroDlg& progressive, int row, const char* remark) {
-    for (CDunroDlg* page : {&full, &progressive}) page->Grid()->SelectRow(row);
-    const QString id = full.Grid()->GetItemText(row, 5);
+    Select(full, progressive, row);
+    const QString id = progressive.Grid()->GetItemText(row, 5);
     db.execDML("UPDATE DUNRO SET OBS = ? WHERE ID = " + id.toStdString(), {remark});
     for (CDunroDlg* page : {&full, &progressive}) {
       const CGrid& grid = *page->Grid();
-      page->PutRow(PutRowMode::Replace, grid.GetItemText(row, 0), grid.GetItemText(row, 1), grid.GetItemText(row, 2),
-                   grid.GetItemText(row, 3), QString::fromUtf8(remark), id);
+      const int at = page->m_nSelRow;
+      page->PutRow(PutRowMode::Replace, grid.GetItemText(at, 0), grid.GetItemText(at, 1), grid.GetItemText(at, 2),
+                   grid.GetItemText(at, 3), QString::fromUtf8(remark), id);
     }
   }
   // "Eliminar" on the loading page; the file then no longer holds the row, so
   // the other page only drops it from its grid, as "Eliminar" does.
   void Delete(CDunroDlg& full, CDunroDlg& progressive, int row) {
+    const int twin = Twin(full, progressive, row);
     progressive.Grid()->SelectRow(row);
     prompt.answers = {true};
     QTest::mouseClick(progressive.DeleteButton(), Qt::LeftButton);
-    full.Grid()->SelectRow(row);
-    full.Grid()->DeleteRow(row);
+    full.Grid()->SelectRow(twin);
+    full.Grid()->DeleteRow(twin);
   }
   static void Sort(CDunroDlg& full, CDunroDlg& progressive, int column) {
     for (CDunroDlg* page : {&full, &progressive}) {
@@ -139,13 +153,13 @@ TEST_P(JournalStartCases, AProgressiveStartEndsAsAFullLoadWithTheSameEdits) {
   progressive.resize(800, 500);
   full.show();
   progressive.show();
-  // The first screenful is there at once, in the full list's order; a longer
-  // journal is still being read.
+  // The newest screenful is there at once, the end of the full list's order; a
+  // longer journal is still being read.
   EXPECT_EQ(progressive.ListLoading(), GetParam().transactions + 1 > 200);
   const ListState fullStart = StateOf(full);
   const ListState start = StateOf(progressive);
   ASSERT_EQ(start.rows.size(), std::min<std::size_t>(fullStart.rows.size(), 200));
-  EXPECT_TRUE(std::equal(start.rows.begin(), start.rows.end(), fullStart.rows.begin()));
+  EXPECT_TRUE(std::equal(start.rows.begin(), start.rows.end(), fullStart.rows.end() - start.rows.size()));
 
   if (GetParam().meanwhile) GetParam().meanwhile(*this, full, progressive);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !progressive.ListLoading(); }, 10000));
@@ -168,13 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
                     t.AddAndPut(full, progressive, 5000, "2023-01-01", "nueva antes de todo");
                     t.ChangeAndPut(full, progressive, 3, "cambiada");
                     t.Delete(full, progressive, 5);
-                    full.Grid()->SelectRow(9);
-                    progressive.Grid()->SelectRow(9);
+                    t.Select(full, progressive, 9);
                   }},
         StartCase{"SortAndFilterWhileLoading", 700,
                   [](JournalStartTest& t, CDunroDlg& full, CDunroDlg& progressive) {
-                    full.Grid()->SelectRow(2);
-                    progressive.Grid()->SelectRow(2);
+                    t.Select(full, progressive, 2);
                     t.Sort(full, progressive, 4);
                     t.Type(full, progressive, QStringLiteral("compra 1"));
                     t.AddAndPut(full, progressive, 5001, "2030-01-01", "no coincide");
