@@ -21,6 +21,11 @@ IncomeExpense ClassifyIncomeExpense(const Citemkey& source, const Citemkey& dest
   return IncomeExpense::Neither;
 }
 
+BranchFlow ClassifyForBranch(bool sourceInside, bool destinationInside) {
+  if (sourceInside == destinationInside) return BranchFlow::Neither;
+  return sourceInside ? BranchFlow::Outgoing : BranchFlow::Incoming;
+}
+
 CurrencyFactor ReadCurrencyFactor(CppSQLite3DB& db, const std::string& currencyName) {
   CurrencyFactor result;
   if (currencyName.empty()) {

@@ -43,6 +43,13 @@ std::string LeftOutNote(int leftOutNoCurrency, int leftOutMissingAccount);
 enum class IncomeExpense { Income, Expense, Neither };
 IncomeExpense ClassifyIncomeExpense(const Citemkey& source, const Citemkey& destination);
 
+// How a transaction counts for a chosen account and its sub-accounts (the
+// branch): money leaving the branch goes out, money reaching it comes in, and a
+// transfer between two members neither left nor reached it, so it counts in
+// neither column (otherwise a folder would show money it only moved inside).
+enum class BranchFlow { Outgoing, Incoming, Neither };
+BranchFlow ClassifyForBranch(bool sourceInside, bool destinationInside);
+
 // The factor of the currency the sums are shown in, or why they cannot be
 // shown in it (none chosen, gone, factor 0 or negative) as a Spanish sentence.
 struct CurrencyFactor {

@@ -249,8 +249,11 @@ bool Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::v
     }
     const double value = BaseValue(query.getFloatField(amountColumn), *source);
     if (filtered) {
-      if (members.Contains(source->ID)) sums.AddOutgoing(value);
-      else sums.AddIncoming(value);
+      switch (ClassifyForBranch(members.Contains(source->ID), members.Contains(destination->ID))) {
+        case BranchFlow::Outgoing: sums.AddOutgoing(value); break;
+        case BranchFlow::Incoming: sums.AddIncoming(value); break;
+        case BranchFlow::Neither: break;
+      }
     } else {
       switch (ClassifyIncomeExpense(*source, *destination)) {
         case IncomeExpense::Income: sums.AddIncoming(value); break;

@@ -13,6 +13,7 @@
 #include "data/cppsqlite3_exception.h"
 #include "data/number_text.h"
 #include "data/schema.h"
+#include "stats/conversion_rules.h"
 #include "stats/stats_engine.h"
 #include "accounts/account_cache.h"
 
@@ -25,6 +26,7 @@ struct Book {
   std::vector<const char*> rows;
   std::int64_t branch;
   TransactionMove transfer;
+  bool hasConvertibleFolder = true;  // a folder whose whole branch converts
 };
 
 void Fill(CppSQLite3DB& db, const std::vector<const char*>& rows) {
@@ -70,7 +72,8 @@ const std::vector<Book>& Books() {
         " (7, '2024-01-07', 3, 6, 7), (8, '2024-01-08', 6, 8, 3), (9, '2024-01-09', 3, 8, NULL),"
         " (10, '2024-01-10', 2, 8, 1.5), (11, '2024-01-11', 9, 3, 4), (12, '2024-01-12', 3, 9, 6)"},
        2,
-       {3, 2, 40}},
+       {3, 2, 40},
+       false},
       {"a deep branch and an account whose parent is gone",
        {"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0), (2, 'Dólar', 'USD', 0, 0.5)",
         "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
@@ -91,6 +94,18 @@ const std::vector<Book>& Books() {
         " (4, '2024-01-04', 4, 5, 60)"},
        1,
        {2, 4, 500}},
+      {"a household: a folder of three, transfers inside, in and out, a dollar account outside",
+       {"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0), (2, 'Dólar', 'USD', 0, 0.92)",
+        "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+        " (0, 1, 'Sueldo', 1, 1, 0), (0, 2, 'Activos', 1, 0, 0), (2, 3, 'Banco', 1, 0, 0),"
+        " (2, 4, 'Caja', 1, 0, 0), (2, 5, 'Hucha', 1, 0, 0), (0, 6, 'Cuenta USD', 2, 0, 0),"
+        " (0, 7, 'Comida', 1, 0, 1), (0, 8, 'Viajes', 2, 0, 1)",
+        "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+        " (1, '2024-01-02', 1, 3, 1800), (2, '2024-01-05', 3, 4, 200), (3, '2024-01-06', 4, 7, 23.17),"
+        " (4, '2024-01-20', 3, 6, 100), (5, '2024-02-01', 6, 5, 50), (6, '2024-02-03', 5, 3, 10),"
+        " (7, '2024-02-10', 6, 8, 12.5), (8, '2024-03-01', 4, 4, 5)"},
+       2,
+       {3, 5, 75}},
   };
   return books;
 }
@@ -111,7 +126,20 @@ std::string CurrencyNameOf(CppSQLite3DB& db, std::int64_t accountId) {
 
 double Unreversed(double shown, const Citemkey& account) { return account.RPLUS != 0 ? -shown : shown; }
 
-TEST(BalanceBookTest, ALeafShowsTheStatisticsTotalOfItsAccountInItsOwnCurrency) {
+// True when every account of the branch of `id` has a currency that converts:
+// the statistics then count every transaction the branch's total counts.
+bool WholeBranchConverts(const CAccountCache& cache, std::int64_t id) {
+  for (const std::int64_t member : AccountSubtree(cache, id)) {
+    const Citemkey* account = cache.Find(member);
+    if (account != nullptr && !CanConvert(*account)) return false;
+  }
+  return true;
+}
+
+// The statistics' "Total" over all dates is what Cuentas shows: for a leaf its
+// balance in its own currency, for a folder its Total column in the totals
+// currency (a transfer inside the folder counts in neither).
+TEST(BalanceBookTest, TheStatisticsTotalOfAnAccountIsWhatCuentasShows) {
   for (const Book& book : Books()) {
     SCOPED_TRACE(book.what);
     CppSQLite3DB db;
@@ -121,11 +149,22 @@ TEST(BalanceBookTest, ALeafShowsTheStatisticsTotalOfItsAccountInItsOwnCurrency) 
     CAccountCache cache;
     cache.Reload(db);
     ASSERT_EQ(balances.size(), cache.size());
+    int folders = 0;
     for (const Citemkey& account : cache.Entries()) {
-      if (HasChildren(cache, account.ID)) continue;
       SCOPED_TRACE(account.NAME);
       const AccountBalance* balance = balances.Find(account.ID);
       ASSERT_NE(balance, nullptr);
+      if (HasChildren(cache, account.ID)) {
+        if (!WholeBranchConverts(cache, account.ID)) continue;
+        ++folders;
+        const StatsResult stats =
+            ComputeStats(db, cache, {"", "", account.NAME, balances.TotalsCurrencyName(), StatsGrouping::Total});
+        ASSERT_FALSE(stats.Refused()) << stats.message;
+        ASSERT_TRUE(balance->total.value.has_value()) << balance->total.reason;
+        const double total = stats.rows.empty() ? 0.0 : stats.rows.front().total;
+        EXPECT_NEAR(Unreversed(*balance->total.value, account), total, 1e-6);
+        continue;
+      }
       const StatsResult stats =
           ComputeStats(db, cache, {"", "", account.NAME, CurrencyNameOf(db, account.ID), StatsGrouping::Total});
       if (stats.Refused()) {
@@ -139,6 +178,9 @@ TEST(BalanceBookTest, ALeafShowsTheStatisticsTotalOfItsAccountInItsOwnCurrency) 
       EXPECT_NEAR(Unreversed(*balance->own.value, account), total, kTolerance);
       EXPECT_EQ(balance->leftOutNoCurrency, stats.leftOutNoCurrency);
       EXPECT_EQ(balance->leftOutMissingAccount, stats.leftOutMissingAccount);
+    }
+    if (book.hasConvertibleFolder) {
+      EXPECT_GT(folders, 0);
     }
   }
 }
