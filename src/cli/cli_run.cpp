@@ -178,7 +178,7 @@ int RunCurrencies(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& ou
     table.rows.push_back({{row.name, std::nullopt},
                           {row.abr, std::nullopt},
                           {row.defaultCur != 0 ? "Sí" : "No", std::nullopt},
-                          {FormatFactor(row.conversion), row.conversion, 4}});
+                          {FormatFactor(row.conversion), row.conversion, FactorDecimals(row.conversion)}});
   WriteTable(out, table, line.format);
   return kCliOk;
 }

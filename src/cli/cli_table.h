@@ -13,7 +13,7 @@
 struct CliCell {
   std::string text;
   std::optional<double> number;
-  int decimals = 2;  // 4 for conversion factors, 0 for IDs and counts (printed as `text`)
+  int decimals = 2;  // FactorDecimals for conversion factors, 0 for IDs and counts (printed as `text`)
   bool null = false;  // no value: the text in a table, empty in csv, null in json
 };
 

@@ -26,8 +26,8 @@ bool OtherDefaultExists(CppSQLite3DB& db, const CurrencyTarget& target) {
   return db.execScalar("SELECT COUNT(*) FROM CURRENCIES WHERE DEFAULT_CUR = 1" + ExceptEdited(target)) > 0;
 }
 
-// Zero is judged on the value the database would keep, so 0.00004 counts as 0.
-bool RoundsToZero(double value) { return RoundedAsLiteral(value, 4) == 0.0; }
+// Zero is judged on the value the database would keep, so 0.00000000004 counts as 0.
+bool RoundsToZero(double value) { return RoundedAsLiteral(value, kFactorDecimals) == 0.0; }
 
 CurrencyCheck Fail(int messageId, CurrencyControl focus) { return {messageId, focus, LoadString(messageId)}; }
 

@@ -54,7 +54,7 @@ CurrencyEntry ReadCurrencyEntry(CppSQLite3DB& db, std::int64_t id);
 
 // Runs the editor's checks in order against the table as it is now: name (152,
 // too long, 153), abbreviation (154, too long, 155), factor present (156), a number (when the entry
-// is read from the field's text), not zero at four decimals (157), not
+// is read from the field's text), not zero at ten decimals (157), not
 // negative, which would turn every converted sum round, and the one default
 // (158). In modify
 // mode the edited row itself is left out of every count, so a currency keeps its
@@ -69,7 +69,7 @@ CurrencyCheck CheckCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, c
 
 // Writes a checked entry in one database transaction: in modify mode updates the
 // target row, only while it still holds `target.shown`; else inserts a row with
-// the next ID (NewId). The factor is stored rounded to four decimals. Returns
+// the next ID (NewId). The factor is stored rounded to ten decimals. Returns
 // the ID written. Throws StaleRowError when the row changed or went,
 // DataRefusal when no ID is left, CppSQLite3Exception on a database error;
 // nothing is written then.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -69,13 +70,33 @@ std::string FormatCount(std::int64_t count, const NumberSeparators& separators) 
 }
 std::string FormatCount(std::int64_t count) { return FormatCount(count, CurrentSeparators()); }
 
+int FactorDecimals(double value) {
+  char digits[400];
+  // The shortest text that reads back as the value: 1234567.891 has three
+  // decimals, though ten of them would show the binary noise behind it.
+  auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  if (result.ec != std::errc()) return kFactorShownDecimals;
+  std::string_view fixed(digits, static_cast<size_t>(result.ptr - digits));
+  size_t point = fixed.find('.');
+  if (point == std::string_view::npos) return kFactorShownDecimals;  // whole, inf, nan
+  if (fixed.size() - point - 1 > static_cast<size_t>(kFactorDecimals)) {
+    // More than ten: what is kept is the value rounded to ten.
+    result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, kFactorDecimals);
+    if (result.ec != std::errc()) return kFactorShownDecimals;
+    fixed = std::string_view(digits, static_cast<size_t>(result.ptr - digits));
+    point = fixed.find('.');
+    while (fixed.back() == '0') fixed.remove_suffix(1);
+  }
+  return std::max(kFactorShownDecimals, static_cast<int>(fixed.size() - point - 1));
+}
+
 std::string FormatFactor(double value, const NumberSeparators& separators) {
-  return FormatNumber(value, 4, separators);
+  return FormatNumber(value, FactorDecimals(value), separators);
 }
 std::string FormatFactor(double value) { return FormatFactor(value, CurrentSeparators()); }
 
 std::string AmountLiteral(double value) { return FixedLiteral(value, 2, 8); }
-std::string FactorLiteral(double value) { return FixedLiteral(value, 4, 8); }
+std::string FactorLiteral(double value) { return FixedLiteral(value, FactorDecimals(value), 8); }
 
 double RoundedAsLiteral(double value, int decimals) {
   const std::string text = FixedLiteral(value, decimals, 0);

@@ -13,7 +13,16 @@
 std::string FormatAmount(double value, const NumberSeparators& separators);
 std::string FormatAmount(double value);  // with CurrentSeparators()
 
-// The same with 4 decimals, for conversion factors: 1234.5 -> "1.234,5000".
+// Conversion factors keep up to 10 decimals; a file's factors of four read as before.
+inline constexpr int kFactorDecimals = 10;
+inline constexpr int kFactorShownDecimals = 4;
+
+// The decimals a factor needs: at least 4, more as its value rounded to 10
+// decimals needs them (0.0061234 -> 7, 0.92 -> 4).
+int FactorDecimals(double value);
+
+// The same with those decimals, for conversion factors: 1234.5 -> "1.234,5000",
+// 0.0061234 -> "  0,0061234".
 std::string FormatFactor(double value, const NumberSeparators& separators);
 std::string FormatFactor(double value);
 
@@ -22,8 +31,9 @@ std::string FormatFactor(double value);
 std::string FormatCount(std::int64_t count, const NumberSeparators& separators);
 std::string FormatCount(std::int64_t count);  // with CurrentSeparators()
 
-// "%8.2f" and "%8.4f" with a point whatever the locale: the literals that go
-// into SQL statements, and the values the database then keeps.
+// "%8.2f", and a factor's "%8.*f" with FactorDecimals, with a point whatever
+// the locale: the literals that go into SQL statements, and the values the
+// database then keeps.
 std::string AmountLiteral(double value);
 std::string FactorLiteral(double value);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "currencies/currency_entry.h"
+#include "data/number_text.h"
 #include "currencies/currency_list.h"
 #include "data/cppsqlite3_db.h"
 #include "data/schema.h"
@@ -63,10 +64,10 @@ TEST_F(CurrencyEntryTest, ChecksRunInOrderAndReportTheFirstFailure) {
       {"empty factor text", kNew, 0, {"Real", "BRL", false, none}, 156, C::Conversion},
       {"empty factor text before the default", kNew, 0, {"Real", "BRL", true, none}, 156, C::Conversion},
       {"factor zero", kNew, 0, {"Real", "BRL", false, 0.0}, 157, C::Conversion},
-      {"factor rounding to zero", kNew, 0, {"Real", "BRL", false, 0.00004}, 157, C::Conversion},
-      {"negative factor rounding to zero", kNew, 0, {"Real", "BRL", false, -0.00004}, 157, C::Conversion},
+      {"factor rounding to zero", kNew, 0, {"Real", "BRL", false, 0.00000000004}, 157, C::Conversion},
+      {"negative factor rounding to zero", kNew, 0, {"Real", "BRL", false, -0.00000000004}, 157, C::Conversion},
       {"zero factor before the default", kNew, 0, {"Real", "BRL", true, 0.0}, 157, C::Conversion},
-      {"smallest factor", kNew, 0, {"Real", "BRL", false, 0.0001}, 0, C::None},
+      {"smallest factor", kNew, 0, {"Real", "BRL", false, 0.0000000001}, 0, C::None},
       {"negative factor", kNew, 0, {"Real", "BRL", false, -2.0}, kConversionNegativeMessage, C::Conversion},
       {"negative factor before the default", kNew, 0, {"Real", "BRL", true, -2.0}, kConversionNegativeMessage,
        C::Conversion},
@@ -90,8 +91,8 @@ TEST_F(CurrencyEntryTest, ChecksRunInOrderAndReportTheFirstFailure) {
 // The factor as typed is read only as the number it shows: where the point
 // groups thousands, "1.5" and "0.00004" are no factor at all (not 15 and 4).
 TEST_F(CurrencyEntryTest, TypedFactorIsReadAsItShows) {
-  const AmountSyntax spanish{",", ".", 4, false};
-  const AmountSyntax english{".", ",", 4, false};
+  const AmountSyntax spanish{",", ".", kFactorDecimals, false};
+  const AmountSyntax english{".", ",", kFactorDecimals, false};
   struct Case {
     const char* typed;
     const AmountSyntax* syntax;
@@ -103,7 +104,8 @@ TEST_F(CurrencyEntryTest, TypedFactorIsReadAsItShows) {
       {"0.00004", &spanish, kConversionUnreadableMessage},
       {"1.234,5", &spanish, 0},
       {"1.5", &english, 0},
-      {"0.00004", &english, 157},
+      {"0.00004", &english, 0},
+      {"0.00000000004", &english, 157},
       {"", &spanish, 156},
       {"-5,0000", &spanish, kConversionNegativeMessage},  // an old file's factor, shown as it is
   };
@@ -146,16 +148,17 @@ TEST_F(CurrencyEntryTest, NewIdIsHighestPlusOneAndGapsAreNotReused) {
   }
 }
 
-TEST_F(CurrencyEntryTest, FactorIsStoredAsItsFourDecimalLiteral) {
+TEST_F(CurrencyEntryTest, FactorIsStoredRoundedToTenDecimals) {
   struct Case {
     double typed;
     double stored;
   };
-  for (const Case& c : {Case{0.0001, 0.0001}, Case{1.23456, 1.2346}, Case{1234567.0, 1234567.0},
-                        Case{-2.5, -2.5}, Case{0.33333333, 0.3333}}) {
+  for (const Case& c : {Case{0.0001, 0.0001}, Case{1.23456, 1.23456}, Case{1234567.0, 1234567.0},
+                        Case{-2.5, -2.5}, Case{0.333333333333, 0.3333333333}, Case{0.0061234, 0.0061234},
+                        Case{1234.5678901234, 1234.5678901234}}) {
     SCOPED_TRACE(c.typed);
     const int id = StoreCurrencyEntry(db, {"Real", "BRL", false, c.typed}, {kNew, 0});
-    EXPECT_EQ(ReadCurrencyEntry(db, id).conversion, c.stored);
+    EXPECT_DOUBLE_EQ(*ReadCurrencyEntry(db, id).conversion, c.stored);
     db.execDML("DELETE FROM CURRENCIES WHERE ID = " + std::to_string(id));
   }
 }
@@ -164,7 +167,7 @@ TEST_F(CurrencyEntryTest, ModifyChangesOnlyTheEditedRow) {
   const CurrencyTarget target{kModify, 2, ReadExactRow(db, Table::Currencies, 2)};
   EXPECT_EQ(StoreCurrencyEntry(db, {"Dólar estadounidense", "US$", true, 355.12346}, target), 2);
   EXPECT_EQ(Count("ID = 2 AND NAME = 'Dólar estadounidense' AND ABR = 'US$' AND DEFAULT_CUR = 1 "
-                  "AND CONVERSION = 355.1235"),
+                  "AND CONVERSION = 355.12346"),
             1);
   EXPECT_EQ(Count("ID = 1 AND NAME = 'Peso' AND ABR = 'ARS' AND DEFAULT_CUR = 1 AND CONVERSION = 1.0"), 1);
   EXPECT_EQ(Count("ID = 3 AND NAME = 'Euro' AND ABR = 'EUR' AND DEFAULT_CUR = 0 AND CONVERSION = 380.0"), 1);

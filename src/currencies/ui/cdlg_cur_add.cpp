@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "currencies/ui/dialog_units.h"
+#include "data/number_text.h"
 #include "data/stale_row.h"
 #include "data/write_notices.h"
 #include "res/string_table.h"
@@ -19,8 +20,6 @@
 #include "widgets/ui/qt_text.h"
 
 namespace {
-
-constexpr int kFactorDecimals = 4;
 
 template <typename Widget>
 Widget* Place(Widget* widget, const DialogUnits& units, int x, int y, int width, int height) {
@@ -92,7 +91,11 @@ void CDlgCurAdd::FillFrom(const CurrencyEntry& entry) {
   m_name->setText(FromUtf8(entry.name));
   m_abr->setText(FromUtf8(entry.abr));
   m_default->setChecked(entry.isDefault);
-  m_conversion->SetValue(entry.conversion.value_or(0.0));
+  // As many decimals as the factor has, at least four: 0,0061234 shows whole.
+  const double factor = entry.conversion.value_or(0.0);
+  AmountSyntax shown = m_conversion->Syntax();
+  shown.decimals = FactorDecimals(factor);
+  m_conversion->setText(FromUtf8(amount_mask::FormatForField(factor, shown)));
 }
 
 CurrencyEntry CDlgCurAdd::Entry() const {

@@ -44,7 +44,8 @@ CAmountField::CAmountField(QWidget* parent)
 
 void CAmountField::SetDecimalPlaces(int decimals) {
   const std::optional<double> value = Value();
-  m_syntax.decimals = std::clamp(decimals, 0, 9);
+  // Ten: conversion factors keep that many.
+  m_syntax.decimals = std::clamp(decimals, 0, 10);
   if (value) SetValue(*value);
   FitWidest();
 }

@@ -67,7 +67,7 @@ TEST_F(CurrencyEditorTest, OpensWithTitleAndFieldsForItsMode) {
     EXPECT_EQ(editor.AbrField()->text(), c.abr);
     EXPECT_EQ(editor.DefaultBox()->isChecked(), c.isDefault);
     EXPECT_EQ(editor.ConversionField()->GetValue(), c.conversion);
-    EXPECT_EQ(editor.ConversionField()->GetDecimalPlaces(), 4);
+    EXPECT_EQ(editor.ConversionField()->GetDecimalPlaces(), 10);
     if (c.mode == kNew) {
       EXPECT_TRUE(editor.ConversionField()->GetText().isEmpty());
     }
@@ -90,7 +90,7 @@ TEST_F(CurrencyEditorTest, AFailingCheckTellsFocusesAndKeepsTheEntries) {
       {"Real", "", false, true, 2.0, "La abr no es válida", "abr"},
       {"Real", "USD", false, true, 2.0, "Ya hay una moneda con esa abr", "abr"},
       {"Real", "BRL", false, false, 0.0, "Falta ingresar la conversión", "conversion"},
-      {"Real", "BRL", false, true, 0.00004, "La conversión no puede ser cero", "conversion"},
+      {"Real", "BRL", false, true, 0.00000000004, "La conversión no puede ser cero", "conversion"},
       {"Real", "BRL", true, true, 2.0, "Solo puede haber una sola moneda default", "default"},
   };
   for (const Case& c : cases) {
@@ -191,7 +191,11 @@ TEST_F(CurrencyEditorTest, TypedFactorIsStoredAsItShowsUnderEachLocale) {
       {"es_ES.UTF-8", "1.5", nullptr, nullptr, "La conversión «1.5» no es un número: los decimales van tras «,»"},
       {"es_ES.UTF-8", "0.00004", nullptr, nullptr, "La conversión «0.00004» no es un número"},
       {"en_US.UTF-8", "1.5", nullptr, "1.5", nullptr},
-      {"en_US.UTF-8", "0.00004", "0.0000", nullptr, "La conversión no puede ser cero"},  // a fifth decimal is refused
+      {"es_ES.UTF-8", "0,0061234", nullptr, "0.0061234", nullptr},
+      {"es_ES.UTF-8", "1.234,5678901234", nullptr, "1234.5678901234", nullptr},
+      {"en_US.UTF-8", "0.00004", nullptr, "0.00004", nullptr},
+      // an eleventh decimal is refused by the field
+      {"en_US.UTF-8", "0.00000000004", "0.0000000000", nullptr, "La conversión no puede ser cero"},
       {"C.UTF-8", "1.5", nullptr, "1.5", nullptr},
       {"de_CH.UTF-8", "1'234.5", nullptr, "1234.5", nullptr},
       {"fr_FR.UTF-8", "1 234,5", nullptr, "1234.5", nullptr},
@@ -217,6 +221,28 @@ TEST_F(CurrencyEditorTest, TypedFactorIsStoredAsItShowsUnderEachLocale) {
       EXPECT_EQ(editor.focusWidget(), editor.ConversionField());
       EXPECT_EQ(Count(), 2);
     }
+  }
+}
+
+// A factor of a file of four decimals shows as before; one of more shows whole,
+// and saving it unchanged keeps it exactly.
+TEST_F(CurrencyEditorTest, AReopenedFactorShowsEveryDecimalItHasAndKeepsIt) {
+  struct Case {
+    const char* stored;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"0.92", "0,9200"}, Case{"0.0061234", "0,0061234"},
+                        Case{"1234.5678901234", "1.234,5678901234"}}) {
+    SCOPED_TRACE(c.stored);
+    const ScopedLocale locale("es_ES.UTF-8");
+    db.execDML(std::string("UPDATE CURRENCIES SET CONVERSION = ") + c.stored + " WHERE ID = 2");
+    const double before = db.execQuery("SELECT CONVERSION FROM CURRENCIES WHERE ID = 2").getFloatField(0);
+    CDlgCurAdd editor(db, kModify, 2);
+    editor.show();
+    EXPECT_EQ(editor.ConversionField()->GetText(), QString::fromUtf8(c.shown));
+    editor.OkButton()->click();
+    EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join("|").toStdString();
+    EXPECT_EQ(db.execQuery("SELECT CONVERSION FROM CURRENCIES WHERE ID = 2").getFloatField(0), before);
   }
 }
 
