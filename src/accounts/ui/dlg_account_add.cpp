@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/account_checks.h"
+#include "accounts/currency_change.h"
 #include "currencies/currency_list.h"
 #include "accounts/ui/dlg_tree.h"
 #include "data/stale_row.h"
@@ -194,6 +195,10 @@ void CDlgAccountAdd::OnOk() {
       Prompt().Tell(this, failure->text.empty() ? Tr(failure->messageId) : FromUtf8(failure->text));
       return;
     }
+    if (!CurrencyChangeAgreed(entry)) {
+      m_currency->setFocus();
+      return;
+    }
     try {
       m_page.StoreAccount(entry, m_target);
     } catch (const StaleRowError& stale) {
@@ -202,6 +207,14 @@ void CDlgAccountAdd::OnOk() {
     }
     accept();
   });
+}
+
+// A changed currency reinterprets every amount already kept in the account's
+// currency: asked first, and only when there are such amounts.
+bool CDlgAccountAdd::CurrencyChangeAgreed(const AccountEntry& entry) {
+  if (!ModifyMode() || !m_target.modified) return true;
+  const std::optional<std::string> question = CurrencyChangeQuestion(m_db, *m_target.modified, entry);
+  return !question || Prompt().AskYesNo(this, FromUtf8(*question));
 }
 
 void CDlgAccountAdd::OnStaleRow(const StaleRowError& stale) {

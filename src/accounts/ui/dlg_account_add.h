@@ -54,6 +54,7 @@ class CDlgAccountAdd : public QDialog {
   // The store found the account or the parent stale: says so, has the page
   // reload and aims the entries at what the file holds now.
   void OnStaleRow(const StaleRowError& stale);
+  bool CurrencyChangeAgreed(const AccountEntry& entry);
 
   CppSQLite3DB& m_db;
   CDlgTree& m_page;

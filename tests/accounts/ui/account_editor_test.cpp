@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <deque>
 
 #include "../accounts_test_db.h"
 #include "accounts/ui/dlg_account_add.h"
 #include "accounts/ui/dlg_tree.h"
 #include "fake_transactions.h"
 #include "res/string_table.h"
+#include "support/scoped_separators.h"
 #include "support/ui/recording_prompt.h"
 #include "widgets/ui/hotkey_field.h"
 #include "data/schema.h"
@@ -194,6 +196,50 @@ TEST_F(AccountEditorTest, ModifyWithoutChangesKeepsTheAccountsCurrency) {
     EXPECT_EQ(t.Count("SELECT ID_CUR FROM ACCOUNTS WHERE ID = " + std::to_string(c.id)), c.idCur);
   }
   EXPECT_TRUE(prompt.told.isEmpty());
+}
+
+// Another currency makes the account's amounts read in it: the editor asks
+// first, naming the count, and a No keeps the editor open with nothing written.
+TEST_F(AccountEditorTest, ChangingTheCurrencyOfAnAccountWithTransactionsAsksFirst) {
+  struct Case {
+    const char* what;
+    int transactions;
+    const char* currency;
+    std::deque<bool> answers;
+    const char* question;  // nullptr: none asked
+    int idCurAfter;
+  };
+  const Case cases[] = {
+      {"many, grouped as the locale groups", 1234, "Dólar", {true},
+       "Sus 1.234 transacciones pasarán a leerse en Dólar: sus importes se quedan como están, no se convierten. "
+       "¿Cambiar la moneda de «Banco»?",
+       2},
+      {"one", 1, "Dólar canadiense", {true}, "Su transacción pasará a leerse en Dólar canadiense", 3},
+      {"No keeps the currency", 3, "Dólar", {false}, "Sus 3 transacciones pasarán a leerse en Dólar", 1},
+      {"the same currency asks nothing", 3, "Peso", {}, nullptr, 1},
+      {"no transactions asks nothing", 0, "Dólar", {}, nullptr, 2},
+  };
+  const ScopedSeparators spanish({",", "."});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    t.db.execDML("DELETE FROM DUNRO");
+    t.db.execDML("UPDATE ACCOUNTS SET ID_CUR = 1 WHERE ID = 2");
+    for (int i = 1; i <= c.transactions; ++i) t.AddTransaction(i, i % 2 == 0 ? 1 : 2, i % 2 == 0 ? 2 : 1);
+    prompt.asked.clear();
+    prompt.answers = c.answers;
+    const auto editor = ModifyEditor(2, "Banco");
+    editor->show();
+    editor->CurrencyList()->setCurrentText(FromUtf8(c.currency));
+    editor->OnOk();
+    if (c.question == nullptr) {
+      EXPECT_TRUE(prompt.asked.isEmpty()) << ToUtf8(prompt.asked.join("|"));
+    } else {
+      ASSERT_EQ(prompt.asked.size(), 1);
+      EXPECT_TRUE(prompt.asked.front().startsWith(FromUtf8(c.question))) << ToUtf8(prompt.asked.front());
+    }
+    EXPECT_EQ(t.Count("SELECT ID_CUR FROM ACCOUNTS WHERE ID = 2"), c.idCurAfter);
+    EXPECT_EQ(editor->isVisible(), c.question != nullptr && !c.answers.front());
+  }
 }
 
 TEST(CurrencyIndexForTest, ExactNameElsePrefixWithoutCaseFromTheSecondEntryRoundToTheFirst) {
