@@ -13,7 +13,7 @@
 #include "data/cppsqlite3_exception.h"
 #include "data/number_text.h"
 #include "data/schema.h"
-#include "stats/conversion_rules.h"
+#include "currencies/conversion_rules.h"
 #include "stats/stats_engine.h"
 #include "accounts/account_cache.h"
 
