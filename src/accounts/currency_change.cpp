@@ -8,7 +8,10 @@
 std::optional<std::string> CurrencyChangeQuestion(CppSQLite3DB& db, const AccountRecord& chosen,
                                                   const AccountEntry& entry) {
   const std::string id = std::to_string(chosen.id);
-  CppSQLite3Query now = db.execQuery("SELECT ID_CUR FROM ACCOUNTS WHERE ID = " + id);
+  // The currency the amounts are read in now: none when ID_CUR names a gone
+  // one, so that saving such an account without a currency asks nothing.
+  CppSQLite3Query now = db.execQuery(
+      "SELECT IFNULL(C.ID, 0) FROM ACCOUNTS A LEFT JOIN CURRENCIES C ON C.ID = A.ID_CUR WHERE A.ID = " + id);
   // A gone account is the stale-row check's to report.
   if (now.eof()) return std::nullopt;
   // The currency the update would store: the one of that name, else none.

@@ -218,18 +218,20 @@ TEST_F(AccountEditorTest, ChangingTheCurrencyOfAnAccountWithTransactionsAsksFirs
       {"No keeps the currency", 3, "Dólar", {false}, "Sus 3 transacciones pasarán a leerse en Dólar", 1},
       {"the same currency asks nothing", 3, "Peso", {}, nullptr, 1},
       {"no transactions asks nothing", 0, "Dólar", {}, nullptr, 2},
+      {"a gone currency saved without one asks nothing", 3, "", {}, nullptr, 0},
   };
   const ScopedSeparators spanish({",", "."});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     t.db.execDML("DELETE FROM DUNRO");
-    t.db.execDML("UPDATE ACCOUNTS SET ID_CUR = 1 WHERE ID = 2");
+    t.db.execDML(std::string("UPDATE ACCOUNTS SET ID_CUR = ") + (*c.currency == '\0' ? "9" : "1") + " WHERE ID = 2");
     for (int i = 1; i <= c.transactions; ++i) t.AddTransaction(i, i % 2 == 0 ? 1 : 2, i % 2 == 0 ? 2 : 1);
     prompt.asked.clear();
     prompt.answers = c.answers;
     const auto editor = ModifyEditor(2, "Banco");
     editor->show();
-    editor->CurrencyList()->setCurrentText(FromUtf8(c.currency));
+    if (*c.currency == '\0') editor->CurrencyList()->setCurrentIndex(-1);
+    else editor->CurrencyList()->setCurrentText(FromUtf8(c.currency));
     editor->OnOk();
     if (c.question == nullptr) {
       EXPECT_TRUE(prompt.asked.isEmpty()) << ToUtf8(prompt.asked.join("|"));
