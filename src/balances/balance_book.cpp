@@ -5,6 +5,7 @@
 
 #include "currencies/currency_list.h"
 #include "data/cppsqlite3_db.h"
+#include "data/received_amounts.h"
 #include "currencies/conversion_rules.h"
 
 namespace {
@@ -197,11 +198,15 @@ void BalanceBook::BuildTreeOrder() {
 }
 
 // One pass over the journal, summed by account in memory: SQLite's GROUP BY
-// would sort the whole journal first, which takes several times as long.
+// would sort the whole journal first, which takes several times as long. The
+// table is read in ID order (its own order, no sort) so that the received
+// amounts, in ID order too, are met along the way.
 void BalanceBook::CountJournal(CppSQLite3DB& db) {
-  CppSQLite3Query query = db.execQuery("SELECT ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO");
+  ReceivedCursor received(ReadReceivedAmounts(db));
+  CppSQLite3Query query = db.execQuery("SELECT ID, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO ORDER BY ID");
   for (; !query.eof(); query.nextRow())
-    Add({query.getInt64Field(0), query.getInt64Field(1), query.getFloatField(2)}, +1, nullptr);
+    Add({query.getInt64Field(1), query.getInt64Field(2), query.getFloatField(3), received.At(query.getInt64Field(0))},
+        +1, nullptr);
 }
 
 void BalanceBook::Add(const TransactionMove& move, int sign, std::vector<int>* touched) {
@@ -230,7 +235,8 @@ void BalanceBook::Add(const TransactionMove& move, int sign, std::vector<int>* t
   }
   const double value = BaseValue(move.amount, *source) * sign;
   m_sums[static_cast<size_t>(from)].outgoing += value;
-  m_sums[static_cast<size_t>(to)].incoming += value;
+  // What arrived, where it was kept; else the amount at today's factors.
+  m_sums[static_cast<size_t>(to)].incoming += move.received ? BaseValue(*move.received, *destination) * sign : value;
   if (touched != nullptr) {
     touched->push_back(from);
     touched->push_back(to);

@@ -42,7 +42,11 @@ struct AccountBalance {
 // The balance of every account, computed by the rules of the statistics, so
 // that an account without sub-accounts shows the "Total" the statistics give
 // for it over all dates in its own currency (reversed for R+), and a transfer
-// inside a branch leaves the branch's total unchanged. Kept in memory and
+// inside a branch leaves the branch's total unchanged. One exception: where a
+// transfer between two currencies kept the amount that arrived
+// (data/received_amounts.h), the destination gains that amount, not the source
+// amount at today's factors, so a rate changed later leaves its balance as it
+// was; the totals still convert each balance at today's factors. Kept in memory and
 // updated per written transaction; the writers' notices (data/write_notices.h)
 // say when.
 class BalanceBook {

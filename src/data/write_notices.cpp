@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/cppsqlite3_db.h"
+#include "data/received_amounts.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ std::optional<TransactionMove> ReadTransactionMove(CppSQLite3DB& db, std::int64_
   CppSQLite3Query query =
       db.execQuery("SELECT ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO WHERE ID = " + std::to_string(id));
   if (query.eof()) return std::nullopt;
-  return TransactionMove{query.getInt64Field(0), query.getInt64Field(1), query.getFloatField(2)};
+  return TransactionMove{query.getInt64Field(0), query.getInt64Field(1), query.getFloatField(2),
+                         ReadReceivedAmount(db, id)};
 }
 
 void NoteTransactionWritten(CppSQLite3DB& db, const std::optional<TransactionMove>& before,

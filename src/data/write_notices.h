@@ -25,17 +25,19 @@ class CppSQLite3DB;
 // version for those. Everything runs on the user-interface thread.
 
 // A journal row as the balances count it: the money moved from one account to
-// another, in the source account's currency.
+// another, in the source account's currency, and what reached the destination
+// in its own currency when that was kept (data/received_amounts.h).
 struct TransactionMove {
   std::int64_t from = 0;
   std::int64_t to = 0;
   double amount = 0.0;  // a NULL AMOUNT reads as 0
+  std::optional<double> received;
 
   bool operator==(const TransactionMove&) const = default;
 };
 
-// The row of transaction `id` as the file holds it now, or none when there is
-// no such row. Throws CppSQLite3Exception.
+// The row of transaction `id` as the file holds it now, with its received
+// amount, or none when there is no such row. Throws CppSQLite3Exception.
 std::optional<TransactionMove> ReadTransactionMove(CppSQLite3DB& db, std::int64_t id);
 
 // Receives the notices of one connection. Its functions must not throw: the

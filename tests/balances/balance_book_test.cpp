@@ -12,6 +12,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/number_text.h"
+#include "data/received_amounts.h"
 #include "data/schema.h"
 #include "currencies/conversion_rules.h"
 #include "stats/stats_engine.h"
@@ -490,3 +491,61 @@ TEST(BalanceTextTest, AmountsWithoutLeadingBlanksAndNeverMinusZero) {
 }
 
 }  // namespace
+
+// A dollar account filled from euros keeps what arrived: a later rate changes
+// its euro value (a revaluation) but not its own balance. A received amount
+// whose transaction is gone is ignored.
+TEST(BalanceBookReceivedTest, WhatArrivedStaysAcrossARateChangeAndOnlyTheTotalIsRevalued) {
+  CppSQLite3DB db;
+  Fill(db, {"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0), (2, 'Dólar', 'USD', 0, 0.92)",
+            "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+            " (0, 1, 'Activos', 1, 0, 0), (1, 2, 'Banco', 1, 0, 0), (1, 3, 'Cuenta USD', 2, 0, 0),"
+            " (0, 4, 'Viajes', 2, 0, 1), (0, 5, 'Sueldo', 1, 1, 0)",
+            "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+            " (1, '2024-01-01', 5, 2, 1000), (2, '2024-01-02', 2, 3, 100), (3, '2024-01-03', 3, 4, 20),"
+            " (4, '2024-01-04', 2, 3, 50)",
+            kCreateReceived.data(),
+            // 4 has none: converted at today's factors; 9 is a row left behind.
+            "INSERT INTO DUNRO_TO_AMOUNT VALUES (2, 108.7), (9, 1000)"});
+  struct Step {
+    const char* factor;
+    double dollars;  // Cuenta USD's own balance
+    double activos;  // the folder's total in euros
+  };
+  for (const Step& step : {Step{"0.92", 108.7 - 20 + 50 / 0.92, 900 + (108.7 - 20) * 0.92},
+                           Step{"0.95", 108.7 - 20 + 50 / 0.95, 900 + (108.7 - 20) * 0.95}}) {
+    SCOPED_TRACE(step.factor);
+    db.execDML(std::string("UPDATE CURRENCIES SET CONVERSION = ") + step.factor + " WHERE ID = 2");
+    BalanceBook balances;
+    balances.Recount(db);
+    EXPECT_NEAR(*balances.Find(3)->own.value, step.dollars, 1e-9);
+    EXPECT_NEAR(*balances.Find(2)->own.value, 850, 1e-9);
+    EXPECT_NEAR(*balances.Find(1)->total.value, step.activos, 1e-9);
+    EXPECT_NEAR(*balances.Find(4)->own.value, 20, 1e-9);
+  }
+}
+
+// The book told of a write with a received amount equals a recount: a new one,
+// one changed, one taken away, and a transaction deleted with its amount.
+TEST(BalanceBookReceivedTest, AnUpdateWithAReceivedAmountEqualsARecount) {
+  CppSQLite3DB db;
+  Fill(db, {"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0), (2, 'Yen', 'JPY', 0, 0.0061234)",
+            "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+            " (0, 1, 'Banco', 1, 0, 0), (0, 2, 'Cuenta JPY', 2, 0, 0)",
+            "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+            " (1, '2024-01-01', 1, 2, 100), (2, '2024-01-02', 2, 1, 5000)",
+            kCreateReceived.data()});
+  BalanceBook book;
+  book.Recount(db);
+  const std::vector<Write> writes = {
+      {"a received amount added", 1, "INSERT INTO DUNRO_TO_AMOUNT VALUES (1, 16000)"},
+      {"changed", 1, "UPDATE DUNRO_TO_AMOUNT SET AMOUNT = 16500 WHERE ID = 1"},
+      {"taken away", 1, "DELETE FROM DUNRO_TO_AMOUNT WHERE ID = 1"},
+      {"back again", 1, "INSERT INTO DUNRO_TO_AMOUNT VALUES (1, 16400)"},
+      {"the transaction deleted, its amount left behind", 1, "DELETE FROM DUNRO WHERE ID = 1"},
+  };
+  for (const Write& write : writes) {
+    SCOPED_TRACE(write.what);
+    ApplyAndCompare(db, book, write);
+  }
+}

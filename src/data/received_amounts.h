@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class CppSQLite3DB;
+
+// The amount that reached the destination of a transfer between two
+// currencies, in the destination account's currency. DUNRO keeps only what
+// left the source, so this lives in a table of its own, made the first time one
+// is stored; a file without it (every file of the Windows program) has none.
+// A row whose transaction is gone (deleted by another program) is ignored.
+inline constexpr std::string_view kReceivedTable = "DUNRO_TO_AMOUNT";
+inline constexpr std::string_view kCreateReceived =
+    "CREATE TABLE DUNRO_TO_AMOUNT (ID INTEGER PRIMARY KEY, AMOUNT REAL)";
+
+struct ReceivedAmount {
+  std::int64_t id = 0;  // the DUNRO row's ID
+  double amount = 0.0;  // a NULL AMOUNT reads as 0
+
+  bool operator==(const ReceivedAmount&) const = default;
+};
+
+// True when the file holds the table. Throws CppSQLite3Exception.
+bool HasReceivedTable(CppSQLite3DB& db);
+
+// Every received amount whose transaction exists, in ascending ID; none when
+// the file has no such table. Throws CppSQLite3Exception.
+std::vector<ReceivedAmount> ReadReceivedAmounts(CppSQLite3DB& db);
+
+// The received amount of transaction `id`; none when it has none or the
+// transaction is gone. Throws CppSQLite3Exception.
+std::optional<double> ReadReceivedAmount(CppSQLite3DB& db, std::int64_t id);
+
+// The received amounts of rows read in ascending ID, looked up by walking
+// along with them: a journal read in table order pays no search per row.
+class ReceivedCursor {
+ public:
+  explicit ReceivedCursor(std::vector<ReceivedAmount> amounts) : m_amounts(std::move(amounts)) {}
+  // The amount of `id`; the IDs asked must not go down from one call to the next.
+  std::optional<double> At(std::int64_t id) {
+    while (m_next < m_amounts.size() && m_amounts[m_next].id < id) ++m_next;
+    if (m_next < m_amounts.size() && m_amounts[m_next].id == id) return m_amounts[m_next].amount;
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<ReceivedAmount> m_amounts;
+  size_t m_next = 0;
+};
