@@ -44,7 +44,8 @@ constexpr CliCommandSpec kCommands[] = {
     {"journal", "las transacciones, en orden de fecha",
      "Uso: dunro-cli journal [--filter TEXTO]\n"
      "Las transacciones en orden de fecha; con --filter solo las filas que contienen\n"
-     "TEXTO en alguna columna, sin distinguir mayúsculas.\n",
+     "TEXTO en alguna columna, sin distinguir mayúsculas. Recibido es lo que llegó a\n"
+     "la cuenta de destino, en su moneda, cuando se guardó (vacío si no).\n",
      0, "", false},
     {"accounts", "el árbol de cuentas",
      "Uso: dunro-cli accounts\n"
@@ -70,6 +71,8 @@ constexpr CliCommandSpec kCommands[] = {
      "El diario entero para hledger y Ledger: cada transacción con su fecha, la\n"
      "observación como descripción, la cuenta de destino recibe y la de origen da el\n"
      "monto en la moneda de la cuenta de origen (su abreviatura; XXX sin moneda).\n"
+     "Si se guardó lo recibido en otra moneda, el destino recibe eso a precio total\n"
+     "(@@) de lo que salió, y los saldos son los de Cuentas.\n"
      "Cuentas R+ bajo ingresos:, R− bajo gastos:, las demás bajo activos:, con la\n"
      "ruta de nombres separada por \":\". En los nombres, \":\" y un \";\" inicial\n"
      "pasan a \"_\", los tabuladores y saltos de línea a un blanco, varios blancos a\n"

@@ -30,6 +30,7 @@
 #include "data/error_text.h"
 #include "data/number_separators.h"
 #include "data/number_text.h"
+#include "data/received_amounts.h"
 #include "data/schema.h"
 #include "res/program_version.h"
 #include "stats/stats_engine.h"
@@ -79,25 +80,41 @@ int RunStats(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, st
   return kCliOk;
 }
 
+// The journal's columns as the tool prints them: the list's, with the amount
+// that arrived after the amount.
+enum JournalCliColumn { kCliDate, kCliFrom, kCliTo, kCliAmount, kCliReceived, kCliRemark, kCliId, kCliColumnCount };
+
+// The received amounts by transaction, for rows read in date order.
+using ReceivedById = std::unordered_map<std::int64_t, double>;
+
+ReceivedById ReceivedAmountsById(CppSQLite3DB& db) {
+  ReceivedById byId;
+  for (const ReceivedAmount& received : ReadReceivedAmounts(db)) byId.emplace(received.id, received.amount);
+  return byId;
+}
+
 // The cells of journal rows as the tool prints them, the list's texts, formed
 // into the same strings row after row: a million rows make no million strings.
 class JournalCells {
  public:
-  JournalCells(const CAccountCache& cache, const std::string& filterText)
-      : m_cache(cache), m_filter(filterText), m_cells(kJournalColumnCount) {}
+  JournalCells(const CAccountCache& cache, const ReceivedById& received, const std::string& filterText)
+      : m_cache(cache), m_received(received), m_filter(filterText), m_cells(kCliColumnCount) {}
 
-  // The cells of `entry` when the filter lets it through, else nullptr.
+  // The cells of `entry` when the filter lets it through, else nullptr. The
+  // filter reads the list's columns, as the page's does.
   const std::vector<CliCell>* Of(JournalEntry& entry) {
-    m_cells[kJournalDate].text = std::move(entry.date);
-    m_cells[kJournalFrom].text = NameOf(entry.from);
-    m_cells[kJournalTo].text = NameOf(entry.to);
-    m_cells[kJournalAmount].text = FormatAmount(entry.amount, CurrentSeparators());
-    m_cells[kJournalAmount].number = entry.amount;
-    m_cells[kJournalRemark].text = std::move(entry.remark);
+    m_cells[kCliDate].text = std::move(entry.date);
+    m_cells[kCliFrom].text = NameOf(entry.from);
+    m_cells[kCliTo].text = NameOf(entry.to);
+    m_cells[kCliAmount].text = FormatAmount(entry.amount, CurrentSeparators());
+    m_cells[kCliAmount].number = entry.amount;
+    SetReceived(entry.id);
+    m_cells[kCliRemark].text = std::move(entry.remark);
     char id[24];
-    m_cells[kJournalId].text.assign(id, std::to_chars(id, id + sizeof id, entry.id).ptr);
+    m_cells[kCliId].text.assign(id, std::to_chars(id, id + sizeof id, entry.id).ptr);
     const auto text = [&](int column) -> std::string_view { return m_cells[static_cast<size_t>(column)].text; };
-    if (!m_filter.Matches(std::array<std::string_view, 6>{text(0), text(1), text(2), text(3), text(4), text(5)}))
+    if (!m_filter.Matches(std::array<std::string_view, 6>{text(kCliDate), text(kCliFrom), text(kCliTo),
+                                                          text(kCliAmount), text(kCliRemark), text(kCliId)}))
       return nullptr;
     return &m_cells;
   }
@@ -109,16 +126,26 @@ class JournalCells {
     return found->second;
   }
 
+  // Empty (null in json) when the transaction kept none.
+  void SetReceived(std::int64_t id) {
+    CliCell& cell = m_cells[kCliReceived];
+    const auto found = m_received.find(id);
+    cell.null = found == m_received.end();
+    cell.number = cell.null ? std::nullopt : std::optional(found->second);
+    cell.text = cell.null ? std::string() : FormatAmount(found->second, CurrentSeparators());
+  }
+
   const CAccountCache& m_cache;
+  const ReceivedById& m_received;
   JournalRowFilter m_filter;
   std::unordered_map<std::int64_t, std::string> m_names;
   std::vector<CliCell> m_cells;
 };
 
 // The column widths of the rows the filter lets through, in one unsorted pass.
-void MeasureJournal(CppSQLite3DB& db, const CAccountCache& cache, const std::string& filterText,
-                    CliColumns& columns) {
-  JournalCells cells(cache, filterText);
+void MeasureJournal(CppSQLite3DB& db, const CAccountCache& cache, const ReceivedById& received,
+                    const std::string& filterText, CliColumns& columns) {
+  JournalCells cells(cache, received, filterText);
   CppSQLite3Query rows = OpenJournalInTableOrder(db);
   ReadJournalAhead(rows, [&](std::vector<JournalEntry>& slice) {
     for (JournalEntry& entry : slice)
@@ -132,14 +159,15 @@ void MeasureJournal(CppSQLite3DB& db, const CAccountCache& cache, const std::str
 int RunJournal(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream&) {
   CAccountCache cache;
   cache.Reload(db);
+  const ReceivedById received = ReceivedAmountsById(db);
   const std::string filterText = line.Value("--filter");
-  const std::vector<std::string> headers{"Fecha", "Desde", "Hacia", "Monto", "Obs", "ID"};
+  const std::vector<std::string> headers{"Fecha", "Desde", "Hacia", "Monto", "Recibido", "Obs", "ID"};
   CliColumns columns(headers);
   CppSQLite3Query rows;
   if (line.format != CliFormat::Table) {
     rows = OpenJournalInListOrder(db);
   } else if (db.fileName().empty()) {
-    MeasureJournal(db, cache, filterText, columns);
+    MeasureJournal(db, cache, received, filterText, columns);
     rows = OpenJournalInListOrder(db);
   } else {
     std::exception_ptr failed;
@@ -148,7 +176,7 @@ int RunJournal(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, 
         CppSQLite3DB second;
         second.openReadOnly(db.fileName());
         second.setEncoding(db.encoding());
-        MeasureJournal(second, cache, filterText, columns);
+        MeasureJournal(second, cache, received, filterText, columns);
       } catch (...) {
         failed = std::current_exception();
       }
@@ -163,7 +191,7 @@ int RunJournal(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, 
     if (failed) std::rethrow_exception(failed);
   }
   CliTableWriter writer(out, line.format, headers, std::move(columns));
-  JournalCells cells(cache, filterText);
+  JournalCells cells(cache, received, filterText);
   ReadJournalAhead(rows, [&](std::vector<JournalEntry>& slice) {
     for (JournalEntry& entry : slice)
       if (const std::vector<CliCell>* row = cells.Of(entry)) writer.Row(*row);

@@ -2,6 +2,8 @@
 #include "cli/ledger_export.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,6 +14,7 @@
 #include "cli/ledger_names.h"
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
+#include "data/received_amounts.h"
 
 namespace {
 
@@ -79,9 +82,23 @@ std::string PlainAmount(double amount) {
 }
 
 void WritePosting(std::ostream& out, const std::string& account, const std::string& amount,
-                  const std::string& commodity) {
+                  const std::string& commodity, const std::string& price = {}) {
   // Two blanks end the account name for both readers.
-  out << "    " << account << "  " << amount << ' ' << commodity << '\n';
+  out << "    " << account << "  " << amount << ' ' << commodity << price << '\n';
+}
+
+// The destination's posting of a transfer that kept what arrived: that amount
+// in its own commodity at the total price of what left ("@@"), so both readers
+// balance it and show the balances Cuentas shows. None where the readers could
+// not balance it: one commodity, a zero, or the two amounts of opposite signs.
+std::optional<std::string> ReceivedPosting(double amount, std::optional<double> received,
+                                           const LedgerAccount& from, const LedgerAccount& to) {
+  if (!received || from.commodity == to.commodity) return std::nullopt;
+  // Judged on the values written, which have two decimals.
+  const double left = RoundedAsLiteral(amount, 2);
+  const double arrived = RoundedAsLiteral(*received, 2);
+  if (left == 0.0 || arrived == 0.0 || (left < 0.0) != (arrived < 0.0)) return std::nullopt;
+  return PlainAmount(arrived) + ' ' + to.commodity + " @@ " + PlainAmount(std::fabs(left)) + ' ' + from.commodity;
 }
 
 // What goes between the date and the description. Both readers take a leading
@@ -100,6 +117,8 @@ LedgerExportCount ExportLedger(CppSQLite3DB& db, std::ostream& out) {
   out << "; Diario de Dunro. Cuentas R+ bajo \"" << kIncomeGroup << "\", R− bajo \"" << kExpenseGroup
       << "\", las demás bajo \"" << kAssetGroup << "\".\n\n";
   Declarations declared(db, out);
+  std::unordered_map<std::int64_t, double> received;
+  for (const ReceivedAmount& row : ReadReceivedAmounts(db)) received.emplace(row.id, row.amount);
   CppSQLite3Query query = db.execQuery("SELECT ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS FROM DUNRO "
                                        "ORDER BY ID_DATE, ID");
   for (; !query.eof(); query.nextRow()) {
@@ -118,7 +137,11 @@ LedgerExportCount ExportLedger(CppSQLite3DB& db, std::ostream& out) {
     const std::string negated = amount.front() == '-' ? amount.substr(1) : "-" + amount;
     out << date << HeaderGap(description) << description << '\n';
     out << "    ; id:" << id << '\n';
-    WritePosting(out, to.name, amount, from.commodity);
+    const auto kept = received.find(id);
+    const std::optional<std::string> arrived = ReceivedPosting(
+        query.getFloatField(4), kept == received.end() ? std::nullopt : std::optional(kept->second), from, to);
+    if (arrived) out << "    " << to.name << "  " << *arrived << '\n';
+    else WritePosting(out, to.name, amount, from.commodity);
     WritePosting(out, from.name, negated, from.commodity);
     out << '\n';
     ++count.written;

@@ -16,6 +16,8 @@
 #include "cli/cli_table.h"
 #include "cli_fixture.h"
 #include "data/cppsqlite3_db.h"
+#include "data/number_text.h"
+#include "data/received_amounts.h"
 #include "data/database_file.h"
 #include "data/number_separators.h"
 #include "hledger_shell.h"
@@ -100,7 +102,7 @@ TEST_F(CliCommandsTest, LargeIdsAreWrittenExactly) {
   EXPECT_NE(out.str().find("{\"ID\": 9223372036854775807, \"Padre\": 9007199254740993,"), std::string::npos)
       << out.str();
   ASSERT_EQ(Run({"--format", "csv", "journal", "--filter", "lejos"}), kCliOk) << err.str();
-  EXPECT_NE(out.str().find("2024-05-01,Grande,Cartera,1.00,lejos,4294967297\r\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("2024-05-01,Grande,Cartera,1.00,,lejos,4294967297\r\n"), std::string::npos) << out.str();
 }
 
 TEST_F(CliCommandsTest, AccountsLeaveOutWhatTheTreeCannotReachAndSaySo) {
@@ -199,6 +201,75 @@ TEST_F(CliCommandsTest, HledgerReadsTheExportWithEveryAccountApart) {
     std::sort(accounts.begin(), accounts.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(accounts, expected);
+  }
+}
+
+// "68.70 US$" per account, its name's last part, from lines of
+// "path<TAB>amount commodity".
+std::map<std::string, std::string> LeafAmounts(const std::string& lines) {
+  std::map<std::string, std::string> amounts;
+  for (const std::string& line : Lines(lines)) {
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    const std::string path = line.substr(0, tab);
+    amounts[path.substr(path.rfind(':') + 1)] = line.substr(tab + 1);
+  }
+  return amounts;
+}
+
+// Transfers between a euro and a dollar account that kept what arrived are
+// written at their total price, so hledger and Ledger, reading strictly, give
+// each account the balance Cuentas gives it, in its own currency.
+TEST_F(CliCommandsTest, BothReadersGiveTheBalancesOfCuentasWhereWhatArrivedWasKept) {
+  if (!HledgerInstalled()) GTEST_SKIP() << "hledger is not installed";
+  path = dir.file("cambio.db");
+  Fill({"INSERT INTO CURRENCIES VALUES (1, 'Dólar', 'US$', 0, 0.92), (2, 'Euro', 'EUR', 1, 1.0)",
+        "INSERT INTO ACCOUNTS VALUES (0, 1, 'Sueldo', 0, 0, 2, 1, 0), (0, 2, 'Activos', 0, 0, 2, 0, 0),"
+        " (2, 3, 'Banco', 0, 0, 2, 0, 0), (2, 4, 'Cuenta USD', 0, 0, 1, 0, 0), (0, 5, 'Viajes', 0, 0, 1, 0, 1),"
+        " (0, 6, 'Comida', 0, 0, 2, 0, 1)",
+        "INSERT INTO DUNRO VALUES (1, '2024-01-02', 1, 3, 1800, 'nómina'), (2, '2024-01-05', 3, 4, 100, 'cambio'),"
+        " (3, '2024-01-06', 4, 5, 20, 'hotel'), (4, '2024-01-07', 4, 3, -10, 'vuelta'),"
+        " (5, '2024-01-08', 3, 6, 23.17, 'súper'), (6, '2024-02-01', 4, 3, 30, 'a euros')",
+        kCreateReceived.data(),
+        // 7 is left behind by a deleted transaction.
+        "INSERT INTO DUNRO_TO_AMOUNT VALUES (2, 108.7), (4, -9.5), (6, 27.61), (7, 500)"});
+  // A factor changed after the transfers moves none of these balances.
+  Execute("UPDATE CURRENCIES SET CONVERSION = 0.95 WHERE ID = 1");
+  ASSERT_EQ(Run({"export-ledger"}), kCliOk) << err.str();
+  const std::string journal = dir.file("cambio.journal");
+  std::ofstream(journal) << out.str();
+  EXPECT_NE(out.str().find("    activos:Activos:Cuenta USD  108.70 \"US$\" @@ 100.00 EUR\n"), std::string::npos)
+      << out.str();
+
+  // What Cuentas shows, R+ accounts with their sign turned: as the readers keep it.
+  ASSERT_EQ(Run({"--format", "csv", "balances"}), kCliOk) << err.str();
+  std::map<std::string, std::string> expected;
+  for (const std::string& line : Lines(out.str())) {
+    std::vector<std::string> cells;
+    std::stringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+    if (cells.size() < 5 || cells[0] == "ID" || cells[1] == "Activos") continue;
+    const std::string saldo = cells[1] == "Sueldo" ? "-" + cells[3] : cells[3];
+    expected[cells[1]] = saldo + " " + cells[2];
+  }
+  ASSERT_EQ(expected.size(), 5U) << out.str();
+  EXPECT_EQ(expected["Cuenta USD"], "68.70 US$");
+
+  std::string output;
+  ASSERT_EQ(Shell(Hledger(journal, "--strict balance --flat -N -O csv"), output), 0) << output;
+  // "account","balance" rows.
+  std::string tabbed;
+  for (const std::string& line : Lines(output)) {
+    if (line.size() < 2 || line.front() != '"' || line.starts_with("\"account\"")) continue;
+    const size_t middle = line.find("\",\"");
+    tabbed += line.substr(1, middle - 1) + '\t' + line.substr(middle + 3, line.size() - middle - 4) + '\n';
+  }
+  EXPECT_EQ(LeafAmounts(tabbed), expected) << output;
+  if (LedgerInstalled()) {
+    ASSERT_EQ(Shell("ledger -f '" + journal + "' --pedantic balance --flat --no-total"
+                    " --balance-format '%(account)\t%(strip(display_total))\n'", output), 0)
+        << output;
+    EXPECT_EQ(LeafAmounts(output), expected) << output;
   }
 }
 
@@ -473,6 +544,9 @@ TEST_F(CliCommandsTest, JournalPrintsTheListsRowsInEveryFormat) {
       "INSERT INTO DUNRO VALUES (20, NULL, 1, 4, 7, 'sin fecha'), (21, '2024-01-05', 99, 4, -3.5,"
       " 'una observación bastante más larga que las demás, con acentos: ñandú'),"
       " (22, '2024-1-5', 4, 5, 1234567.891, 'CENA')");
+  // The amount that arrived, where one was kept; 99 has no transaction.
+  Execute(std::string(kCreateReceived));
+  Execute("INSERT INTO DUNRO_TO_AMOUNT VALUES (22, 1140000.5), (99, 1)");
   CppSQLite3DB db;
   OpenDatabaseReadOnly(db, path);
   CAccountCache cache;
@@ -482,12 +556,15 @@ TEST_F(CliCommandsTest, JournalPrintsTheListsRowsInEveryFormat) {
     std::unique_ptr<JournalStore> listed = LoadJournalStore(db, cache, CurrentSeparators());
     std::optional<JournalMatches> matches = listed->FindMatches(filter);
     ASSERT_TRUE(matches && listed->ApplyMatches(std::move(*matches)));
-    CliTable table{{"Fecha", "Desde", "Hacia", "Monto", "Obs", "ID"}, {}};
+    CliTable table{{"Fecha", "Desde", "Hacia", "Monto", "Recibido", "Obs", "ID"}, {}};
     for (std::size_t i = 0; i < listed->ShownCount(); ++i) {
       const std::size_t row = listed->ShownRow(i);
       std::vector<CliCell> cells;
       for (int column = 0; column < kJournalColumnCount; ++column) cells.push_back({listed->Text(row, column), std::nullopt});
       cells[kJournalAmount].number = listed->Entry(row).amount;
+      CliCell received{"", std::nullopt, 2, true};
+      if (listed->Entry(row).id == 22) received = {FormatAmount(1140000.5), 1140000.5};
+      cells.insert(cells.begin() + kJournalAmount + 1, received);
       table.rows.push_back(cells);
     }
     for (const auto& [name, format] : {std::pair{"table", CliFormat::Table}, std::pair{"csv", CliFormat::Csv},

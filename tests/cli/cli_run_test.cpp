@@ -85,8 +85,8 @@ TEST_F(CliRunTest, FormatsOfTheStatsRows) {
 TEST_F(CliRunTest, JournalKeepsThePagesOrderAndFilterAndQuotesCsv) {
   ASSERT_EQ(Run({"--format", "csv", "journal", "--filter", "SÚPER"}), kCliOk) << err.str();
   EXPECT_EQ(out.str(),
-            "Fecha,Desde,Hacia,Monto,Obs,ID\r\n"
-            "2024-01-20,Banco,Comida,40.50,\"súper, \"\"bio\"\"\",2\r\n");
+            "Fecha,Desde,Hacia,Monto,Recibido,Obs,ID\r\n"
+            "2024-01-20,Banco,Comida,40.50,,\"súper, \"\"bio\"\"\",2\r\n");
   ASSERT_EQ(Run({"--format", "csv", "journal"}), kCliOk);
   const std::string all = out.str();
   EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 4);
