@@ -47,7 +47,7 @@ TEST_F(CliOptionsTest, CommandLinesEndWithTheirStatusAndMessage) {
       {{"stats", "--format", "csv", "--account", "Caja", "--from", "5/1/2024", "--to=05.01.2024"}, kCliOk,
        "Período,Desde,Hacia,Total\r\nTOTAL,0.00,10.00,10.00\r\n"},
       {{"--format=csv", "stats", "--account=Caja", "--from=2024-01-06"}, kCliOk, "Período,Desde,Hacia,Total\r\n"},
-      {{"journal", "--format=csv", "--filter=x"}, kCliOk, "Fecha,Desde,Hacia,Monto,Obs,ID\r\n2024-01-05,Sueldo,Caja,"},
+      {{"journal", "--format=csv", "--filter=x"}, kCliOk, "Fecha,Desde,Hacia,Monto,Recibido,Obs,ID\r\n2024-01-05,Sueldo,Caja,"},
       {{"journal", "--filter", "--format"}, kCliOk, "Fecha "},
       {{"stats", "-h"}, kCliOk, "Uso: dunro-cli stats "},
       {{"--help", "--bogus"}, kCliError, "dunro-cli: opción desconocida: --bogus\n"},
