@@ -113,6 +113,11 @@ StatementOptions OptionsFor(const std::string& bytes, const CliCommandLine& opti
   if (const auto order = Option(options, "--date-order")) statement.csv.dateOrder = statement.qif.dateOrder = ParseDateOrder(*order);
   if (const auto decimal = Option(options, "--decimal")) statement.csv.decimal = statement.qif.decimal = ParseDecimal(*decimal);
   if (const auto number = Option(options, "--statement")) statement.statement = PositiveNumber(*number, "--statement", 1);
+  if (const auto word = Option(options, "--description")) {
+    const auto source = ParseDescriptionSource(*word);
+    if (!source) throw CliError("valor desconocido de --description: " + *word + " (name, memo o both)");
+    statement.description = *source;
+  }
   return statement;
 }
 

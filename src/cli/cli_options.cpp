@@ -29,6 +29,7 @@ constexpr CliOptionSpec kOptions[] = {
     {"--skip-lines", CliArgKind::Text, "import-preview"},
     {"--statement", CliArgKind::Text, "import-preview"},
     {"--skip-bad", CliArgKind::Flag, "import-preview"},
+    {"--description", CliArgKind::Text, "import-preview"},
 };
 
 constexpr CliCommandSpec kCommands[] = {
@@ -111,6 +112,9 @@ constexpr CliCommandSpec kCommands[] = {
      "  --skip-lines N        las líneas antes del encabezado\n"
      "  --statement N         en un archivo de varias cuentas, la N.ª (desde 1)\n"
      "  --skip-bad            los movimientos aunque haya líneas que no se leen\n"
+     "  --description TEXTO   en OFX y QIF, el texto de la descripción: name (NAME o P,\n"
+     "                        o MEMO o M cuando es su texto entero, pues OFX corta\n"
+     "                        NAME a 32 caracteres), memo (MEMO o M) o both (los dos)\n"
      "Las líneas que no dan movimiento van a la salida de errores con su número y el\n"
      "porqué. Estado 0 si todas se leen (los movimientos pendientes solo se nombran);\n"
      "2 si alguna no se lee (sin --skip-bad no se muestra ninguna fila), si el archivo\n"

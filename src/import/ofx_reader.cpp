@@ -474,6 +474,7 @@ StatementRead ReadOfx(std::string_view bytes, int statement, const std::atomic<b
     }
     const ParsedMovement& movement = pieces[i / plan.perPiece].parsed[i % plan.perPiece];
     row.description = Trimmed(movement.name.empty() ? movement.memo : movement.name);
+    if (!movement.name.empty()) row.memo = Trimmed(movement.memo);
     read.rows.push_back(std::move(row));
   }
   if (read.rows.empty() && read.skipped.empty())

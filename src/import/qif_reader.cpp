@@ -225,6 +225,7 @@ std::optional<SkippedLine> ReadMovement(const Movement& movement, const QifLayou
   row.date = *date;
   row.cents = *cents;
   row.description = Trimmed(movement.payee.empty() ? movement.memo : movement.payee);
+  if (!movement.payee.empty()) row.memo = Trimmed(movement.memo);
   return std::nullopt;
 }
 

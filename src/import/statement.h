@@ -12,6 +12,10 @@ struct StatementRow {
   std::string date;         // stored form, YYYY-MM-DD
   std::int64_t cents = 0;   // signed, in hundredths: negative leaves the bank account
   std::string description;  // UTF-8
+  // The second text of an OFX movement (MEMO) or a QIF one (M) beside its
+  // NAME or P, which `description` holds as read; empty when there is none
+  // or no NAME (the description is then the memo).
+  std::string memo;
 };
 
 // Why a file cannot be read. Nothing of such a file is imported.

@@ -19,12 +19,11 @@ StatementOptions GuessStatement(std::string_view bytes) {
 }
 
 StatementRead ReadStatement(std::string_view bytes, const StatementOptions& options, const std::atomic<bool>* stop) {
-  switch (options.format) {
-    case StatementFormat::Ofx: return ReadOfx(bytes, options.statement, stop);
-    case StatementFormat::Qif: return ReadQif(bytes, options.qif, options.statement, stop);
-    case StatementFormat::Csv: break;
-  }
-  return ReadCsv(bytes, options.csv, stop);
+  if (options.format == StatementFormat::Csv) return ReadCsv(bytes, options.csv, stop);
+  StatementRead read = options.format == StatementFormat::Ofx ? ReadOfx(bytes, options.statement, stop)
+                                                              : ReadQif(bytes, options.qif, options.statement, stop);
+  ApplyDescriptionSource(read.rows, options.description);
+  return read;
 }
 
 const char* StatementFormatName(StatementFormat format) {

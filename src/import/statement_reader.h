@@ -7,6 +7,7 @@
 #include "import/csv_layout.h"
 #include "import/qif_reader.h"
 #include "import/statement.h"
+#include "import/statement_description.h"
 
 enum class StatementFormat { Csv, Ofx, Qif };
 
@@ -18,6 +19,7 @@ struct StatementOptions {
   CsvLayout csv;
   QifLayout qif;
   int statement = 0;
+  DescriptionSource description = DescriptionSource::Name;  // OFX and QIF
 };
 
 // Tells the format from the content (an OFX or QIF header; anything else is

@@ -52,6 +52,20 @@ TEST_F(CliImportPreviewTest, APaymentBookedDaysLaterIsPosible) {
             "2024-02-06,-54.30,MERCADONA,0,Supermercado\r\n");
 }
 
+TEST_F(CliImportPreviewTest, DescriptionChoosesNameMemoOrBoth) {
+  const std::string qif = dir.file("extracto.qif");
+  std::ofstream(qif, std::ios::binary) << "!Type:Bank\nD05/03/2024\nT-3.50\nPCAFE EL SOL\nMdesayuno\n^\n";
+  const std::pair<const char*, const char*> cases[] = {
+      {"name", "CAFE EL SOL"}, {"memo", "desayuno"}, {"both", "CAFE EL SOL / desayuno"}};
+  for (const auto& [word, description] : cases) {
+    ASSERT_EQ(Run({"import-preview", qif, "--description", word, "--format", "csv"}), kCliOk) << err.str();
+    EXPECT_EQ(out.str(), std::string("Fecha,Monto,Descripcion,Duplicado,Contrapartida\r\n2024-03-05,-3.50,") +
+                             description + ",0,\r\n");
+  }
+  EXPECT_EQ(Run({"import-preview", qif, "--description", "NAME"}), kCliError);
+  EXPECT_EQ(err.str(), "dunro-cli: valor desconocido de --description: NAME (name, memo o both)\n");
+}
+
 TEST_F(CliImportPreviewTest, TableAndJsonShowTheSameRows) {
   ASSERT_EQ(Run({"import-preview", statement, "--account", "Banco"}), kCliOk) << err.str();
   EXPECT_EQ(out.str(),

@@ -212,6 +212,13 @@ QGroupBox* CDlgImport::BuildReadingBox() {
   m_creditColumn = new QComboBox(box);
   m_description = new QComboBox(box);
   m_decimal = MakeBox({{QStringLiteral("Coma (,)"), QChar(',')}, {QStringLiteral("Punto (.)"), QChar('.')}}, box);
+  m_descriptionSource = MakeBox({{QStringLiteral("NAME"), static_cast<int>(DescriptionSource::Name)},
+                                 {QStringLiteral("MEMO"), static_cast<int>(DescriptionSource::Memo)},
+                                 {QStringLiteral("ambos"), static_cast<int>(DescriptionSource::Both)}},
+                                box);
+  m_descriptionSource->setToolTip(
+      QStringLiteral("El texto de cada movimiento que pasa a ser su descripción: NAME (P en QIF), que el banco "
+                     "puede cortar a 32 caracteres y entonces se completa con MEMO; MEMO (M en QIF); o ambos."));
 
   m_readingForm->addRow(QStringLiteral("Cuenta del extracto:"), m_statement);
   m_readingForm->addRow(QStringLiteral("Codificación:"), m_encoding);
@@ -227,6 +234,7 @@ QGroupBox* CDlgImport::BuildReadingBox() {
   m_readingForm->addRow(QStringLiteral("Columna de abonos:"), m_creditColumn);
   m_readingForm->addRow(QStringLiteral("Columna de la descripción:"), m_description);
   m_readingForm->addRow(QStringLiteral("Separador decimal:"), m_decimal);
+  m_readingForm->addRow(QStringLiteral("Descripción:"), m_descriptionSource);
 
   // The encoding and delimiter change how the file splits, so the columns are
   // guessed again; the start keeps what the user set and re-guesses the rest.
@@ -256,7 +264,7 @@ QGroupBox* CDlgImport::BuildReadingBox() {
   connect(m_hasHeader, &QCheckBox::toggled, this, startChanged);
   connect(m_statement, &QComboBox::currentIndexChanged, this, [this] { OnStatementChosen(); });
   for (QComboBox* box : {m_dateColumn, m_dateOrder, m_amounts, m_amountColumn, m_debitColumn,
-                         m_creditColumn, m_description, m_decimal})
+                         m_creditColumn, m_description, m_decimal, m_descriptionSource})
     connect(box, &QComboBox::currentIndexChanged, this, [this] { OnReadingChanged(); });
   return box;
 }
@@ -296,6 +304,7 @@ void CDlgImport::FillFromOptions() {
   m_skipLines->setValue(m_options.csv.skipLines);
   m_hasHeader->setChecked(m_options.csv.hasHeader);
   Choose(m_amounts, static_cast<int>(m_options.csv.amounts));
+  Choose(m_descriptionSource, static_cast<int>(m_options.description));
   FillColumnBoxes();
   m_filling = false;
   ShowFormatControls();
@@ -311,10 +320,9 @@ void CDlgImport::ShowFormatControls() {
       {m_dateColumn, csv},      {m_dateOrder, csv || qif},  {m_dateNote, !m_dateNote->text().isEmpty()},
       {m_amounts, csv},
       {m_amountColumn, csv && !split}, {m_debitColumn, csv && split}, {m_creditColumn, csv && split},
-      {m_description, csv},     {m_decimal, csv || qif},
+      {m_description, csv},     {m_decimal, csv || qif},    {m_descriptionSource, !csv},
   };
   for (const auto& [widget, shown] : rows) m_readingForm->setRowVisible(widget, shown);
-  m_readingForm->parentWidget()->setVisible(csv || qif || m_statement->count() > 0);
 }
 
 void CDlgImport::OnReadingChanged() {
@@ -328,6 +336,7 @@ void CDlgImport::OnReadingChanged() {
   csv.creditColumn = m_creditColumn->currentData().toInt();
   csv.descriptionColumn = m_description->currentData().toInt();
   csv.decimal = m_options.qif.decimal = m_decimal->currentData().toChar().toLatin1();
+  m_options.description = static_cast<DescriptionSource>(m_descriptionSource->currentData().toInt());
   ShowFormatControls();
   Reread();
 }

@@ -55,6 +55,7 @@ class CDlgImport : public QDialog {
   QComboBox* AmountColumnBox() const { return m_amountColumn; }
   QComboBox* DebitColumnBox() const { return m_debitColumn; }
   QComboBox* DescriptionBox() const { return m_description; }
+  QComboBox* DescriptionSourceBox() const { return m_descriptionSource; }
   QComboBox* DecimalBox() const { return m_decimal; }
   QComboBox* DateOrderBox() const { return m_dateOrder; }
   QLabel* DateNoteLabel() const { return m_dateNote; }
@@ -127,6 +128,7 @@ class CDlgImport : public QDialog {
   QComboBox* m_debitColumn = nullptr;
   QComboBox* m_creditColumn = nullptr;
   QComboBox* m_description = nullptr;
+  QComboBox* m_descriptionSource = nullptr;
   QComboBox* m_decimal = nullptr;
   CTreeComboBox* m_bank = nullptr;
   CTreeComboBox* m_defaultIn = nullptr;

@@ -301,9 +301,26 @@ TEST_F(DlgImportTest, QifShowsItsOwnSettingsAndOfxNone) {
   EXPECT_EQ(qif->SkippedList()->item(0)->text(),
             "Línea 2 — no se puede importar: «03/25/2024» no es una fecha válida.");
 
-  auto ofx = Open("OFXHEADER:100\n\n<OFX><STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240305<TRNAMT>-1.00<FITID>1"
-                  "<NAME>PAN</STMTTRN></OFX>\n");
+  EXPECT_TRUE(qif->DescriptionSourceBox()->isVisibleTo(qif.get()));
+
+  auto ofx = Open(
+      "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n"
+      "COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n"
+      "<SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS><DTSERVER>20240310<LANGUAGE>SPA</SONRS>"
+      "</SIGNONMSGSRSV1>\n<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n"
+      "<STMTRS><CURDEF>EUR<BANKACCTFROM><BANKID>0081<ACCTID>123456<ACCTTYPE>CHECKING</BANKACCTFROM>\n"
+      "<BANKTRANLIST><DTSTART>20240301<DTEND>20240310\n"
+      "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240305<TRNAMT>-1.00<FITID>1<NAME>PAN<MEMO>barra de cuarto</STMTTRN>\n"
+      "</BANKTRANLIST><LEDGERBAL><BALAMT>100<DTASOF>20240310</LEDGERBAL></STMTRS></STMTTRNRS>"
+      "</BANKMSGSRSV1>\n</OFX>\n");
   EXPECT_FALSE(ofx->EncodingBox()->isVisibleTo(ofx.get()));
+  EXPECT_TRUE(ofx->DescriptionSourceBox()->isVisibleTo(ofx.get()));
+  EXPECT_EQ(ofx->DescriptionSourceBox()->currentText(), "NAME");
+  EXPECT_EQ(Cell(*ofx, 0, CImportRowsModel::kDescription), "PAN");
+  ofx->DescriptionSourceBox()->setCurrentText("ambos");
+  EXPECT_EQ(Cell(*ofx, 0, CImportRowsModel::kDescription), "PAN / barra de cuarto");
+  auto csv = Open();
+  EXPECT_FALSE(csv->DescriptionSourceBox()->isVisibleTo(csv.get()));
 }
 
 }  // namespace
