@@ -7,7 +7,7 @@
 
 CliTable CopiesTable(const std::string& dataPath, const DatabaseLocation& location) {
   CliTable table{{"Fecha", "Tamaño", "Transacciones", "Integridad", "Archivo"}, {}};
-  for (const CopyReport& copy : ReportCopies(CopyFoldersFor(dataPath, location), DataFileStem(dataPath))) {
+  for (const CopyReport& copy : ReportCopies(CopyFoldersFor(dataPath, location))) {
     CliCell transactions{"-", std::nullopt};
     if (copy.transactions)
       transactions = {std::to_string(*copy.transactions),

@@ -10,7 +10,8 @@ struct DatabaseLocation;
 
 inline constexpr const char* kCopyFolderName = "copias";
 
-// The two places the copies of one data file can be in.
+// The two places the copies of one data file can be in, and how its copies
+// are known there.
 struct CopyFolders {
   // "copias" in the data file's own folder.
   std::string beside;
@@ -18,6 +19,14 @@ struct CopyFolders {
   // <data home>/copias/<file name>-<16 hex digits of its full path>, so the
   // copies of different files never mix.
   std::string fallback;
+  // The data file's whole name, which its copies' names begin with.
+  std::string fileName;
+  // Its name without ".db", for the names copies had before.
+  std::string stem;
+  // Whether copies with the names of before count beside the file: only while
+  // no other data file there could have made them ("Dunro" beside "Dunro.db"
+  // made the same names). In the fallback folder, of this file alone, they do.
+  bool oldNamesBeside = false;
 };
 
 // The copy folders of the data file at `dataPath` (links resolved, so one file
@@ -35,9 +44,28 @@ struct FoundCopy {
   CopyStamp stamp;
 };
 
-// The copies of data file `stem` in `folder`, oldest first; none when the folder
-// is missing. Files of other names are left out.
-std::vector<FoundCopy> FindCopies(const std::string& folder, const std::string& stem);
+// What a file named as a copy holds.
+enum class CopyContent {
+  Ours,        // an SQLite database with one of the program's three tables
+  Unreadable,  // no database SQLite can read (a damaged copy, say)
+  Foreign,     // an SQLite database without any of the three: another program's
+};
+CopyContent ContentOf(const std::string& path);
+
+// The copies of the data file in both folders, oldest first; none in a folder
+// that is missing. A copy is a regular file (no link) named as a copy of that
+// file that begins as an SQLite database does and is no other program's
+// database; other files are left out. Only those whose content is Ours may be
+// removed.
+std::vector<FoundCopy> FindCopies(const CopyFolders& folders);
+
+// Removes what copies of this data file cut short left in both folders: the
+// hidden partial copy (".<copy name>.part") and its SQLite journal. Returns how
+// many files it removed.
+int RemoveLeftovers(const CopyFolders& folders);
+
+// The hidden name a copy has until it is complete.
+std::string PartialCopyName(const std::string& copyName);
 
 // True when the data file is itself a copy (a copy's name in a folder named
 // "copias"): opening one to look at it makes no copy of the copy.

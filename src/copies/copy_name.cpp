@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
 constexpr std::string_view kExtension = ".db";
-// "_2024-03-05_14-30-00"
-constexpr size_t kStampLength = 20;
+// "2024-03-05_14-30-00"
+constexpr size_t kStampLength = 19;
+// Between the data file's name and the stamp.
+constexpr char kSeparator = '-';
+constexpr char kOldSeparator = '_';
 
 bool ReadNumber(std::string_view text, size_t at, size_t digits, int& value) {
   if (at + digits > text.size()) return false;
@@ -20,10 +24,34 @@ bool ReadNumber(std::string_view text, size_t at, size_t digits, int& value) {
   return true;
 }
 
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
 bool DaysFit(const CopyStamp& s) {
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return s.month >= 1 && s.month <= 12 && s.day >= 1 && s.day <= kDays[s.month - 1] && s.hour <= 23 &&
-         s.minute <= 59 && s.second <= 60;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (s.month < 1 || s.month > 12) return false;
+  const int days = kDays[s.month - 1] + (s.month == 2 && IsLeapYear(s.year) ? 1 : 0);
+  return s.year >= 1 && s.day >= 1 && s.day <= days && s.hour <= 23 && s.minute <= 59 && s.second <= 60;
+}
+
+// "YYYY-MM-DD_hh-mm-ss" with a real date and time.
+std::optional<CopyStamp> ParseStamp(std::string_view stamp) {
+  static constexpr std::pair<size_t, char> kMarks[] = {{4, '-'}, {7, '-'}, {10, '_'}, {13, '-'}, {16, '-'}};
+  for (const auto& [at, mark] : kMarks)
+    if (stamp[at] != mark) return std::nullopt;
+  CopyStamp s;
+  if (!ReadNumber(stamp, 0, 4, s.year) || !ReadNumber(stamp, 5, 2, s.month) || !ReadNumber(stamp, 8, 2, s.day) ||
+      !ReadNumber(stamp, 11, 2, s.hour) || !ReadNumber(stamp, 14, 2, s.minute) || !ReadNumber(stamp, 17, 2, s.second))
+    return std::nullopt;
+  if (!DaysFit(s)) return std::nullopt;
+  return s;
+}
+
+// `prefix`, `separator`, a stamp and ".db".
+std::optional<CopyStamp> ParseNamed(std::string_view prefix, char separator, std::string_view name) {
+  if (name.size() != prefix.size() + 1 + kStampLength + kExtension.size() || !name.starts_with(prefix) ||
+      name[prefix.size()] != separator || !name.ends_with(kExtension))
+    return std::nullopt;
+  return ParseStamp(name.substr(prefix.size() + 1, kStampLength));
 }
 
 }  // namespace
@@ -41,28 +69,26 @@ std::string CopyStamp::Text() const {
   return text;
 }
 
-std::string CopyFileName(std::string_view stem, const CopyStamp& s) {
+std::string CopyFileName(std::string_view fileName, const CopyStamp& s) {
   char stamp[48];
-  std::snprintf(stamp, sizeof stamp, "_%04d-%02d-%02d_%02d-%02d-%02d", s.year, s.month, s.day, s.hour, s.minute,
-                s.second);
-  return std::string(stem) + stamp + std::string(kExtension);
+  std::snprintf(stamp, sizeof stamp, "%c%04d-%02d-%02d_%02d-%02d-%02d", kSeparator, s.year, s.month, s.day, s.hour,
+                s.minute, s.second);
+  return std::string(fileName) + stamp + std::string(kExtension);
 }
 
-std::optional<CopyStamp> ParseCopyFileName(std::string_view stem, std::string_view name) {
-  if (name.size() != stem.size() + kStampLength + kExtension.size() || !name.starts_with(stem) ||
-      !name.ends_with(kExtension))
-    return std::nullopt;
-  const std::string_view stamp = name.substr(stem.size(), kStampLength);
-  // Separators at fixed places: "_YYYY-MM-DD_hh-mm-ss"
-  static constexpr std::pair<size_t, char> kMarks[] = {{0, '_'}, {5, '-'}, {8, '-'}, {11, '_'}, {14, '-'}, {17, '-'}};
-  for (const auto& [at, mark] : kMarks)
-    if (stamp[at] != mark) return std::nullopt;
-  CopyStamp s;
-  if (!ReadNumber(stamp, 1, 4, s.year) || !ReadNumber(stamp, 6, 2, s.month) || !ReadNumber(stamp, 9, 2, s.day) ||
-      !ReadNumber(stamp, 12, 2, s.hour) || !ReadNumber(stamp, 15, 2, s.minute) || !ReadNumber(stamp, 18, 2, s.second))
-    return std::nullopt;
-  if (!DaysFit(s)) return std::nullopt;
-  return s;
+std::optional<CopyStamp> ParseCopyFileName(std::string_view fileName, std::string_view name) {
+  return ParseNamed(fileName, kSeparator, name);
+}
+
+std::optional<CopyStamp> ParseOldCopyFileName(std::string_view stem, std::string_view name) {
+  return ParseNamed(stem, kOldSeparator, name);
+}
+
+bool IsAnyCopyFileName(std::string_view name) {
+  constexpr size_t kSuffix = 1 + kStampLength + kExtension.size();
+  if (name.size() <= kSuffix) return false;
+  const std::string_view prefix = name.substr(0, name.size() - kSuffix);
+  return ParseCopyFileName(prefix, name) || ParseOldCopyFileName(prefix, name);
 }
 
 std::string DataFileStem(std::string_view dataPath) {

@@ -40,9 +40,8 @@ CopyReport Report(const FoundCopy& copy) {
 
 }  // namespace
 
-std::vector<CopyReport> ReportCopies(const CopyFolders& folders, const std::string& stem) {
-  std::vector<FoundCopy> copies = FindCopies(folders.beside, stem);
-  for (FoundCopy& copy : FindCopies(folders.fallback, stem)) copies.push_back(std::move(copy));
+std::vector<CopyReport> ReportCopies(const CopyFolders& folders) {
+  std::vector<FoundCopy> copies = FindCopies(folders);
   std::stable_sort(copies.begin(), copies.end(),
                    [](const FoundCopy& a, const FoundCopy& b) { return b.stamp < a.stamp; });
   std::vector<CopyReport> reports;

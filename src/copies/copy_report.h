@@ -20,6 +20,6 @@ struct CopyReport {
   std::string integrity;
 };
 
-// The copies of the data file `stem` in both folders, newest first, each opened
-// for reading only (never written) and checked.
-std::vector<CopyReport> ReportCopies(const CopyFolders& folders, const std::string& stem);
+// The copies of the data file in both folders (FindCopies), newest first, each
+// opened for reading only (never written) and checked.
+std::vector<CopyReport> ReportCopies(const CopyFolders& folders);

@@ -89,12 +89,6 @@ bool HoldsNoRows(sqlite3* db) {
   return empty;
 }
 
-std::vector<FoundCopy> AllCopies(const CopyFolders& folders, const std::string& stem) {
-  std::vector<FoundCopy> copies = FindCopies(folders.beside, stem);
-  for (FoundCopy& copy : FindCopies(folders.fallback, stem)) copies.push_back(std::move(copy));
-  return copies;
-}
-
 const FoundCopy* Newest(const std::vector<FoundCopy>& copies) {
   const FoundCopy* newest = nullptr;
   for (const FoundCopy& copy : copies)
@@ -117,12 +111,12 @@ CopyStamp OneSecondLater(const CopyStamp& s) {
 
 // A free name for the copy: the stamp's, or the next second's when a copy of
 // that second is there already (two starts within one second).
-fs::path FreeCopyPath(const fs::path& folder, const std::string& stem, CopyStamp stamp) {
+fs::path FreeCopyPath(const fs::path& folder, const std::string& fileName, CopyStamp stamp) {
   std::error_code error;
-  fs::path path = folder / CopyFileName(stem, stamp);
-  while (fs::exists(path, error)) {
+  fs::path path = folder / CopyFileName(fileName, stamp);
+  while (fs::exists(fs::symlink_status(path, error))) {
     stamp = OneSecondLater(stamp);
-    path = folder / CopyFileName(stem, stamp);
+    path = folder / CopyFileName(fileName, stamp);
   }
   return path;
 }
@@ -155,8 +149,11 @@ bool BackUp(sqlite3* source, const fs::path& target, const std::atomic<bool>& st
   return true;
 }
 
-int Prune(const CopyFolders& folders, const std::string& stem, const CopyStamp& now) {
-  const std::vector<FoundCopy> copies = AllCopies(folders, stem);
+int Prune(const CopyFolders& folders, const CopyStamp& now) {
+  // Only what the program can tell it wrote itself: a look-alike of a copy's
+  // name is another program's file.
+  std::vector<FoundCopy> copies = FindCopies(folders);
+  std::erase_if(copies, [](const FoundCopy& copy) { return ContentOf(copy.path) != CopyContent::Ours; });
   std::vector<CopyStamp> stamps;
   for (const FoundCopy& copy : copies) stamps.push_back(copy.stamp);
   int pruned = 0;
@@ -178,7 +175,8 @@ CopyOutcome MakeStartupCopy(const std::string& dataPath, const CopyFolders& fold
                             const std::atomic<bool>& stop) {
   CopyOutcome outcome;
   if (IsCopyFile(dataPath)) return outcome;
-  const std::string stem = DataFileStem(dataPath);
+  // A copy cut short by a killed program would stay for good, as big as the file.
+  RemoveLeftovers(folders);
   try {
     const Connection source = OpenSource(dataPath, stop);
     {
@@ -188,18 +186,15 @@ CopyOutcome MakeStartupCopy(const std::string& dataPath, const CopyFolders& fold
       if (folder.empty())
         throw CopyError("no se puede crear la carpeta de copias ni en " + folders.beside + " ni en " +
                         folders.fallback);
-      const std::vector<FoundCopy> copies = AllCopies(folders, stem);
+      const std::vector<FoundCopy> copies = FindCopies(folders);
       const FoundCopy* newest = Newest(copies);
       if (newest != nullptr && SameContent(source.get(), newest->path, stop)) {
         outcome.result = CopyOutcome::Result::Unchanged;
         outcome.copyPath = newest->path;
       } else {
-        const fs::path target = FreeCopyPath(folder, stem, now);
+        const fs::path target = FreeCopyPath(folder, folders.fileName, now);
         // Hidden and of another name until complete, so a copy cut short is never taken for one.
-        std::string partialName = ".";
-        partialName += target.filename().string();
-        partialName += ".part";
-        const fs::path partial = target.parent_path() / partialName;
+        const fs::path partial = target.parent_path() / PartialCopyName(target.filename().string());
         if (!BackUp(source.get(), partial, stop)) {
           outcome.result = CopyOutcome::Result::Stopped;
           return outcome;
@@ -215,7 +210,7 @@ CopyOutcome MakeStartupCopy(const std::string& dataPath, const CopyFolders& fold
       }
     }
     // Pruning only once the lock is given back: it never touches the data file.
-    if (!stop.load()) outcome.pruned = Prune(folders, stem, now);
+    if (!stop.load()) outcome.pruned = Prune(folders, now);
   } catch (const CopyError& error) {
     // A wait for a lock that was given up is no failure to tell.
     outcome.result = stop.load() ? CopyOutcome::Result::Stopped : CopyOutcome::Result::Failed;

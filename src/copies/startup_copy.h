@@ -40,8 +40,10 @@ struct CopyOutcome {
 //  3. skips when the newest copy holds exactly the same content;
 //  4. else copies the file with SQLite's online backup into the copy folder
 //     (beside the file, else the fallback), first under a hidden temporary name,
-//     then renamed to CopyFileName(stem, now);
-//  5. removes the copies that CopiesToPrune names, from both folders.
+//     then renamed to CopyFileName(file name, now);
+//  5. removes the copies that CopiesToPrune names, from both folders, of
+//     those the program wrote (CopyContent::Ours).
+// Before all that, removes what a copy cut short left (RemoveLeftovers).
 // Raising `stop` ends it early, removing a partial copy.
 CopyOutcome MakeStartupCopy(const std::string& dataPath, const CopyFolders& folders, const CopyStamp& now,
                             const std::atomic<bool>& stop);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,7 +65,7 @@ TEST_F(CliCopiesTest, ListsCopiesNewestFirstWithTheirCountsAndCheck) {
   EXPECT_TRUE(newest.starts_with("06/03/2024 07:00:00,")) << newest;
   EXPECT_NE(newest.find(damaged), std::string::npos);
   EXPECT_EQ(newest.find(",ok,"), std::string::npos) << newest;
-  const std::string second = dir.file("copias/Dunro_2024-03-05_18-30-05.db");
+  const std::string second = dir.file("copias/Dunro.db-2024-03-05_18-30-05.db");
   EXPECT_EQ(middle, "05/03/2024 18:30:05," + std::to_string(std::filesystem::file_size(second)) + ",5,ok," + second);
   EXPECT_TRUE(oldest.starts_with("04/03/2024 09:00:00,")) << oldest;
   EXPECT_NE(oldest.find(",3,ok,"), std::string::npos) << oldest;
@@ -76,6 +77,24 @@ TEST_F(CliCopiesTest, CopiesOfALostFileAreStillListed) {
   EXPECT_EQ(Copies({}), kCliOk) << err.str();
   EXPECT_NE(out.str().find("04/03/2024 09:00:00"), std::string::npos) << out.str();
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Only this file's copies: not a partial copy left by a killed program, not
+// the copies of "Dunro" beside "Dunro.db", and no old name either could have made.
+TEST_F(CliCopiesTest, OnlyTheFilesOwnCopiesAreListed) {
+  CopyAt({2024, 3, 4, 9, 0, 0});
+  const std::string copies = dir.file("copias/");
+  std::filesystem::copy_file(path, copies + ".Dunro.db-2024-03-05_09-00-00.db.part");
+  std::filesystem::copy_file(path, copies + "Dunro-2024-03-06_09-00-00.db");
+  std::filesystem::copy_file(path, copies + "Dunro_2024-03-07_09-00-00.db");
+  ASSERT_EQ(Copies({"--format", "csv"}), kCliOk) << err.str();
+  const std::string withOldName = out.str();
+  EXPECT_EQ(std::count(withOldName.begin(), withOldName.end(), '\n'), 3) << withOldName;
+  std::filesystem::copy_file(path, dir.file("Dunro"));
+  ASSERT_EQ(Copies({"--format", "csv"}), kCliOk) << err.str();
+  const std::string listed = out.str();
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 2) << listed;
+  EXPECT_NE(listed.find("Dunro.db-2024-03-04_09-00-00.db"), std::string::npos) << listed;
 }
 
 TEST_F(CliCopiesTest, NoCopiesGiveAnEmptyList) {

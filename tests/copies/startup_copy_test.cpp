@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,6 +43,14 @@ std::vector<std::string> RowsOfFile(const std::string& path) {
   CppSQLite3DB db;
   OpenDatabase(db, path);  // a copy is an ordinary data file
   return AllRows(db);
+}
+
+// A copy's name as copies were named before.
+std::string OldName(const CopyStamp& s) {
+  char name[64];
+  std::snprintf(name, sizeof name, "Dunro_%04d-%02d-%02d_%02d-%02d-%02d.db", s.year, s.month, s.day, s.hour, s.minute,
+                s.second);
+  return name;
 }
 
 std::vector<std::string> FileNames(const std::string& folder) {
@@ -108,14 +117,14 @@ TEST_F(StartupCopyTest, UnchangedFileMakesNoSecondCopyAChangedOneDoes) {
   EXPECT_EQ(Copy(kMonday).result, CopyOutcome::Result::Made);
   const CopyOutcome again = Copy(kTuesday);
   EXPECT_EQ(again.result, CopyOutcome::Result::Unchanged);
-  EXPECT_EQ(again.copyPath, copies + "/Dunro_2024-03-04_09-00-00.db");
+  EXPECT_EQ(again.copyPath, copies + "/Dunro.db-2024-03-04_09-00-00.db");
   {
     CppSQLite3DB db;
     OpenDatabase(db, path);
     db.execDML("UPDATE DUNRO SET AMOUNT = 12.51 WHERE ID = 1");
   }
   EXPECT_EQ(Copy(kWednesday).result, CopyOutcome::Result::Made);
-  EXPECT_EQ(FileNames(copies), (std::vector<std::string>{"Dunro_2024-03-04_09-00-00.db", "Dunro_2024-03-06_09-00-00.db"}));
+  EXPECT_EQ(FileNames(copies), (std::vector<std::string>{"Dunro.db-2024-03-04_09-00-00.db", "Dunro.db-2024-03-06_09-00-00.db"}));
 }
 
 // Only the data counts, not where SQLite keeps it; and every change of a value,
@@ -171,28 +180,111 @@ TEST_F(StartupCopyTest, NothingIsCopiedOfAnEmptyFileOrOfACopy) {
 TEST_F(StartupCopyTest, OldCopiesArePrunedAndOtherFilesLeftAlone) {
   // Twelve copies a day apart in February and one of the thirteenth month back;
   // with today's copy, the ten newest are today's and February's last nine.
-  std::vector<std::string> old;
+  // Some have the names copies had before, which are this file's while no
+  // "Dunro" lies beside it.
   fs::create_directories(copies);
-  for (int day = 1; day <= 12; ++day) old.push_back(CopyFileName("Dunro", {2024, 2, day, 8, 0, 0}));
-  old.push_back(CopyFileName("Dunro", {2023, 3, 31, 8, 0, 0}));
-  for (const std::string& name : old) std::ofstream(copies + "/" + name) << "no es una base de datos";
-  for (const char* stranger : {"notas.txt", "Casa_2020-01-01_00-00-00.db"}) std::ofstream(copies + "/" + stranger) << "x";
+  for (int day = 1; day <= 12; ++day) {
+    const CopyStamp stamp{2024, 2, day, 8, 0, 0};
+    fs::copy_file(path, copies + "/" + (day % 2 == 0 ? CopyFileName("Dunro.db", stamp) : OldName(stamp)));
+  }
+  fs::copy_file(path, copies + "/" + CopyFileName("Dunro.db", {2023, 3, 31, 8, 0, 0}));
+  for (const char* stranger : {"notas.txt", "Casa.db-2020-01-01_00-00-00.db"}) std::ofstream(copies + "/" + stranger) << "x";
+  AddTransactions(1);
 
   const CopyOutcome outcome = Copy(kMonday);
   ASSERT_EQ(outcome.result, CopyOutcome::Result::Made);
   EXPECT_EQ(outcome.pruned, 4);
-  EXPECT_EQ(FileNames(copies), (std::vector<std::string>{"Casa_2020-01-01_00-00-00.db",
-                                                         "Dunro_2024-02-04_08-00-00.db",
+  EXPECT_EQ(FileNames(copies), (std::vector<std::string>{"Casa.db-2020-01-01_00-00-00.db",
+                                                         "Dunro.db-2024-02-04_08-00-00.db",
+                                                         "Dunro.db-2024-02-06_08-00-00.db",
+                                                         "Dunro.db-2024-02-08_08-00-00.db",
+                                                         "Dunro.db-2024-02-10_08-00-00.db",
+                                                         "Dunro.db-2024-02-12_08-00-00.db",
+                                                         "Dunro.db-2024-03-04_09-00-00.db",
                                                          "Dunro_2024-02-05_08-00-00.db",
-                                                         "Dunro_2024-02-06_08-00-00.db",
                                                          "Dunro_2024-02-07_08-00-00.db",
-                                                         "Dunro_2024-02-08_08-00-00.db",
                                                          "Dunro_2024-02-09_08-00-00.db",
-                                                         "Dunro_2024-02-10_08-00-00.db",
                                                          "Dunro_2024-02-11_08-00-00.db",
-                                                         "Dunro_2024-02-12_08-00-00.db",
-                                                         "Dunro_2024-03-04_09-00-00.db",
                                                          "notas.txt"}));
+}
+
+// Files that only look like old copies of the file are never removed: they are
+// another program's, or the user's.
+TEST_F(StartupCopyTest, OnlyTheProgramsOwnCopiesArePruned) {
+  fs::create_directories(copies);
+  std::vector<std::string> kept;
+  const auto add = [&](const std::string& name) { kept.push_back(name); return copies + "/" + name; };
+  std::ofstream(add(CopyFileName("Dunro.db", {2020, 1, 1, 0, 0, 0}))) << "un texto con nombre de copia";
+  fs::copy_file(path, add("Dunro.db-2021-02-29_00-00-00.db"));  // no such day
+  {
+    CppSQLite3DB other;
+    other.open(add(CopyFileName("Dunro.db", {2020, 1, 2, 0, 0, 0})));
+    other.execDML("CREATE TABLE NOTES (TEXT)");
+  }
+  fs::copy_file(path, dir.file("datos/real.db"));
+  fs::create_symlink(dir.file("datos/real.db"), add(CopyFileName("Dunro.db", {2020, 1, 3, 0, 0, 0})));
+  // Enough copies of its own that the file would prune the oldest.
+  for (int day = 1; day <= 10; ++day) fs::copy_file(path, copies + "/" + CopyFileName("Dunro.db", {2019, 5, day, 0, 0, 0}));
+  AddTransactions(1);
+  const CopyOutcome outcome = Copy(kMonday);
+  ASSERT_EQ(outcome.result, CopyOutcome::Result::Made);
+  EXPECT_EQ(outcome.pruned, 1);  // 1 May 2019 only
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(copies + "/" + name))) << name;
+  EXPECT_TRUE(fs::exists(dir.file("datos/real.db")));
+  // Nor is any of them listed as a copy.
+  for (const FoundCopy& copy : FindCopies(Folders()))
+    EXPECT_TRUE(copy.path.find("Dunro.db-2019-05-") != std::string::npos || copy.stamp == kMonday) << copy.path;
+  EXPECT_FALSE(fs::exists(copies + "/" + CopyFileName("Dunro.db", {2019, 5, 1, 0, 0, 0})));
+}
+
+// "Dunro.db" and "Dunro" in one folder made copies of the same names, and the
+// pruning of one removed the other's.
+TEST_F(StartupCopyTest, TwoFilesOfOneStemKeepTheirCopiesApart) {
+  const std::string bare = dir.file("datos/Dunro");
+  fs::copy_file(path, bare);
+  const std::atomic<bool> stop{false};
+  const CopyFolders bareFolders = CopyFoldersFor(bare, Location());
+  for (int day = 1; day <= 3; ++day) {
+    ASSERT_EQ(MakeStartupCopy(bare, bareFolders, {2024, 1, day, 8, 0, 0}, stop).result, CopyOutcome::Result::Made);
+    CppSQLite3DB db;
+    OpenDatabase(db, bare);
+    db.execDML("UPDATE DUNRO SET AMOUNT = AMOUNT + 1");
+  }
+  // Enough copies of "Dunro.db" that its pruning removes the oldest.
+  for (int day = 1; day <= 12; ++day) {
+    ASSERT_EQ(Copy({2024, 1, day, 9, 0, 0}).result, CopyOutcome::Result::Made);
+    CppSQLite3DB db;
+    OpenDatabase(db, path);
+    db.execDML("UPDATE DUNRO SET AMOUNT = AMOUNT + 1");
+  }
+  // An old name beside both files could be either's: neither takes it.
+  fs::copy_file(path, copies + "/" + OldName({2023, 1, 1, 0, 0, 0}));
+  ASSERT_EQ(Copy({2024, 1, 13, 9, 0, 0}).result, CopyOutcome::Result::Made);
+  size_t ofFile = 0, ofBare = 0;
+  for (const std::string& name : FileNames(copies)) {
+    ofFile += name.starts_with("Dunro.db-") ? 1 : 0;
+    ofBare += name.starts_with("Dunro-") ? 1 : 0;
+  }
+  EXPECT_EQ(ofFile, 10u);
+  EXPECT_EQ(ofBare, 3u);
+  EXPECT_EQ(FindCopies(Folders()).size(), 10u);
+  EXPECT_EQ(FindCopies(bareFolders).size(), 3u);
+  EXPECT_TRUE(fs::exists(copies + "/" + OldName({2023, 1, 1, 0, 0, 0})));
+}
+
+// A program killed during the copy leaves its hidden partial copy, as big as the
+// file, and maybe its journal: the next start removes them, never another file's.
+TEST_F(StartupCopyTest, LeftoversOfACopyCutShortAreRemovedAtTheNextStart) {
+  fs::create_directories(copies);
+  const std::string partial = copies + "/" + PartialCopyName(CopyFileName("Dunro.db", kMonday));
+  const std::string others = copies + "/" + PartialCopyName(CopyFileName("Casa.db", kMonday));
+  for (const std::string& file : {partial, partial + "-journal", others}) std::ofstream(file) << "a medias";
+  EXPECT_TRUE(FindCopies(Folders()).empty());
+  ASSERT_EQ(Copy(kTuesday).result, CopyOutcome::Result::Made);
+  EXPECT_FALSE(fs::exists(partial));
+  EXPECT_FALSE(fs::exists(partial + "-journal"));
+  EXPECT_TRUE(fs::exists(others));
+  EXPECT_EQ(FindCopies(Folders()).size(), 1u);
 }
 
 TEST_F(StartupCopyTest, TwoCopiesInOneSecondGetTwoNames) {
@@ -203,7 +295,7 @@ TEST_F(StartupCopyTest, TwoCopiesInOneSecondGetTwoNames) {
     db.execDML("DELETE FROM DUNRO");
   }
   const CopyOutcome second = Copy({2024, 12, 31, 23, 59, 59});
-  EXPECT_EQ(second.copyPath, copies + "/Dunro_2025-01-01_00-00-00.db");
+  EXPECT_EQ(second.copyPath, copies + "/Dunro.db-2025-01-01_00-00-00.db");
 }
 
 TEST_F(StartupCopyTest, UnwritableFolderSendsTheCopiesToTheUsersDataFolder) {

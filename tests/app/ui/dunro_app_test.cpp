@@ -152,7 +152,7 @@ TEST_F(DunroAppTest, StartCopiesTheFileBesideItWhileTheWindowRuns) {
   EXPECT_EQ(Run({"/opt/dunro/dunro", "--db", path}, &pages), 0);
 
   ASSERT_EQ(copies().size(), 1u);
-  EXPECT_TRUE(copies()[0].starts_with("Dunro_")) << copies()[0];
+  EXPECT_TRUE(copies()[0].starts_with("Dunro.db-")) << copies()[0];
   EXPECT_TRUE(m_prompt.told.isEmpty());
 }
 
