@@ -8,6 +8,8 @@
 #include "balances/balance_text.h"
 #include "cli/cli_accounts.h"
 #include "data/number_separators.h"
+#include "register/cleared_balances.h"
+#include "accounts/account_cache.h"
 
 namespace {
 
@@ -30,9 +32,12 @@ CliTable BalancesTable(CppSQLite3DB& db, const BalanceBook& book, CliFormat form
   const bool indented = format == CliFormat::Table;
   CliTable table;
   const std::string& abr = book.TotalsCurrencyAbr();
-  table.headers = indented ? std::vector<std::string>{"Cuenta", "Moneda", "Saldo",
+  table.headers = indented ? std::vector<std::string>{"Cuenta", "Moneda", "Saldo", "Conciliado",
                                                       abr.empty() ? "Total" : "Total (" + abr + ")", "ID"}
-                           : std::vector<std::string>{"ID", "Cuenta", "Moneda", "Saldo", "Total"};
+                           : std::vector<std::string>{"ID", "Cuenta", "Moneda", "Saldo", "Conciliado", "Total"};
+  CAccountCache cache;
+  cache.Reload(db);
+  const std::unordered_map<std::int64_t, double> cleared = ReadClearedBalances(db, cache);
   std::vector<int> depth(tree.size(), 0);
   for (size_t i = 0; i < tree.size(); ++i) {
     if (tree[i].parentIndex >= 0) depth[i] = depth[static_cast<size_t>(tree[i].parentIndex)] + 1;
@@ -41,12 +46,17 @@ CliTable BalancesTable(CppSQLite3DB& db, const BalanceBook& book, CliFormat form
     if (balance == nullptr) continue;
     const std::string& name = tree[i].name;
     const std::string currency = balance->currencyAbr;
+    // The cleared balance has a value exactly where the balance has one.
+    const std::optional<double> clearedValue =
+        balance->own.value ? ClearedBalanceOf(cleared, cache, balance->id) : std::nullopt;
+    const BalanceFigure clearedFigure{clearedValue, clearedValue ? std::string() : balance->own.reason};
     if (indented) {
       table.rows.push_back({Text(std::string(2 * static_cast<size_t>(depth[i]), ' ') + name), Text(currency),
-                            Figure(balance->own), Figure(balance->total), Integer(balance->id)});
+                            Figure(balance->own), Figure(clearedFigure), Figure(balance->total),
+                            Integer(balance->id)});
     } else {
-      table.rows.push_back(
-          {Integer(balance->id), Text(name), Text(currency), Figure(balance->own), Figure(balance->total)});
+      table.rows.push_back({Integer(balance->id), Text(name), Text(currency), Figure(balance->own),
+                            Figure(clearedFigure), Figure(balance->total)});
     }
     // The reason of a total that the totals currency leaves out is said once, by the caller.
     const std::string why = !balance->own.value ? balance->own.reason

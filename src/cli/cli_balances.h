@@ -11,8 +11,8 @@ class CppSQLite3DB;
 
 // The balances command's rows, in the order of the Cuentas tree. Csv and json:
 // ID, Cuenta, Moneda (the abbreviation), Saldo (the account's own balance in its
-// currency) and Total (its subtree in the book's totals currency). The table
-// indents each name by its depth and names the totals currency in the header. A
+// currency), Conciliado (that of its cleared and reconciled rows) and Total
+// (its subtree in the book's totals currency). The table indents each name by its depth and names the totals currency in the header. A
 // figure without a value is "—" in the table, empty in csv and null in json;
 // `notes` receives one line per account saying why. Accounts the tree cannot
 // reach are not listed; their number goes to `unreachable`. Throws

@@ -15,9 +15,9 @@ constexpr CliOptionSpec kOptions[] = {
     {"--format", CliArgKind::Text, "*"},
     {"--help", CliArgKind::Flag, "*"},
     {"--version", CliArgKind::Flag, "*"},
-    {"--from", CliArgKind::Date, "stats"},
-    {"--to", CliArgKind::Date, "stats"},
-    {"--account", CliArgKind::Text, "stats import-preview"},
+    {"--from", CliArgKind::Date, "stats register"},
+    {"--to", CliArgKind::Date, "stats register"},
+    {"--account", CliArgKind::Text, "stats import-preview register reconciliations"},
     {"--currency", CliArgKind::Text, "stats balances"},
     {"--group", CliArgKind::Text, "stats"},
     {"--filter", CliArgKind::Text, "journal"},
@@ -63,6 +63,20 @@ constexpr CliCommandSpec kCommands[] = {
      "subcuentas, que el Total de Estadísticas sin fechas en su moneda. Una cuenta sin\n"
      "moneda convertible no tiene saldo (— en la tabla, vacío en csv, null en json) y\n"
      "no cuenta en los totales; el porqué va a la salida de errores.\n",
+     0, "", false},
+    {"register", "el extracto de una cuenta con su saldo tras cada transacción",
+     "Uso: dunro-cli register --account CUENTA [--from FECHA] [--to FECHA]\n"
+     "El extracto de la cuenta (de una carpeta, su rama entera sin las transferencias\n"
+     "dentro de ella), de la más vieja a la más nueva: fecha, contrapartida, Obs, lo\n"
+     "que salió (Cargo) y lo que llegó (Abono) en la moneda de la cuenta, el saldo tras\n"
+     "la fila (las cuentas R+ con el signo cambiado, como en balances), el estado (C\n"
+     "conciliada con el banco, R conciliada y cerrada) y el ID. Con --from y --to solo\n"
+     "las filas de esas fechas; el saldo sigue contando las anteriores.\n"
+     "FECHA: 2024-01-31 o 31/01/2024.\n",
+     0, "", false},
+    {"reconciliations", "las conciliaciones terminadas",
+     "Uso: dunro-cli reconciliations [--account CUENTA]\n"
+     "Las conciliaciones terminadas: la cuenta, la fecha final del extracto y su saldo.\n",
      0, "", false},
     {"currencies", "la lista de monedas",
      "Uso: dunro-cli currencies\nLas monedas con su abreviatura y su conversión.\n",

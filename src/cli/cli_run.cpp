@@ -18,6 +18,7 @@
 #include "cli/cli_completion.h"
 #include "cli/cli_copies.h"
 #include "cli/cli_import_preview.h"
+#include "cli/cli_register.h"
 #include "cli/cli_error.h"
 #include "cli/cli_options.h"
 #include "cli/cli_table.h"
@@ -27,6 +28,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/database_file.h"
+#include "data/date_text.h"
 #include "data/error_text.h"
 #include "data/number_separators.h"
 #include "data/number_text.h"
@@ -240,6 +242,31 @@ int RunBalances(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out,
   return kCliOk;
 }
 
+std::int64_t AccountOption(CppSQLite3DB& db, const CliCommandLine& line) {
+  const std::string name = line.Value("--account");
+  const std::int64_t id = IdByName(db, Table::Accounts, name);
+  if (id == 0) throw CliError("cuenta desconocida: " + name);
+  return id;
+}
+
+int RunRegister(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream& err) {
+  if (!line.Has("--account")) throw CliError("falta --account");
+  const std::int64_t account = AccountOption(db, line);
+  std::string problem;
+  WriteTable(out,
+             RegisterTable(db, account, ToStoredDate(line.Value("--from")), ToStoredDate(line.Value("--to")), problem),
+             line.format);
+  if (!problem.empty()) err << problem << '\n';
+  return kCliOk;
+}
+
+int RunReconciliations(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream&) {
+  std::optional<std::int64_t> account;
+  if (line.Has("--account")) account = AccountOption(db, line);
+  WriteTable(out, ReconciliationsTable(db, account), line.format);
+  return kCliOk;
+}
+
 int RunExportLedger(CppSQLite3DB& db, const CliCommandLine&, std::ostream& out, std::ostream& err) {
   const LedgerExportCount count = ExportLedger(db, out);
   if (count.skipped > 0)
@@ -273,6 +300,7 @@ const std::map<std::string_view, CommandRun> kFileCommands = {
     {"accounts", RunAccounts},   {"balances", RunBalances},
     {"currencies", RunCurrencies}, {"export-ledger", RunExportLedger},
     {"check", RunCheck},         {"import-preview", RunImportPreview},
+    {"register", RunRegister},   {"reconciliations", RunReconciliations},
 };
 
 }  // namespace

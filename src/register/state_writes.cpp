@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "register/state_writes.h"
+
+#include "data/cppsqlite3_db.h"
+#include "data/data_refusal.h"
+#include "data/recorded_write.h"
+#include "data/stale_row.h"
+
+std::string StaleStateText() {
+  return "Otro programa ha cambiado el estado de la transacción desde que se mostró. No se ha guardado nada.";
+}
+
+void WriteState(CppSQLite3DB& db, std::int64_t id, std::int64_t account, EntryState shown, EntryState state) {
+  RecordedWrite write(db, "el estado de la transacción");
+  const std::string key = std::to_string(id);
+  const std::int64_t names = db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = " + key + " AND (ACCOUNT_FROM = " +
+                                           std::to_string(account) + " OR ACCOUNT_TO = " + std::to_string(account) +
+                                           ")");
+  if (names == 0) throw StaleRowError(Table::Dunro, db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = " + key) == 0);
+  if (ReadState(db, id, account) != shown) throw DataRefusal(StaleStateText());
+  StoreState(db, id, account, state);
+  write.Commit();
+}
