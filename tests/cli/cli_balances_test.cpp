@@ -11,6 +11,8 @@ namespace {
 // Two currencies (a dollar is worth half a euro), a branch holding an account
 // of each, an income, an expense with a sub-account whose name needs quoting in
 // csv, and an account without a currency whose one transaction is left out.
+// Banco's 200 USD are cleared, Sueldo's 1500 too; a state kept for an account
+// its transaction does not name counts nowhere.
 class CliBalancesTest : public CliFixture {
  protected:
   void SetUp() override {
@@ -21,7 +23,9 @@ class CliBalancesTest : public CliFixture {
           " (0, 5, 'Comida', 1, 0, 1), (0, 6, 'Sin moneda', 0, 0, 0), (5, 8, 'Bar \"La Esquina\", tapas', 1, 0, 1)",
           "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
           " (1, '2024-01-01', 1, 4, 1500), (2, '2024-01-02', 4, 3, 100), (3, '2024-01-03', 3, 5, 30),"
-          " (4, '2024-01-04', 4, 8, 12.5), (5, '2024-01-05', 6, 4, 7), (6, '2024-01-06', 4, 2, 1234.56)"});
+          " (4, '2024-01-04', 4, 8, 12.5), (5, '2024-01-05', 6, 4, 7), (6, '2024-01-06', 4, 2, 1234.56)",
+          "CREATE TABLE DUNRO_STATE (ID INTEGER, ACCOUNT INTEGER, STATE INTEGER, PRIMARY KEY (ID, ACCOUNT))",
+          "INSERT INTO DUNRO_STATE VALUES (2, 3, 1), (1, 1, 2), (4, 5, 1)"});
   }
 };
 
@@ -33,23 +37,23 @@ TEST_F(CliBalancesTest, CsvGivesEachAccountsBalanceAndItsBranchTotal) {
       // Banco got 100 EUR = 200 USD and paid 30 USD = 15 EUR: 170 USD, 85 EUR.
       // Casa: 1234.56 of its own + 85 + Caja's 152.94. Sueldo (R+) shows what it brought in.
       {{"--format", "csv", "balances"},
-       "ID,Cuenta,Moneda,Saldo,Total\r\n"
-       "1,Sueldo,EUR,1500.00,1500.00\r\n"
-       "2,Casa,EUR,1234.56,1472.50\r\n"
-       "3,Banco,USD,170.00,85.00\r\n"
-       "4,Caja,EUR,152.94,152.94\r\n"
-       "5,Comida,EUR,15.00,27.50\r\n"
-       "8,\"Bar \"\"La Esquina\"\", tapas\",EUR,12.50,12.50\r\n"
-       "6,Sin moneda,,,\r\n"},
+       "ID,Cuenta,Moneda,Saldo,Conciliado,Total\r\n"
+       "1,Sueldo,EUR,1500.00,1500.00,1500.00\r\n"
+       "2,Casa,EUR,1234.56,0.00,1472.50\r\n"
+       "3,Banco,USD,170.00,200.00,85.00\r\n"
+       "4,Caja,EUR,152.94,0.00,152.94\r\n"
+       "5,Comida,EUR,15.00,0.00,27.50\r\n"
+       "8,\"Bar \"\"La Esquina\"\", tapas\",EUR,12.50,0.00,12.50\r\n"
+       "6,Sin moneda,,,,\r\n"},
       {{"--format", "csv", "balances", "--currency", "Dólar"},
-       "ID,Cuenta,Moneda,Saldo,Total\r\n"
-       "1,Sueldo,EUR,1500.00,3000.00\r\n"
-       "2,Casa,EUR,1234.56,2945.00\r\n"
-       "3,Banco,USD,170.00,170.00\r\n"
-       "4,Caja,EUR,152.94,305.88\r\n"
-       "5,Comida,EUR,15.00,55.00\r\n"
-       "8,\"Bar \"\"La Esquina\"\", tapas\",EUR,12.50,25.00\r\n"
-       "6,Sin moneda,,,\r\n"},
+       "ID,Cuenta,Moneda,Saldo,Conciliado,Total\r\n"
+       "1,Sueldo,EUR,1500.00,1500.00,3000.00\r\n"
+       "2,Casa,EUR,1234.56,0.00,2945.00\r\n"
+       "3,Banco,USD,170.00,200.00,170.00\r\n"
+       "4,Caja,EUR,152.94,0.00,305.88\r\n"
+       "5,Comida,EUR,15.00,0.00,55.00\r\n"
+       "8,\"Bar \"\"La Esquina\"\", tapas\",EUR,12.50,0.00,25.00\r\n"
+       "6,Sin moneda,,,,\r\n"},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(Run(c.args), kCliOk) << err.str();
@@ -61,19 +65,19 @@ TEST_F(CliBalancesTest, CsvGivesEachAccountsBalanceAndItsBranchTotal) {
 TEST_F(CliBalancesTest, TableAndJsonShowTheMissingFiguresTheirOwnWay) {
   ASSERT_EQ(Run({"balances"}), kCliOk) << err.str();
   EXPECT_EQ(out.str(),
-            "Cuenta                     Moneda     Saldo  Total (EUR)  ID\n"
-            "Sueldo                     EUR     1.500,00     1.500,00   1\n"
-            "Casa                       EUR     1.234,56     1.472,50   2\n"
-            "  Banco                    USD       170,00        85,00   3\n"
-            "  Caja                     EUR       152,94       152,94   4\n"
-            "Comida                     EUR        15,00        27,50   5\n"
-            "  Bar \"La Esquina\", tapas  EUR        12,50        12,50   8\n"
-            "Sin moneda                                —            —   6\n");
+            "Cuenta                     Moneda     Saldo  Conciliado  Total (EUR)  ID\n"
+            "Sueldo                     EUR     1.500,00    1.500,00     1.500,00   1\n"
+            "Casa                       EUR     1.234,56        0,00     1.472,50   2\n"
+            "  Banco                    USD       170,00      200,00        85,00   3\n"
+            "  Caja                     EUR       152,94        0,00       152,94   4\n"
+            "Comida                     EUR        15,00        0,00        27,50   5\n"
+            "  Bar \"La Esquina\", tapas  EUR        12,50        0,00        12,50   8\n"
+            "Sin moneda                                —           —            —   6\n");
   ASSERT_EQ(Run({"--format", "json", "balances"}), kCliOk);
-  EXPECT_NE(out.str().find("{\"ID\": 6, \"Cuenta\": \"Sin moneda\", \"Moneda\": \"\", \"Saldo\": null, \"Total\": null}"),
+  EXPECT_NE(out.str().find("{\"ID\": 6, \"Cuenta\": \"Sin moneda\", \"Moneda\": \"\", \"Saldo\": null, \"Conciliado\": null, \"Total\": null}"),
             std::string::npos)
       << out.str();
-  EXPECT_NE(out.str().find("{\"ID\": 3, \"Cuenta\": \"Banco\", \"Moneda\": \"USD\", \"Saldo\": 170.00, \"Total\": 85.00}"),
+  EXPECT_NE(out.str().find("{\"ID\": 3, \"Cuenta\": \"Banco\", \"Moneda\": \"USD\", \"Saldo\": 170.00, \"Conciliado\": 200.00, \"Total\": 85.00}"),
             std::string::npos)
       << out.str();
 }
@@ -97,7 +101,7 @@ TEST_F(CliBalancesTest, ACurrencyThatCannotShowTheTotalsIsRefused) {
 TEST_F(CliBalancesTest, ADefaultCurrencyOfFactorZeroStillShowsTheBalances) {
   Execute("UPDATE CURRENCIES SET DEFAULT_CUR = (ID = 3)");
   ASSERT_EQ(Run({"--format", "csv", "balances"}), kCliOk);
-  EXPECT_NE(out.str().find("3,Banco,USD,170.00,\r\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("3,Banco,USD,170.00,200.00,\r\n"), std::string::npos) << out.str();
   EXPECT_EQ(err.str().rfind("Total: La moneda «Cero» tiene factor de conversión 0", 0), 0u) << err.str();
 }
 
