@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "data/cppsqlite3_db.h"
-#include "register/received_amounts.h"
+#include "register/received_by_id.h"
 #include "currencies/conversion_rules.h"
 
 namespace {
@@ -63,7 +63,7 @@ void AccountRegister::Load(CppSQLite3DB& db, const CAccountCache& accounts, std:
   m_problem = m_factor > 0.0 ? std::string() : std::string(kNoFactor);
   try {
     ReadSnapshot snapshot(db);
-    const std::unordered_map<std::int64_t, double> received = ReadReceivedAmounts(db);
+    const std::unordered_map<std::int64_t, double> received = ReceivedById(db);
     const std::string members = IdList(m_memberList);
     CppSQLite3Query query = db.execQuery(
         "SELECT ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS FROM DUNRO WHERE ACCOUNT_FROM IN (" + members +

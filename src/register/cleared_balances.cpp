@@ -3,13 +3,13 @@
 
 #include "data/cppsqlite3_db.h"
 #include "register/entry_state.h"
-#include "register/received_amounts.h"
+#include "register/received_by_id.h"
 #include "currencies/conversion_rules.h"
 
 std::unordered_map<std::int64_t, double> ReadClearedBalances(CppSQLite3DB& db, const CAccountCache& accounts) {
   std::unordered_map<std::int64_t, double> raw;
   if (!FeatureTableExists(db, "DUNRO_STATE")) return raw;
-  const std::unordered_map<std::int64_t, double> received = ReadReceivedAmounts(db);
+  const std::unordered_map<std::int64_t, double> received = ReceivedById(db);
   CppSQLite3Query query = db.execQuery(
       "SELECT D.ID, D.ACCOUNT_FROM, D.ACCOUNT_TO, D.AMOUNT, S.ACCOUNT FROM DUNRO_STATE S"
       " JOIN DUNRO D ON D.ID = S.ID WHERE S.STATE IN (1, 2)");
