@@ -114,12 +114,12 @@ void BM_ImportWrite10000Rows(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     UndoHistory history;
-    db.setChangeSink(&history);
+    db.hub().Subscribe(history);
     state.ResumeTiming();
     const ImportSummary summary = WriteImport(db, accounts, statement_bench::kBank, choices);
     state.PauseTiming();
     if (summary.imported != kRows) state.SkipWithError("not every row was written");
-    db.setChangeSink(nullptr);
+    db.hub().Unsubscribe(history);
     db.execDML("DELETE FROM DUNRO WHERE ID > " + std::to_string(kJournal));
     state.ResumeTiming();
   }

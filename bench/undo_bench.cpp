@@ -60,7 +60,7 @@ struct BranchFile {
 void BM_UndoBranchDelete(benchmark::State& state) {
   BranchFile file;
   UndoHistory history;
-  file.db.setChangeSink(&history);
+  const ChangeSubscription listening(file.db.hub(), history);
   for (auto _ : state) {
     state.PauseTiming();
     DeleteAccountBranch(file.db, ReadShownBranch(file.db, 1), AllOfIt());
@@ -80,10 +80,10 @@ void BM_DeleteBranch(benchmark::State& state) {
   file.db.execDML("CREATE TABLE saved.DUNRO AS SELECT * FROM main.DUNRO");
   for (auto _ : state) {
     UndoHistory history;
-    file.db.setChangeSink(state.range(0) == 1 ? &history : nullptr);
+    if (state.range(0) == 1) file.db.hub().Subscribe(history);
     DeleteAccountBranch(file.db, ReadShownBranch(file.db, 1), AllOfIt());
     state.PauseTiming();
-    file.db.setChangeSink(nullptr);
+    file.db.hub().Unsubscribe(history);
     CppSQLite3Transaction restore(file.db);
     file.db.execDML("DELETE FROM main.ACCOUNTS; DELETE FROM main.DUNRO;"
                     " INSERT INTO main.ACCOUNTS SELECT * FROM saved.ACCOUNTS;"

@@ -16,7 +16,7 @@ void BM_FillTree10000(benchmark::State& state) {
   bench::FillAccountTree(db, 0);
   bench::FixedAccounts transactions;
   for (auto _ : state) {
-    CDlgTree page(db, transactions);
+    CDlgTree page(db, transactions.AccountCache());
     benchmark::DoNotOptimize(&page);
   }
 }
@@ -29,7 +29,7 @@ void BM_FillAndShowTree10000(benchmark::State& state) {
   bench::FillAccountTree(db, 0);
   bench::FixedAccounts transactions;
   for (auto _ : state) {
-    CDlgTree page(db, transactions);
+    CDlgTree page(db, transactions.AccountCache());
     page.resize(800, 600);
     page.show();
     QApplication::processEvents();

@@ -11,7 +11,8 @@
 #include "accounts/ui/dlg_tree.h"
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
-#include "data/write_notices.h"
+#include "data/change_hub.h"
+#include "data/stale_row.h"
 #include "support/big_journal.h"
 #include "support/fixed_accounts.h"
 
@@ -22,7 +23,7 @@ void BM_CuentasPageColdStartWithBalances(benchmark::State& state) {
   db.openReadOnly(big_journal::Path());
   bench::FixedAccounts transactions(db);
   for (auto _ : state) {
-    CDlgTree page(db, transactions);
+    CDlgTree page(db, transactions.AccountCache());
     page.resize(800, 600);
     page.show();
     QApplication::processEvents();
@@ -41,19 +42,22 @@ void BM_SavedTransactionUpdatesTheBalances(benchmark::State& state) {
     CppSQLite3DB db;
     db.open(path);
     bench::FixedAccounts transactions(db);
-    CDlgTree page(db, transactions);
+    CDlgTree page(db, transactions.AccountCache());
     page.resize(800, 600);
     page.show();
     QApplication::processEvents();
     const std::int64_t id = 4242;
     double amount = 10.0;
     for (auto _ : state) {
-      const std::optional<TransactionMove> before = ReadTransactionMove(db, id);
       state.PauseTiming();
+      FileChange change;
+      change.rows.push_back({Table::Dunro, id, ReadExactRow(db, Table::Dunro, id), std::nullopt});
       amount += 0.01;
       db.execDML("UPDATE DUNRO SET AMOUNT = " + AmountLiteral(amount) + " WHERE ID = " + std::to_string(id));
+      change.rows.back().after = ReadExactRow(db, Table::Dunro, id);
       state.ResumeTiming();
-      NoteTransactionWritten(db, before, ReadTransactionMove(db, id));
+      // What the write path tells once it has committed.
+      db.hub().Publish(change);
     }
   }
   std::filesystem::remove(path);

@@ -6,6 +6,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/number_separators.h"
 #include "support/journal_fixture.h"
+#include "accounts/account_model.h"
 #include "transactions/ui/dunro_dlg.h"
 #include "widgets/ui/grid.h"
 
@@ -28,7 +29,9 @@ CppSQLite3DB& Journal() {
 CDunroDlg& Page() {
   static CDunroDlg* page = nullptr;
   if (page == nullptr) {
-    page = new CDunroDlg(Journal());
+    static AccountModel accounts(Journal());
+    accounts.Reload();
+    page = new CDunroDlg(Journal(), accounts.Cache());
     page->resize(1000, 700);
     page->show();
   }

@@ -61,7 +61,7 @@ void BM_UndoBranchDeleteOnThePages(benchmark::State& state) {
       state.PauseTiming();
       DeleteAccountBranch(db, ReadShownBranch(db, kBranchRoot), AllOfIt());
       // The pages as the delete left them.
-      RowChange accounts;
+      FileChange accounts;
       accounts.rows.push_back({Table::Accounts, kBranchRoot, std::nullopt, std::nullopt});
       pages.ShowChange(accounts);
       WaitUntil([&] { return !pages.Transactions()->ListLoading(); });

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/write_notices.h"
+#include "balances/transaction_move.h"
 #include "accounts/account_cache.h"
 
 class CppSQLite3DB;
@@ -47,8 +47,8 @@ struct AccountBalance {
 // (data/received_amounts.h), the destination gains that amount, not the source
 // amount at today's factors, so a rate changed later leaves its balance as it
 // was; the totals still convert each balance at today's factors. Kept in memory and
-// updated per written transaction; the writers' notices (data/write_notices.h)
-// say when.
+// updated per written transaction from the row images the change hub carries
+// (data/change_hub.h).
 class BalanceBook {
  public:
   // Reads the accounts, the currencies and the whole journal (one pass) in one

@@ -76,6 +76,7 @@ void CppSQLite3DB::openWithFlags(const std::string& path, int flags) {
     throw CppSQLite3Exception(SQLITE_ERROR, detail);
   }
   m_db = db;
+  m_hub.ForgetVersion();
   sqlite3_extended_result_codes(m_db, 0);
   setBusyTimeout(m_busyTimeoutMs);
 }
@@ -204,6 +205,11 @@ CppSQLite3Query CppSQLite3DB::execQuery(std::string_view sql, std::span<const st
 std::int64_t CppSQLite3DB::execScalar(std::string_view sql, std::initializer_list<std::string_view> params) {
   const CppSQLite3Query query = execQuery(sql, params);
   return query.getInt64Field(0);
+}
+
+std::int64_t CppSQLite3DB::lastInsertRowid() const {
+  checkOpen();
+  return sqlite3_last_insert_rowid(m_db);
 }
 
 bool CppSQLite3DB::inTransaction() const { return m_db != nullptr && sqlite3_get_autocommit(m_db) == 0; }

@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "data/change_hub.h"
 #include "data/cppsqlite3_query.h"
 #include "data/lock_wait.h"
 #include "data/text_encoding.h"
 
-class RowChangeSink;
+class RecordedWrite;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -83,6 +84,10 @@ class CppSQLite3DB {
   const std::string& readOnlyReason() const noexcept { return m_readOnlyReason; }
   void setReadOnlyReason(std::string reason) { m_readOnlyReason = std::move(reason); }
 
+  // The rowid of the row the last INSERT on this connection added; what a
+  // write into a table keyed by rowid records (RecordedWrite::TouchAdded).
+  std::int64_t lastInsertRowid() const;
+
   // True while an explicit transaction is open on the connection.
   bool inTransaction() const;
 
@@ -102,10 +107,13 @@ class CppSQLite3DB {
     CppSQLite3DB& m_db;
   };
 
-  // Where writers record the rows they change (RecordedWrite); none by default.
-  // The sink is not owned.
-  void setChangeSink(RowChangeSink* sink) noexcept { m_changeSink = sink; }
-  RowChangeSink* changeSink() const noexcept { return m_changeSink; }
+  // Where every committed change of this connection's file is told.
+  ChangeHub& hub() noexcept { return m_hub; }
+
+  // The outermost RecordedWrite open on the connection, or none; a write begun
+  // inside it adds its rows to it. Kept by RecordedWrite.
+  RecordedWrite* openWrite() const noexcept { return m_openWrite; }
+  void setOpenWrite(RecordedWrite* write) noexcept { m_openWrite = write; }
 
   // Runs `hook` once, right before the first statement of execDML that may
   // change the file (as SQLite judges it: a plain BEGIN, a ROLLBACK or a read
@@ -129,7 +137,8 @@ class CppSQLite3DB {
   int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
   LockWait m_lockWait;
   TextEncoding m_encoding = TextEncoding::Utf8;
-  RowChangeSink* m_changeSink = nullptr;
+  ChangeHub m_hub{*this};
+  RecordedWrite* m_openWrite = nullptr;
   std::string m_readOnlyReason;
   std::function<void()> m_beforeFirstWrite;
 };

@@ -215,6 +215,8 @@ void OpenDatabase(CppSQLite3DB& db, const std::string& path, const BeforeComplet
       CreateMissingTables(db, false);
     }
     db.setReadOnlyReason(ReadOnlyReason(db, path));
+    // The file as the pages are about to read it: later changes by other programs are told from here on.
+    db.hub().PollOutside();
   } catch (const CppSQLite3Exception& e) {
     db.close();
     FailWithPath(path, e);

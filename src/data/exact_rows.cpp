@@ -8,11 +8,21 @@
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
 
-ExactRows::ExactRows(CppSQLite3DB& db, Table table) : m_db(db), m_table(table) {
+ExactRows::ExactRows(CppSQLite3DB& db, TableRef table) : m_db(db), m_table(table) {
   if (!m_db.isOpen()) throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, "Database not open");
-  m_read = Prepare("SELECT * FROM " + std::string(TableName(m_table)) + " WHERE ID = ?");
+  // The three tables are always there (the file is repaired when opened); a
+  // feature's table only once the feature stored something.
+  const bool feature = !(table == Table::Accounts || table == Table::Dunro || table == Table::Currencies);
+  m_missing = feature && !TableExists(m_db, m_table);
+  if (!m_missing) PrepareRead();
+}
+
+void ExactRows::PrepareRead() {
+  m_read = Prepare("SELECT * FROM " + std::string(m_table.Name()) + " WHERE " + Key() + " = ?");
   m_columns = sqlite3_column_count(m_read);
 }
+
+std::string ExactRows::Key() const { return m_table.ByRowid() ? "rowid" : "ID"; }
 
 ExactRows::~ExactRows() {
   sqlite3_finalize(m_read);
@@ -43,6 +53,7 @@ void ExactRows::Step(sqlite3_stmt* statement) {
 }
 
 std::optional<RowValues> ExactRows::Read(std::int64_t id) {
+  if (m_missing) return std::nullopt;
   const CppSQLite3DB::WaitScope wait(m_db);
   sqlite3_bind_int64(m_read, 1, id);
   const int rc = sqlite3_step(m_read);
@@ -58,8 +69,10 @@ std::optional<RowValues> ExactRows::Read(std::int64_t id) {
 }
 
 std::vector<std::int64_t> ExactRows::IdsWhere(std::string_view condition) {
+  if (m_missing) return {};
+  const std::string table(m_table.Name());
   sqlite3_stmt* query =
-      Prepare("SELECT ID FROM " + std::string(TableName(m_table)) + " WHERE " + std::string(condition) + " ORDER BY ID");
+      Prepare("SELECT " + Key() + " FROM " + table + " WHERE " + std::string(condition) + " ORDER BY " + Key());
   std::vector<std::int64_t> ids;
   const CppSQLite3DB::WaitScope wait(m_db);
   int rc = SQLITE_ROW;
@@ -70,21 +83,39 @@ std::vector<std::int64_t> ExactRows::IdsWhere(std::string_view condition) {
 }
 
 void ExactRows::Remove(std::int64_t id) {
-  if (m_remove == nullptr) m_remove = Prepare("DELETE FROM " + std::string(TableName(m_table)) + " WHERE ID = ?");
+  if (m_missing) return;
+  if (m_remove == nullptr) m_remove = Prepare("DELETE FROM " + std::string(m_table.Name()) + " WHERE " + Key() + " = ?");
   sqlite3_bind_int64(m_remove, 1, id);
   Step(m_remove);
 }
 
-void ExactRows::Insert(const RowValues& values) {
+void ExactRows::Insert(std::int64_t id, const RowValues& values) {
+  if (m_missing) {
+    m_db.execDML(m_table.Def().create);
+    m_missing = false;
+    PrepareRead();
+  }
   if (static_cast<int>(values.size()) != m_columns)
     throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, "Invalid field index requested");
+  // A table keyed by rowid gets its row back under the same rowid, or the
+  // images of later changes would no longer name it.
+  const int first = m_table.ByRowid() ? 2 : 1;
   if (m_insert == nullptr) {
-    std::string sql = "INSERT INTO " + std::string(TableName(m_table)) + " VALUES (";
-    for (int column = 0; column < m_columns; ++column) sql += column == 0 ? "?" : ", ?";
+    std::string sql = "INSERT INTO " + std::string(m_table.Name());
+    if (m_table.ByRowid()) {
+      sql += " (rowid";
+      for (int column = 0; column < m_columns; ++column) sql += std::string(", \"") + sqlite3_column_name(m_read, column) + '"';
+      sql += ") VALUES (?";
+      for (int column = 0; column < m_columns; ++column) sql += ", ?";
+    } else {
+      sql += " VALUES (";
+      for (int column = 0; column < m_columns; ++column) sql += column == 0 ? "?" : ", ?";
+    }
     m_insert = Prepare(sql + ")");
   }
+  if (m_table.ByRowid()) sqlite3_bind_int64(m_insert, 1, id);
   for (int column = 0; column < m_columns; ++column) {
-    const int rc = values[static_cast<size_t>(column)].Bind(m_insert, column + 1);
+    const int rc = values[static_cast<size_t>(column)].Bind(m_insert, column + first);
     if (rc != SQLITE_OK) {
       sqlite3_clear_bindings(m_insert);
       Fail(rc);

@@ -4,23 +4,26 @@
 #include "data/cppsqlite3_db.h"
 #include "data/data_refusal.h"
 
-std::string_view TableName(Table table) {
+namespace {
+
+constexpr TableDef kAccountsDef{"ACCOUNTS", kCreateAccounts, RowKey::Id, "la cuenta"};
+constexpr TableDef kDunroDef{"DUNRO", kCreateDunro, RowKey::Id, "la transacción"};
+constexpr TableDef kCurrenciesDef{"CURRENCIES", kCreateCurrencies, RowKey::Id, "la moneda"};
+
+}  // namespace
+
+const TableDef& DefOf(Table table) {
   switch (table) {
-    case Table::Accounts: return "ACCOUNTS";
-    case Table::Dunro: return "DUNRO";
-    case Table::Currencies: return "CURRENCIES";
+    case Table::Accounts: return kAccountsDef;
+    case Table::Dunro: return kDunroDef;
+    case Table::Currencies: return kCurrenciesDef;
   }
-  return {};
+  return kDunroDef;
 }
 
-std::string_view CreateStatement(Table table) {
-  switch (table) {
-    case Table::Accounts: return kCreateAccounts;
-    case Table::Dunro: return kCreateDunro;
-    case Table::Currencies: return kCreateCurrencies;
-  }
-  return {};
-}
+std::string_view TableName(Table table) { return DefOf(table).name; }
+
+std::string_view CreateStatement(Table table) { return DefOf(table).create; }
 
 std::span<const std::string_view> TableColumns(Table table) {
   static constexpr std::string_view kAccounts[] = {"ID_PARENT", "ID",     "NAME",   "SHORTCUT1",
@@ -93,7 +96,6 @@ std::optional<std::string> NameById(CppSQLite3DB& db, Table table, std::int64_t 
   return query.getStringField(0);
 }
 
-bool TableExists(CppSQLite3DB& db, Table table) {
-  return db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?",
-                       {TableName(table)}) > 0;
+bool TableExists(CppSQLite3DB& db, TableRef table) {
+  return db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {table.Name()}) > 0;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,7 +20,52 @@ inline constexpr std::string_view kCreateDunro =
 inline constexpr std::string_view kCreateCurrencies =
     "CREATE TABLE CURRENCIES (ID INTEGER PRIMARY KEY, NAME TEXT, ABR TEXT, DEFAULT_CUR INTEGER, CONVERSION REAL)";
 
+// The columns of DUNRO in table order, as a row image (a RowValues) holds them.
+namespace dunro_column {
+inline constexpr size_t kId = 0, kDate = 1, kFrom = 2, kTo = 3, kAmount = 4, kObs = 5;
+}
+
 enum class Table { Accounts, Dunro, Currencies };
+
+// How the rows of a table are named in a change, in the undo history and in
+// the stale-row comparison: by the integer primary key ID (the three tables),
+// or by SQLite's rowid where the key is not one integer (feature tables keyed
+// by two columns).
+enum class RowKey { Id, Rowid };
+
+// Everything the write path needs to know of a table. A feature that keeps
+// rows of its own describes its table once, beside its code:
+//
+//   inline constexpr TableDef kReconciledTable{"DUNRO_RECONCILED",
+//       "CREATE TABLE DUNRO_RECONCILED (ACCOUNT INTEGER, DATE TEXT, ...)", RowKey::Rowid, "la conciliación"};
+//
+// and RecordedWrite::EnsureTable creates it inside the write that first stores
+// in it, so a file the feature never touched keeps only the three tables.
+struct TableDef {
+  std::string_view name;
+  std::string_view create;
+  RowKey key = RowKey::Id;
+  std::string_view noun;  // what one row is, for messages: "la cuenta"
+};
+
+// The description of one of the three tables.
+const TableDef& DefOf(Table table);
+
+// A table of the file: one of the three, or a feature's (by its TableDef,
+// which must outlive every change that names it: a constant of the feature).
+// Compared by identity.
+class TableRef {
+ public:
+  TableRef(Table table) : m_def(&DefOf(table)) {}  // NOLINT: one of the three reads as a table
+  TableRef(const TableDef& def) : m_def(&def) {}   // NOLINT: as does a feature's
+  const TableDef& Def() const { return *m_def; }
+  std::string_view Name() const { return m_def->name; }
+  bool ByRowid() const { return m_def->key == RowKey::Rowid; }
+  bool operator==(const TableRef& other) const { return m_def == other.m_def; }
+
+ private:
+  const TableDef* m_def;
+};
 
 // "ACCOUNTS", "DUNRO" or "CURRENCIES".
 std::string_view TableName(Table table);
@@ -50,4 +96,4 @@ std::int64_t IdByName(CppSQLite3DB& db, Table table, std::string_view name);
 std::optional<std::string> NameById(CppSQLite3DB& db, Table table, std::int64_t id);
 
 // True when the file holds a table of that name.
-bool TableExists(CppSQLite3DB& db, Table table);
+bool TableExists(CppSQLite3DB& db, TableRef table);

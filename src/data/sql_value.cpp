@@ -4,6 +4,30 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+// The text after its leading blanks, where SQLite starts reading a number.
+std::string_view NumberPart(const std::string& bytes) {
+  std::string_view text(bytes);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+    text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  return text;
+}
+
+std::int64_t CutToInteger(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+  if (value <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(value);
+}
+
+}  // namespace
 
 SqlValue SqlValue::FromColumn(sqlite3_stmt* statement, int column) {
   SqlValue value;
@@ -60,5 +84,38 @@ bool SqlValue::operator==(const SqlValue& other) const {
       return m_bytes == other.m_bytes;
     default:
       return true;
+  }
+}
+
+std::int64_t SqlValue::ToInt64() const {
+  switch (m_type) {
+    case SQLITE_INTEGER: return m_integer;
+    case SQLITE_FLOAT: return CutToInteger(m_real);
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      // The leading integer: "2.5" reads 2 and "1e3" reads 1, as SQLite reads them.
+      const std::string_view text = NumberPart(m_bytes);
+      std::int64_t value = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (error == std::errc::result_out_of_range) return CutToInteger(ToDouble());
+      return error == std::errc() ? value : 0;
+    }
+    default: return 0;
+  }
+}
+
+double SqlValue::ToDouble() const {
+  switch (m_type) {
+    case SQLITE_INTEGER: return static_cast<double>(m_integer);
+    case SQLITE_FLOAT: return m_real;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      // from_chars, not strtod: the user's locale must not read "12.5" as 12.
+      const std::string_view text = NumberPart(m_bytes);
+      double value = 0.0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      return error == std::errc() ? value : 0.0;
+    }
+    default: return 0.0;
   }
 }

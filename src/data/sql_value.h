@@ -23,6 +23,13 @@ class SqlValue {
 
   int type() const { return m_type; }
 
+  // The value as a number, converted as SQLite converts a column it is asked
+  // for as a number: NULL is 0, a REAL is cut toward zero for an integer, a
+  // TEXT (or a BLOB, read as text) is read from its leading number (none is 0). The same
+  // figures a reader of the file gets, without reading it again.
+  std::int64_t ToInt64() const;
+  double ToDouble() const;
+
  private:
   int m_type = 5;  // SQLITE_NULL
   std::int64_t m_integer = 0;

@@ -9,7 +9,6 @@
 #include "data/number_text.h"
 #include "data/schema.h"
 #include "data/text_encoding.h"
-#include "data/write_notices.h"
 #include "accounts/account_cache.h"
 #include "transactions/transaction_rules.h"
 
@@ -100,7 +99,6 @@ ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::
   summary.imported = static_cast<int>(ids.size());
   summary.newIds = std::move(ids);
   // More rows than are worth telling one by one: the balances count again.
-  NoteFileChanged(db);
   return summary;
 }
 

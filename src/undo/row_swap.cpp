@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "undo/row_swap.h"
 
-#include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "data/cppsqlite3_transaction.h"
 #include "data/exact_rows.h"
@@ -17,15 +18,15 @@ const std::optional<RowValues>& Image(const RowState& row, RowSide side) {
 class TableAccess {
  public:
   explicit TableAccess(CppSQLite3DB& db) : m_db(db) {}
-  ExactRows& operator[](Table table) {
-    std::unique_ptr<ExactRows>& rows = m_rows[static_cast<size_t>(table)];
-    if (!rows) rows = std::make_unique<ExactRows>(m_db, table);
-    return *rows;
+  ExactRows& operator[](TableRef table) {
+    for (auto& [known, rows] : m_rows)
+      if (known == table) return *rows;
+    return *m_rows.emplace_back(table, std::make_unique<ExactRows>(m_db, table)).second;
   }
 
  private:
   CppSQLite3DB& m_db;
-  std::array<std::unique_ptr<ExactRows>, 3> m_rows;
+  std::vector<std::pair<TableRef, std::unique_ptr<ExactRows>>> m_rows;
 };
 
 }  // namespace
@@ -41,7 +42,7 @@ bool SwapRows(CppSQLite3DB& db, const std::vector<RowState>& rows, RowSide from,
     for (const RowState& row : rows)
       if (Image(row, from)) tables[row.table].Remove(row.id);
     for (const RowState& row : rows)
-      if (const auto& image = Image(row, to)) tables[row.table].Insert(*image);
+      if (const auto& image = Image(row, to)) tables[row.table].Insert(row.id, *image);
   }
   transaction.commit();
   return true;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "data/row_change.h"
+#include "data/file_change.h"
 
 class CppSQLite3DB;
 

@@ -4,64 +4,46 @@
 #include <optional>
 #include <utility>
 
-#include "data/cppsqlite3_exception.h"
-#include "data/write_notices.h"
+#include "data/recorded_write.h"
 #include "undo/row_swap.h"
 
 namespace {
 
-// Past this many transactions the figures kept from the file read it again
-// rather than hear of each row.
-constexpr size_t kTransactionsToldOneByOne = 200;
-
-// The IDs of the transactions a change touched, or none when the figures must
-// read the whole file again (accounts or currencies changed, or many rows).
-std::optional<std::vector<std::int64_t>> TransactionsToTell(const RowChange& change) {
-  std::vector<std::int64_t> ids;
-  for (const RowState& row : change.rows) {
-    if (row.table != Table::Dunro || ids.size() == kTransactionsToldOneByOne) return std::nullopt;
-    ids.push_back(row.id);
-  }
-  return ids;
-}
-
-// Swaps the rows and tells the figures kept from the file, as every writer does.
-bool SwapAndTell(CppSQLite3DB& db, const RowChange& change, RowSide from, RowSide to) {
-  const std::optional<std::vector<std::int64_t>> ids = TransactionsToTell(change);
-  std::vector<std::optional<TransactionMove>> before;
-  if (ids)
-    for (const std::int64_t id : *ids) before.push_back(ReadTransactionMove(db, id));
-  if (!SwapRows(db, change.rows, from, to)) return false;
-  if (!ids) {
-    NoteFileChanged(db);
-    return true;
-  }
-  // The rows are in; a failing read now must not make the undo look undone.
-  try {
-    for (size_t i = 0; i < ids->size(); ++i) NoteTransactionWritten(db, before[i], ReadTransactionMove(db, (*ids)[i]));
-  } catch (const CppSQLite3Exception&) {
-    NoteFileChanged(db);
-  }
-  return true;
-}
-
 // A change's label and the rows it touched, without the images: what the
 // pages need to show it, at a fraction of the copy.
-RowChange Summary(const RowChange& change) {
-  RowChange summary;
+FileChange Summary(const FileChange& change) {
+  FileChange summary;
+  summary.origin = change.origin;
   summary.label = change.label;
   summary.rows.reserve(change.rows.size());
   for (const RowState& row : change.rows) summary.rows.push_back({row.table, row.id, std::nullopt, std::nullopt});
   return summary;
 }
 
+// Puts the `target` image of the change's rows in as a write of its own, which
+// the hub tells like any other (as an undo or a redo); false, having written
+// and told nothing, when the file no longer holds the `expected` image.
+bool SwapAsWrite(CppSQLite3DB& db, const FileChange& change, RowSide expected, RowSide target, ChangeOrigin origin) {
+  RecordedWrite write(db, change.label, origin);
+  if (!SwapRows(db, change.rows, expected, target)) return false;
+  // The images are the change's own: nothing to read again.
+  std::vector<RowState> rows;
+  rows.reserve(change.rows.size());
+  for (const RowState& row : change.rows)
+    rows.push_back(expected == RowSide::After ? RowState{row.table, row.id, row.after, row.before} : row);
+  write.AddKnown(std::move(rows));
+  write.Commit();
+  return true;
+}
+
 // Moves the latest change of `from` onto `to` once the file holds its `target`
 // image; drops it when the file no longer holds what `from` expects.
-UndoOutcome Step(CppSQLite3DB& db, std::vector<RowChange>& from, std::vector<RowChange>& to, RowSide expected,
+UndoOutcome Step(CppSQLite3DB& db, std::vector<FileChange>& from, std::vector<FileChange>& to, RowSide expected,
                  RowSide target, const char* verb) {
   UndoOutcome outcome;
   if (from.empty()) return outcome;
-  if (SwapAndTell(db, from.back(), expected, target)) {
+  const ChangeOrigin origin = target == RowSide::Before ? ChangeOrigin::Undo : ChangeOrigin::Redo;
+  if (SwapAsWrite(db, from.back(), expected, target, origin)) {
     outcome.result = UndoOutcome::Result::Done;
     outcome.change = Summary(from.back());
     to.push_back(std::move(from.back()));
@@ -78,8 +60,11 @@ UndoOutcome Step(CppSQLite3DB& db, std::vector<RowChange>& from, std::vector<Row
 
 }  // namespace
 
-void UndoHistory::Record(RowChange change) {
-  m_undo.push_back(std::move(change));
+void UndoHistory::FileChanged(const FileChange& change) {
+  // Its own undos and redos move changes between its two sides; another
+  // program's change has no rows to put back (a later undo finds it as stale rows).
+  if (change.origin != ChangeOrigin::Write || change.rows.empty()) return;
+  m_undo.push_back(change);
   m_redo.clear();
 }
 

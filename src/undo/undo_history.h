@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/row_change.h"
+#include "data/change_hub.h"
 
 class CppSQLite3DB;
 
@@ -17,18 +17,19 @@ struct UndoOutcome {
   std::string message;
   // The change undone or redone (also when refused): its label and which rows
   // it touched, without their images.
-  RowChange change;
+  FileChange change;
 };
 
 // The changes made since the program started, to be undone and redone one by
-// one. Connected to the connection as its change sink, it keeps every change its
-// writers record; a new change empties the redo side. An undo puts back the rows
+// one. Subscribed to the connection's change hub, it keeps every change the
+// program's writes publish; a new change empties the redo side. An undo or a
+// redo is itself a write, published on the hub as ChangeOrigin::Undo or ::Redo. An undo puts back the rows
 // as they were before the change only while the file holds them exactly as the
 // change left them; otherwise it is refused, nothing is written, and the change
 // leaves the history (it can never apply again). Redo is the same the other way.
-class UndoHistory : public RowChangeSink {
+class UndoHistory : public ChangeListener {
  public:
-  void Record(RowChange change) override;
+  void FileChanged(const FileChange& change) override;
 
   bool CanUndo() const { return !m_undo.empty(); }
   bool CanRedo() const { return !m_redo.empty(); }
@@ -42,6 +43,6 @@ class UndoHistory : public RowChangeSink {
   UndoOutcome Redo(CppSQLite3DB& db);
 
  private:
-  std::vector<RowChange> m_undo;
-  std::vector<RowChange> m_redo;
+  std::vector<FileChange> m_undo;
+  std::vector<FileChange> m_redo;
 };

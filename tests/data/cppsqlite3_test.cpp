@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+
+#include <clocale>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -772,6 +774,34 @@ TEST_F(TransactionTest, AFailedCommitLeavesNothingOpen) {
   EXPECT_FALSE(db.inTransaction());
   reading.finalize();
   EXPECT_EQ(Rows(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What a listener reads from a row image (an amount, an account ID) must be
+// what a reader of the file gets, in the user's locale too (es_ES writes the
+// decimal comma).
+TEST(SqlValueTest, NumbersReadFromAnImageAsSQLiteReadsThem) {
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  std::setlocale(LC_ALL, "");
+  CppSQLite3DB db;
+  db.open(":memory:");
+  db.execDML("CREATE TABLE T (ID INTEGER PRIMARY KEY, V)");
+  const char* const literals[] = {"NULL",   "42",        "-7.9",        "'12.5'", "' 30 €'",     "'abc'",
+                                  "'1e3'",  "X'3132'",   "5000000000",  "'-4'",   "2.5e300",      "'0x10'"};
+  int id = 0;
+  for (const char* literal : literals) {
+    SCOPED_TRACE(literal);
+    db.execDML("INSERT INTO T VALUES (" + std::to_string(++id) + ", " + literal + ")");
+    const std::optional<RowValues> image = ExactRows(db, TableDef{"T", "", RowKey::Id, "la fila"}).Read(id);
+    ASSERT_TRUE(image.has_value());
+    CppSQLite3Query query = db.execQuery("SELECT V FROM T WHERE ID = " + std::to_string(id));
+    EXPECT_EQ((*image)[1].ToInt64(), query.getInt64Field(0));
+    EXPECT_DOUBLE_EQ((*image)[1].ToDouble(), query.getFloatField(0));
+  }
+  std::setlocale(LC_ALL, saved.c_str());
 }
 
 }  // namespace

@@ -7,8 +7,7 @@
 
 #include "data/cppsqlite3_exception.h"
 #include "data/number_text.h"
-#include "data/row_change.h"
-#include "data/write_notices.h"
+#include "data/change_hub.h"
 #include "import/import_preview.h"
 #include "support/failing_trigger.h"
 #include "support/scoped_separators.h"
@@ -58,16 +57,10 @@ StatementRow Row(int line, const char* date, std::int64_t cents, const char* des
   return {line, date, cents, description};
 }
 
-// The undo history and the balances as the import sees them.
-struct Observers : RowChangeSink, WriteListener {
-  void Record(RowChange change) override { changes.push_back(std::move(change)); }
-  void TransactionWritten(const std::optional<TransactionMove>&, const std::optional<TransactionMove>&) override {
-    ++transactionNotices;
-  }
-  void FileChanged() override { ++fileNotices; }
-  std::vector<RowChange> changes;
-  int transactionNotices = 0;
-  int fileNotices = 0;
+// The undo history and the balances as the import sees them: the changes the hub tells.
+struct Observers : ChangeListener {
+  void FileChanged(const FileChange& change) override { changes.push_back(change); }
+  std::vector<FileChange> changes;
 };
 
 // The kind of every row's mark, with the journal date of the possible ones: "=" same
@@ -279,20 +272,16 @@ TEST_F(ImportDb, AFailingWriteLeavesTheJournalAsItWas) {
       {Row(3, "2024-03-05", -300, "tercero"), kGrocer},
   };
   Observers observers;
-  db.setChangeSink(&observers);
-  const ScopedWriteListener listening(db, observers);
+  const ChangeSubscription listening(db.hub(), observers);
   EXPECT_THROW(WriteImport(db, cache, kBank, choices), CppSQLite3Exception);
-  db.setChangeSink(nullptr);
   EXPECT_EQ(JournalText(), "1 2024-01-01 4>1 100.00 antes\n");
   EXPECT_TRUE(observers.changes.empty());
-  EXPECT_EQ(observers.fileNotices, 0);
   EXPECT_FALSE(db.inTransaction());
 }
 
 TEST_F(ImportDb, AnImportIsOneChangeForUndoAndOneNoticeForTheBalances) {
   Observers observers;
-  db.setChangeSink(&observers);
-  const ScopedWriteListener listening(db, observers);
+  const ChangeSubscription listening(db.hub(), observers);
   const std::vector<ImportChoice> choices = {
       {Row(1, "2024-03-05", -100, "uno"), kGrocer},
       {Row(2, "2024-03-06", 200, "dos"), kSalary},
@@ -307,14 +296,11 @@ TEST_F(ImportDb, AnImportIsOneChangeForUndoAndOneNoticeForTheBalances) {
     EXPECT_FALSE(row.before.has_value());
     EXPECT_TRUE(row.after.has_value());
   }
-  EXPECT_EQ(observers.fileNotices, 1);
-  EXPECT_EQ(observers.transactionNotices, 0);
+  EXPECT_EQ(observers.changes[0].origin, ChangeOrigin::Write);
 
   // Nothing written: nothing recorded, nobody told.
   WriteImport(db, cache, kBank, {{Row(1, "2024-03-05", -100, "x"), 0}});
   EXPECT_EQ(observers.changes.size(), 1u);
-  EXPECT_EQ(observers.fileNotices, 1);
-  db.setChangeSink(nullptr);
 }
 
 }  // namespace

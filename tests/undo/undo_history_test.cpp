@@ -13,7 +13,10 @@
 #include "data/cppsqlite3_exception.h"
 #include "data/number_separators.h"
 #include "data/stale_row.h"
-#include "data/write_notices.h"
+#include "balances/transaction_move.h"
+#include "data/change_hub.h"
+#include "data/recorded_write.h"
+#include "data/schema.h"
 #include "support/temp_dir.h"
 #include "transactions/transaction_store.h"
 #include "undo_test_db.h"
@@ -201,18 +204,26 @@ TEST(UndoHistoryTest, ADatabaseErrorKeepsTheChangeForLater) {
 
 // The balances hear of an undo as of any other write.
 TEST(UndoHistoryTest, UndoAndRedoTellTheFiguresKeptFromTheFile) {
-  struct Heard : WriteListener {
-    void TransactionWritten(const std::optional<TransactionMove>& b, const std::optional<TransactionMove>& a) override {
-      moves.push_back({b, a});
+  // Hears the undos and redos as the balances do: a change of accounts
+  // recounts, a change of transactions moves their figures.
+  struct Heard : ChangeListener {
+    void FileChanged(const FileChange& change) override {
+      if (change.origin == ChangeOrigin::Write) return;
+      origins.push_back(change.origin);
+      if (change.Touches(Table::Accounts)) {
+        ++fileChanges;
+        return;
+      }
+      for (const RowState& row : change.rows) moves.push_back({MoveOfImage(row.before), MoveOfImage(row.after)});
     }
-    void FileChanged() override { ++fileChanges; }
     std::vector<std::pair<std::optional<TransactionMove>, std::optional<TransactionMove>>> moves;
+    std::vector<ChangeOrigin> origins;
     int fileChanges = 0;
   };
   TempDir dir;
   UndoTestDb t(dir.file("Dunro.db"));
   Heard heard;
-  const ScopedWriteListener listening(t.db, heard);
+  const ChangeSubscription listening(t.db.hub(), heard);
 
   DeleteTransaction(t.db, ChosenTransactionRow(t.db, 4));
   t.history.Undo(t.db);
@@ -228,6 +239,60 @@ TEST(UndoHistoryTest, UndoAndRedoTellTheFiguresKeptFromTheFile) {
   t.history.Undo(t.db);
   EXPECT_EQ(heard.fileChanges, 1);
   EXPECT_EQ(heard.moves.size(), 2u);
+  EXPECT_EQ(heard.origins, (std::vector<ChangeOrigin>{ChangeOrigin::Undo, ChangeOrigin::Redo, ChangeOrigin::Undo}));
+}
+
+}  // namespace
+
+namespace {
+
+// A feature's table keyed by two columns, recorded by rowid.
+constexpr TableDef kBudget{"DUNRO_BUDGET",
+                           "CREATE TABLE DUNRO_BUDGET (ACCOUNT INTEGER, MONTH TEXT, AMOUNT REAL, "
+                           "PRIMARY KEY (ACCOUNT, MONTH))",
+                           RowKey::Rowid, "el presupuesto"};
+
+void SetBudget(CppSQLite3DB& db, int account, const std::string& month, const char* amount) {
+  RecordedWrite write(db, "el presupuesto");
+  write.EnsureTable(kBudget);
+  write.TouchWhere(kBudget, "ACCOUNT = " + std::to_string(account) + " AND MONTH = '" + month + "'");
+  db.execDML("INSERT OR REPLACE INTO DUNRO_BUDGET VALUES (" + std::to_string(account) + ", ?, " + amount + ")", {month});
+  write.TouchAdded(kBudget, db.lastInsertRowid());
+  write.Commit();
+}
+
+// A feature's rows are undone, redone and refused like the three tables'; the
+// table the first write made stays, empty, after its undo.
+TEST(UndoHistoryTest, AFeatureTablesRowsAreUndoneAndRedoneByRowid) {
+  TempDir dir;
+  const std::string path = dir.file("Dunro.db");
+  UndoTestDb t(path);
+  const std::vector<std::string> untouched = t.Rows();
+  SetBudget(t.db, 6, "2024-03", "250.0");
+  SetBudget(t.db, 6, "2024-03", "300.0");
+  const auto amounts = [&] {
+    return t.db.execScalar("SELECT COUNT(*) FROM DUNRO_BUDGET") * 1000 +
+           t.db.execScalar("SELECT TOTAL(AMOUNT) FROM DUNRO_BUDGET");
+  };
+  EXPECT_EQ(amounts(), 1300);
+
+  ASSERT_EQ(t.history.Undo(t.db).result, UndoOutcome::Result::Done);
+  EXPECT_EQ(amounts(), 1250);
+  ASSERT_EQ(t.history.Undo(t.db).result, UndoOutcome::Result::Done);
+  EXPECT_EQ(amounts(), 0);
+  EXPECT_TRUE(TableExists(t.db, kBudget));
+  EXPECT_EQ(t.Rows(), untouched);  // the three tables as they were
+
+  ASSERT_EQ(t.history.Redo(t.db).result, UndoOutcome::Result::Done);
+  ASSERT_EQ(t.history.Redo(t.db).result, UndoOutcome::Result::Done);
+  EXPECT_EQ(amounts(), 1300);
+
+  CppSQLite3DB other;
+  other.open(path);
+  other.execDML("UPDATE DUNRO_BUDGET SET AMOUNT = 310");
+  const UndoOutcome refused = t.history.Undo(t.db);
+  EXPECT_EQ(refused.result, UndoOutcome::Result::Refused);
+  EXPECT_EQ(t.db.execScalar("SELECT TOTAL(AMOUNT) FROM DUNRO_BUDGET"), 310);
 }
 
 }  // namespace

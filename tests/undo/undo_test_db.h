@@ -61,12 +61,11 @@ class UndoTestDb {
         " (2, '2024-03-02', 3, 6, 12.345678, CAST(X'636166E9' AS TEXT)),"
         " (3, '2024-03-03', 4, 6, 7.5, NULL), (4, '2024-03-04', 2, 3, 100.0, 'a la tarjeta'),"
         " (5, '2024-03-05', 5, 4, 50.0, '\"<>&''%')");
-    db.setChangeSink(&history);
   }
-  ~UndoTestDb() { db.setChangeSink(nullptr); }
 
   std::vector<std::string> Rows() { return ExactSnapshot(db.handle()); }
 
   CppSQLite3DB db;
   UndoHistory history;
+  ChangeSubscription listening{db.hub(), history};
 };

@@ -14,26 +14,28 @@
 #include "balances/ui/balance_columns.h"
 #include "data/cppsqlite3_db.h"
 #include "data/stale_row.h"
-#include "data/write_notices.h"
 #include "res/string_table.h"
 #include "res/ui/pictures.h"
-#include "transactions/account_cache_owner.h"
+#include "accounts/account_cache.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/hotkey_field.h"
+#include "widgets/ui/outside_refresh.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/read_only_notice.h"
 #include "widgets/ui/user_prompt.h"
 
 std::int64_t AccountIdOf(const QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toLongLong(); }
 
-CDlgTree::CDlgTree(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget* parent)
-    : QWidget(parent), m_db(db), m_transactions(transactions) {
-  m_transactions.SetAccountsChanged(false);
+CDlgTree::CDlgTree(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* parent)
+    : QWidget(parent), m_db(db), m_accounts(accounts) {
   BuildControls();
   m_hotKey->setEnabled(false);
   LoadPictures();
   GuardedAction(this, [&] { FillTree(); });
   PlaceControls(width(), height());
+  // Accounts another program added, renamed or deleted are shown too: a
+  // folder's total would otherwise count an account the tree does not show.
+  new COutsideRefresh(m_db.hub(), *this, [this] { ReloadTree(); });
 }
 
 CDlgTree::~CDlgTree() = default;
@@ -83,7 +85,6 @@ void CDlgTree::MakeFolder(QTreeWidgetItem* item) const { item->setIcon(0, m_fold
 // Builds every item before the tree sees any, then hands the tree the top level
 // in one step and expands all: one layout pass instead of one per item.
 void CDlgTree::FillTree() {
-  m_treeVersion = m_db.execScalar("PRAGMA data_version");
   const std::vector<AccountTreeRow> rows = LoadAccountTreeRows(m_db);
   std::vector<QTreeWidgetItem*> items;
   items.reserve(rows.size());
@@ -128,7 +129,7 @@ QTreeWidgetItem* CDlgTree::SelectedItem() const {
 void CDlgTree::OnSelectionChanged() {
   const QTreeWidgetItem* item = SelectedItem();
   if (item == nullptr) return;
-  const std::optional<Citemkey> account = m_transactions.FindAccount(AccountIdOf(item));
+  const std::optional<Citemkey> account = m_accounts.FindAccount(AccountIdOf(item));
   const KeyCombo combo = account ? KeyCombo{account->SHORTCUT1, account->SHORTCUT2} : KeyCombo{};
   m_hotKey->SetHotKey(combo);
   m_hotKey->setToolTip(FromUtf8(HotKeyText(combo)));
@@ -191,8 +192,6 @@ void CDlgTree::OnDeleteAccount() {
       ReportStaleRow(stale, AccountIdOf(item));
       return;
     }
-    NoteFileChanged(m_db);
-    m_transactions.SetAccountsChanged(true);
     delete item;  // takes its branch with it
   });
 }
@@ -202,12 +201,10 @@ void CDlgTree::StoreAccount(const AccountEntry& entry, const AccountTarget& targ
     // The editor only opens in modify mode on a chosen account.
     if (!target.modified) return;
     UpdateAccount(m_db, *target.modified, entry);
-    m_transactions.SetAccountsChanged(true);
     if (QTreeWidgetItem* item = ItemOf(target.modified->id)) item->setText(0, FromUtf8(entry.name));
   } else {
     const std::optional<ShownAccount> parent = entry.underSelected ? target.parent : std::nullopt;
     const std::int64_t id = InsertAccount(m_db, parent, entry);
-    m_transactions.SetAccountsChanged(true);
     if (QTreeWidgetItem* below = parent ? ItemOf(parent->id) : nullptr) {
       MakeFolder(below);
       below->addChild(NewLeafItem(id, entry.name));
@@ -216,8 +213,6 @@ void CDlgTree::StoreAccount(const AccountEntry& entry, const AccountTarget& targ
       m_tree->addTopLevelItem(NewLeafItem(id, entry.name));
     }
   }
-  NoteFileChanged(m_db);
-  m_transactions.ReloadAccountCache();
   // The selection has not moved, so the display would keep a changed shortcut's old keys.
   OnSelectionChanged();
 }
@@ -249,30 +244,22 @@ void CDlgTree::ReportStaleRow(const StaleRowError& stale, std::int64_t selectId)
 
 void CDlgTree::ReloadAfterStaleRow(std::int64_t selectId) {
   GuardedAction(this, [&] {
+    // Whatever another program changed, the hub tells the account cache and
+    // the other pages, which reload what hangs on the accounts.
+    m_db.hub().CheckOutside();
     m_tree->clear();
     FillTree();
-    m_transactions.ReloadAccountCache();
-    // Whatever another program changed, the other pages reload what hangs on the accounts.
-    m_transactions.SetAccountsChanged(true);
-    NoteFileChanged(m_db);
+    m_balances->MarkStale();
     if (QTreeWidgetItem* item = ItemOf(selectId)) m_tree->setCurrentItem(item);
   });
 }
 
 // The balances are counted when the page is first shown, not when the program
-// starts, and counted again when the file changed meanwhile. Accounts another
-// program added, renamed or deleted are then shown too: a folder's total
-// would otherwise count an account the tree does not show.
+// starts, and counted again when the file changed meanwhile (the tree has
+// heard another program's change by then: its refresh runs before this).
 void CDlgTree::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  const bool counted = GuardedAction(this, [&] {
-    if (m_db.execScalar("PRAGMA data_version") != m_treeVersion) {
-      m_transactions.ReloadAccountCache();  // the shortcuts it shows
-      ReloadTree();
-      m_balances->FileChanged();
-    }
-    m_balances->Refresh();
-  });
+  const bool counted = GuardedAction(this, [&] { m_balances->Refresh(); });
   // Stopped or failed before the count: the columns say so, not blank.
   if (!counted) m_balances->MarkNotCounted();
 }

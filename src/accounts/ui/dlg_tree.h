@@ -10,7 +10,7 @@
 
 #include "accounts/account_store.h"
 
-class CAccountCacheOwner;
+class CAccountCache;
 class CBalanceColumns;
 class CDlgAccountAdd;
 class CHotKeyField;
@@ -27,13 +27,14 @@ class CDlgTree : public QWidget {
   Q_OBJECT
 
  public:
-  CDlgTree(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget* parent = nullptr);
+  // `accounts` is the program's account cache, kept fresh by the change hub.
+  CDlgTree(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* parent = nullptr);
   ~CDlgTree() override;
 
   // Writes the editor's entries (an update of `target.modified` in modify mode,
   // an insert below `target.parent` or at the top level in new mode), changes
-  // the tree to match, raises the accounts-changed flag, reloads the account
-  // cache and shows the selected account's shortcut anew. Throws StaleRowError
+  // the tree to match and shows the selected account's shortcut anew (the
+  // change hub has told the account cache and the other pages). Throws StaleRowError
   // when the account or the parent is no longer as chosen, CppSQLite3Exception
   // on a database error; the tree and the cache are then unchanged.
   void StoreAccount(const AccountEntry& entry, const AccountTarget& target);
@@ -89,11 +90,10 @@ class CDlgTree : public QWidget {
   void OnDeleteAccount();
 
   CppSQLite3DB& m_db;
-  CAccountCacheOwner& m_transactions;
+  const CAccountCache& m_accounts;
   QTreeWidget* m_tree = nullptr;
   CBalanceColumns* m_balances = nullptr;  // owned by the tree
   CHotKeyField* m_hotKey = nullptr;
-  std::int64_t m_treeVersion = 0;  // the file's data version when the tree was last filled
   QPushButton* m_new = nullptr;
   QPushButton* m_modify = nullptr;
   QPushButton* m_delete = nullptr;

@@ -9,25 +9,26 @@
 #include "stats/ui/dlg_stats.h"
 #include "transactions/ui/dunro_dlg.h"
 #include "undo/ui/undo_keys.h"
+#include "app/ui/outside_watch.h"
+#include "widgets/ui/guarded_action.h"
 
-CDunroPages::CDunroPages(CppSQLite3DB& db, JournalStart start) : m_db(db), m_start(start) {
-  m_db.setChangeSink(&m_history);
-}
+CDunroPages::CDunroPages(CppSQLite3DB& db, JournalStart start)
+    : m_db(db), m_accountModel(db), m_historyListening(db.hub(), m_history), m_listening(db.hub(), *this), m_start(start) {}
 
-CDunroPages::~CDunroPages() {
-  if (m_db.changeSink() == &m_history) m_db.setChangeSink(nullptr);
-}
+CDunroPages::~CDunroPages() = default;
 
 QWidget* CDunroPages::CreatePage(int index, QWidget* parent) {
-  // Created in list order: the Cuentas and Estadísticas pages read the cache
-  // of the Transacciones page.
+  // Created in list order, all reading the one account cache, loaded first.
   switch (index) {
     case 0:
-      m_undoKeys = new CUndoKeys(m_db, m_history, *parent->window(), [this](const RowChange& change) { ShowChange(change); });
-      return m_transactions = new CDunroDlg(m_db, parent, m_start);
-    case 1: return m_accounts = new CDlgTree(m_db, *m_transactions, parent);
+      m_undoKeys = new CUndoKeys(m_db, m_history, *parent->window());
+      new COutsideWatch(m_db.hub(), *parent->window());
+      // A database error is shown; the pages start without accounts then.
+      GuardedAction(parent, [&] { m_accountModel.Reload(); });
+      return m_transactions = new CDunroDlg(m_db, m_accountModel.Cache(), parent, m_start);
+    case 1: return m_accounts = new CDlgTree(m_db, m_accountModel.Cache(), parent);
     case 2: return m_currencies = new CDlgCurrencies(m_db, parent);
-    case 3: return m_statistics = new CDlgStats(m_db, *m_transactions, parent);
+    case 3: return m_statistics = new CDlgStats(m_db, m_accountModel.Cache(), parent);
     default: return nullptr;
   }
 }
@@ -43,18 +44,25 @@ void CDunroPages::RefreshOnLeave(int pageIndex) {
   if (plan.markEditorStale) m_transactions->MarkEditorStale();
   if (plan.reloadList) m_transactions->ReloadList();
   if (plan.rebuildStatsPicker) m_statistics->RebuildAccountPicker();
-  if (plan.reloadAccountCache) m_transactions->ReloadAccountCache();
+  if (plan.reloadAccountCache) m_accountModel.Reload();
   if (plan.refreshStatsCurrencies) m_statistics->RefreshCurrencyList();
   if (plan.clearCurrenciesChanged) m_currencies->ClearCurrenciesChanged();
   if (plan.closeOpenPicker) CTreeComboBox::CloseOpenPicker();
 }
 
-void CDunroPages::ShowChange(const RowChange& change) {
+void CDunroPages::FileChanged(const FileChange& change) {
+  if (m_transactions == nullptr) return;
+  // Another program's change each page hears for itself.
+  if (change.FromOutside()) return;
+  if (change.Touches(Table::Accounts)) m_transactions->SetAccountsChanged(true);
+  if (change.origin == ChangeOrigin::Write) return;
+  GuardedAction(m_transactions->window(), [&] { ShowChange(change); });
+}
+
+void CDunroPages::ShowChange(const FileChange& change) {
   if (m_transactions == nullptr || m_accounts == nullptr || m_currencies == nullptr || m_statistics == nullptr) return;
   if (change.Touches(Table::Accounts)) {
     // What storing or deleting an account does, and then leaving the Cuentas page.
-    m_transactions->SetAccountsChanged(true);
-    m_transactions->ReloadAccountCache();
     m_accounts->ReloadTree();
     if (m_transactions->EditorCreated()) m_transactions->MarkEditorStale();
     m_transactions->ReloadList();
@@ -68,7 +76,6 @@ void CDunroPages::ShowChange(const RowChange& change) {
   if (change.Touches(Table::Currencies)) {
     // What the Monedas page does, and then leaving it.
     m_currencies->ReloadChanged();
-    m_transactions->ReloadAccountCache();
     m_statistics->RefreshCurrencyList();
   }
 }

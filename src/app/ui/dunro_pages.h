@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "accounts/account_model.h"
 #include "app/ui/main_pages.h"
+#include "data/change_hub.h"
 #include "undo/undo_history.h"
 #include "transactions/ui/dunro_dlg.h"
 
@@ -13,8 +15,10 @@ class CUndoKeys;
 
 // The four real pages: Transacciones, Cuentas, Monedas, Estadísticas, the
 // refresh that leaving one of them runs on the others, and the history of the
-// changes made through them, undone with Ctrl+Z anywhere in the window.
-class CDunroPages : public CMainPages {
+// changes made through them, undone with Ctrl+Z anywhere in the window. It
+// hears the connection's change hub: an undo or a redo is shown on every page
+// it touches; each page hears another program's changes itself.
+class CDunroPages : public CMainPages, private ChangeListener {
  public:
   // Keeps the history of the changes written on `db` from now on; `start` is
   // how the Transacciones page reads the journal.
@@ -29,16 +33,24 @@ class CDunroPages : public CMainPages {
   CDlgCurrencies* Currencies() const { return m_currencies; }
   CDlgStats* Statistics() const { return m_statistics; }
   UndoHistory& History() { return m_history; }
+  // The program's one account cache, which every page reads.
+  AccountModel& AccountsModel() { return m_accountModel; }
   CUndoKeys* UndoKeys() const { return m_undoKeys; }
 
   // Brings every page that shows rows of `change` in line with the file, as the
   // action that made the change did and as leaving its page would.
   // Throws CppSQLite3Exception.
-  void ShowChange(const RowChange& change);
+  void ShowChange(const FileChange& change);
 
  private:
+  void FileChanged(const FileChange& change) override;
+
   CppSQLite3DB& m_db;
+  // First to hear every change, so the pages find the accounts fresh.
+  AccountModel m_accountModel;
   UndoHistory m_history;
+  ChangeSubscription m_historyListening;
+  ChangeSubscription m_listening;
   CUndoKeys* m_undoKeys = nullptr;  // owned by the window
   JournalStart m_start;
   // Owned by their parent window.

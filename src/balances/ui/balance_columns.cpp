@@ -27,7 +27,7 @@ QBrush FigureBrush(const BalanceFigure& figure) {
 }  // namespace
 
 CBalanceColumns::CBalanceColumns(CppSQLite3DB& db, QTreeWidget& tree)
-    : QObject(&tree), m_db(db), m_tree(tree), m_listening(db, *this) {
+    : QObject(&tree), m_db(db), m_tree(tree), m_listening(db.hub(), *this) {
   m_tree.setColumnCount(3);
   m_tree.setHeaderHidden(false);
   QHeaderView* header = m_tree.header();
@@ -64,14 +64,12 @@ void CBalanceColumns::SetHeader() {
   header->setToolTip(kTotalColumn, why);
 }
 
-std::int64_t CBalanceColumns::DataVersion() const { return m_db.execScalar("PRAGMA data_version"); }
-
 void CBalanceColumns::Refresh() {
   try {
-    const std::int64_t version = DataVersion();
-    if (!m_stale && version == m_dataVersion) return;
+    // Another program's change, when there is one, is heard here and marks the book stale.
+    m_db.hub().CheckOutside();
+    if (!m_stale) return;
     m_book.Recount(m_db);
-    m_dataVersion = version;
   } catch (...) {
     MarkNotCounted();
     throw;
@@ -147,7 +145,21 @@ void CBalanceColumns::TransactionWritten(const std::optional<TransactionMove>& b
   }
 }
 
-void CBalanceColumns::FileChanged() {
+void CBalanceColumns::FileChanged(const FileChange& change) {
+  // Every figure hangs on the accounts and the currencies' factors.
+  if (change.Touches(Table::Accounts) || change.Touches(Table::Currencies)) {
+    MarkStale();
+    return;
+  }
+  if (m_stale) return;  // a recount is on its way and will see the rows as they are now
+  try {
+    for (const auto& [before, after] : TransactionMovesOf(m_db, change)) TransactionWritten(before, after);
+  } catch (const std::exception&) {
+    MarkStale();
+  }
+}
+
+void CBalanceColumns::MarkStale() {
   m_stale = true;
   ScheduleRefresh();
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "balances/balance_book.h"
-#include "data/write_notices.h"
+#include "data/change_hub.h"
 
 class CppSQLite3DB;
 class QTreeWidget;
@@ -17,12 +17,12 @@ class QTreeWidgetItem;
 // header names it), "—" with a tooltip saying why where there is no figure.
 // The tree's items carry the account ID in column 0 under Qt::UserRole.
 //
-// The figures follow the program's writes through their notices
-// (data/write_notices.h): one written transaction updates the accounts it names
-// and the folders above them in place; a change of accounts or currencies
-// recounts once control returns to the event loop. Writes by another program
-// are found by the file's data version when the tree is next refreshed.
-class CBalanceColumns : public QObject, public WriteListener {
+// The figures follow the file's changes on the connection's change hub: each
+// written transaction (its row images) updates the accounts it names and the
+// folders above them in place; a change of accounts or currencies, or one by
+// another program, recounts once control returns to the event loop (a hidden
+// tree at its next showing).
+class CBalanceColumns : public QObject, public ChangeListener {
   Q_OBJECT
 
  public:
@@ -32,10 +32,10 @@ class CBalanceColumns : public QObject, public WriteListener {
   // Adds the two columns to `tree` and shows its header; counts nothing yet.
   CBalanceColumns(CppSQLite3DB& db, QTreeWidget& tree);
 
-  // Recounts when the book is stale or another program changed the file, then
-  // fills every item that has not been filled since. Called when the tree is
-  // shown. Throws CppSQLite3Exception; the columns then show "—" with a
-  // tooltip saying that the figures were not counted.
+  // Recounts when the book is stale (the hub is asked first whether another
+  // program changed the file), then fills every item that has not been filled
+  // since. Called when the tree is shown. Throws CppSQLite3Exception; the
+  // columns then show "—" with a tooltip saying that the figures were not counted.
   void Refresh();
 
   // Shows every cell as not counted ("—", the tooltip says why) until the next
@@ -47,9 +47,9 @@ class CBalanceColumns : public QObject, public WriteListener {
   // True until the next Refresh has counted.
   bool Stale() const { return m_stale; }
 
-  void TransactionWritten(const std::optional<TransactionMove>& before,
-                          const std::optional<TransactionMove>& after) override;
-  void FileChanged() override;
+  void FileChanged(const FileChange& change) override;
+  // The figures are recounted at the next Refresh.
+  void MarkStale();
 
  private:
   void MapItems();
@@ -58,16 +58,15 @@ class CBalanceColumns : public QObject, public WriteListener {
   void FitColumn(QTreeWidgetItem* item, int column);
   void SetHeader();
   void ScheduleRefresh();
-  std::int64_t DataVersion() const;
+  void TransactionWritten(const std::optional<TransactionMove>& before, const std::optional<TransactionMove>& after);
 
   CppSQLite3DB& m_db;
   QTreeWidget& m_tree;
   BalanceBook m_book;
-  ScopedWriteListener m_listening;
+  ChangeSubscription m_listening;
   QHash<qint64, QTreeWidgetItem*> m_items;
   bool m_itemsKnown = false;  // false once the tree's items changed after m_items was made
   bool m_stale = true;
   bool m_countFailed = false;  // the last count stopped or failed: no figures, and the cells say so
   bool m_refreshQueued = false;
-  std::int64_t m_dataVersion = -1;
 };

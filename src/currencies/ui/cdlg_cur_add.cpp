@@ -11,7 +11,6 @@
 #include "currencies/ui/dialog_units.h"
 #include "data/number_text.h"
 #include "data/stale_row.h"
-#include "data/write_notices.h"
 #include "res/string_table.h"
 #include "res/ui/fonts.h"
 #include "widgets/ui/amount_field.h"
@@ -133,7 +132,6 @@ void CDlgCurAdd::accept() {
       OnStaleRow(stale);
       return;
     }
-    NoteFileChanged(m_db);
     QDialog::accept();
   });
 }

@@ -11,10 +11,10 @@
 #include "currencies/ui/dialog_units.h"
 #include "data/cppsqlite3_db.h"
 #include "data/stale_row.h"
-#include "data/write_notices.h"
 #include "res/string_table.h"
 #include "res/ui/fonts.h"
 #include "widgets/ui/grid.h"
+#include "widgets/ui/outside_refresh.h"
 #include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
@@ -37,6 +37,7 @@ CDlgCurrencies::CDlgCurrencies(CppSQLite3DB& db, QWidget* parent) : QWidget(pare
   // The three buttons side by side, and a few rows of the list above them.
   setMinimumSize(320, 150);
   LayOut(width(), height());
+  new COutsideRefresh(m_db.hub(), *this, [this] { LoadList(); });
 }
 
 void CDlgCurrencies::CreateControls() {
@@ -173,7 +174,6 @@ void CDlgCurrencies::OnDeleteCurrency() {
       Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
       return;
     }
-    NoteFileChanged(m_db);
     ReloadAfterChange();
   });
 }

@@ -24,11 +24,12 @@
 #include "currencies/currency_list.h"
 #include "stats/stats_view.h"
 #include "stats/ui/stats_charts.h"
-#include "transactions/account_cache_owner.h"
+#include "accounts/account_cache.h"
 #include "widgets/ui/date_field.h"
 #include "widgets/ui/grid.h"
 #include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
+#include "widgets/ui/outside_refresh.h"
 #include "widgets/ui/qt_text.h"
 
 namespace {
@@ -77,44 +78,33 @@ class WaitProgress : public StatsProgress {
 
 }  // namespace
 
-CDlgStats::CDlgStats(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget* parent)
-    : QWidget(parent), m_db(db), m_transactions(transactions) {
+CDlgStats::CDlgStats(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* parent)
+    : QWidget(parent), m_db(db), m_accounts(accounts) {
   CreateControls();
   PlaceAtResourcePositions();
   RebuildAccountPicker();
   m_grouping[Index(StatsGrouping::Total)]->setChecked(true);
   SetUpGrid();
   FillCurrencyList();
-  // The Transacciones page, made first, has just read the cache.
-  m_cacheVersion = m_choicesVersion = m_db.execScalar("PRAGMA data_version");
   LayOut(width(), height());
   // The account picker ends the settings' first row, and "Procesar Stats" at
   // the right of the third must stay clear of the currency field; below the box,
   // a few rows of results.
   setMinimumSize(std::max(m_account->geometry().right() + 11, 65 + 135 + 10 + 110), kGroupBoxHeight + 150);
-}
-
-// Accounts and currencies another program added, renamed or deleted are
-// offered from the next showing on; the choices made are kept.
-void CDlgStats::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  GuardedAction(this, [&] {
-    const std::int64_t version = m_db.execScalar("PRAGMA data_version");
-    if (version == m_choicesVersion) return;
+  // Accounts and currencies another program added, renamed or deleted are
+  // offered at once (from the next showing when hidden); the choices made are kept.
+  new COutsideRefresh(m_db.hub(), *this, [this] {
     RebuildAccountPicker();
     RefreshCurrencyList();
-    m_choicesVersion = version;
   });
 }
 
+void CDlgStats::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
+
 // Conversion factors and accounts that another program changed since the cache
-// was read would give figures of no state the file was ever in.
-void CDlgStats::FreshenAccountCache() {
-  const std::int64_t version = m_db.execScalar("PRAGMA data_version");
-  if (version == m_cacheVersion) return;
-  m_transactions.ReloadAccountCache();
-  m_cacheVersion = version;
-}
+// was read would give figures of no state the file was ever in: the hub is
+// asked, and the account cache hears it.
+void CDlgStats::FreshenAccountCache() { m_db.hub().CheckOutside(); }
 
 void CDlgStats::CreateControls() {
   setFont(DialogFont());
@@ -230,7 +220,7 @@ void CDlgStats::OnProcessStats() {
       // the rows it had.
       const std::unique_ptr<WaitIndicator> wait = Prompt().StartWait(this, QStringLiteral("Calculando las estadísticas…"));
       WaitProgress progress(*wait);
-      result = ComputeStats(m_db, m_transactions.AccountCache(), inputs, &progress);
+      result = ComputeStats(m_db, m_accounts, inputs, &progress);
     }
     if (result.stopped) return;
     if (result.Refused()) {
@@ -264,7 +254,7 @@ void CDlgStats::OnProcessStats() {
 void CDlgStats::ShowExpenses() {
   GuardedAction(this, [&] {
     FreshenAccountCache();
-    m_charts->ShowExpenses(ComputeExpenses(m_db, m_transactions.AccountCache(), m_lastRun));
+    m_charts->ShowExpenses(ComputeExpenses(m_db, m_accounts, m_lastRun));
   });
 }
 

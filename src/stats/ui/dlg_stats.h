@@ -9,7 +9,7 @@
 #include "stats/stats_engine.h"
 #include "stats/stats_grouping.h"
 
-class CAccountCacheOwner;
+class CAccountCache;
 class CDateField;
 class CGrid;
 class CStatsCharts;
@@ -31,7 +31,7 @@ class CDlgStats : public QWidget {
  public:
   // Fills the picker and the currency list and sets the grid up. Throws
   // CppSQLite3Exception when the database cannot be read.
-  CDlgStats(CppSQLite3DB& db, CAccountCacheOwner& transactions, QWidget* parent = nullptr);
+  CDlgStats(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* parent = nullptr);
 
   // Refills the account picker from a fresh account-tree text; the chosen
   // account stays chosen, under its present name, while it exists, else the
@@ -82,7 +82,7 @@ class CDlgStats : public QWidget {
   void LayOut(int cx, int cy);
 
   CppSQLite3DB& m_db;
-  CAccountCacheOwner& m_transactions;
+  const CAccountCache& m_accounts;
   QGroupBox* m_groupBox = nullptr;
   QLabel* m_fromLabel = nullptr;
   QLabel* m_toLabel = nullptr;
@@ -101,6 +101,4 @@ class CDlgStats : public QWidget {
   CStatsCharts* m_charts = nullptr;
   QLabel* m_leftOut = nullptr;
   StatsInputs m_lastRun;  // the inputs of the rows on show
-  std::int64_t m_cacheVersion = 0;  // the file's data version when the account cache was last made fresh
-  std::int64_t m_choicesVersion = 0;  // the same for the account picker and the currency list
 };

@@ -9,7 +9,6 @@
 #include "data/date_text.h"
 #include "data/number_separators.h"
 #include "data/stale_row.h"
-#include "data/write_notices.h"
 #include "picker/account_tree_xml.h"
 #include "picker/ui/tree_combo_box.h"
 #include "transactions/transaction_rules.h"
@@ -153,8 +152,6 @@ void CDlgInfoAdd::OnOk() {
       return;
     }
     const std::optional<ChosenTransaction> modified = m_bModify ? m_chosen : std::nullopt;
-    const std::optional<TransactionMove> before =
-        modified ? ReadTransactionMove(m_db, modified->id) : std::nullopt;
     JournalRow row;
     try {
       row = SaveTransaction(m_db, form, modified, CurrentSeparators());
@@ -162,7 +159,6 @@ void CDlgInfoAdd::OnOk() {
       OnStaleRow(stale);
       return;
     }
-    NoteTransactionWritten(m_db, before, ReadTransactionMove(m_db, TransactionIdFromText(row.id)));
     m_page.PutRow(m_bModify ? PutRowMode::Replace : PutRowMode::Append, FromUtf8(row.date), FromUtf8(row.from),
                   FromUtf8(row.to), FromUtf8(row.amount), FromUtf8(row.remark), FromUtf8(row.id));
     Close();

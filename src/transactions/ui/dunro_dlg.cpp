@@ -15,7 +15,6 @@
 #include "data/cppsqlite3_db.h"
 #include "data/number_separators.h"
 #include "data/stale_row.h"
-#include "data/write_notices.h"
 #include "import/ui/statement_import.h"
 #include "res/string_table.h"
 #include "transactions/journal_layout.h"
@@ -30,6 +29,7 @@
 #include "widgets/ui/grid.h"
 #include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
+#include "widgets/ui/outside_refresh.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/read_only_notice.h"
 #include "widgets/ui/user_prompt.h"
@@ -53,7 +53,8 @@ QPushButton* MakeButton(const char* text, const char* id, QWidget* parent) {
 
 }  // namespace
 
-CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent, JournalStart start) : QWidget(parent), m_db(db) {
+CDunroDlg::CDunroDlg(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* parent, JournalStart start)
+    : QWidget(parent), m_db(db), m_accounts(accounts) {
   m_filterLabel = new QLabel(QStringLiteral("Filtro:"), this);
   m_filterLabel->setObjectName(QStringLiteral("1027"));
   m_filterEdit = new QLineEdit(this);
@@ -84,7 +85,6 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent, JournalStart start) : QW
 
   SetUpGrid();
   GuardedAction(this, [&] {
-    ReloadAccountCache();
     if (start == JournalStart::Progressive && !m_db.fileName().empty())
       StartProgressiveLoad();
     else
@@ -94,6 +94,9 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, QWidget* parent, JournalStart start) : QW
   // The four buttons side by side, and a few rows of the list between them and the filter.
   setMinimumSize(425, 180);
   LayOut(width(), height());
+  // Another program's transactions show on screen within a second or so; the
+  // account cache has heard the change first (it subscribed before the pages).
+  new COutsideRefresh(m_db.hub(), *this, [this] { ReloadKeepingView(); });
 }
 
 CDunroDlg::~CDunroDlg() {
@@ -111,8 +114,6 @@ void CDunroDlg::SetUpGrid() {
   m_grid->SetColumnWidth(kIdColumn, 0);
 }
 
-void CDunroDlg::ReloadAccountCache() { m_accountCache.Reload(m_db); }
-
 void CDunroDlg::ReloadList() {
   StopProgressiveLoad();
   const std::optional<std::int64_t> selected = SelectedId();
@@ -120,7 +121,7 @@ void CDunroDlg::ReloadList() {
   // The old rows go before the new ones are read, so that the two never take
   // memory together.
   m_grid->SetRowCount(1);
-  std::unique_ptr<JournalStore> rows = LoadJournalStore(m_db, m_accountCache, CurrentSeparators());
+  std::unique_ptr<JournalStore> rows = LoadJournalStore(m_db, m_accounts, CurrentSeparators());
   m_grid->ChangeRows([&] { m_model->SetStore(std::move(rows)); });
   // The filter still reads its text: the rows it shows are the ones it finds.
   if (!m_filterEdit->text().isEmpty()) {
@@ -164,11 +165,24 @@ void CDunroDlg::showEvent(QShowEvent* event) {
       this, [this] { if (m_grid->GetSelectedRow() == 0) m_grid->scrollToBottom(); }, Qt::QueuedConnection);
 }
 
+void CDunroDlg::ReloadKeepingView() {
+  const int scroll = m_grid->verticalScrollBar()->value();
+  const bool atEnd = ScrolledToEnd();
+  if (m_bEditorCreated) MarkEditorStale();
+  // The reload keeps the filter and the selected transaction.
+  ReloadList();
+  // At the end, the new rows come into sight there; elsewhere the view stays put.
+  if (atEnd)
+    m_grid->scrollToBottom();
+  else
+    m_grid->verticalScrollBar()->setValue(scroll);
+}
+
 void CDunroDlg::StartProgressiveLoad() {
   m_grid->SetRowCount(1);
   // The rest is read while the newest screenful is: both scan the table.
   StartLoader();
-  std::unique_ptr<JournalStore> head = LoadJournalTail(m_db, m_accountCache, CurrentSeparators(), kFirstScreenful);
+  std::unique_ptr<JournalStore> head = LoadJournalTail(m_db, m_accounts, CurrentSeparators(), kFirstScreenful);
   const bool complete = head->size() < kFirstScreenful;
   m_grid->ChangeRows([&] { m_model->SetStore(std::move(head)); });
   if (complete) {
@@ -181,7 +195,7 @@ void CDunroDlg::StartProgressiveLoad() {
 
 void CDunroDlg::StartLoader() {
   m_loader = std::make_unique<CJournalLoader>(
-      m_db.fileName(), m_db.encoding(), m_accountCache, CurrentSeparators(),
+      m_db.fileName(), m_db.encoding(), m_accounts, CurrentSeparators(),
       [this](std::unique_ptr<JournalStore> rows) { FinishProgressiveLoad(std::move(rows)); },
       [this] {
         // The second connection could not read; this one reads it all now.
@@ -229,7 +243,7 @@ std::optional<JournalEntry> CDunroDlg::RowEntry(int row) const {
 }
 
 std::int64_t CDunroDlg::AccountIdOfName(const std::string& name) const {
-  for (const Citemkey& entry : m_accountCache.Entries())
+  for (const Citemkey& entry : m_accounts.Entries())
     if (entry.NAME == name) return entry.ID;
   std::int64_t id = 0;
   if (name.size() > 1 && name[0] == '#') {
@@ -283,8 +297,8 @@ void CDunroDlg::ShowTransactions(const std::vector<std::int64_t>& ids) {
         if (listed) gone.push_back(static_cast<int>(*listed) + 1);
         continue;
       }
-      const std::string from = AccountListName(m_accountCache, entry->from);
-      const std::string to = AccountListName(m_accountCache, entry->to);
+      const std::string from = AccountListName(m_accounts, entry->from);
+      const std::string to = AccountListName(m_accounts, entry->to);
       shown.push_back(ids[i]);
       if (listed) {
         m_model->ReplaceEntry(static_cast<int>(*listed), *entry, from, to);
@@ -381,7 +395,7 @@ void CDunroDlg::OnModify() {
     const auto cell = [&](int column) { return m_grid->GetItemText(m_nSelRow, column); };
     std::optional<ChosenTransaction> chosen;
     try {
-      chosen = ChooseTransaction(m_db, ListRow(m_nSelRow), m_accountCache, CurrentSeparators());
+      chosen = ChooseTransaction(m_db, ListRow(m_nSelRow), m_accounts, CurrentSeparators());
     } catch (const StaleRowError& stale) {
       ReloadAfterStaleRow();
       Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
@@ -421,10 +435,8 @@ void CDunroDlg::OnDelete() {
   if (!Prompt().AskYesNo(this, question)) return;
   GuardedAction(this, [&] {
     try {
-      const ChosenTransaction chosen = ChooseTransaction(m_db, ListRow(m_nSelRow), m_accountCache, CurrentSeparators());
-      const std::optional<TransactionMove> deleted = ReadTransactionMove(m_db, chosen.id);
+      const ChosenTransaction chosen = ChooseTransaction(m_db, ListRow(m_nSelRow), m_accounts, CurrentSeparators());
       DeleteTransaction(m_db, chosen);
-      NoteTransactionWritten(m_db, deleted, std::nullopt);
     } catch (const StaleRowError& stale) {
       ReloadAfterStaleRow();
       Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "transactions/account_cache_owner.h"
+#include "accounts/account_cache.h"
 #include "transactions/journal_entry.h"
 #include "transactions/journal_rows.h"
 
@@ -32,26 +32,31 @@ enum class PutRowMode { Append, Replace };
 enum class JournalStart { Full, Progressive };
 
 // The Transacciones page: the journal in a grid with a filter above it, the
-// buttons that create, change and delete a transaction, the account cache the
-// other pages read, and the transaction editor it owns.
-class CDunroDlg : public QWidget, public CAccountCacheOwner {
+// buttons that create, change and delete a transaction, and the transaction
+// editor it owns.
+class CDunroDlg : public QWidget {
   Q_OBJECT
 
  public:
-  // Loads the account cache and the list; a database error is shown and leaves
-  // them empty.
-  explicit CDunroDlg(CppSQLite3DB& db, QWidget* parent = nullptr, JournalStart start = JournalStart::Full);
+  // Loads the list, naming the accounts from `accounts` (the program's account
+  // cache, kept fresh by the change hub); a database error is shown and leaves
+  // it empty.
+  CDunroDlg(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* parent = nullptr,
+            JournalStart start = JournalStart::Full);
   ~CDunroDlg() override;
 
-  // Rebuilds the account cache. Throws CppSQLite3Exception.
-  void ReloadAccountCache() override;
-  const CAccountCache& AccountCache() const override { return m_accountCache; }
-  void SetAccountsChanged(bool changed) override { m_bAccountsChanged = changed; }
-  bool AccountsChanged() const override { return m_bAccountsChanged; }
+  const CAccountCache& AccountCache() const { return m_accounts; }
+  // Raised when a change of accounts was made; read by the main window's page refresh.
+  void SetAccountsChanged(bool changed) { m_bAccountsChanged = changed; }
+  bool AccountsChanged() const { return m_bAccountsChanged; }
 
   // Rebuilds the grid from the database in date order, every row visible (the
   // filter text stays). Throws CppSQLite3Exception; the grid is left empty then.
   void ReloadList();
+  // Reloads the list after another program's change, keeping what the user
+  // looks at: the selected transaction (by ID, while it exists), the filter and
+  // the scroll position. Throws CppSQLite3Exception.
+  void ReloadKeepingView();
   // True while the rows after the first screenful are still being read.
   bool ListLoading() const;
   // True while the filter is still to show the rows of the text typed last.
@@ -149,7 +154,7 @@ class CDunroDlg : public QWidget, public CAccountCacheOwner {
   void BringEditorBack();
 
   CppSQLite3DB& m_db;
-  CAccountCache m_accountCache;
+  const CAccountCache& m_accounts;
   bool m_bDeleting = false;
   bool m_shownOnce = false;
   QPointer<QWidget> m_focusBeforeEditor;

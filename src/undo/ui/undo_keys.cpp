@@ -5,13 +5,14 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include "data/cppsqlite3_db.h"
 #include "undo/undo_history.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/user_prompt.h"
 
-CUndoKeys::CUndoKeys(CppSQLite3DB& db, UndoHistory& history, QWidget& window, ShowChange show)
-    : QObject(&window), m_db(db), m_history(history), m_window(window), m_show(std::move(show)) {
+CUndoKeys::CUndoKeys(CppSQLite3DB& db, UndoHistory& history, QWidget& window)
+    : QObject(&window), m_db(db), m_history(history), m_window(window) {
   const auto bind = [this](const QKeySequence& keys, void (CUndoKeys::*action)()) {
     auto* shortcut = new QShortcut(keys, &m_window);
     connect(shortcut, &QShortcut::activated, this, action);
@@ -29,9 +30,10 @@ void CUndoKeys::Run(Step step) {
       QApplication::beep();
       return;
     }
+    if (outcome.result != UndoOutcome::Result::Refused) return;
     // A refusal is read over the rows as they are now.
-    if (m_show) m_show(outcome.change);
-    if (outcome.result == UndoOutcome::Result::Refused) Prompt().Tell(&m_window, FromUtf8(outcome.message));
+    m_db.hub().PollOutside();
+    Prompt().Tell(&m_window, FromUtf8(outcome.message));
   });
 }
 

@@ -2,9 +2,6 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
-
-#include "data/row_change.h"
 
 class CppSQLite3DB;
 class QWidget;
@@ -13,16 +10,15 @@ class UndoHistory;
 // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo the history's changes anywhere in
 // a window, except where a text field takes the keys for its own text. A
 // refusal is told; a database error is shown and the change stays in the
-// history. After a change was undone or redone, or refused (the rows are then
-// not what the pages show), `show` brings the pages in line with the file.
+// history. An undo or a redo is told to the pages by the change hub as every
+// write is; a refusal means another program changed those rows, so the hub is
+// asked for that change before the refusal is read.
 class CUndoKeys : public QObject {
   Q_OBJECT
 
  public:
-  using ShowChange = std::function<void(const RowChange&)>;
-
   // Owned by `window`.
-  CUndoKeys(CppSQLite3DB& db, UndoHistory& history, QWidget& window, ShowChange show);
+  CUndoKeys(CppSQLite3DB& db, UndoHistory& history, QWidget& window);
 
   void Undo();
   void Redo();
@@ -34,5 +30,4 @@ class CUndoKeys : public QObject {
   CppSQLite3DB& m_db;
   UndoHistory& m_history;
   QWidget& m_window;
-  ShowChange m_show;
 };

@@ -30,7 +30,7 @@ class AccountEditorTest : public ::testing::Test {
     t.AddAccount(1, 0, "Caja", 3, 116, 2);
     t.AddAccount(2, 0, "Banco", 0, 0, 1);
     transactions = std::make_unique<FakeTransactions>(t.db);
-    page = std::make_unique<CDlgTree>(t.db, *transactions);
+    page = std::make_unique<CDlgTree>(t.db, transactions->AccountCache());
   }
   std::unique_ptr<CDlgAccountAdd> NewEditor(const QString& selected) {
     page->m_bModify = 0;
@@ -86,7 +86,7 @@ TEST_F(AccountEditorTest, RadioButtonsFollowModeAndSelection) {
 TEST_F(AccountEditorTest, ALongParentNameKeepsTheEditorsWidth) {
   const QString longName = QString(QStringLiteral("Cuenta de ahorro en dólares del banco de la esquina ")).repeated(4);
   t.AddAccount(3, 0, ToUtf8(longName));
-  page = std::make_unique<CDlgTree>(t.db, *transactions);
+  page = std::make_unique<CDlgTree>(t.db, transactions->AccountCache());
   const auto shortParent = NewEditor("Caja");
   shortParent->show();
   page->Tree()->setCurrentItem(page->Tree()->findItems(longName, Qt::MatchExactly).value(0));
@@ -184,7 +184,7 @@ TEST_F(AccountEditorTest, ModifyWithoutChangesKeepsTheAccountsCurrency) {
   };
   const Case cases[] = {{11, "Dólar", 2}, {12, "Dólar canadiense", 3}, {13, "Peso", 1}};
   for (const Case& c : cases) t.AddAccount(c.id, 0, std::string("Cuenta en ") + c.currency, 0, 0, c.idCur);
-  page = std::make_unique<CDlgTree>(t.db, *transactions);
+  page = std::make_unique<CDlgTree>(t.db, transactions->AccountCache());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.currency);
     const QString name = FromUtf8(std::string("Cuenta en ") + c.currency);

@@ -76,7 +76,7 @@ class CuentasPageTest : public ::testing::Test {
   TestTree& Page() {
     if (!page) {
       transactions = std::make_unique<FakeTransactions>(t.db);
-      page = std::make_unique<TestTree>(t.db, *transactions);
+      page = std::make_unique<TestTree>(t.db, transactions->AccountCache());
       page->resize(500, 400);
     }
     return *page;
@@ -126,7 +126,7 @@ TEST(CuentasFileTest, AccountsAnotherProgramChangedAreShownWithTheirBalancesWhen
   OpenFileWithAPayment(db, dir, "(0, 1, 'Banco', 1, 0, 0), (0, 2, 'Gastos', 1, 0, 0), (2, 3, 'Comida', 1, 0, 1)", 3);
   FakeTransactions transactions(db);
   RecordingPrompt prompt;
-  TestTree page(db, transactions);
+  TestTree page(db, transactions.AccountCache());
   page.resize(500, 400);
   page.show();
   page.hide();
@@ -160,7 +160,7 @@ TEST(CuentasFileTest, BalancesAShowingCouldNotCountSaySoAndTheNextShowingCounts)
     OpenFileWithAPayment(db, dir, "(0, 1, 'Banco', 1, 0, 0), (0, 2, 'Gastos', 1, 0, 1)", 2);
     FakeTransactions transactions(db);
     RecordingPrompt prompt;
-    TestTree page(db, transactions);
+    TestTree page(db, transactions.AccountCache());
     page.resize(500, 400);
     CppSQLite3DB other;
     other.open(dir.file("Dunro.db"));

@@ -238,7 +238,7 @@ TEST_F(CrossPageUiTest, ACurrencyInUseGoneLeavesItsTransactionsOutOfTheStatistic
       << prompt.told.front().toStdString();
   prompt.told.clear();
   db.execDML("DELETE FROM CURRENCIES WHERE NAME = 'Dólar'");
-  pages->Transactions()->ReloadAccountCache();
+  pages->AccountsModel().Reload();
 
   SwitchTo(3);
   CDlgStats* stats = pages->Statistics();

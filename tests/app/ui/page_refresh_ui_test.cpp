@@ -93,17 +93,17 @@ TEST_F(PageRefreshUiTest, ACurrencyChangeReloadsTheCacheOnceWhenLeavingCurrencie
   prompt.answers.push_back(true);
   currencies->OnDeleteCurrency();
   ASSERT_TRUE(currencies->CurrenciesChanged());
-  ASSERT_TRUE(pages->Transactions()->FindAccount(1)->bHasCurrency);
+  ASSERT_TRUE(pages->Transactions()->AccountCache().FindAccount(1)->bHasCurrency);
 
   SwitchTo(3);
   EXPECT_FALSE(currencies->CurrenciesChanged());
-  EXPECT_FALSE(pages->Transactions()->FindAccount(1)->bHasCurrency);
+  EXPECT_FALSE(pages->Transactions()->AccountCache().FindAccount(1)->bHasCurrency);
 
   // A second departure without a change reloads nothing.
   db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 2.0)");
   SwitchTo(2);
   SwitchTo(0);
-  EXPECT_FALSE(pages->Transactions()->FindAccount(1)->bHasCurrency);
+  EXPECT_FALSE(pages->Transactions()->AccountCache().FindAccount(1)->bHasCurrency);
 }
 
 TEST_F(PageRefreshUiTest, TheStatisticsOfferTheCurrenciesThatNowExist) {

@@ -14,7 +14,7 @@
 #include "data/lock_wait.h"
 #include "data/number_separators.h"
 #include "data/schema.h"
-#include "data/write_notices.h"
+#include "data/recorded_write.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -54,6 +54,19 @@ class BalanceColumnsTest : public ::testing::Test {
   void TearDown() override { SetCurrentSeparators(m_previous); }
 
   QTreeWidgetItem* Item(int id) { return items.at(id); }
+  // What the hub tells of another program's change.
+  void TellOutsideChange() {
+    FileChange change;
+    change.origin = ChangeOrigin::Outside;
+    db.hub().Publish(change);
+  }
+  // A statement on DUNRO through the write path, as the program's writers do.
+  void WriteTransaction(std::int64_t id, const std::string& sql) {
+    RecordedWrite write(db, "cambio");
+    write.Touch(Table::Dunro, id);
+    db.execDML(sql);
+    write.Commit();
+  }
   QString Own(int id) { return Item(id)->text(kOwn); }
   QString Total(int id) { return Item(id)->text(kTotal); }
 
@@ -84,15 +97,13 @@ TEST_F(BalanceColumnsTest, EachAccountShowsItsBalanceInItsCurrencyAndItsBranchIn
 // is reported changed, which counts everything again.
 TEST_F(BalanceColumnsTest, ATransactionNoticeUpdatesInPlaceAndAFileNoticeRecounts) {
   db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (9, '2024-01-09', 4, 1, 1)");
-  const std::optional<TransactionMove> before = ReadTransactionMove(db, 2);
-  db.execDML("UPDATE DUNRO SET AMOUNT = 50 WHERE ID = 2");
-  NoteTransactionWritten(db, before, ReadTransactionMove(db, 2));
+  WriteTransaction(2, "UPDATE DUNRO SET AMOUNT = 50 WHERE ID = 2");
   EXPECT_EQ(Own(4), "50,00 EUR");  // 100 - 50, without the unnoticed 1
   EXPECT_EQ(Own(3), "25,00 USD");
   EXPECT_EQ(Total(2), "100,00");
   EXPECT_EQ(Own(1), "100,00 EUR");
 
-  NoteFileChanged(db);
+  TellOutsideChange();
   EXPECT_EQ(Own(4), "50,00 EUR");  // counted again once the writer is done
   QApplication::processEvents();
   EXPECT_EQ(Own(4), "49,00 EUR");
@@ -111,7 +122,7 @@ TEST_F(BalanceColumnsTest, AnotherProgramsWriteIsCountedWhenTheTreeIsShownAgain)
 
 TEST_F(BalanceColumnsTest, AnAccountWithoutACurrencyShowsADashAndSaysWhy) {
   db.execDML("DELETE FROM CURRENCIES WHERE ID = 2");
-  NoteFileChanged(db);
+  TellOutsideChange();
   QApplication::processEvents();
   for (const int column : {kOwn, kTotal}) {
     EXPECT_EQ(Item(3)->text(column), "—");
@@ -127,7 +138,7 @@ TEST_F(BalanceColumnsTest, AnAccountWithoutACurrencyShowsADashAndSaysWhy) {
 TEST_F(BalanceColumnsTest, ItemsTheTreeLostAreNotTouchedByLaterNotices) {
   delete Item(3);
   items.erase(3);
-  NoteTransactionWritten(db, std::nullopt, TransactionMove{4, 3, 10});
+  WriteTransaction(9, "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (9, '2024-01-09', 4, 3, 10)");
   EXPECT_EQ(Own(4), "60,00 EUR");
   EXPECT_EQ(Total(2), "100,00");
 }
@@ -155,7 +166,7 @@ TEST_F(BalanceColumnsTest, ACountThatFailsOrIsStoppedSaysSoAndTheNextShowingCoun
       other.open(dir.file("Dunro.db"));
       other.execDML("BEGIN EXCLUSIVE");
     }
-    NoteFileChanged(db);
+    TellOutsideChange();
     try {
       columns->Refresh();
       ADD_FAILURE() << "nothing thrown";

@@ -20,24 +20,20 @@
 #include "support/scoped_separators.h"
 #include "support/temp_dir.h"
 #include "support/ui/recording_prompt.h"
-#include "transactions/account_cache_owner.h"
+#include "accounts/account_model.h"
 #include "widgets/ui/date_field.h"
 #include "widgets/ui/grid.h"
 
 namespace {
 
-class FakeTransactions : public CAccountCacheOwner {
+// The account cache as the application keeps it: fresh from the change hub.
+class FakeTransactions {
  public:
-  explicit FakeTransactions(CppSQLite3DB& db) : m_db(db) { ReloadAccountCache(); }
-  void ReloadAccountCache() override { m_cache.Reload(m_db); }
-  const CAccountCache& AccountCache() const override { return m_cache; }
-  void SetAccountsChanged(bool changed) override { m_changed = changed; }
-  bool AccountsChanged() const override { return m_changed; }
+  explicit FakeTransactions(CppSQLite3DB& db) : m_model(db) { m_model.Reload(); }
+  const CAccountCache& AccountCache() const { return m_model.Cache(); }
 
  private:
-  CppSQLite3DB& m_db;
-  CAccountCache m_cache;
-  bool m_changed = false;
+  AccountModel m_model;
 };
 
 // Accounts 1 Sueldo R+, 2 Casa, 3 Comida R-, 4 Huérfana (no currency row); the
@@ -58,7 +54,7 @@ class DlgStatsTest : public ::testing::Test {
         "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
         " (1, '2024-01-05', 1, 2, 1500), (2, '2024-01-20', 2, 3, 4000.5), (3, '2024-02-03', 2, 3, 10)");
     transactions = std::make_unique<FakeTransactions>(db);
-    page = std::make_unique<CDlgStats>(db, *transactions);
+    page = std::make_unique<CDlgStats>(db, transactions->AccountCache());
   }
   void TearDown() override {
     page.reset();
@@ -95,7 +91,7 @@ TEST(DlgStatsFileTest, ARunAfterAnotherProgramChangedTheFileCountsItAsItIsNow) {
              " (1, '2024-01-05', 1, 2, 1000), (2, '2024-01-06', 3, 4, 10)");
   FakeTransactions transactions(db);
   RecordingPrompt prompt;
-  CDlgStats page(db, transactions);
+  CDlgStats page(db, transactions.AccountCache());
   const auto expenses = [&] {
     page.ProcessButton()->click();
     return page.Grid()->GetItemText(1, 1);
@@ -122,7 +118,7 @@ TEST(DlgStatsFileTest, AccountsAndCurrenciesAnotherProgramAddedAreOfferedWhenThe
   db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES (0, 1, 'Banco', 1, 0, 0)");
   FakeTransactions transactions(db);
   RecordingPrompt prompt;
-  CDlgStats page(db, transactions);
+  CDlgStats page(db, transactions.AccountCache());
   page.show();
   page.AccountPicker()->SetText("Banco");
   page.CurrencyList()->setCurrentText("Dólar");

@@ -186,7 +186,7 @@ TEST_F(PageTest, DeleteKeepsTheSelectedRowIndex) {
 TEST_F(PageTest, EscapeAndEnterInTheFilterPressNoButton) {
   QDialog window;
   auto* layout = new QVBoxLayout(&window);
-  auto* p = new CDunroDlg(db, &window);
+  auto* p = new CDunroDlg(db, Accounts(), &window);
   layout->addWidget(p);
   window.show();
   bool closed = false;
@@ -213,7 +213,7 @@ TEST_F(PageTest, TheEditorKeepsAboveAMainWindowThatKeepsAboveAll) {
     SCOPED_TRACE(onTop);
     QWidget main;
     main.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    auto* hosted = new CDunroDlg(db, &main);
+    auto* hosted = new CDunroDlg(db, Accounts(), &main);
     main.show();
     hosted->OnNew();
     ASSERT_NE(hosted->Editor(), nullptr);
@@ -229,7 +229,7 @@ TEST_F(PageTest, TheEditorKeepsAboveAMainWindowThatKeepsAboveAll) {
 // window with the editor out of reach.
 TEST_F(PageTest, TheMainWindowBehindTheEditorIsNotClosedAndBringsTheEditorBack) {
   QWidget main;
-  auto* hosted = new CDunroDlg(db, &main);
+  auto* hosted = new CDunroDlg(db, Accounts(), &main);
   main.show();
   hosted->OnNew();
   CDlgInfoAdd* editor = hosted->Editor();

@@ -12,6 +12,7 @@
 #include "data/number_separators.h"
 #include "support/temp_dir.h"
 #include "support/ui/recording_prompt.h"
+#include "accounts/account_model.h"
 #include "transactions/ui/dunro_dlg.h"
 #include "widgets/ui/grid.h"
 
@@ -147,8 +148,10 @@ class JournalStartCases : public JournalStartTest, public ::testing::WithParamIn
 
 TEST_P(JournalStartCases, AProgressiveStartEndsAsAFullLoadWithTheSameEdits) {
   FillJournal(GetParam().transactions);
-  CDunroDlg full(db, nullptr, JournalStart::Full);
-  CDunroDlg progressive(db, nullptr, JournalStart::Progressive);
+  AccountModel accounts(db);
+  accounts.Reload();
+  CDunroDlg full(db, accounts.Cache(), nullptr, JournalStart::Full);
+  CDunroDlg progressive(db, accounts.Cache(), nullptr, JournalStart::Progressive);
   full.resize(800, 500);
   progressive.resize(800, 500);
   full.show();

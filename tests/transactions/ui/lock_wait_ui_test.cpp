@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "accounts/account_model.h"
 #include "data/cppsqlite3_db.h"
 #include "data/error_text.h"
 #include "data/schema.h"
@@ -40,7 +41,8 @@ class LockWaitUiTest : public ::testing::Test {
     db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 1.0)");
     db.execDML("INSERT INTO ACCOUNTS VALUES (0, 1, 'Caja', 0, 0, 1, 0, 0), (0, 2, 'Banco', 0, 0, 1, 0, 0)");
     other.open(path);
-    page = std::make_unique<CDunroDlg>(db);
+    accounts.Reload();
+    page = std::make_unique<CDunroDlg>(db, accounts.Cache());
     page->show();
   }
   void TearDown() override {
@@ -61,6 +63,7 @@ class LockWaitUiTest : public ::testing::Test {
   TempDir dir;
   CppSQLite3DB db;
   CppSQLite3DB other;
+  AccountModel accounts{db};
   RecordingPrompt prompt;
   const CLockWaitIndicator lockWait{db};
   std::unique_ptr<CDunroDlg> page;

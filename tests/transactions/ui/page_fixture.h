@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "../journal_fixture.h"
+#include "accounts/account_model.h"
 #include "transactions/ui/dunro_dlg.h"
 #include "support/ui/recording_prompt.h"
 #include "support/ui/type_text.h"
@@ -33,8 +34,14 @@ class PageTest : public JournalDb {
     JournalDb::TearDown();
   }
 
+  // The account cache as the application keeps it, read now.
+  const CAccountCache& Accounts() {
+    if (!accounts) accounts = std::make_unique<AccountModel>(db);
+    accounts->Reload();
+    return accounts->Cache();
+  }
   CDunroDlg& OpenPage() {
-    page = std::make_unique<CDunroDlg>(db);
+    page = std::make_unique<CDunroDlg>(db, Accounts());
     page->resize(800, 500);
     page->show();
     return *page;
@@ -51,5 +58,6 @@ class PageTest : public JournalDb {
   int Count() { return db.execScalar("SELECT COUNT(*) FROM DUNRO"); }
 
   RecordingPrompt prompt;
+  std::unique_ptr<AccountModel> accounts;
   std::unique_ptr<CDunroDlg> page;
 };
