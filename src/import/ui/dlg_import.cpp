@@ -21,7 +21,10 @@
 #include "import/csv_layout.h"
 #include "import/import_preview.h"
 #include "import/statement_text.h"
+#include "import/statement_key.h"
+#include "import/ui/import_memory.h"
 #include "import/ui/import_rows_model.h"
+#include "import/ui/picker_shortcuts.h"
 #include "import/ui/skipped_lines_list.h"
 #include "import/ui/statement_wait.h"
 #include "picker/account_tree_xml.h"
@@ -69,7 +72,7 @@ QString CountText(int n, const char* one, const char* many) {
 }  // namespace
 
 CDlgImport::CDlgImport(CppSQLite3DB& db, const QString& fileName, std::string bytes, QWidget* parent)
-    : QDialog(parent), m_db(db), m_bytes(std::move(bytes)), m_options(GuessStatement(m_bytes)) {
+    : QDialog(parent), m_db(db), m_fileName(fileName), m_bytes(std::move(bytes)), m_options(GuessStatement(m_bytes)) {
   setWindowTitle(QStringLiteral("Importar extracto bancario: %1").arg(QFileInfo(fileName).fileName()));
   m_model = new CImportRowsModel(m_db, m_cache, this);
   BuildControls();
@@ -77,13 +80,18 @@ CDlgImport::CDlgImport(CppSQLite3DB& db, const QString& fileName, std::string by
   GuardedAction(this, [&] {
     m_cache.Reload(m_db);
     xml = BuildAccountTreeXml(m_db);
+    m_shortcuts->Load(m_db);
   });
-  for (CTreeComboBox* picker : {m_bank, m_defaultIn, m_defaultOut, m_rowCounter}) picker->LoadFromXml(xml);
+  for (CTreeComboBox* picker : {m_bank, m_defaultIn, m_defaultOut, m_rowCounter}) {
+    picker->LoadFromXml(xml);
+    m_shortcuts->Watch(picker);
+  }
   if (AccountId(LastBank()) != 0) {
     m_filling = true;
     ShowName(m_bank, LastBank());
     m_filling = false;
   }
+  RecallForStatement();
   if (m_options.format == StatementFormat::Csv) Split();
   FillFromOptions();
   ShowFormatControls();
@@ -127,6 +135,10 @@ void CDlgImport::BuildControls() {
                           accounts);
   hint->setWordWrap(true);
   accountForm->addRow(hint);
+  m_memoryNote = new QLabel(accounts);
+  m_memoryNote->setWordWrap(true);
+  accountForm->addRow(m_memoryNote);
+  m_shortcuts = new CPickerShortcuts(this);
   top->addWidget(accounts, 2);
   settings->setWidget(settingsPanel);
   layout->addWidget(settings);
@@ -178,7 +190,10 @@ void CDlgImport::BuildControls() {
   connect(m_rowCounter, &CTreeComboBox::textChanged, this, [this] { OnRowCounterChosen(); });
   connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { OnRowSelectionChanged(); });
-  connect(m_model, &CImportRowsModel::countsChanged, this, [this] { ShowCounts(); });
+  connect(m_model, &CImportRowsModel::countsChanged, this, [this] {
+    ShowCounts();
+    WidenStateColumn();
+  });
 }
 
 QGroupBox* CDlgImport::BuildReadingBox() {
@@ -381,6 +396,7 @@ void CDlgImport::ShowAccounts(const StatementRead& read) {
 void CDlgImport::OnStatementChosen() {
   if (m_filling) return;
   m_options.statement = m_statement->currentData().toInt();
+  RecallForStatement();
   Reread();
 }
 
@@ -392,6 +408,39 @@ void CDlgImport::OnBankChanged() {
 void CDlgImport::OnDefaultsChanged() {
   if (m_filling) return;
   m_model->SetDefaultCounters(AccountId(m_defaultIn->GetText()), AccountId(m_defaultOut->GetText()));
+}
+
+void CDlgImport::WidenStateColumn() {
+  // The last column fills what the others leave and widens past it, with a
+  // scroll bar, to its longest text; the tooltip has the text too.
+  m_table->resizeColumnToContents(CImportRowsModel::kState);
+}
+
+void CDlgImport::RecallForStatement() {
+  const StatementKey key = StatementKeyOf(m_bytes, m_options, ToUtf8(m_fileName));
+  m_memoryNote->setText(QStringLiteral("La cuenta del banco, las contrapartidas y la descripción elegidas se "
+                                       "recuerdan para %1.")
+                            .arg(FromUtf8(key.shown)));
+  const RememberedImport remembered = CImportMemory().Recall(key.key);
+  m_filling = true;
+  const std::pair<CTreeComboBox*, const QString*> pickers[] = {
+      {m_bank, &remembered.bank}, {m_defaultIn, &remembered.incoming}, {m_defaultOut, &remembered.outgoing}};
+  // A name the open file does not hold is passed over: the settings serve every file.
+  for (const auto& [picker, name] : pickers)
+    if (AccountId(*name) != 0) ShowName(picker, *name);
+  if (remembered.description && m_options.format != StatementFormat::Csv) {
+    m_options.description = *remembered.description;
+    Choose(m_descriptionSource, static_cast<int>(m_options.description));
+  }
+  m_filling = false;
+  m_model->SetDefaultCounters(AccountId(m_defaultIn->GetText()), AccountId(m_defaultOut->GetText()));
+}
+
+void CDlgImport::KeepForStatement() {
+  const StatementKey key = StatementKeyOf(m_bytes, m_options, ToUtf8(m_fileName));
+  RememberedImport remembered{m_bank->GetText(), m_defaultIn->GetText(), m_defaultOut->GetText(), std::nullopt};
+  if (m_options.format != StatementFormat::Csv) remembered.description = m_options.description;
+  CImportMemory().Keep(key.key, remembered);
 }
 
 std::int64_t CDlgImport::AccountId(const QString& name) const {
@@ -488,6 +537,7 @@ void CDlgImport::OnImport() {
   });
   if (!written) return;
   LastBank() = m_bank->GetText();
+  KeepForStatement();
   TellSummary();
   accept();
 }

@@ -11,6 +11,7 @@
 #include "accounts/account_cache.h"
 
 class CImportRowsModel;
+class CPickerShortcuts;
 class CSkippedLinesList;
 class CTreeComboBox;
 class CppSQLite3DB;
@@ -68,6 +69,7 @@ class CDlgImport : public QDialog {
   QTableView* Table() const { return m_table; }
   QLabel* MessageLabel() const { return m_message; }
   QPushButton* ImportButton() const { return m_importButton; }
+  QLabel* MemoryLabel() const { return m_memoryNote; }
 
   // "Importar": checks, asks about rows that would be refused, writes.
   void OnImport();
@@ -91,6 +93,11 @@ class CDlgImport : public QDialog {
   void OnReadingChanged();
   void OnBankChanged();
   void OnDefaultsChanged();
+  // The bank account, defaults and description kept for the statement's
+  // account (or file name), chosen at once; and the note that says so.
+  void RecallForStatement();
+  void KeepForStatement();
+  void WidenStateColumn();
   void TellSummary();
   void OnRowSelectionChanged();
   void OnRowCounterChosen();
@@ -103,6 +110,7 @@ class CDlgImport : public QDialog {
   std::vector<int> SelectedRows() const;
 
   CppSQLite3DB& m_db;
+  QString m_fileName;
   std::string m_bytes;
   StatementOptions m_options;
   CsvRecords m_records;
@@ -138,5 +146,7 @@ class CDlgImport : public QDialog {
   CImportRowsModel* m_model = nullptr;
   QLabel* m_message = nullptr;
   QPushButton* m_importButton = nullptr;
+  QLabel* m_memoryNote = nullptr;
+  CPickerShortcuts* m_shortcuts = nullptr;
   QPushButton* m_cancelButton = nullptr;
 };

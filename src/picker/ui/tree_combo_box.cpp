@@ -4,11 +4,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTreeWidgetItemIterator>
 #include <utility>
 #include <vector>
 
 #include "picker/ui/combo_tree.h"
+#include "picker/ui/drop_down_place.h"
 #include "picker/ui/picker_drawing.h"
 #include "res/ui/fonts.h"
 #include "widgets/ui/qt_text.h"
@@ -137,8 +139,12 @@ void CTreeComboBox::ToggleDropDown() {
     m_pEdit->setFocus(Qt::OtherFocusReason);
     return;
   }
-  const QPoint below = mapToGlobal(QPoint(0, height()));
-  m_pTree->setGeometry(below.x(), below.y(), width(), kTreeHeight);
+  // Below the control, or above it near the screen's bottom (a maximised
+  // window's last row), so the whole list stays in reach.
+  const QRect control(mapToGlobal(QPoint(0, 0)), size());
+  const QScreen* shown = screen();
+  m_pTree->setGeometry(shown != nullptr ? DropDownPlace(control, kTreeHeight, shown->availableGeometry())
+                                        : QRect(control.bottomLeft() + QPoint(0, 1), QSize(width(), kTreeHeight)));
   s_pOpenPicker = this;
   m_pTree->show();
   m_pTree->raise();

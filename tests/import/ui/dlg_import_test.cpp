@@ -11,7 +11,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSettings>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include "import/ui/import_rows_model.h"
 #include "import/ui/skipped_lines_list.h"
@@ -41,9 +45,12 @@ class DlgImportTest : public JournalDb {
   void SetUp() override {
     JournalDb::SetUp();
     CDlgImport::SetLastBankAccount({});
+    // The user's settings, where the dialog remembers each statement account, in a folder of this test.
+    ASSERT_TRUE(settingsDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     AddCurrency(1, "Euro", "1");
     AddAccount({.id = 1, .name = "Banco"});
-    AddAccount({.id = 2, .name = "Caja"});
+    AddAccount({.id = 2, .name = "Caja", .shortcut1 = 2, .shortcut2 = 0x43});  // Ctrl+C
     AddAccount({.id = 3, .name = "Supermercado", .rminus = 1});
     AddAccount({.id = 4, .name = "Sueldo", .rplus = 1});
     AddTransaction(1, "2024-02-03", 1, 3, "54.30", "MERCADONA");
@@ -68,6 +75,7 @@ class DlgImportTest : public JournalDb {
   int Count() { return db.execScalar("SELECT COUNT(*) FROM DUNRO"); }
 
   RecordingPrompt prompt;
+  QTemporaryDir settingsDir;
 };
 
 TEST_F(DlgImportTest, ShowsTheGuessAndTheRowsAsTheyWouldBeWritten) {
@@ -226,6 +234,92 @@ TEST_F(DlgImportTest, IncomingAndOutgoingRowsTakeTheirOwnDefault) {
   EXPECT_EQ(dialog->Rows()->RefusedCount(), 0);
   Pick(dialog->DefaultInPicker(), "Banco");
   EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kState), "La contrapartida es la misma cuenta del banco");
+}
+
+// Banks send the same account's statement every month under a new file name:
+// its bank account, defaults and description are chosen again at once.
+TEST_F(DlgImportTest, EachStatementAccountIsRememberedAcrossRuns) {
+  {
+    auto dialog = Open();
+    EXPECT_EQ(dialog->MemoryLabel()->text(),
+              "La cuenta del banco, las contrapartidas y la descripción elegidas se recuerdan para la cuenta "
+              "ES12 0081 0000 0000 0000 1234.");
+    Pick(dialog->BankPicker(), "Banco");
+    Pick(dialog->DefaultInPicker(), "Sueldo");
+    Pick(dialog->DefaultOutPicker(), "Caja");
+    prompt.answers = {true};
+    dialog->OnImport();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+  }
+  CDlgImport::SetLastBankAccount({});  // another run
+  std::string april = kStatement;
+  april.replace(april.find("04/03/2024"), 10, "04/04/2024");
+  auto next = std::make_unique<CDlgImport>(db, "otro_nombre.csv", april);
+  EXPECT_EQ(next->BankPicker()->GetText(), "Banco");
+  EXPECT_EQ(next->DefaultInPicker()->GetText(), "Sueldo");
+  EXPECT_EQ(next->DefaultOutPicker()->GetText(), "Caja");
+  EXPECT_EQ(Cell(*next, 3, CImportRowsModel::kCounter), "Caja");  // the default is in force
+
+  // Another account: nothing remembered; and nothing goes into the data file.
+  auto other = Open("Cuenta;ES99 2100 0000 0000 0000 9999\nFecha;Concepto;Importe\n05/03/2024;KIOSKO;-5,00\n");
+  EXPECT_EQ(other->BankPicker()->GetText(), "");
+  EXPECT_EQ(other->DefaultOutPicker()->GetText(), "");
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM sqlite_master"), 3);
+}
+
+TEST_F(DlgImportTest, AnOfxAccountKeepsItsDescriptionChoice) {
+  const std::string ofx =
+      "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n"
+      "COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n"
+      "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n"
+      "<STMTRS><CURDEF>EUR<BANKACCTFROM><BANKID>0081<ACCTID>123456<ACCTTYPE>CHECKING</BANKACCTFROM>\n"
+      "<BANKTRANLIST><DTSTART>20240301<DTEND>20240310\n"
+      "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240305<TRNAMT>-1.00<FITID>1<NAME>PAN<MEMO>barra</STMTTRN>\n"
+      "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1>\n</OFX>\n";
+  {
+    auto dialog = Open(ofx);
+    dialog->DescriptionSourceBox()->setCurrentText("MEMO");
+    Pick(dialog->BankPicker(), "Banco");
+    Pick(dialog->DefaultOutPicker(), "Caja");
+    dialog->OnImport();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+  }
+  auto next = Open(ofx);
+  EXPECT_EQ(next->DescriptionSourceBox()->currentText(), "MEMO");
+  EXPECT_EQ(Cell(*next, 0, CImportRowsModel::kDescription), "barra");
+}
+
+// As in the transaction editor: the account's shortcut key in a picker chooses it.
+TEST_F(DlgImportTest, AccountShortcutsWorkInTheAccountFields) {
+  auto dialog = Open();
+  for (CTreeComboBox* picker : {dialog->BankPicker(), dialog->DefaultInPicker(), dialog->DefaultOutPicker()}) {
+    SCOPED_TRACE(picker->objectName().toStdString());
+    picker->Edit()->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(picker->Edit(), &press);
+    EXPECT_EQ(picker->GetText(), "Caja");
+  }
+  EXPECT_EQ(Cell(*dialog, 3, CImportRowsModel::kCounter), "Caja");
+  // The row picker sets the selected rows' counter-account.
+  dialog->Table()->selectionModel()->select(dialog->Rows()->index(1, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+  QApplication::sendEvent(dialog->RowPicker()->Edit(), &press);
+  EXPECT_EQ(Cell(*dialog, 1, CImportRowsModel::kCounter), "Caja");
+}
+
+TEST_F(DlgImportTest, TheStateColumnWidensToItsText) {
+  auto dialog = Open();
+  dialog->resize(700, 500);
+  Pick(dialog->BankPicker(), "Banco");
+  Pick(dialog->DefaultOutPicker(), "Banco");
+  QApplication::processEvents();
+  const QModelIndex state = dialog->Rows()->index(3, CImportRowsModel::kState);
+  const QString text = state.data().toString();
+  ASSERT_EQ(text, "La contrapartida es la misma cuenta del banco");
+  EXPECT_GE(dialog->Table()->horizontalHeader()->sectionSize(CImportRowsModel::kState),
+            dialog->Table()->fontMetrics().horizontalAdvance(text));
+  EXPECT_EQ(state.data(Qt::ToolTipRole).toString(), text);
 }
 
 TEST_F(DlgImportTest, APaymentBookedDaysLaterIsAPossibleDuplicate) {
