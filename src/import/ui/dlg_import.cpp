@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "data/cppsqlite3_exception.h"
+#include "data/error_text.h"
 #include "data/number_text.h"
 #include "import/csv_layout.h"
 #include "import/import_preview.h"
@@ -529,13 +531,17 @@ void CDlgImport::OnImport() {
     if (!Prompt().AskYesNo(this, question)) return;
   }
   const std::vector<ImportChoice> choices = m_model->Choices();
-  // The accounts as they are now: one deleted meanwhile is refused, not written.
-  const bool written = GuardedAction(this, [&] {
+  try {
+    // The accounts as they are now: one deleted meanwhile is refused, not written.
     CAccountCache accounts;
     accounts.Reload(m_db);
     m_summary = WriteImport(m_db, accounts, bank, choices);
-  });
-  if (!written) return;
+  } catch (const CppSQLite3Exception& error) {
+    // Said first: a wait for the file stopped while the accounts were read
+    // tells only that the data could not be read.
+    Prompt().Tell(this, QStringLiteral("No se ha importado nada. ") + FromUtf8(DatabaseErrorText(error).Full()));
+    return;
+  }
   LastBank() = m_bank->GetText();
   KeepForStatement();
   TellSummary();

@@ -17,10 +17,14 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include "import/ui/import_rows_model.h"
 #include "import/ui/skipped_lines_list.h"
 #include "picker/ui/tree_combo_box.h"
+#include "support/temp_dir.h"
 #include "support/ui/recording_prompt.h"
+#include "widgets/ui/lock_wait_indicator.h"
 #include "widgets/ui/screen_fit.h"
 #include "transactions/journal_fixture.h"
 
@@ -363,6 +367,36 @@ TEST_F(DlgImportTest, ImportWritesTheTickedRowsAndTellsTheSummary) {
   EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = 4 AND ACCOUNT_FROM = 4 AND ACCOUNT_TO = 1 AND "
                           "ID_DATE = '2024-03-01' AND OBS = 'NOMINA'"),
             1);
+}
+
+// Another program holds the file and the user stops the wait: the message
+// must say that nothing was imported, whichever statement was waiting.
+TEST_F(DlgImportTest, AStoppedWaitForTheFileSaysNothingWasImported) {
+  TempDir dir;
+  const std::string file = dir.file("Dunro.db");
+  db.execDML("VACUUM INTO '" + file + "'");
+  db.close();
+  db.open(file);
+  const CLockWaitIndicator lockWait(db);
+  prompt.stopWaitsAfterChecks = 1;
+  for (const char* otherProgram : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+    SCOPED_TRACE(otherProgram);
+    auto dialog = Open();
+    Pick(dialog->BankPicker(), "Banco");
+    prompt.told.clear();
+    prompt.answers = {true};
+    {
+      sqlite3* other = nullptr;
+      ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(other, otherProgram, nullptr, nullptr, nullptr), SQLITE_OK);
+      dialog->OnImport();
+      sqlite3_close(other);
+    }
+    ASSERT_EQ(prompt.told.size(), 1);
+    EXPECT_TRUE(prompt.told[0].startsWith("No se ha importado nada.")) << prompt.told[0].toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Count(), 2);
+  }
 }
 
 TEST_F(DlgImportTest, TheBankOfTheLastImportIsChosenAtOnce) {
