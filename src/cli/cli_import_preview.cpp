@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/cli_error.h"
+#include "cli/cli_names.h"
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
 #include "data/cppsqlite3_db.h"
@@ -145,7 +146,7 @@ int RunImportPreview(CppSQLite3DB& db, const CliCommandLine& line, std::ostream&
   if (loaded.error) throw CliError(loaded.error->message);
   std::int64_t bank = 0;
   if (const auto account = Option(line, "--account"); account && !account->empty())
-    if ((bank = IdByName(db, Table::Accounts, *account)) == 0) throw CliError("cuenta desconocida: " + *account);
+    bank = ResolveAccount(db, *account).id;
   const StatementOptions statement = OptionsFor(loaded.bytes, line);
   const StatementRead read = ReadStatement(loaded.bytes, statement);
   if (read.error) throw CliError(read.error->message);

@@ -20,6 +20,7 @@
 #include "cli/cli_import_preview.h"
 #include "cli/cli_register.h"
 #include "cli/cli_error.h"
+#include "cli/cli_names.h"
 #include "cli/cli_options.h"
 #include "cli/cli_table.h"
 #include "cli/db_check.h"
@@ -50,16 +51,17 @@ int RunStats(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, st
   StatsInputs inputs;
   inputs.fromDate = line.Value("--from");
   inputs.toDate = line.Value("--to");
-  inputs.accountName = line.Value("--account");
-  if (!inputs.accountName.empty() && IdByName(db, Table::Accounts, inputs.accountName) == 0)
-    throw CliError("cuenta desconocida: " + inputs.accountName);
-  inputs.currencyName = line.Value("--currency");
-  if (inputs.currencyName.empty()) {
+  if (line.Has("--account")) {
+    const CliAccountChoice account = ResolveAccount(db, line.Value("--account"));
+    inputs.accountName = account.name;
+    inputs.accountId = account.id;
+  }
+  if (line.Has("--currency")) {
+    inputs.currencyName = ResolveCurrency(db, line.Value("--currency"));
+  } else {
     // As the page's list: the default currency, else the first one.
     const std::vector<std::string> names = CurrencyNamesDefaultFirst(db);
     if (!names.empty()) inputs.currencyName = names.front();
-  } else if (IdByName(db, Table::Currencies, inputs.currencyName) == 0) {
-    throw CliError("moneda desconocida: " + inputs.currencyName);
   }
   const std::string group = line.Value("--group");
   const auto grouping = group.empty() ? std::optional(StatsGrouping::Total) : ParseGrouping(group);
@@ -223,9 +225,7 @@ int RunAccounts(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out,
 }
 
 int RunBalances(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream& err) {
-  const std::string currency = line.Value("--currency");
-  if (!currency.empty() && IdByName(db, Table::Currencies, currency) == 0)
-    throw CliError("moneda desconocida: " + currency);
+  const std::string currency = line.Has("--currency") ? ResolveCurrency(db, line.Value("--currency")) : "";
   BalanceBook book;
   book.Recount(db, currency);
   // A currency asked for by name must be able to show the totals; the default

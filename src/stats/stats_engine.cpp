@@ -309,7 +309,9 @@ StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const Sta
   double factor = 0.0;
   if (auto refused = ReadFactor(db, inputs.currencyName, factor)) return std::move(*refused);
   std::vector<std::int64_t> subtree;
-  if (!inputs.accountName.empty())
+  if (inputs.accountId != 0)
+    subtree = AccountSubtree(cache, inputs.accountId);
+  else if (!inputs.accountName.empty())
     subtree = AccountSubtree(cache, IdByName(db, Table::Accounts, inputs.accountName));
   std::vector<std::string> dates;
   const std::string where = Conditions(subtree, inputs, dates);

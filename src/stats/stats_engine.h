@@ -19,6 +19,7 @@ struct StatsInputs {
   std::string accountName;   // empty for income against expenses
   std::string currencyName;  // the currency the sums are shown in
   StatsGrouping grouping = StatsGrouping::Total;
+  std::int64_t accountId = 0;  // when not 0, the account meant, whose name may not be unique
 };
 
 // Told how a run goes and asked now and then whether to go on, so that a run
