@@ -8,11 +8,11 @@
 CliTable CopiesTable(const std::string& dataPath, const DatabaseLocation& location) {
   CliTable table{{"Fecha", "Tamaño", "Transacciones", "Integridad", "Archivo"}, {}};
   for (const CopyReport& copy : ReportCopies(CopyFoldersFor(dataPath, location))) {
-    CliCell transactions{"-", std::nullopt};
+    CliCell transactions{"-", std::nullopt, 0, true};
     if (copy.transactions)
       transactions = {std::to_string(*copy.transactions),
                       static_cast<double>(*copy.transactions), 0};
-    table.rows.push_back({{copy.stamp.Text(), std::nullopt},
+    table.rows.push_back({{copy.stamp.IsoText(), std::nullopt},
                           {std::to_string(copy.size), static_cast<double>(copy.size), 0},
                           transactions,
                           {copy.integrity, std::nullopt},

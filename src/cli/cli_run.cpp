@@ -67,13 +67,20 @@ int RunStats(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, st
   const auto grouping = group.empty() ? std::optional(StatsGrouping::Total) : ParseGrouping(group);
   if (!grouping) throw CliError("agrupación desconocida: " + group);
   inputs.grouping = *grouping;
+  CliTable table{{"Período", "Desde", "Hacia", "Total"}, {}};
+  if (inputs.currencyName.empty()) {
+    // A book without currencies has nothing to sum: its empty table, as for
+    // any listing without rows, and why on standard error.
+    WriteTable(out, table, line.format);
+    err << "No hay ninguna moneda en la que sumar las estadísticas.\n";
+    return kCliOk;
+  }
 
   CAccountCache cache;
   cache.Reload(db);
   const StatsResult result = ComputeStats(db, cache, inputs);
   if (result.Refused()) throw CliError(result.message);
   const NumberSeparators& separators = CurrentSeparators();
-  CliTable table{{"Período", "Desde", "Hacia", "Total"}, {}};
   for (const StatsRow& row : result.rows)
     table.rows.push_back({{row.period, std::nullopt},
                           Amount(row.outgoing, separators),
@@ -116,6 +123,8 @@ class JournalCells {
     m_cells[kCliRemark].text = std::move(entry.remark);
     char id[24];
     m_cells[kCliId].text.assign(id, std::to_chars(id, id + sizeof id, entry.id).ptr);
+    m_cells[kCliId].number = static_cast<double>(entry.id);
+    m_cells[kCliId].decimals = 0;
     const auto text = [&](int column) -> std::string_view { return m_cells[static_cast<size_t>(column)].text; };
     if (!m_filter.Matches(std::array<std::string_view, 6>{text(kCliDate), text(kCliFrom), text(kCliTo),
                                                           text(kCliAmount), text(kCliRemark), text(kCliId)}))
@@ -209,7 +218,7 @@ int RunCurrencies(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& ou
   for (const CurrencyRow& row : LoadCurrencies(db))
     table.rows.push_back({{row.name, std::nullopt},
                           {row.abr, std::nullopt},
-                          {row.defaultCur != 0 ? "Sí" : "No", std::nullopt},
+                          CliCell::Flag(row.defaultCur != 0 ? "Sí" : "No", row.defaultCur != 0),
                           {FormatFactor(row.conversion), row.conversion, FactorDecimals(row.conversion)}});
   WriteTable(out, table, line.format);
   return kCliOk;

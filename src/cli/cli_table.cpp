@@ -190,6 +190,7 @@ void CliTableWriter::Row(const std::vector<CliCell>& row) {
         AppendJsonString(m_line, m_headers[c]);
         m_line += ": ";
         if (row[c].null) m_line += "null";
+        else if (row[c].flag) m_line += *row[c].flag ? "true" : "false";
         else if (row[c].number) AppendNumberText(m_line, row[c]);
         else AppendJsonString(m_line, row[c].text);
       }

@@ -6,15 +6,28 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One cell of the tool's output: the text shown in a table and, for amounts, the
 // number that csv and json print.
 struct CliCell {
+  // A constructor rather than an aggregate, so that a new member needs no
+  // change to the cells written as {text, number, decimals}.
+  CliCell(std::string text = {}, std::optional<double> number = std::nullopt, int decimals = 2, bool null = false)
+      : text(std::move(text)), number(number), decimals(decimals), null(null) {}
+  // A yes or no.
+  static CliCell Flag(std::string text, bool value) {
+    CliCell cell(std::move(text));
+    cell.flag = value;
+    return cell;
+  }
+
   std::string text;
   std::optional<double> number;
   int decimals = 2;  // FactorDecimals for conversion factors, 0 for IDs and counts (printed as `text`)
   bool null = false;  // no value: the text in a table, empty in csv, null in json
+  std::optional<bool> flag;  // a yes or no: the text in a table and csv, true or false in json
 };
 
 // The rows a command prints, in one of three formats.

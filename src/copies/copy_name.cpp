@@ -69,6 +69,12 @@ std::string CopyStamp::Text() const {
   return text;
 }
 
+std::string CopyStamp::IsoText() const {
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+  return text;
+}
+
 std::string CopyFileName(std::string_view fileName, const CopyStamp& s) {
   char stamp[48];
   std::snprintf(stamp, sizeof stamp, "%c%04d-%02d-%02d_%02d-%02d-%02d", kSeparator, s.year, s.month, s.day, s.hour,

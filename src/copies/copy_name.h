@@ -21,6 +21,8 @@ struct CopyStamp {
   static CopyStamp Now();
   // "05/03/2024 14:30:00", as the program writes dates.
   std::string Text() const;
+  // "2024-03-05 14:30:00", as dunro-cli writes dates.
+  std::string IsoText() const;
 };
 
 // The name of the copy of the data file named `fileName` (its whole file name)

@@ -562,6 +562,7 @@ TEST_F(CliCommandsTest, JournalPrintsTheListsRowsInEveryFormat) {
       std::vector<CliCell> cells;
       for (int column = 0; column < kJournalColumnCount; ++column) cells.push_back({listed->Text(row, column), std::nullopt});
       cells[kJournalAmount].number = listed->Entry(row).amount;
+      cells[kJournalId] = {cells[kJournalId].text, static_cast<double>(listed->Entry(row).id), 0};
       CliCell received{"", std::nullopt, 2, true};
       if (listed->Entry(row).id == 22) received = {FormatAmount(1140000.5), 1140000.5};
       cells.insert(cells.begin() + kJournalAmount + 1, received);

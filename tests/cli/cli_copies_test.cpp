@@ -62,20 +62,25 @@ TEST_F(CliCopiesTest, ListsCopiesNewestFirstWithTheirCountsAndCheck) {
   const std::string header = next(), newest = next(), middle = next(), oldest = next();
   EXPECT_EQ(next(), "");
   EXPECT_EQ(header, "Fecha,Tamaño,Transacciones,Integridad,Archivo");
-  EXPECT_TRUE(newest.starts_with("06/03/2024 07:00:00,")) << newest;
+  EXPECT_TRUE(newest.starts_with("2024-03-06 07:00:00,")) << newest;
   EXPECT_NE(newest.find(damaged), std::string::npos);
   EXPECT_EQ(newest.find(",ok,"), std::string::npos) << newest;
   const std::string second = dir.file("copias/Dunro.db-2024-03-05_18-30-05.db");
-  EXPECT_EQ(middle, "05/03/2024 18:30:05," + std::to_string(std::filesystem::file_size(second)) + ",5,ok," + second);
-  EXPECT_TRUE(oldest.starts_with("04/03/2024 09:00:00,")) << oldest;
+  EXPECT_EQ(middle, "2024-03-05 18:30:05," + std::to_string(std::filesystem::file_size(second)) + ",5,ok," + second);
+  EXPECT_TRUE(oldest.starts_with("2024-03-04 09:00:00,")) << oldest;
   EXPECT_NE(oldest.find(",3,ok,"), std::string::npos) << oldest;
+  // A copy whose rows cannot be counted has no count: null in json, not a text.
+  EXPECT_EQ(Copies({"--format", "json"}), kCliOk) << err.str();
+  EXPECT_NE(out.str().find("{\"Fecha\": \"2024-03-06 07:00:00\", \"Tamaño\": "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\"Transacciones\": null"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\"Transacciones\": 5,"), std::string::npos) << out.str();
 }
 
 TEST_F(CliCopiesTest, CopiesOfALostFileAreStillListed) {
   CopyAt({2024, 3, 4, 9, 0, 0});
   std::filesystem::remove(path);
   EXPECT_EQ(Copies({}), kCliOk) << err.str();
-  EXPECT_NE(out.str().find("04/03/2024 09:00:00"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("2024-03-04 09:00:00"), std::string::npos) << out.str();
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
