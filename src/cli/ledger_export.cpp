@@ -44,6 +44,8 @@ class Declarations {
  public:
   Declarations(CppSQLite3DB& db, std::ostream& out) : m_out(out) {
     // hledger reads the account type from the tag; Ledger takes the indented comment as a note.
+    // Ledger --pedantic wants the tag of a remark's note declared.
+    out << "tag note\n";
     out << "account " << kAssetGroup << "\n    ; type: A\n";
     out << "account " << kExpenseGroup << "\n    ; type: X\n";
     out << "account " << kIncomeGroup << "\n    ; type: R\n";
@@ -101,6 +103,19 @@ std::optional<std::string> ReceivedPosting(double amount, std::optional<double> 
   return PlainAmount(arrived) + ' ' + to.commodity + " @@ " + PlainAmount(std::fabs(left)) + ' ' + from.commodity;
 }
 
+// The description as the header line shows it. hledger ends a description at
+// any ";" (Ledger only at one after two blanks), so each is written as the
+// full-width semicolon, which both show as part of the text; the remark as it
+// was goes to the transaction's note.
+std::string HeaderDescription(const std::string& description) {
+  std::string shown;
+  for (const char c : description) {
+    if (c == ';') shown += "\xEF\xBC\x9B";  // U+FF1B
+    else shown += c;
+  }
+  return shown;
+}
+
 // What goes between the date and the description. Both readers take a leading
 // "*" or "!" for a status and "(...)" for a code; an empty code before such a
 // description keeps it whole.
@@ -135,8 +150,10 @@ LedgerExportCount ExportLedger(CppSQLite3DB& db, std::ostream& out) {
     const LedgerAccount& to = declared.Account(query.getInt64Field(3));
     const std::string amount = PlainAmount(query.getFloatField(4));
     const std::string negated = amount.front() == '-' ? amount.substr(1) : "-" + amount;
-    out << date << HeaderGap(description) << description << '\n';
+    const std::string shown = HeaderDescription(description);
+    out << date << HeaderGap(shown) << shown << '\n';
     out << "    ; id:" << id << '\n';
+    if (shown != description) out << "    ; note: " << description << '\n';
     const auto kept = received.find(id);
     const std::optional<std::string> arrived = ReceivedPosting(
         query.getFloatField(4), kept == received.end() ? std::nullopt : std::optional(kept->second), from, to);

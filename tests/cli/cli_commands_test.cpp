@@ -123,7 +123,7 @@ TEST_F(CliCommandsTest, ExportedEntriesOfTheJournal) {
   const std::string journal = out.str();
   const char* entries[] = {
       "2024-01-05 nómina enero\n    ; id:1\n    activos:Casa:Cartera  1500.00 EUR\n    ingresos:Sueldo  -1500.00 EUR\n",
-      "2024-01-20 tapas; bio\n    ; id:2\n    gastos:Comida:_Bar de tapas  40.50 EUR\n"
+      "2024-01-20 tapas\xEF\xBC\x9B bio\n    ; id:2\n    ; note: tapas; bio\n    gastos:Comida:_Bar de tapas  40.50 EUR\n"
       "    activos:Casa:Cartera  -40.50 EUR\n",
       "2024-02-10 cambio\n    ; id:4\n    activos:Casa:Banco_ cuenta corriente  300.00 \"US$\"\n"
       "    activos:Ahorro USD  -300.00 \"US$\"\n",
@@ -154,6 +154,18 @@ std::vector<std::string> CsvFields(const std::string& line) {
     fields.push_back(line.substr(at + 1, end - at - 1));
   }
   return fields;
+}
+
+// The rows of hledger's csv: a quoted field may hold a line break.
+std::vector<std::string> CsvRows(const std::string& text) {
+  std::vector<std::string> rows(1);
+  bool quoted = false;
+  for (const char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (c == '\n' && !quoted) rows.emplace_back();
+    else if (c != '\r' || quoted) rows.back() += c;
+  }
+  return rows;
 }
 
 TEST_F(CliCommandsTest, HledgerReadsTheExportWithEveryAccountApart) {
@@ -275,20 +287,28 @@ TEST_F(CliCommandsTest, BothReadersGiveTheBalancesOfCuentasWhereWhatArrivedWasKe
 
 // Remarks that would read as a status, a code or a second date, or break the
 // line, come back from hledger as the whole description.
-TEST_F(CliCommandsTest, HledgerReadsEveryRemarkBackAsTheDescription) {
+// Both readers give back each remark whole: as the description, where a ";"
+// would end it in hledger written as the full-width semicolon, and as it was
+// in the note.
+TEST_F(CliCommandsTest, BothReadersReadEveryRemarkBackWhole) {
   if (!HledgerInstalled()) GTEST_SKIP() << "hledger is not installed";
   const struct {
     const char* remark;
     const char* description;
+    const char* note;  // "" for none
   } cases[] = {
-      {"*", "*"},
-      {"! pendiente", "! pendiente"},
-      {"(sin cerrar", "(sin cerrar"},
-      {"(a) b", "(a) b"},
-      {"=2024-01-01", "=2024-01-01"},
-      {"dos\r\nlíneas", "dos líneas"},
-      {"  al borde\t", "al borde"},
-      {"", ""},
+      {"*", "*", ""},
+      {"! pendiente", "! pendiente", ""},
+      {"(sin cerrar", "(sin cerrar", ""},
+      {"(a) b", "(a) b", ""},
+      {"=2024-01-01", "=2024-01-01", ""},
+      {"dos\r\nlíneas", "dos líneas", ""},
+      {"  al borde\t", "al borde", ""},
+      {"", "", ""},
+      {"tapas; bio", "tapas\xEF\xBC\x9B bio", "tapas; bio"},
+      {"tapas  ; bio, sin gluten", "tapas  \xEF\xBC\x9B bio, sin gluten", "tapas  ; bio, sin gluten"},
+      {";al principio", "\xEF\xBC\x9B" "al principio", ";al principio"},
+      {"a;b;c", "a\xEF\xBC\x9B" "b\xEF\xBC\x9B" "c", "a;b;c"},
   };
   Execute("DELETE FROM DUNRO");
   int id = 1;
@@ -301,17 +321,32 @@ TEST_F(CliCommandsTest, HledgerReadsEveryRemarkBackAsTheDescription) {
   const std::string journal = dir.file("remarks.journal");
   std::ofstream(journal) << out.str();
   std::string output;
-  ASSERT_EQ(Shell(Hledger(journal, "print -O csv"), output), 0) << output;
-  // Two postings per transaction, each a row with txnidx and description in columns 1 and 6.
-  std::map<std::string, std::string> descriptions;
-  for (const std::string& line : Lines(output)) {
-    const std::vector<std::string> fields = CsvFields(line);
-    if (fields.size() >= 6 && fields[0] != "txnidx") descriptions[fields[0]] = fields[5];
+  ASSERT_EQ(Shell(Hledger(journal, "--strict print -O csv"), output), 0) << output;
+  // Two postings per transaction, each a row with txnidx, description and
+  // comment in columns 1, 6 and 7; the comment holds "id:N" and the note's line.
+  std::map<std::string, std::pair<std::string, std::string>> hledger;
+  for (const std::string& row : CsvRows(output)) {
+    const std::vector<std::string> fields = CsvFields(row);
+    if (fields.size() < 7 || fields[0] == "txnidx") continue;
+    const size_t note = fields[6].find("note: ");
+    hledger[fields[0]] = {fields[5], note == std::string::npos ? "" : fields[6].substr(note + 6)};
   }
-  ASSERT_EQ(descriptions.size(), std::size(cases)) << output;
+  ASSERT_EQ(hledger.size(), std::size(cases)) << output;
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].remark);
-    EXPECT_EQ(descriptions[std::to_string(i + 1)], cases[i].description);
+    EXPECT_EQ(hledger[std::to_string(i + 1)].first, cases[i].description);
+    EXPECT_EQ(hledger[std::to_string(i + 1)].second, cases[i].note);
+  }
+  if (!LedgerInstalled()) return;
+  ASSERT_EQ(Shell("ledger -f '" + journal + "' --pedantic reg --format '%P|%(tag(\"note\"))\\n'", output), 0)
+      << output;
+  const std::vector<std::string> lines = Lines(output);
+  ASSERT_EQ(lines.size(), 2 * std::size(cases)) << output;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].remark);
+    // Ledger names a transaction without one so.
+    const std::string payee = *cases[i].description != '\0' ? cases[i].description : "<Unspecified payee>";
+    EXPECT_EQ(lines[2 * i], payee + "|" + cases[i].note);
   }
 }
 

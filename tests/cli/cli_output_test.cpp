@@ -20,7 +20,7 @@ TEST_F(CliOutputTest, AnEmptyBookGivesHeadersAndEmptyArrays) {
       {"stats", "Período,Desde,Hacia,Total"},
       {"journal", "Fecha,Desde,Hacia,Monto,Recibido,Obs,ID"},
       {"accounts", "ID,Padre,Nivel,Cuenta,Moneda,Atajo,Marca"},
-      {"balances", "ID,Cuenta,Moneda,Saldo,Total"},
+      {"balances", "ID,Cuenta,Moneda,Saldo,Conciliado,Total"},
       {"currencies", "Nombre,Abreviatura,Por defecto,Conversión"},
       {"check", "Tipo,Detalle"},
       {"copies", "Fecha,Tamaño,Transacciones,Integridad,Archivo"},
