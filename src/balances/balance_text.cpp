@@ -11,8 +11,8 @@ double ShownValue(double value) { return std::fabs(value) < 0.005 ? 0.0 : value;
 
 std::string BalanceText(const BalanceFigure& figure, const NumberSeparators& separators) {
   if (!figure.value) return std::string(kNoBalance);
-  const std::string text = FormatAmount(ShownValue(*figure.value), separators);
-  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+  // Not a list's text: negative balances are grouped as the locale groups them.
+  return FormatGroupedAmount(ShownValue(*figure.value), separators);
 }
 
 std::string OwnBalanceNote(const AccountBalance& balance) {

@@ -168,7 +168,7 @@ int RunImportPreview(CppSQLite3DB& db, const CliCommandLine& line, std::ostream&
     const double amount = static_cast<double>(candidate.row.cents) / 100.0;
     const Citemkey* counter = candidate.counterAccount == 0 ? nullptr : cache.Find(candidate.counterAccount);
     table.rows.push_back({{candidate.row.date, std::nullopt},
-                          {FormatAmount(amount, separators), amount},
+                          {FormatGroupedAmount(amount, separators), amount},
                           {candidate.row.description, std::nullopt},
                           DuplicateCell(candidate.duplicate.kind),
                           {counter != nullptr ? counter->NAME : std::string(), std::nullopt}});

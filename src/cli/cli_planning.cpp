@@ -9,7 +9,7 @@ namespace {
 
 CliCell Text(std::string text) { return {std::move(text), std::nullopt}; }
 CliCell Integer(std::int64_t value) { return {std::to_string(value), static_cast<double>(value), 0}; }
-CliCell Amount(double value) { return {FormatAmount(value, CurrentSeparators()), value}; }
+CliCell Amount(double value) { return {FormatGroupedAmount(value, CurrentSeparators()), value}; }
 
 std::string NameOf(const CAccountCache& accounts, std::int64_t id) {
   const Citemkey* account = accounts.Find(id);

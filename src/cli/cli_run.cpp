@@ -45,7 +45,10 @@
 
 namespace {
 
-CliCell Amount(double value, const NumberSeparators& separators) { return {FormatAmount(value, separators), value}; }
+// dunro-cli writes amounts as the locale does, negative ones grouped too.
+CliCell Amount(double value, const NumberSeparators& separators) {
+  return {FormatGroupedAmount(value, separators), value};
+}
 
 int RunStats(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream& err) {
   StatsInputs inputs;
@@ -117,7 +120,7 @@ class JournalCells {
     m_cells[kCliDate].text = std::move(entry.date);
     m_cells[kCliFrom].text = NameOf(entry.from);
     m_cells[kCliTo].text = NameOf(entry.to);
-    m_cells[kCliAmount].text = FormatAmount(entry.amount, CurrentSeparators());
+    m_cells[kCliAmount].text = FormatGroupedAmount(entry.amount, CurrentSeparators());
     m_cells[kCliAmount].number = entry.amount;
     SetReceived(entry.id);
     m_cells[kCliRemark].text = std::move(entry.remark);
@@ -145,7 +148,7 @@ class JournalCells {
     const auto found = m_received.find(id);
     cell.null = found == m_received.end();
     cell.number = cell.null ? std::nullopt : std::optional(found->second);
-    cell.text = cell.null ? std::string() : FormatAmount(found->second, CurrentSeparators());
+    cell.text = cell.null ? std::string() : FormatGroupedAmount(found->second, CurrentSeparators());
   }
 
   const CAccountCache& m_cache;

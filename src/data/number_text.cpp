@@ -58,6 +58,24 @@ std::string FormatAmount(double value, const NumberSeparators& separators) {
 }
 std::string FormatAmount(double value) { return FormatAmount(value, CurrentSeparators()); }
 
+std::string FormatGroupedAmount(double value, const NumberSeparators& separators) {
+  char digits[400];
+  const auto result = std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::fixed, 2);
+  const std::string_view fixed(digits, result.ec == std::errc() ? static_cast<size_t>(result.ptr - digits) : 0);
+  const bool zero = fixed.find_first_not_of("0.") == std::string_view::npos;
+  std::string text = std::signbit(value) && !zero ? "-" : "";
+  const size_t point = fixed.find('.');
+  if (point == std::string_view::npos) return text + std::string(fixed);  // inf, nan
+  for (size_t i = 0; i < point; ++i) {
+    if (i > 0 && (point - i) % 3 == 0) text += separators.thousands;
+    text += fixed[i];
+  }
+  text += separators.decimal;
+  text += fixed.substr(point + 1);
+  return text;
+}
+std::string FormatGroupedAmount(double value) { return FormatGroupedAmount(value, CurrentSeparators()); }
+
 std::string FormatCount(std::int64_t count, const NumberSeparators& separators) {
   const std::string digits = std::to_string(count);
   const size_t first = count < 0 ? 1 : 0;

@@ -13,6 +13,14 @@
 std::string FormatAmount(double value, const NumberSeparators& separators);
 std::string FormatAmount(double value);  // with CurrentSeparators()
 
+// Amount text with 2 decimals as the locale writes it, for the texts that are
+// not the lists' (balances, charts, the import preview, dunro-cli's tables):
+// no padding, the thousands separator between every group of three digits and
+// a minus in front of negative values, which are grouped too; no sign on a
+// value that rounds to zero. Example (",", "."): -1234567.5 -> "-1.234.567,50".
+std::string FormatGroupedAmount(double value, const NumberSeparators& separators);
+std::string FormatGroupedAmount(double value);  // with CurrentSeparators()
+
 // Conversion factors keep up to 10 decimals; a file's factors of four read as before.
 inline constexpr int kFactorDecimals = 10;
 inline constexpr int kFactorShownDecimals = 4;

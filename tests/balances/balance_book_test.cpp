@@ -482,7 +482,7 @@ TEST(BalanceTextTest, AmountsWithoutLeadingBlanksAndNeverMinusZero) {
     const char* text;
   } cases[] = {
       {{1234.5, {}}, "1.234,50"},
-      {{-1234.5, {}}, "-1234,50"},
+      {{-1234.5, {}}, "-1.234,50"},
       {{-0.0, {}}, "0,00"},
       {{-0.004, {}}, "0,00"},
       {{std::nullopt, "por qué"}, "—"},

@@ -596,7 +596,8 @@ TEST_F(CliCommandsTest, JournalPrintsTheListsRowsInEveryFormat) {
       const std::size_t row = listed->ShownRow(i);
       std::vector<CliCell> cells;
       for (int column = 0; column < kJournalColumnCount; ++column) cells.push_back({listed->Text(row, column), std::nullopt});
-      cells[kJournalAmount].number = listed->Entry(row).amount;
+      // The tool writes amounts as the locale does, not as the list's column.
+      cells[kJournalAmount] = {FormatGroupedAmount(listed->Entry(row).amount), listed->Entry(row).amount};
       cells[kJournalId] = {cells[kJournalId].text, static_cast<double>(listed->Entry(row).id), 0};
       CliCell received{"", std::nullopt, 2, true};
       if (listed->Entry(row).id == 22) received = {FormatAmount(1140000.5), 1140000.5};

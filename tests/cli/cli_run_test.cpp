@@ -75,9 +75,9 @@ TEST_F(CliRunTest, StatsRowsAreTheEnginesRows) {
 TEST_F(CliRunTest, FormatsOfTheStatsRows) {
   ASSERT_EQ(Run({"stats", "--group", "Mes"}), kCliOk);
   EXPECT_EQ(out.str(),
-            "Período     Desde     Hacia     Total\n"
-            "2024-01     81,00  1.500,00  1.419,00\n"
-            "2024-02  1.234,50      0,00  -1234,50\n");
+            "Período     Desde     Hacia      Total\n"
+            "2024-01     81,00  1.500,00   1.419,00\n"
+            "2024-02  1.234,50      0,00  -1.234,50\n");
   ASSERT_EQ(Run({"--format", "json", "stats"}), kCliOk);
   EXPECT_EQ(out.str(), "[\n {\"Período\": \"TOTAL\", \"Desde\": 1315.50, \"Hacia\": 1500.00, \"Total\": 184.50}\n]\n");
 }

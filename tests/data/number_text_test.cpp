@@ -104,6 +104,34 @@ TEST(FormatNumberTest, OtherSeparators) {
   }
 }
 
+// Amounts outside the lists are written as the locale writes them: negative
+// ones grouped too, no padding, and no "-0,00".
+TEST(FormatGroupedAmountTest, GroupsNegativeAmountsToo) {
+  const struct {
+    double value;
+    NumberSeparators separators;
+    const char* text;
+  } cases[] = {
+      {-1234.56, {",", "."}, "-1.234,56"},
+      {1234.56, {",", "."}, "1.234,56"},
+      {-1234567.891, {",", "."}, "-1.234.567,89"},
+      {-1000000000.0, {",", "."}, "-1.000.000.000,00"},
+      {999.995, {",", "."}, "1.000,00"},  // grouped as rounded
+      {-999.99, {",", "."}, "-999,99"},
+      {0.0, {",", "."}, "0,00"},
+      {-0.004, {",", "."}, "0,00"},
+      {-0.005, {",", "."}, "-0,01"},
+      {12.5, {",", "."}, "12,50"},
+      {-1234.5, {".", ","}, "-1,234.50"},
+      {-1234.5, {",", ""}, "-1234,50"},
+      {-1234567.0, {",", "\u202F"}, "-1\u202F234\u202F567,00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(FormatGroupedAmount(c.value, c.separators), c.text);
+  }
+}
+
 // Counts in sentences group every three digits, as the lists' amounts do.
 TEST(FormatCountTest, GroupsEveryThreeDigits) {
   const struct {

@@ -59,7 +59,7 @@ QVariant CImportRowsModel::data(const QModelIndex& index, int role) const {
     case kTick: return statement.line;
     case kDate: return FromUtf8(statement.date);
     case kAmount:
-      return FromUtf8(FormatAmount(static_cast<double>(statement.cents) / 100.0, CurrentSeparators())).trimmed();
+      return FromUtf8(FormatGroupedAmount(static_cast<double>(statement.cents) / 100.0, CurrentSeparators()));
     case kDescription: return FromUtf8(statement.description);
     case kCounter: return CounterName(row);
     case kState: return StateText(row);

@@ -40,8 +40,8 @@ constexpr int kRightMargin = 24;
 // axis hides every other name.
 constexpr double kExpenseBarLines = 1.25;
 
-// The amount as the grid shows it, without the grid's leading blanks.
-QString Amount(double value) { return FromUtf8(FormatAmount(value, CurrentSeparators())).trimmed(); }
+// The amount as the locale writes it, negative ones grouped too (the grid keeps its own text).
+QString Amount(double value) { return FromUtf8(FormatGroupedAmount(value, CurrentSeparators())); }
 
 void Clear(QChart& chart) {
   chart.removeAllSeries();

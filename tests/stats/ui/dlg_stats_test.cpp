@@ -257,7 +257,7 @@ TEST_F(DlgStatsTest, TheChartsDrawTheRunAndItsExpensesWithoutAnAccount) {
   CStatsCharts* charts = page->Charts();
   page->GroupingButton(StatsGrouping::Mes)->setChecked(true);
   page->ProcessButton()->click();
-  EXPECT_EQ(charts->PeriodTip(0).toStdString(), "2024-01\nDesde: 4.000,50\nHacia: 1.500,00\nTotal: -2500,50");
+  EXPECT_EQ(charts->PeriodTip(0).toStdString(), "2024-01\nDesde: 4.000,50\nHacia: 1.500,00\nTotal: -2.500,50");
   EXPECT_EQ(charts->PeriodTip(1).toStdString(), "2024-02\nDesde: 10,00\nHacia: 0,00\nTotal: -10,00");
   ASSERT_TRUE(charts->isTabEnabled(CStatsCharts::kExpensesTab));
   charts->setCurrentIndex(CStatsCharts::kExpensesTab);
@@ -267,7 +267,7 @@ TEST_F(DlgStatsTest, TheChartsDrawTheRunAndItsExpensesWithoutAnAccount) {
   page->ProcessButton()->click();
   EXPECT_FALSE(charts->isTabEnabled(CStatsCharts::kExpensesTab));
   EXPECT_EQ(charts->currentIndex(), CStatsCharts::kPeriodsTab);
-  EXPECT_EQ(charts->PeriodTip(0).toStdString(), "2024-01\nDesde: 4.000,50\nHacia: 1.500,00\nTotal: -2500,50");
+  EXPECT_EQ(charts->PeriodTip(0).toStdString(), "2024-01\nDesde: 4.000,50\nHacia: 1.500,00\nTotal: -2.500,50");
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('|').toStdString();
 }
 
