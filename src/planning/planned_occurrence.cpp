@@ -18,9 +18,9 @@ std::vector<PlannedOccurrence> PlannedUntil(const std::vector<ScheduledTemplate>
   for (const ScheduledTemplate& scheduled : templates) {
     if (ProblemOf(scheduled, accounts) != TemplateProblem::None) continue;
     for (const CalendarDay& day : OccurrencesUntil(scheduled.recurrence, *scheduled.next, until, kMostOccurrencesPerTemplate))
-      planned.push_back({scheduled.id, day, scheduled.from, scheduled.to, scheduled.amount, scheduled.amountTo, scheduled.obs});
+      planned.push_back({scheduled.id, day, day, scheduled.from, scheduled.to, scheduled.amount, scheduled.amountTo, scheduled.obs});
   }
   std::stable_sort(planned.begin(), planned.end(),
-                   [](const PlannedOccurrence& a, const PlannedOccurrence& b) { return a.date < b.date; });
+                   [](const PlannedOccurrence& a, const PlannedOccurrence& b) { return a.due < b.due; });
   return planned;
 }

@@ -14,7 +14,8 @@ class CAccountCache;
 // One occurrence of a scheduled transaction: the transaction it would register.
 struct PlannedOccurrence {
   std::int64_t templateId = 0;
-  CalendarDay date;
+  CalendarDay due;   // the day the template falls due
+  CalendarDay date;  // the day it is booked on: the due day unless the user changed it
   std::int64_t from = 0;
   std::int64_t to = 0;
   double amount = 0.0;

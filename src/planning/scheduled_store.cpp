@@ -118,7 +118,7 @@ RegistrationResult RegisterOccurrences(CppSQLite3DB& db, const CAccountCache& ac
     const auto found = current.find(templateId);
     const PlannedOccurrence& first = handled.front()->occurrence;
     // Registered meanwhile by another window or program: doing it again would book it twice.
-    if (found == current.end() || !found->second.next || *found->second.next != first.date) {
+    if (found == current.end() || !found->second.next || *found->second.next != first.due) {
       result.refused.push_back(Named(first) + " ya no está pendiente: otro programa la ha registrado o cambiado.");
       continue;
     }

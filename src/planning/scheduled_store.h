@@ -39,7 +39,8 @@ struct RegistrationResult {
 // the run is undone as one change: each registered one becomes a new
 // transaction (the new-ID rule), and each template moves past the occurrences
 // handled. The occurrences of one template must be its first ones, in date
-// order, as PlannedUntil lists them. A template that another program or window
+// order, as PlannedUntil lists them (their due days; the day each is booked
+// on may have been changed). A template that another program or window
 // moved meanwhile (its next date is not the first one handled), or whose
 // accounts are gone or may no longer exchange money, registers nothing and is
 // named in `refused`. Throws CppSQLite3Exception (nothing is written).

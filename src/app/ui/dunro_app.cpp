@@ -15,6 +15,7 @@
 #include "data/database_file.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/error_text.h"
+#include "planning/ui/scheduled_runner.h"
 #include "widgets/ui/lock_wait_indicator.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/user_prompt.h"
@@ -51,6 +52,9 @@ int CDunroApp::Run() {
       QObject::connect(m_instance.get(), &CSingleInstance::comeForwardRequested, &dialog, &CDlgMain::BringToFront);
       if (askedForward) QTimer::singleShot(0, &dialog, &CDlgMain::BringToFront);
     }
+    // After the first paint: what is due is registered or asked for once the window stands.
+    CScheduledRunner scheduled(m_db, &dialog);
+    QTimer::singleShot(0, &scheduled, &CScheduledRunner::RunNow);
     dialog.Run();
   } catch (const CppSQLite3Exception& error) {
     return Fail(DatabaseErrorText(error).Full());

@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "planning/ui/dlg_scheduled_edit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "data/data_refusal.h"
+#include "picker/account_tree_xml.h"
+#include "picker/ui/tree_combo_box.h"
+#include "planning/scheduled_store.h"
+#include "widgets/ui/amount_field.h"
+#include "widgets/ui/date_field.h"
+#include "widgets/ui/editor_window.h"
+#include "widgets/ui/guarded_action.h"
+#include "widgets/ui/qt_text.h"
+#include "widgets/ui/user_prompt.h"
+
+namespace {
+
+constexpr RepeatUnit kUnits[] = {RepeatUnit::Days, RepeatUnit::Weeks, RepeatUnit::Months, RepeatUnit::Years};
+
+}  // namespace
+
+CDlgScheduledEdit::CDlgScheduledEdit(CppSQLite3DB& db, const ScheduledForm& form, std::int64_t id, QWidget* parent)
+    : QDialog(parent, EditorWindowFlags()), m_db(db), m_id(id) {
+  setWindowTitle(id == 0 ? QStringLiteral("Nueva transacción programada") : QStringLiteral("Transacción programada"));
+  BuildControls();
+  const std::string xml = BuildAccountTreeXml(m_db);
+  m_from->LoadFromXml(xml);
+  m_to->LoadFromXml(xml);
+  Fill(form);
+}
+
+void CDlgScheduledEdit::BuildControls() {
+  auto* fields = new QFormLayout;
+  m_next = new CDateField(this);
+  fields->addRow(QStringLiteral("Próxima fecha:"), m_next);
+  m_from = new CTreeComboBox(this);
+  fields->addRow(QStringLiteral("Desde:"), m_from);
+  m_to = new CTreeComboBox(this);
+  fields->addRow(QStringLiteral("Hacia:"), m_to);
+  m_amount = new CAmountField(this);
+  fields->addRow(QStringLiteral("Monto:"), m_amount);
+  m_remark = new QLineEdit(this);
+  fields->addRow(QStringLiteral("Obs:"), m_remark);
+
+  auto* every = new QHBoxLayout;
+  m_every = new QSpinBox(this);
+  m_every->setRange(0, 999);
+  m_unit = new QComboBox(this);
+  m_unit->addItems({QStringLiteral("días"), QStringLiteral("semanas"), QStringLiteral("meses"), QStringLiteral("años")});
+  every->addWidget(m_every);
+  every->addWidget(m_unit, 1);
+  fields->addRow(QStringLiteral("Repetir cada:"), every);
+  m_lastDay = new QCheckBox(QStringLiteral("El último día del mes"), this);
+  fields->addRow(QString(), m_lastDay);
+
+  auto* ends = new QVBoxLayout;
+  m_endNever = new QRadioButton(QStringLiteral("Nunca"), this);
+  auto* onDate = new QHBoxLayout;
+  m_endOnDate = new QRadioButton(QStringLiteral("El día"), this);
+  m_endDate = new CDateField(this);
+  onDate->addWidget(m_endOnDate);
+  onDate->addWidget(m_endDate, 1);
+  auto* afterTimes = new QHBoxLayout;
+  m_endAfterTimes = new QRadioButton(QStringLiteral("Tras"), this);
+  m_times = new QSpinBox(this);
+  m_times->setRange(0, 99999);
+  afterTimes->addWidget(m_endAfterTimes);
+  afterTimes->addWidget(m_times);
+  afterTimes->addWidget(new QLabel(QStringLiteral("veces"), this), 1);
+  ends->addWidget(m_endNever);
+  ends->addLayout(onDate);
+  ends->addLayout(afterTimes);
+  fields->addRow(QStringLiteral("Termina:"), ends);
+  m_automatic = new QCheckBox(QStringLiteral("Registrar sin preguntar"), this);
+  fields->addRow(QString(), m_automatic);
+
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &CDlgScheduledEdit::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &CDlgScheduledEdit::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addWidget(buttons);
+  for (QRadioButton* button : {m_endNever, m_endOnDate, m_endAfterTimes})
+    connect(button, &QRadioButton::toggled, this, [this] { UpdateEnabled(); });
+  connect(m_unit, &QComboBox::currentIndexChanged, this, [this] { UpdateEnabled(); });
+}
+
+void CDlgScheduledEdit::Fill(const ScheduledForm& form) {
+  m_next->SetText(FromUtf8(form.transaction.date));
+  m_from->SetText(FromUtf8(form.transaction.from));
+  m_from->SelectByName(FromUtf8(form.transaction.from));
+  m_to->SetText(FromUtf8(form.transaction.to));
+  m_to->SelectByName(FromUtf8(form.transaction.to));
+  if (!form.transaction.amountText.empty()) m_amount->SetValue(form.transaction.amount);
+  m_remark->setText(FromUtf8(form.transaction.remark));
+  m_every->setValue(form.every);
+  for (int i = 0; i < 4; ++i)
+    if (kUnits[i] == form.unit) m_unit->setCurrentIndex(i);
+  m_lastDay->setChecked(form.lastDayOfMonth);
+  m_endNever->setChecked(form.end == ScheduleEnd::Never);
+  m_endOnDate->setChecked(form.end == ScheduleEnd::OnDate);
+  m_endAfterTimes->setChecked(form.end == ScheduleEnd::AfterTimes);
+  m_endDate->SetText(FromUtf8(form.endDate));
+  m_times->setValue(form.end == ScheduleEnd::AfterTimes ? form.times : 12);
+  m_automatic->setChecked(form.automatic);
+  UpdateEnabled();
+}
+
+void CDlgScheduledEdit::UpdateEnabled() {
+  const RepeatUnit unit = kUnits[std::max(0, m_unit->currentIndex())];
+  m_lastDay->setEnabled(unit == RepeatUnit::Months || unit == RepeatUnit::Years);
+  m_endDate->setEnabled(m_endOnDate->isChecked());
+  m_times->setEnabled(m_endAfterTimes->isChecked());
+}
+
+ScheduledForm CDlgScheduledEdit::ReadForm() const {
+  ScheduledForm form;
+  form.transaction.date = ToUtf8(m_next->text());
+  form.transaction.amountText = ToUtf8(m_amount->GetText());
+  form.transaction.amount = m_amount->GetValue();
+  form.transaction.from = ToUtf8(m_from->GetText());
+  form.transaction.to = ToUtf8(m_to->GetText());
+  form.transaction.remark = ToUtf8(m_remark->text());
+  form.every = m_every->value();
+  form.unit = kUnits[std::max(0, m_unit->currentIndex())];
+  form.lastDayOfMonth = m_lastDay->isEnabled() && m_lastDay->isChecked();
+  form.end = m_endOnDate->isChecked() ? ScheduleEnd::OnDate
+             : m_endAfterTimes->isChecked() ? ScheduleEnd::AfterTimes
+                                            : ScheduleEnd::Never;
+  form.endDate = ToUtf8(m_endDate->text());
+  form.times = m_times->value();
+  form.automatic = m_automatic->isChecked();
+  return form;
+}
+
+QWidget* CDlgScheduledEdit::Control(ScheduledField field) const {
+  switch (field) {
+    case ScheduledField::Date: return m_next;
+    case ScheduledField::Amount: return m_amount;
+    case ScheduledField::From: return m_from;
+    case ScheduledField::To: return m_to;
+    case ScheduledField::Every: return m_every;
+    case ScheduledField::EndDate: return m_endDate;
+    case ScheduledField::Times: return m_times;
+    case ScheduledField::None: break;
+  }
+  return nullptr;
+}
+
+void CDlgScheduledEdit::accept() {
+  GuardedAction(this, [&] {
+    const ScheduledForm form = ReadForm();
+    if (const auto refusal = ValidateScheduled(m_db, form, m_amount->Syntax())) {
+      if (QWidget* control = Control(refusal->focus)) control->setFocus(Qt::OtherFocusReason);
+      Prompt().Tell(this, FromUtf8(refusal->text));
+      return;
+    }
+    m_storedId = StoreScheduled(m_db, TemplateOfForm(m_db, form, m_id));
+    QDialog::accept();
+  });
+}

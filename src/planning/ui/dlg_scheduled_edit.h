@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+
+#include "planning/scheduled_form.h"
+
+class CppSQLite3DB;
+class CAmountField;
+class CDateField;
+class CTreeComboBox;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+
+// The editor of one scheduled transaction: the transaction it registers (the
+// date is its next occurrence), how often, until when, and whether it is
+// registered without asking. "Aceptar" checks the form, shows the first rule
+// it breaks and keeps it; otherwise stores the template and closes.
+class CDlgScheduledEdit : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `id` 0 edits a new template from `form`; else the stored one of that ID.
+  CDlgScheduledEdit(CppSQLite3DB& db, const ScheduledForm& form, std::int64_t id, QWidget* parent);
+
+  ScheduledForm ReadForm() const;
+  // The ID stored by the last "Aceptar" (0 before).
+  std::int64_t StoredId() const { return m_storedId; }
+
+  CDateField* NextDateField() const { return m_next; }
+  CTreeComboBox* FromPicker() const { return m_from; }
+  CTreeComboBox* ToPicker() const { return m_to; }
+  CAmountField* AmountField() const { return m_amount; }
+  QLineEdit* RemarkField() const { return m_remark; }
+  QSpinBox* EveryField() const { return m_every; }
+  QComboBox* UnitField() const { return m_unit; }
+  QCheckBox* LastDayField() const { return m_lastDay; }
+  QRadioButton* EndsOnDate() const { return m_endOnDate; }
+  QRadioButton* EndsAfterTimes() const { return m_endAfterTimes; }
+  CDateField* EndDateField() const { return m_endDate; }
+  QSpinBox* TimesField() const { return m_times; }
+  QCheckBox* AutomaticField() const { return m_automatic; }
+
+ public slots:
+  void accept() override;
+
+ private:
+  void BuildControls();
+  void Fill(const ScheduledForm& form);
+  void UpdateEnabled();
+  QWidget* Control(ScheduledField field) const;
+
+  CppSQLite3DB& m_db;
+  std::int64_t m_id;
+  std::int64_t m_storedId = 0;
+  CDateField* m_next = nullptr;
+  CTreeComboBox* m_from = nullptr;
+  CTreeComboBox* m_to = nullptr;
+  CAmountField* m_amount = nullptr;
+  QLineEdit* m_remark = nullptr;
+  QSpinBox* m_every = nullptr;
+  QComboBox* m_unit = nullptr;
+  QCheckBox* m_lastDay = nullptr;
+  QRadioButton* m_endNever = nullptr;
+  QRadioButton* m_endOnDate = nullptr;
+  QRadioButton* m_endAfterTimes = nullptr;
+  CDateField* m_endDate = nullptr;
+  QSpinBox* m_times = nullptr;
+  QCheckBox* m_automatic = nullptr;
+};
