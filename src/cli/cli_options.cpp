@@ -18,7 +18,7 @@ constexpr CliOptionSpec kOptions[] = {
     {"--from", CliArgKind::Date, "stats register"},
     {"--to", CliArgKind::Date, "stats register"},
     {"--account", CliArgKind::Text, "stats import-preview register reconciliations"},
-    {"--currency", CliArgKind::Text, "stats balances"},
+    {"--currency", CliArgKind::Text, "stats balances budget"},
     {"--group", CliArgKind::Text, "stats"},
     {"--filter", CliArgKind::Text, "journal"},
     {"--date-order", CliArgKind::Text, "import-preview"},
@@ -30,6 +30,10 @@ constexpr CliOptionSpec kOptions[] = {
     {"--statement", CliArgKind::Text, "import-preview"},
     {"--skip-bad", CliArgKind::Flag, "import-preview"},
     {"--description", CliArgKind::Text, "import-preview"},
+    {"--until", CliArgKind::Date, "scheduled"},
+    {"--at", CliArgKind::Date, "balances"},
+    {"--from", CliArgKind::Month, "budget"},
+    {"--to", CliArgKind::Month, "budget"},
 };
 
 constexpr CliCommandSpec kCommands[] = {
@@ -54,7 +58,7 @@ constexpr CliCommandSpec kCommands[] = {
      "csv y json dan el nivel y la cuenta padre en columnas.\n",
      0, "", false},
     {"balances", "el saldo de cada cuenta y el total de su rama",
-     "Uso: dunro-cli balances [--currency MONEDA]\n"
+     "Uso: dunro-cli balances [--currency MONEDA] [--at FECHA]\n"
      "El árbol de cuentas con el saldo de cada una (lo que entró menos lo que salió, en\n"
      "su moneda; las cuentas R+ con el signo cambiado: lo que aportaron) y el total de\n"
      "su rama, ella incluida, en la moneda elegida (sin --currency: la moneda por\n"
@@ -62,7 +66,9 @@ constexpr CliCommandSpec kCommands[] = {
      "acentos). Las mismas cifras que la página Cuentas y, para una cuenta sin\n"
      "subcuentas, que el Total de Estadísticas sin fechas en su moneda. Una cuenta sin\n"
      "moneda convertible no tiene saldo (— en la tabla, vacío en csv, null en json) y\n"
-     "no cuenta en los totales; el porqué va a la salida de errores.\n",
+     "no cuenta en los totales; el porqué va a la salida de errores. Con --at, los\n"
+     "saldos al final de FECHA: las transacciones hasta ese día y las programadas\n"
+     "que aún no se han registrado hasta él.\n",
      0, "", false},
     {"register", "el extracto de una cuenta con su saldo tras cada transacción",
      "Uso: dunro-cli register --account CUENTA [--from FECHA] [--to FECHA]\n"
@@ -134,6 +140,21 @@ constexpr CliCommandSpec kCommands[] = {
      "2 si alguna no se lee (sin --skip-bad no se muestra ninguna fila), si el archivo\n"
      "no se puede leer, o si tiene varias cuentas y falta --statement (con su lista).\n",
      1, "falta el archivo del extracto", false},
+    {"scheduled", "las transacciones programadas aún sin registrar",
+     "Uso: dunro-cli scheduled [--until FECHA]\n"
+     "Las transacciones programadas que aún no se han registrado, desde la próxima\n"
+     "fecha de cada una hasta FECHA (sin --until: hoy), en orden de fecha: fecha\n"
+     "(AAAA-MM-DD), cuentas, monto, observación y el número de la programada. Las\n"
+     "que tienen una cuenta borrada no se registran nunca y no salen.\n",
+     0, "", false},
+    {"budget", "el presupuesto de cada mes frente a lo gastado y lo ingresado",
+     "Uso: dunro-cli budget [--from AAAA-MM] [--to AAAA-MM] [--currency MONEDA]\n"
+     "Por mes y por cuenta con presupuesto (y cada carpeta que las contiene, con la\n"
+     "suma de su rama): el presupuesto, lo real (las mismas sumas que Estadísticas;\n"
+     "lo que aportaron las cuentas R+ en positivo) y la diferencia, en la moneda\n"
+     "elegida (sin --currency: la moneda por defecto). Sin --to: el mes actual; sin\n"
+     "--from: el mes de --to.\n",
+     0, "", false},
     // What the bash completion asks: "commands", "options ORDEN", "accounts".
     {"__complete", "", "Uso: dunro-cli __complete commands|options ORDEN|formats|accounts\n", -1, "", true},
 };
@@ -142,6 +163,25 @@ const CliOptionSpec* FindOption(std::string_view name) {
   const auto found = std::find_if(std::begin(kOptions), std::end(kOptions),
                                   [&](const CliOptionSpec& option) { return option.name == name; });
   return found == std::end(kOptions) ? nullptr : &*found;
+}
+
+// The option as `command` takes it (one name may mean a date for one command
+// and a month for another), or nullptr when the command does not take it.
+const CliOptionSpec* FindOption(std::string_view name, std::string_view command) {
+  const auto found = std::find_if(std::begin(kOptions), std::end(kOptions), [&](const CliOptionSpec& option) {
+    return option.name == name && CommandTakes(option, command);
+  });
+  return found == std::end(kOptions) ? nullptr : &*found;
+}
+
+// "2024-01" as it is, for the options that take a month; none for any other text.
+std::optional<std::string> CliMonth(std::string_view text) {
+  if (text.size() != 7 || text[4] != '-') return std::nullopt;
+  for (const size_t i : {0u, 1u, 2u, 3u, 5u, 6u})
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  const int month = (text[5] - '0') * 10 + (text[6] - '0');
+  if (month < 1 || month > 12) return std::nullopt;
+  return std::string(text);
 }
 
 // "2024-1-31" -> "31/1/2024", for the field's rules to finish; anything else as it came.
@@ -172,19 +212,32 @@ void TakeOption(const std::vector<std::string>& args, size_t& i, CliCommandLine&
     if (i + 1 >= args.size()) throw CliError("falta el valor de " + name);
     value = args[++i];
   }
-  if (option->kind == CliArgKind::Date) {
-    const auto date = CliDate(value);
-    if (!date) throw CliError("fecha no válida en " + name + ": " + value);
-    value = *date;
-  }
   line.options[name] = value;
+}
+
+// A value read as what the command's option takes: a date in the field's form, or a month.
+std::string SettledValue(const CliOptionSpec& option, const std::string& value) {
+  if (option.kind == CliArgKind::Date) {
+    const auto date = CliDate(value);
+    if (!date) throw CliError("fecha no válida en " + std::string(option.name) + ": " + value);
+    return *date;
+  }
+  if (option.kind == CliArgKind::Month) {
+    const auto month = CliMonth(value);
+    if (!month) throw CliError("mes no válido en " + std::string(option.name) + " (AAAA-MM): " + value);
+    return *month;
+  }
+  return value;
 }
 
 // Options given to a command that does not take them, and the global ones.
 void Settle(CliCommandLine& line) {
-  for (const auto& [name, value] : line.options)
-    if (!line.command.empty() && !CommandTakes(*FindOption(name), line.command))
-      throw CliError("opción desconocida: " + name);
+  for (auto& [name, value] : line.options) {
+    if (line.command.empty()) continue;
+    const CliOptionSpec* option = FindOption(name, line.command);
+    if (option == nullptr) throw CliError("opción desconocida: " + name);
+    value = SettledValue(*option, value);
+  }
   line.help = line.Has("--help");
   line.version = line.Has("--version");
   if (line.Has("--db")) line.db = line.Value("--db");

@@ -13,8 +13,9 @@
 
 // What an option takes: nothing (a flag), any text, or a date. A date is
 // accepted in ISO form (2024-01-31) and in the date field's forms (31/01/2024,
-// 1-3-2024, 31.01.2024) and handed on in the field's form, "31/01/2024".
-enum class CliArgKind { Flag, Text, Date };
+// 1-3-2024, 31.01.2024) and handed on in the field's form, "31/01/2024". A
+// month is "2024-01".
+enum class CliArgKind { Flag, Text, Date, Month };
 
 // One option of the tool. `commands` names the commands that take it,
 // separated by blanks; "*" is every command (--db, --format, --help).

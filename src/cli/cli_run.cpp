@@ -22,6 +22,8 @@
 #include "cli/cli_error.h"
 #include "cli/cli_names.h"
 #include "cli/cli_options.h"
+#include "cli/cli_planning.h"
+#include "currencies/conversion_rules.h"
 #include "cli/cli_table.h"
 #include "cli/db_check.h"
 #include "cli/ledger_export.h"
@@ -35,6 +37,10 @@
 #include "data/number_text.h"
 #include "data/received_amounts.h"
 #include "data/schema.h"
+#include "data/date_text.h"
+#include "planning/budget_table.h"
+#include "planning/forecast.h"
+#include "planning/scheduled_table.h"
 #include "res/program_version.h"
 #include "stats/stats_engine.h"
 #include "stats/stats_view.h"
@@ -240,6 +246,7 @@ int RunBalances(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out,
   const std::string currency = line.Has("--currency") ? ResolveCurrency(db, line.Value("--currency")) : "";
   BalanceBook book;
   book.Recount(db, currency);
+  if (line.Has("--at")) ForecastAt(db, book, *CalendarDay::FromStored(ToStoredDate(line.Value("--at"))));
   // A currency asked for by name must be able to show the totals; the default
   // one that cannot still leaves the balances to show.
   if (!currency.empty() && !book.TotalsProblem().empty()) throw CliError(book.TotalsProblem());
@@ -305,6 +312,36 @@ int RunCheck(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, st
   return WriteFindings(CheckDatabase(db), line, out);
 }
 
+int RunScheduled(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream&) {
+  const CalendarDay until =
+      line.Has("--until") ? *CalendarDay::FromStored(ToStoredDate(line.Value("--until"))) : CalendarDay::Today();
+  CAccountCache accounts;
+  accounts.Reload(db);
+  WriteTable(out, ScheduledTable(PlannedUntil(ReadScheduled(db), accounts, until), accounts), line.format);
+  return kCliOk;
+}
+
+int RunBudget(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream& err) {
+  const std::string last = line.Has("--to") ? line.Value("--to") : CalendarDay::Today().Stored().substr(0, 7);
+  const std::string first = line.Has("--from") ? line.Value("--from") : last;
+  if (last < first) throw CliError("--to es anterior a --from");
+  std::string currency = line.Value("--currency");
+  if (!currency.empty() && IdByName(db, Table::Currencies, currency) == 0)
+    throw CliError("moneda desconocida: " + currency);
+  if (currency.empty()) {
+    const std::vector<std::string> names = CurrencyNamesDefaultFirst(db);
+    if (!names.empty()) currency = names.front();
+  }
+  CAccountCache accounts;
+  accounts.Reload(db);
+  const BudgetReport report = ComputeBudget(db, accounts, ReadBudget(db), first, last, currency);
+  if (!report.problem.empty()) throw CliError(report.problem);
+  WriteTable(out, BudgetTable(report, accounts), line.format);
+  const std::string note = LeftOutNote(report.leftOutNoCurrency, report.leftOutMissingAccount);
+  if (!note.empty()) err << note << '\n';
+  return kCliOk;
+}
+
 // The commands that read the data file, each with what it runs.
 using CommandRun = int (*)(CppSQLite3DB&, const CliCommandLine&, std::ostream&, std::ostream&);
 const std::map<std::string_view, CommandRun> kFileCommands = {
@@ -313,6 +350,7 @@ const std::map<std::string_view, CommandRun> kFileCommands = {
     {"currencies", RunCurrencies}, {"export-ledger", RunExportLedger},
     {"check", RunCheck},         {"import-preview", RunImportPreview},
     {"register", RunRegister},   {"reconciliations", RunReconciliations},
+    {"scheduled", RunScheduled}, {"budget", RunBudget},
 };
 
 }  // namespace

@@ -116,7 +116,8 @@ BudgetReport ComputeBudget(CppSQLite3DB& db, const CAccountCache& accounts, cons
       for (const Citemkey* budgeted : entry.budgeted)
         if (const auto amount = plan.AmountFor(budgeted->ID, line.month); amount && CanConvert(*budgeted))
           line.budget += BaseValue(*amount, *budgeted) / currency.factor;
-      line.real = entry.sign * sums[index * months.size() + column] / currency.factor;
+      // + 0.0: a reversed zero would print as "-0,00".
+      line.real = entry.sign * sums[index * months.size() + column] / currency.factor + 0.0;
       line.difference = line.budget - line.real;
       if (line.budget != 0.0) line.percentUsed = line.real / line.budget * 100.0;
       report.lines.push_back(std::move(line));
