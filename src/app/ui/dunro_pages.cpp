@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/dunro_pages.h"
 
+#include <QTabWidget>
+
 #include "accounts/ui/dlg_tree.h"
 #include "app/page_refresh.h"
 #include "currencies/ui/cdlg_currencies.h"
 #include "data/cppsqlite3_db.h"
 #include "picker/ui/tree_combo_box.h"
+#include "planning/ui/budget_tab.h"
 #include "stats/ui/dlg_stats.h"
 #include "transactions/ui/dunro_dlg.h"
 #include "undo/ui/undo_keys.h"
@@ -28,7 +31,15 @@ QWidget* CDunroPages::CreatePage(int index, QWidget* parent) {
       return m_transactions = new CDunroDlg(m_db, m_accountModel.Cache(), parent, m_start);
     case 1: return m_accounts = new CDlgTree(m_db, m_accountModel.Cache(), parent);
     case 2: return m_currencies = new CDlgCurrencies(m_db, parent);
-    case 3: return m_statistics = new CDlgStats(m_db, m_accountModel.Cache(), parent);
+    case 3: {
+      // The budget is read against the same sums, so it sits beside them.
+      auto* tabs = new QTabWidget(parent);
+      tabs->setDocumentMode(true);
+      m_statistics = new CDlgStats(m_db, m_accountModel.Cache(), tabs);
+      tabs->addTab(m_statistics, QStringLiteral("Estadísticas"));
+      tabs->addTab(new CBudgetTab(m_db, tabs), QStringLiteral("Presupuesto"));
+      return tabs;
+    }
     default: return nullptr;
   }
 }
