@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/schema.h"
 
+#include <algorithm>
+
 #include "data/cppsqlite3_db.h"
 #include "data/data_refusal.h"
 
@@ -62,6 +64,41 @@ std::string_view HighestIdQuery(Table table) {
   return kHighestDunroId;
 }
 
+// The columns of the features' own tables that name rows of the three. A new
+// row stays above them too, so that it never inherits what a feature kept for
+// a row deleted since (a received amount, a state, a budget).
+struct FeatureReference {
+  std::string_view table;
+  std::string_view column;
+  Table names;
+};
+constexpr FeatureReference kFeatureReferences[] = {
+    {"DUNRO_TO_AMOUNT", "ID", Table::Dunro},
+    {"DUNRO_STATE", "ID", Table::Dunro},
+    {"DUNRO_STATE", "ACCOUNT", Table::Accounts},
+    {"DUNRO_RECONCILED", "ACCOUNT", Table::Accounts},
+    {"DUNRO_SCHEDULED", "ACCOUNT_FROM", Table::Accounts},
+    {"DUNRO_SCHEDULED", "ACCOUNT_TO", Table::Accounts},
+    {"DUNRO_BUDGET", "ACCOUNT", Table::Accounts},
+};
+
+// The highest ID the feature tables the file holds name in `table`; none when
+// it holds none of them.
+std::optional<std::int64_t> HighestFeatureReference(CppSQLite3DB& db, Table table) {
+  std::string parts;
+  for (CppSQLite3Query present = db.execQuery(
+           "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'DUNRO\\_%' ESCAPE '\\'");
+       !present.eof(); present.nextRow()) {
+    const std::string name = present.getStringField(0);
+    for (const FeatureReference& reference : kFeatureReferences)
+      if (reference.names == table && reference.table == name)
+        parts += std::string(parts.empty() ? "" : " UNION ALL ") + "SELECT MAX(CAST(" + std::string(reference.column) +
+                 " AS INTEGER)) M FROM " + name;
+  }
+  if (parts.empty()) return std::nullopt;
+  return db.execScalar("SELECT MAX(M) FROM (" + parts + ")");
+}
+
 std::string_view WhatIsAdded(Table table) {
   switch (table) {
     case Table::Accounts: return "otra cuenta";
@@ -74,7 +111,8 @@ std::string_view WhatIsAdded(Table table) {
 }  // namespace
 
 std::int64_t NewId(CppSQLite3DB& db, Table table) {
-  const std::int64_t highest = db.execScalar(HighestIdQuery(table));
+  std::int64_t highest = db.execScalar(HighestIdQuery(table));
+  if (const auto referenced = HighestFeatureReference(db, table)) highest = std::max(highest, *referenced);
   if (highest == kLargestId)
     throw DataRefusal("No se puede añadir " + std::string(WhatIsAdded(table)) +
                       ": el archivo de datos ya usa el número más alto posible (" + std::to_string(kLargestId) +

@@ -20,14 +20,18 @@ void StoreBudgetAmount(CppSQLite3DB& db, std::int64_t account, const std::string
   if (!exists && !amount) return;
   RecordedWrite write(db, month.empty() ? std::string("el presupuesto de cada mes")
                                         : "el presupuesto de " + month);
-  if (!exists) db.execDML(kCreateBudget);
+  write.EnsureTable(kBudgetDef);
   const std::string id = std::to_string(account);
-  if (amount)
+  // The row a replacement removes is among these.
+  write.TouchWhere(kBudgetDef, "ACCOUNT = " + id);
+  if (amount) {
     db.execDML("INSERT OR REPLACE INTO DUNRO_BUDGET (ACCOUNT, MONTH, AMOUNT) VALUES (" + id + ", ?, " +
                    AmountLiteral(*amount) + ")",
                {month});
-  else
+    write.TouchAdded(kBudgetDef, db.lastInsertRowid());
+  } else {
     db.execDML("DELETE FROM DUNRO_BUDGET WHERE ACCOUNT = " + id + " AND MONTH = ?", {month});
+  }
   write.Commit();
 }
 
@@ -35,10 +39,13 @@ void StoreSameEveryMonth(CppSQLite3DB& db, std::int64_t account, const std::opti
   const bool exists = HasBudgetTable(db);
   if (!exists && !amount) return;
   RecordedWrite write(db, "el presupuesto de cada mes");
-  if (!exists) db.execDML(kCreateBudget);
+  write.EnsureTable(kBudgetDef);
   const std::string id = std::to_string(account);
+  write.TouchWhere(kBudgetDef, "ACCOUNT = " + id);
   db.execDML("DELETE FROM DUNRO_BUDGET WHERE ACCOUNT = " + id);
-  if (amount)
+  if (amount) {
     db.execDML("INSERT INTO DUNRO_BUDGET (ACCOUNT, MONTH, AMOUNT) VALUES (" + id + ", '', " + AmountLiteral(*amount) + ")");
+    write.TouchAdded(kBudgetDef, db.lastInsertRowid());
+  }
   write.Commit();
 }

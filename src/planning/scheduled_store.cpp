@@ -22,11 +22,6 @@ std::string OptionalInteger(const std::optional<std::int64_t>& value) { return v
 
 std::string OptionalAmount(const std::optional<double>& value) { return value ? AmountLiteral(*value) : "NULL"; }
 
-void EnsureScheduledTable(CppSQLite3DB& db) {
-  if (db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {kScheduledTable}) == 0)
-    db.execDML(kCreateScheduled);
-}
-
 // The values of every column after ID, in table order, as "COLUMN = value"
 // pairs or as a plain list; texts go in as the parameters `texts` receives.
 std::vector<std::pair<const char*, std::string>> ColumnValues(const ScheduledTemplate& s, std::vector<std::string>& texts) {
@@ -69,17 +64,19 @@ std::string Named(const PlannedOccurrence& o) {
 
 std::int64_t StoreScheduled(CppSQLite3DB& db, const ScheduledTemplate& scheduled) {
   RecordedWrite write(db, scheduled.id == 0 ? "la nueva transacción programada" : "el cambio de una transacción programada");
-  EnsureScheduledTable(db);
+  write.EnsureTable(kScheduledDef);
   std::vector<std::string> texts;
   const auto columns = ColumnValues(scheduled, texts);
   std::int64_t id = scheduled.id;
   if (id == 0) {
     const std::int64_t highest = db.execScalar("SELECT MAX(ID) FROM DUNRO_SCHEDULED");
     id = highest < 1 ? 1 : highest + 1;
+    write.Touch(kScheduledDef, id);
     std::string values = Integer(id);
     for (const auto& [column, value] : columns) values += ", " + value;
     db.execDML("INSERT INTO DUNRO_SCHEDULED VALUES (" + values + ")", std::span<const std::string>(texts));
   } else {
+    write.Touch(kScheduledDef, id);
     std::string assignments;
     for (const auto& [column, value] : columns) assignments += (assignments.empty() ? "" : ", ") + std::string(column) + " = " + value;
     if (db.execDML("UPDATE DUNRO_SCHEDULED SET " + assignments + " WHERE ID = " + Integer(id),
@@ -95,6 +92,7 @@ void DeleteScheduled(CppSQLite3DB& db, std::int64_t id) {
   if (db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {kScheduledTable}) == 0)
     return;
   RecordedWrite write(db, "la eliminación de una transacción programada");
+  write.Touch(kScheduledDef, id);
   db.execDML("DELETE FROM DUNRO_SCHEDULED WHERE ID = " + Integer(id));
   write.Commit();
 }
@@ -142,6 +140,7 @@ RegistrationResult RegisterOccurrences(CppSQLite3DB& db, const CAccountCache& ac
     }
     if (done == 0) continue;
     const RecurrenceState after = Advance(scheduled.recurrence, *scheduled.next, done);
+    write.Touch(kScheduledDef, templateId);
     std::vector<std::string> texts{after.next.Stored()};
     db.execDML("UPDATE DUNRO_SCHEDULED SET NEXT_DATE = ?, TIMES_LEFT = " + OptionalInteger(after.timesLeft) +
                    " WHERE ID = " + Integer(templateId),

@@ -48,10 +48,10 @@ TEST_F(CliPlanningTest, ScheduledListsWhatIsNotRegisteredUpToTheDate) {
 TEST_F(CliPlanningTest, BalancesAtADateAddTheScheduledOccurrences) {
   ASSERT_EQ(Run({"--format", "csv", "balances", "--at", "28/02/2027"}), kCliOk) << err.str();
   EXPECT_EQ(out.str(),
-            "ID,Cuenta,Moneda,Saldo,Total\r\n"
-            "1,Nómina,EUR,6000.00,6000.00\r\n"
-            "2,Banco,EUR,3900.00,3900.00\r\n"
-            "3,Alquiler,EUR,2100.00,2100.00\r\n");
+            "ID,Cuenta,Moneda,Saldo,Conciliado,Total\r\n"
+            "1,Nómina,EUR,6000.00,0.00,6000.00\r\n"
+            "2,Banco,EUR,3900.00,0.00,3900.00\r\n"
+            "3,Alquiler,EUR,2100.00,0.00,2100.00\r\n");
   ASSERT_EQ(Run({"--format", "csv", "balances", "--at", "2026-12-31"}), kCliOk) << err.str();
   EXPECT_NE(out.str().find("2,Banco,EUR,1300.00"), std::string::npos) << out.str();
 }
