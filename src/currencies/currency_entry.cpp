@@ -45,8 +45,8 @@ std::optional<CurrencyCheck> ReadFactor(const CurrencyEntry& entry, const Factor
   factor = amount_mask::ParseAmount(typed->text, typed->syntax);
   if (factor) return std::nullopt;
   return CurrencyCheck{kConversionUnreadableMessage, CurrencyControl::Conversion,
-                       "La conversión «" + std::string(typed->text) + "» no es un número: " +
-                           amount_mask::WritingHint(typed->syntax) + "."};
+                       "La conversión «" + std::string(typed->text) + "» " +
+                           amount_mask::WhyNoNumber(typed->text, typed->syntax) + "."};
 }
 
 CurrencyCheck Check(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target,

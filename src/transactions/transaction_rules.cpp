@@ -10,6 +10,13 @@ namespace {
 
 Refusal RefuseWith(int messageId, FormField focus) { return {messageId, focus, LoadString(messageId)}; }
 
+// A date refused says how to write one: "3/1/26" lacks the year's first digits.
+Refusal DateRefusal(std::string_view date) {
+  const std::string why = date_mask::HasDateShape(date) ? ": ese día no existe."
+                                                        : ": escríbala como dd/mm/aaaa, con el año entero (03/01/2026).";
+  return {ids::kDateInvalid, FormField::Date, LoadString(ids::kDateInvalid) + why};
+}
+
 Refusal AccountGone(std::string_view name, FormField focus) {
   return {kAccountGoneMessage, focus, AccountGoneText(name)};
 }
@@ -32,7 +39,7 @@ AccountClass ClassOf(const Citemkey& account) {
 }
 
 std::string AmountUnreadableText(std::string_view text, const AmountSyntax& syntax) {
-  return "El monto «" + std::string(text) + "» no es un número: " + amount_mask::WritingHint(syntax) + ".";
+  return "El monto «" + std::string(text) + "» " + amount_mask::WhyNoNumber(text, syntax) + ".";
 }
 
 std::string AccountGoneText(std::string_view name) {
@@ -52,7 +59,7 @@ namespace {
 // The rules in order; the amount is read from its text when the separators are given.
 std::optional<Refusal> Validate(CppSQLite3DB& db, const TransactionForm& form, const AmountSyntax* amountSyntax) {
   // The field lets an impossible date stand (marked), so the rule asks for a real day.
-  if (!date_mask::IsCompleteDate(form.date)) return RefuseWith(ids::kDateInvalid, FormField::Date);
+  if (!date_mask::IsCompleteDate(form.date)) return DateRefusal(form.date);
   if (form.amountText.empty()) return RefuseWith(ids::kAmountMissing, FormField::Amount);
   double amount = form.amount;
   if (amountSyntax != nullptr) {

@@ -30,7 +30,9 @@ inline constexpr int kAccountGoneMessage = -1;
 // amount field's separators. Not in the string table.
 inline constexpr int kAmountUnreadableMessage = -2;
 
-// Returns "El monto «TEXT» no es un número: " and how numbers are written.
+// Returns "El monto «TEXT» no es un número: " and how numbers are written, or,
+// for a decimal too many, "El monto «TEXT» lleva como mucho 2 decimales; nada
+// se redondea.".
 std::string AmountUnreadableText(std::string_view text, const AmountSyntax& syntax);
 
 // The class of an account of the cache.

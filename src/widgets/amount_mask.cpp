@@ -65,13 +65,16 @@ size_t ThousandsAt(std::string_view text, size_t at, const std::string& thousand
 struct Scan {
   bool refused = false;
   bool readable = false;
+  bool tooManyDecimals = false;
   std::string plain;  // "-1234.5": the digits the text shows, for from_chars
 };
 
-Scan Refused() { return Scan{true, false, {}}; }
+Scan Refused() { return Scan{true, false, false, {}}; }
 
-// Reads the text once. `typing` adds the limits that only bind while typing:
-// the number of decimals and the minus sign.
+// Reads the text once. `typing` adds the limit that only binds while typing,
+// the minus sign, and lets a thousands separator stand after the decimal one
+// ("1,234.56" typed the English way under Spanish separators): refusing it, or
+// a decimal too many, would drop what is typed after it without a word.
 Scan ScanText(std::string_view text, const AmountSyntax& syntax, bool typing) {
   Scan scan;
   size_t at = 0;
@@ -104,26 +107,35 @@ Scan ScanText(std::string_view text, const AmountSyntax& syntax, bool typing) {
     at += separator;
   }
   int decimals = 0;
+  bool misplaced = false;
   if (at < text.size()) {
     if (syntax.decimals == 0) return Refused();
     // "1.,5": a thousands separator cannot close the integer part.
     if (!groups.empty() && group == 0) return Refused();
     at += syntax.decimal.size();
     scan.plain += '.';
-    for (; at < text.size(); ++at) {
+    while (at < text.size()) {
       const char c = text[at];
-      if (!IsDigit(c)) return Refused();
-      if (typing && syntax.decimals > 0 && decimals >= syntax.decimals) return Refused();
-      ++decimals;
-      scan.plain += c;
+      if (IsDigit(c)) {
+        ++decimals;
+        scan.plain += c;
+        ++at;
+        continue;
+      }
+      const size_t separator = ThousandsAt(text, at, syntax.thousands);
+      if (!typing || separator == 0 || !IsDigit(text[at - 1])) return Refused();
+      misplaced = true;
+      at += separator;
     }
   }
+  // "1,234.56" is mistyped rather than over-precise: its hint is the writing one.
+  scan.tooManyDecimals = !misplaced && syntax.decimals >= 0 && decimals > syntax.decimals;
   bool grouped = true;
   if (!groups.empty()) {
     grouped = groups.front() <= 3 && firstDigit != '0' && group == 3;
     for (size_t i = 1; i < groups.size(); ++i) grouped = grouped && groups[i] == 3;
   }
-  scan.readable = grouped && integerDigits + decimals > 0;
+  scan.readable = grouped && !misplaced && !scan.tooManyDecimals && integerDigits + decimals > 0;
   return scan;
 }
 
@@ -151,6 +163,54 @@ InputState ClassifyInput(std::string_view text, const AmountSyntax& syntax) {
   const Scan scan = ScanText(text, syntax, true);
   if (scan.refused) return InputState::Refused;
   return scan.readable ? InputState::Readable : InputState::Incomplete;
+}
+
+bool HasTooManyDecimals(std::string_view text, const AmountSyntax& syntax) {
+  return ScanText(text, syntax, true).tooManyDecimals;
+}
+
+std::string TooManyDecimalsHint(const AmountSyntax& syntax) {
+  const std::string most = syntax.decimals == 1 ? "un decimal" : std::to_string(syntax.decimals) + " decimales";
+  return "lleva como mucho " + most + "; nada se redondea";
+}
+
+std::string WhyNoNumber(std::string_view text, const AmountSyntax& syntax) {
+  if (HasTooManyDecimals(text, syntax)) return TooManyDecimalsHint(syntax);
+  return "no es un número: " + WritingHint(syntax);
+}
+
+std::string CleanPastedAmount(std::string_view text) {
+  std::string kept;
+  std::string letters;  // a run of letters: a currency code goes when it ends
+  const auto endRun = [&] {
+    if (letters.size() != 3) kept += letters;
+    letters.clear();
+  };
+  for (size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::string_view piece = text.substr(at, length);
+    at += length;
+    // Blanks, the currency signs (U+00A2..U+00A5 and U+20A0..U+20CF) and a
+    // three-letter currency code go; everything else is kept for the field to judge.
+    const bool blank = IsOneOf(piece, kSpaces) || piece == "\t";
+    const bool sign = piece == "$" || piece == "\u00A2" || piece == "\u00A3" || piece == "\u00A4" ||
+                      piece == "\u00A5" ||
+                      (piece.size() == 3 && piece[0] == '\xE2' && piece[1] == '\x82' &&
+                       static_cast<unsigned char>(piece[2]) >= 0xA0);
+    const bool letter = piece.size() == 1 && ((lead >= 'A' && lead <= 'Z') || (lead >= 'a' && lead <= 'z'));
+    if (letter) {
+      letters += piece;
+      continue;
+    }
+    endRun();
+    if (blank || sign) continue;
+    kept += piece;
+  }
+  endRun();
+  // A sign given by a plus is no sign in the field.
+  if (!kept.empty() && kept[0] == '+') kept.erase(0, 1);
+  return kept;
 }
 
 bool IsAcceptableInput(std::string_view text, const AmountSyntax& syntax) {

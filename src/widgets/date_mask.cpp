@@ -209,7 +209,39 @@ bool IsCompleteDate(std::string_view text) {
   return ReadDateShape(text, numbers) && IsValidDate(numbers[0], numbers[1], numbers[2]);
 }
 
+bool IsYearFirstPrefix(std::string_view text) {
+  if (text.size() < 5 || text[4] != '-') return false;
+  for (size_t i = 0; i < 4; ++i)
+    if (!IsDigit(text[i])) return false;
+  size_t part = 0;  // digits of the month or day being read
+  bool day = false;
+  for (size_t i = 5; i < text.size(); ++i) {
+    if (text[i] == '-' && !day && part > 0) {
+      day = true;
+      part = 0;
+    } else if (IsDigit(text[i]) && part < 2) {
+      ++part;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::string> FromYearFirst(std::string_view text, char separator) {
+  if (!IsYearFirstPrefix(text)) return std::nullopt;
+  const size_t second = text.find('-', 5);
+  if (second == std::string_view::npos || second + 1 == text.size()) return std::nullopt;
+  const auto padded = [](std::string_view digits) { return digits.size() == 1 ? "0" + std::string(digits) : std::string(digits); };
+  const std::string day = padded(text.substr(second + 1));
+  const std::string month = padded(text.substr(5, second - 5));
+  std::string field = day + separator + month + separator + std::string(text.substr(0, 4));
+  if (Classify(field, separator) != DateState::Complete) return std::nullopt;
+  return field;
+}
+
 std::optional<std::string> Normalize(std::string_view text, char separator) {
+  if (std::optional<std::string> yearFirst = FromYearFirst(text, separator)) return yearFirst;
   Parts parts;
   for (const char c : text) {
     std::string& part = parts.part[parts.count - 1];

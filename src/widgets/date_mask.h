@@ -43,12 +43,23 @@ bool HasDateShape(std::string_view text);
 // range: the only text a date rule lets pass.
 bool IsCompleteDate(std::string_view text);
 
-// The field's text for a typed or pasted text: any of "/-. " (or `separator`)
+// The field's text for a typed or pasted text: a year-first date as
+// FromYearFirst reads it; else any of "/-. " (or `separator`)
 // separates the parts, a one-digit day or month before a separator gets its
 // leading zero ("1/3/2024" -> "01/03/2024"), and digits without separators are
 // split as the parts fill ("050" -> "05/0"). Empty optional when the text
 // cannot stand in the field.
 std::optional<std::string> Normalize(std::string_view text, char separator);
+
+// A date written year first, as files and other programs write it: "2026-01-03"
+// or "2026-1-3" (four year digits, "-", one or two month and day digits) gives
+// the field's text "03?01?2026". Empty optional for any other text, also for
+// one that names no real day.
+std::optional<std::string> FromYearFirst(std::string_view text, char separator);
+
+// True for a text on its way to such a date: four digits and "-", then at
+// most two digits, optionally a "-" and at most two more ("2026-", "2026-01-0").
+bool IsYearFirstPrefix(std::string_view text);
 
 // An edit of the field: the text after it and where the cursor stands.
 struct DateEdit {

@@ -105,7 +105,7 @@ TEST_F(CurrencyEntryTest, TypedFactorIsReadAsItShows) {
       {"1.234,5", &spanish, 0},
       {"1.5", &english, 0},
       {"0.00004", &english, 0},
-      {"0.00000000004", &english, 157},
+      {"0.00000000004", &english, kConversionUnreadableMessage},  // an eleventh decimal: not rounded to zero
       {"", &spanish, 156},
       {"-5,0000", &spanish, kConversionNegativeMessage},  // an old file's factor, shown as it is
   };

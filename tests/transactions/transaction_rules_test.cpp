@@ -71,7 +71,9 @@ TEST_F(TransactionRulesTest, EachRuleGivesItsMessageAndFocusInOrder) {
     EXPECT_EQ(refusal->messageId, c.message);
     EXPECT_EQ(refusal->focus, c.focus);
     if (c.message > 0) {
-      EXPECT_EQ(refusal->text, LoadString(c.message));
+      // A refused date goes on to say how to write one.
+      EXPECT_EQ(refusal->text.substr(0, LoadString(c.message).size()), LoadString(c.message));
+      if (c.message != ids::kDateInvalid) EXPECT_EQ(refusal->text, LoadString(c.message));
     }
   }
 }

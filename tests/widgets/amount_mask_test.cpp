@@ -7,6 +7,7 @@ namespace {
 
 const AmountSyntax kSpanish{",", ".", 2};
 const AmountSyntax kPlain{".", "", 2};
+const AmountSyntax kAnyDecimals{",", ".", -1};
 
 TEST(AmountMaskTest, TypedTextsAcceptedOrRefused) {
   struct Case {
@@ -25,7 +26,10 @@ TEST(AmountMaskTest, TypedTextsAcceptedOrRefused) {
       {"123456789,99", &kSpanish, true},
       {"1234567890", &kSpanish, false},     // ten integer digits
       {"123.456.789.0", &kSpanish, false},  // ten, separators not counted
-      {"1,234", &kSpanish, false},          // three decimals
+      {"1,234", &kSpanish, true},           // three decimals: shown and marked, never cut
+      {"1,234.5", &kSpanish, true},         // typed the English way: every digit stays
+      {"1,2.", &kSpanish, true},
+      {"1,.2", &kSpanish, false},           // but a separator needs a digit before it
       {"1,2,3", &kSpanish, false},
       {"--1", &kSpanish, false},
       {"1-", &kSpanish, false},
@@ -48,7 +52,7 @@ TEST(AmountMaskTest, TypedTextsAcceptedOrRefused) {
   EXPECT_FALSE(amount_mask::IsAcceptableInput("12,", whole));
   const AmountSyntax factor{",", ".", 4};
   EXPECT_TRUE(amount_mask::IsAcceptableInput("0,0001", factor));
-  EXPECT_FALSE(amount_mask::IsAcceptableInput("0,00001", factor));
+  EXPECT_EQ(amount_mask::ClassifyInput("0,00001", factor), amount_mask::InputState::Incomplete);
 }
 
 TEST(AmountMaskTest, ValuesOfTexts) {
@@ -60,7 +64,8 @@ TEST(AmountMaskTest, ValuesOfTexts) {
   const Case cases[] = {
       {" 1.234,50", &kSpanish, 1234.5},
       {"   -5,00", &kSpanish, -5.0},
-      {"1.234.567,891", &kSpanish, 1234567.891},  // any number of decimals when reading
+      {"1.234.567,891", &kSpanish, std::nullopt},  // a decimal too many: no value, nothing rounded
+      {"1.234.567,891", &kAnyDecimals, 1234567.891},
       {"12,", &kSpanish, 12.0},
       {",5", &kSpanish, 0.5},
       {"-,5", &kSpanish, -0.5},
@@ -106,14 +111,14 @@ TEST(AmountMaskTest, EachTextIsReadAsItShowsUnderFiveLocales) {
   const Case cases[] = {
       {"12.50", 2, kInc, V(12.5), V(12.5), V(12.5), kRef},  // Spain: not 1250
       {"12,50", 2, V(12.5), kInc, kRef, kRef, V(12.5)},
-      {"1.234,56", 2, V(1234.56), kRef, kRef, kRef, kRef},
-      {"1,234.56", 2, kRef, V(1234.56), kRef, kRef, kRef},
+      {"1.234,56", 2, V(1234.56), kInc, kRef, kRef, kRef},
+      {"1,234.56", 2, kInc, V(1234.56), kRef, kRef, kRef},  // Spain: shown whole, marked
       {"1.2.3,45", 2, kInc, kRef, kRef, kRef, kRef},  // not 123,45
       {"1.23", 2, kInc, V(1.23), V(1.23), V(1.23), kRef},
-      {"1234.567", 2, kInc, kRef, kRef, kRef, kRef},
-      {"01.234", 2, kInc, kRef, kRef, kRef, kRef},
+      {"1234.567", 2, kInc, kInc, kInc, kInc, kRef},  // a third decimal stands, marked
+      {"01.234", 2, kInc, kInc, kInc, kInc, kRef},
       {"12.345.678,9", 2, V(12345678.9), kRef, kRef, kRef, kRef},
-      {"-1.234,5", 2, V(-1234.5), kRef, kRef, kRef, kRef},
+      {"-1.234,5", 2, V(-1234.5), kInc, kRef, kRef, kRef},
       {"1.", 2, kInc, V(1), V(1), V(1), kRef},
       {",5", 2, V(0.5), kRef, kRef, kRef, V(0.5)},
       {"1’234.50", 2, kRef, kRef, kRef, V(1234.5), kRef},
@@ -126,8 +131,9 @@ TEST(AmountMaskTest, EachTextIsReadAsItShowsUnderFiveLocales) {
       {"", 2, kInc, kInc, kInc, kInc, kInc},
       {"-", 2, kInc, kInc, kInc, kInc, kInc},
       {"12a", 2, kRef, kRef, kRef, kRef, kRef},
-      {"0.00004", 4, kInc, kRef, kRef, kRef, kRef},  // not 4
-      {"0,00004", 4, kRef, kInc, kRef, kRef, kRef},
+      {"0.00004", 4, kInc, kInc, kInc, kInc, kRef},  // not 4
+      {"0,00004", 4, kInc, kInc, kRef, kRef, kInc},
+      {"12,345", 2, kInc, V(12345), kRef, kRef, kInc},  // Spain: not 12,34
       {"1.5", 4, kInc, V(1.5), V(1.5), V(1.5), kRef},  // not 15
       {"0,0001", 4, V(0.0001), kInc, kRef, kRef, V(0.0001)},
   };
@@ -155,6 +161,37 @@ TEST(AmountMaskTest, EachTextIsReadAsItShowsUnderFiveLocales) {
       }
     }
   }
+}
+
+// What a paste leaves of an amount copied from a bank's page or a receipt.
+TEST(AmountMaskTest, APastedAmountLosesItsCurrencyAndBlanks) {
+  const struct {
+    const char* pasted;
+    const char* kept;
+  } cases[] = {
+      {"45,90 €", "45,90"},
+      {"-1.234,56 EUR", "-1.234,56"},
+      {"EUR 12,00", "12,00"},
+      {"\u20AC\u00A012,50", "12,50"},
+      {"$1,234.56", "1,234.56"},
+      {"+ 7,5 £", "7,5"},
+      {" 1 234,56\t", "1234,56"},
+      {"12 euros", "12euros"},  // no currency code: left for the field to refuse
+      {"1e5", "1e5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    EXPECT_EQ(amount_mask::CleanPastedAmount(c.pasted), c.kept);
+  }
+}
+
+TEST(AmountMaskTest, ADecimalTooManyIsSaidAsSuch) {
+  EXPECT_TRUE(amount_mask::HasTooManyDecimals("12,345", kSpanish));
+  EXPECT_FALSE(amount_mask::HasTooManyDecimals("12,34", kSpanish));
+  EXPECT_EQ(amount_mask::WhyNoNumber("12,345", kSpanish), "lleva como mucho 2 decimales; nada se redondea");
+  EXPECT_EQ(amount_mask::WhyNoNumber("12.50", kSpanish),
+            "no es un número: los decimales van tras «,» y «.» solo separa grupos de tres cifras, como en 1.234,56");
+  EXPECT_EQ(amount_mask::WhyNoNumber("1,55", AmountSyntax{",", ".", 1}), "lleva como mucho un decimal; nada se redondea");
 }
 
 TEST(AmountMaskTest, AFieldWithoutMinusRefusesItAsTypedButReadsIt) {

@@ -83,7 +83,10 @@ TEST(DateMaskTest, NormalizeGivesTheFieldsFormOrRefuses) {
       {"05//", nullptr},
       {"/05", nullptr},
       {"30022007", "30/02/2007"},  // held, and marked: it names no day
-      {"2007-03-05", nullptr},
+      {"2007-03-05", "05/03/2007"},  // year first, as files write it
+      {"2026-1-3", "03/01/2026"},
+      {"2023-02-29", nullptr},       // year first only as a real day
+      {"2007-03-", nullptr},
       {"050320071", nullptr},
       {"05/03/2007/", nullptr},
       {"5a", nullptr},

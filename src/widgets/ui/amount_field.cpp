@@ -20,12 +20,19 @@ class AmountValidator : public QValidator {
  public:
   AmountValidator(const AmountSyntax& syntax, QObject* parent) : QValidator(parent), m_syntax(syntax) {}
 
-  State validate(QString& input, int&) const override {
-    switch (amount_mask::ClassifyInput(ToUtf8(input), m_syntax)) {
-      case amount_mask::InputState::Refused: return Invalid;
-      case amount_mask::InputState::Readable: return Acceptable;
-      case amount_mask::InputState::Incomplete: break;
+  State validate(QString& input, int& position) const override {
+    amount_mask::InputState state = amount_mask::ClassifyInput(ToUtf8(input), m_syntax);
+    if (state == amount_mask::InputState::Refused) {
+      // A pasted "45,90 €" or "-1.234,56 EUR": the number without its currency and blanks.
+      const std::string cleaned = amount_mask::CleanPastedAmount(ToUtf8(input));
+      state = amount_mask::ClassifyInput(cleaned, m_syntax);
+      if (state == amount_mask::InputState::Refused) return Invalid;
+      const QString text = FromUtf8(cleaned);
+      position = std::min(position, static_cast<int>(text.size()));
+      if (input.size() - text.size() > 1) position = static_cast<int>(text.size());
+      input = text;
     }
+    if (state == amount_mask::InputState::Readable) return Acceptable;
     return input.trimmed().isEmpty() ? Acceptable : Intermediate;
   }
 
@@ -103,9 +110,12 @@ void CAmountField::changeEvent(QEvent* event) {
 
 void CAmountField::UpdateMark() {
   const bool unreadable = !text().trimmed().isEmpty() && !Value();
-  MarkField(this, unreadable,
-            unreadable ? QStringLiteral("No es un número: %1.").arg(FromUtf8(amount_mask::WritingHint(m_syntax)))
-                       : QString());
+  QString hint;
+  if (unreadable) {
+    hint = FromUtf8(amount_mask::WhyNoNumber(ToUtf8(text()), m_syntax)) + QLatin1Char('.');
+    hint[0] = hint[0].toUpper();
+  }
+  MarkField(this, unreadable, hint);
 }
 
 void CAmountField::keyPressEvent(QKeyEvent* event) {

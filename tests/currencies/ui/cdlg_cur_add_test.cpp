@@ -194,8 +194,9 @@ TEST_F(CurrencyEditorTest, TypedFactorIsStoredAsItShowsUnderEachLocale) {
       {"es_ES.UTF-8", "0,0061234", nullptr, "0.0061234", nullptr},
       {"es_ES.UTF-8", "1.234,5678901234", nullptr, "1234.5678901234", nullptr},
       {"en_US.UTF-8", "0.00004", nullptr, "0.00004", nullptr},
-      // an eleventh decimal is refused by the field
-      {"en_US.UTF-8", "0.00000000004", "0.0000000000", nullptr, "La conversión no puede ser cero"},
+      // An eleventh decimal stays, and is refused by name rather than cut to zero.
+      {"en_US.UTF-8", "0.00000000004", nullptr, nullptr,
+       "La conversión «0.00000000004» lleva como mucho 10 decimales; nada se redondea."},
       {"C.UTF-8", "1.5", nullptr, "1.5", nullptr},
       {"de_CH.UTF-8", "1'234.5", nullptr, "1234.5", nullptr},
       {"fr_FR.UTF-8", "1 234,5", nullptr, "1234.5", nullptr},

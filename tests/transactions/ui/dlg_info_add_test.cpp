@@ -207,12 +207,16 @@ TEST_F(EditorTest, TypedAmountIsStoredAsItShowsUnderEachLocale) {
     const char* locale;
     const char* typed;    // "K" is the keypad's decimal key
     const char* stored;   // a literal, so the locale cannot shape it; nullptr: refused
+    const char* why = "no es un número: ";
   };
   const Case cases[] = {
       {"es_ES.UTF-8", "12,50", "12.5"},
       {"es_ES.UTF-8", "1.234,56", "1234.56"},
       {"es_ES.UTF-8", "12.50", nullptr},  // not 1250
       {"es_ES.UTF-8", "1.2.3,45", nullptr},  // not 123,45
+      // Every digit stays, and nothing is rounded: not 1,23 nor 12,34.
+      {"es_ES.UTF-8", "1,234.56", nullptr},
+      {"es_ES.UTF-8", "12,345", nullptr, "lleva como mucho 2 decimales; nada se redondea."},
       {"es_ES.UTF-8", "12K5", "12.5"},
       {"en_US.UTF-8", "12.50", "12.5"},
       {"en_US.UTF-8", "1,234.56", "1234.56"},
@@ -248,7 +252,7 @@ TEST_F(EditorTest, TypedAmountIsStoredAsItShowsUnderEachLocale) {
     QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
     if (c.stored == nullptr) {
       ASSERT_EQ(prompt.told.size(), 1);
-      EXPECT_TRUE(prompt.told.front().startsWith(QStringLiteral("El monto «%1» no es un número: ").arg(shown)))
+      EXPECT_TRUE(prompt.told.front().startsWith(QStringLiteral("El monto «%1» %2").arg(shown, c.why)))
           << ToUtf8(prompt.told.front());
       EXPECT_EQ(editor.focusWidget(), amount);
       EXPECT_TRUE(editor.isVisible());
@@ -269,9 +273,13 @@ TEST_F(EditorTest, TypedDateIsPaddedOrMarkedAndRefused) {
   struct Case {
     const char* typed;
     const char* stored;  // nullptr: refused
+    const char* why = nullptr;  // what the refusal says after the rule's text
   };
-  const Case cases[] = {{"1/3/2024", "2024-03-01"}, {"05032007", "2007-03-05"}, {"31/04/2024", nullptr},
-                        {"1/3/24", nullptr}};
+  const Case cases[] = {{"1/3/2024", "2024-03-01"},
+                        {"05032007", "2007-03-05"},
+                        {"2026-01-03", "2026-01-03"},  // year first, as files write it
+                        {"31/04/2024", nullptr, ": ese día no existe."},
+                        {"3/1/26", nullptr, ": escríbala como dd/mm/aaaa, con el año entero (03/01/2026)."}};
   OpenPage();
   int id = 0;
   for (const Case& c : cases) {
@@ -287,7 +295,7 @@ TEST_F(EditorTest, TypedDateIsPaddedOrMarkedAndRefused) {
     EXPECT_EQ(IsFieldMarked(editor.DateField()), c.stored == nullptr);
     QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
     if (c.stored == nullptr) {
-      EXPECT_EQ(prompt.told, QStringList{Tr(ids::kDateInvalid)});
+      EXPECT_EQ(prompt.told, QStringList{Tr(ids::kDateInvalid) + QString::fromUtf8(c.why)});
       EXPECT_EQ(editor.focusWidget(), editor.DateField());
       EXPECT_EQ(Count(), id);
       editor.OnCancel();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include "data/number_separators.h"
@@ -51,14 +53,14 @@ TEST_F(AmountFieldTest, TypingAcceptsAndRefusesKeys) {
       {2, "-12D25", "-12D25", -12.25},
       {2, "123456789D12", "123456789D12", 123456789.12},
       {2, "1234567890", "123456789", 123456789},
-      {2, "1D234", "1D23", 1.23},
+      {2, "1D234", "1D234", 0},  // a third decimal stays, and the field has no value
       {2, "12a", "12", 12},
       {2, "--5", "-5", -5},
       {2, "5-", "5", 5},
       {2, "D5", "D5", 0.5},
       {2, "1T234D50", "1T234D50", 1234.5},
       {0, "12D3", "123", 123},
-      {4, "0D00015", "0D0001", 0.0001},
+      {4, "0D00015", "0D00015", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -158,6 +160,40 @@ TEST_F(AmountFieldTest, TextThatIsNoNumberIsMarkedAndHoldsNoValue) {
   }
   field.clear();
   EXPECT_FALSE(IsFieldMarked(&field));
+}
+
+// What people type and paste under Spanish separators: no digit is ever cut.
+TEST_F(AmountFieldTest, NoTypedDigitIsCutAndAPastedAmountLosesItsCurrency) {
+  const ScopedLocale spanish("es_ES.UTF-8");
+  const struct {
+    const char* text;
+    bool pasted;
+    const char* shown;
+    std::optional<double> value;
+    const char* tip;
+  } cases[] = {
+      {"1,234.56", false, "1,234.56", std::nullopt, "No es un número"},
+      {"12,345", false, "12,345", std::nullopt, "Lleva como mucho 2 decimales; nada se redondea."},
+      {"45,90 €", true, "45,90", 45.9, ""},
+      {"-1.234,56 EUR", true, "-1.234,56", -1234.56, ""},
+      {"Total: 3", true, "", std::nullopt, ""},  // no amount: the paste is refused
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CAmountField field;
+    if (c.pasted) {
+      QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+      field.paste();
+    } else {
+      QTest::keyClicks(&field, QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(field.GetText(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(field.Value(), c.value);
+    EXPECT_EQ(IsFieldMarked(&field), *c.tip != '\0');
+    if (*c.tip != '\0') {
+      EXPECT_TRUE(field.toolTip().startsWith(QString::fromUtf8(c.tip))) << field.toolTip().toStdString();
+    }
+  }
 }
 
 TEST_F(AmountFieldTest, KeypadDecimalKeyTypesTheDecimalSeparator) {

@@ -35,6 +35,13 @@ TEST(DateFieldTest, TypingShowsTheDateAndMarksWhatIsNoneYet) {
       {"29022023", "29/02/2023", true},
       {"0a5b", "05", true},
       {"050320071", "05/03/2007", false},
+      // Year first, as files write it: shown as typed, marked, until whole.
+      {"2026-01-03", "03/01/2026", false},
+      {"2026-01", "2026-01", true},
+      {"2026-1-3\r", "03/01/2026", false},  // Enter reads what is there
+      {"2026-13-01", "2026-13-01", true},
+      {"2026-01-0x", "2026-01-0", true},
+      {"3/1/26", "03/01/26", true},  // a year of two digits stays incomplete
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -107,6 +114,19 @@ TEST(DateFieldTest, APartMendedToOneDigitIsPaddedOnLeavingOrEnter) {
   }
 }
 
+TEST(DateFieldTest, BackspaceInAYearFirstDateGoesBackToTheMaskWithoutItsDash) {
+  CDateField field;
+  QTest::keyClicks(&field, "2026-0");
+  EXPECT_EQ(field.GetText(), "2026-0");
+  QTest::keyClick(&field, Qt::Key_Backspace);
+  EXPECT_EQ(field.GetText(), "2026-");
+  QTest::keyClick(&field, Qt::Key_Backspace);
+  EXPECT_EQ(field.GetText(), WithSeparator("20/26", field.Separator()));
+  QTest::keyClicks(&field, "-02-28");
+  EXPECT_EQ(field.GetText(), WithSeparator("28/02/2026", field.Separator()));
+  EXPECT_FALSE(IsFieldMarked(&field));
+}
+
 TEST(DateFieldTest, BackspaceShortensTheDate) {
   CDateField field;
   QTest::keyClicks(&field, "05032007");
@@ -120,6 +140,10 @@ TEST(DateFieldTest, PastedDateIsPutIntoTheFieldsForm) {
   QApplication::clipboard()->setText(QStringLiteral("1/3/2024"));
   field.paste();
   EXPECT_EQ(field.GetText(), WithSeparator("01/03/2024", field.Separator()));
+  field.clear();
+  QApplication::clipboard()->setText(QStringLiteral("2026-01-03"));
+  field.paste();
+  EXPECT_EQ(field.GetText(), WithSeparator("03/01/2026", field.Separator()));
   field.clear();
   QApplication::clipboard()->setText(QStringLiteral("marzo"));
   field.paste();
@@ -137,7 +161,7 @@ TEST(DateFieldTest, SetTextTakesBothFormsOrEmpties) {
       {"05-03-2007", "05/03/2007", false},
       {" 05-03-2007 ", "05/03/2007", false},
       {"", "", false},
-      {"2007-03-05", "", false},
+      {"2007-03-05", "05/03/2007", false},  // the stored form too
       {"30/02/2007", "30/02/2007", true},  // an old file's date that is no day is shown, marked
       {"05/03", "", false},
   };
