@@ -17,6 +17,7 @@
 #include "res/string_table.h"
 #include "res/ui/pictures.h"
 #include "accounts/account_cache.h"
+#include "widgets/ui/list_keys.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/hotkey_field.h"
 #include "widgets/ui/outside_refresh.h"
@@ -55,6 +56,9 @@ void CDlgTree::BuildControls() {
   connect(m_new, &QPushButton::clicked, this, [this] { OnNewAccount(); });
   connect(m_modify, &QPushButton::clicked, this, [this] { OnModifyAccount(); });
   connect(m_delete, &QPushButton::clicked, this, [this] { OnDeleteAccount(); });
+  // A double click opens the account, as Enter does; the arrows open folders.
+  m_tree->setExpandsOnDoubleClick(false);
+  new CListKeys(m_tree, m_modify, m_delete);
 }
 
 void CDlgTree::LoadPictures() {

@@ -18,6 +18,7 @@
 #include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
+#include "widgets/ui/list_keys.h"
 #include "widgets/ui/read_only_notice.h"
 
 namespace {
@@ -52,6 +53,7 @@ void CDlgCurrencies::CreateControls() {
   connect(m_new, &QPushButton::clicked, this, &CDlgCurrencies::OnNewCurrency);
   connect(m_modify, &QPushButton::clicked, this, &CDlgCurrencies::OnModifyCurrency);
   connect(m_delete, &QPushButton::clicked, this, &CDlgCurrencies::OnDeleteCurrency);
+  new CListKeys(m_grid, m_modify, m_delete);
   // A reload may make the grid report its selection anew; the stored row
   // keeps designating the same grid position until the user picks another.
   connect(m_grid, &CGrid::selectionRowChanged, this, [this](int row) {

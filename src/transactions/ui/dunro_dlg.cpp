@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QWindow>
 #include <algorithm>
 #include <unordered_map>
@@ -29,6 +30,7 @@
 #include "widgets/ui/grid.h"
 #include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
+#include "widgets/ui/list_keys.h"
 #include "widgets/ui/outside_refresh.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/read_only_notice.h"
@@ -82,6 +84,14 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* p
   connect(m_modifyButton, &QPushButton::clicked, this, [this] { OnModify(); });
   connect(m_deleteButton, &QPushButton::clicked, this, [this] { OnDelete(); });
   connect(m_importButton, &QPushButton::clicked, this, [this] { OnImport(); });
+  new CListKeys(m_grid, m_modifyButton, m_deleteButton);
+  // Ctrl+F from anywhere on the page goes to the filter, its text ready to be typed over.
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  find->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(find, &QShortcut::activated, this, [this] {
+    m_filterEdit->setFocus(Qt::ShortcutFocusReason);
+    m_filterEdit->selectAll();
+  });
 
   SetUpGrid();
   GuardedAction(this, [&] {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <functional>
 #include <string>
@@ -290,6 +291,42 @@ TEST_F(CuentasPageTest, AnsweringNoToTheDeleteChangesNothing) {
   EXPECT_EQ(t.Count("SELECT COUNT(*) FROM DUNRO"), 3);
   EXPECT_EQ(Outline(Page().Tree()).size(), 5);
   EXPECT_FALSE(transactions->changed);
+}
+
+// Enter and a double click open the account as "Modificar" does; Supr asks as
+// "Eliminar" does.
+TEST_F(CuentasPageTest, KeysOnTheTreeOpenAndDeleteTheAccount) {
+  QTreeWidget* tree = Page().Tree();
+  const auto enter = [&] { QTest::keyClick(tree, Qt::Key_Return); };
+  const auto doubleClick = [&] {
+    const QRect place = tree->visualItemRect(tree->currentItem());
+    // A double click comes after the click that chose the row.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, place.center());
+  };
+  const struct {
+    const char* how;
+    std::function<void()> act;
+  } ways[] = {{"double click", doubleClick}, {"Enter", enter}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    Page().show();
+    Select("Activo");
+    QString opened;
+    Page().answer = [&](CDlgAccountAdd& editor) {
+      opened = editor.NameField()->text();
+      editor.reject();
+    };
+    way.act();
+    EXPECT_EQ(opened, "Activo");
+    EXPECT_EQ(Page().m_bModify, 1);
+    // The folder stays as it was: a double click does not fold it.
+    EXPECT_TRUE(FindItem(tree, "Activo")->isExpanded());
+  }
+  prompt.answers = {false};
+  QTest::keyClick(tree, Qt::Key_Delete);
+  EXPECT_EQ(prompt.asked.size(), 1);
+  EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS"), 5);
 }
 
 TEST_F(CuentasPageTest, DeleteTakesTheWholeBranchFromDatabaseAndTree) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <functional>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
@@ -278,6 +281,39 @@ TEST_F(CurrenciesPageTest, ModifyOpensTheEditorOnTheSelectedCurrency) {
   EXPECT_EQ(Count("ID = 7 AND NAME = 'Bolívar digital' AND ABR = 'VES'"), 1);
   EXPECT_EQ(page.Grid()->GetItemText(3, 0), "Bolívar digital");
   EXPECT_TRUE(page.CurrenciesChanged());
+}
+
+// Enter and a double click open the currency as "Modificar" does; Supr asks as
+// "Eliminar" does.
+TEST_F(CurrenciesPageTest, KeysOnTheListOpenAndDeleteTheCurrency) {
+  AddThree();
+  CDlgCurrencies page(db);
+  page.show();
+  page.Grid()->SelectRow(2);
+  const auto enter = [&] { QTest::keyClick(page.Grid(), Qt::Key_Return); };
+  const auto doubleClick = [&] {
+    const QRect place = page.Grid()->visualRect(page.Grid()->currentIndex());
+    // A double click comes after the click that chose the row.
+    QTest::mouseClick(page.Grid()->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(page.Grid()->viewport(), Qt::LeftButton, {}, place.center());
+  };
+  const struct {
+    const char* how;
+    std::function<void()> act;
+  } ways[] = {{"double click", doubleClick}, {"Enter", enter}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    QString opened;
+    WhenEditorOpens(&page, [&](CDlgCurAdd& editor) {
+      opened = editor.windowTitle() + " " + editor.NameField()->text();
+      editor.CancelButton()->click();
+    });
+    way.act();
+    EXPECT_EQ(opened, QString::fromUtf8("Modificación de Moneda Dólar"));
+  }
+  prompt.answers = {false};
+  QTest::keyClick(page.Grid(), Qt::Key_Delete);
+  EXPECT_EQ(prompt.asked, QStringList{k147 + QStringLiteral("\nLa moneda «Dólar» (USD).")});
 }
 
 TEST_F(CurrenciesPageTest, NewCurrencyAppearsInTheList) {

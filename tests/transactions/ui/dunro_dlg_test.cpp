@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 
+#include "transactions/ui/remark_edit.h"
+
 #include "page_fixture.h"
 #include "res/string_table.h"
 #include "widgets/ui/qt_text.h"
@@ -61,6 +63,45 @@ TEST_F(PageTest, LayoutFollowsThePageSize) {
   EXPECT_EQ(p.size(), p.minimumSize());
   EXPECT_LE(p.ImportButton()->geometry().right(), p.width() - 5);
   EXPECT_GT(p.Grid()->height(), 60);
+}
+
+// The list is worked from the keyboard: Enter or a double click opens the row
+// as "Modificar" does, Supr deletes it as "Eliminar" does, Ctrl+F goes to the filter.
+TEST_F(PageTest, KeysOnTheListOpenDeleteAndFind) {
+  AddTransaction(1, "2024-03-05", 1, 2, "10", "pago");
+  AddTransaction(2, "2024-03-06", 2, 1, "20", "cobro");
+  CDunroDlg& p = OpenPage();
+  Grid().SelectRow(1);
+  Grid().setFocus();
+  QTest::keyClick(&Grid(), Qt::Key_Return);
+  ASSERT_NE(p.Editor(), nullptr);
+  EXPECT_TRUE(p.Editor()->isVisible());
+  EXPECT_TRUE(p.Editor()->m_bModify);
+  EXPECT_EQ(p.Editor()->RemarkField()->Remark(), "pago");
+  p.Editor()->OnCancel();
+
+  Grid().SelectRow(2);
+  const QRect place = Grid().visualRect(Grid().currentIndex());
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, place.center());
+  QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, place.center());
+  EXPECT_TRUE(p.Editor()->isVisible());
+  EXPECT_EQ(p.Editor()->RemarkField()->Remark(), "cobro");
+  p.Editor()->OnCancel();
+
+  prompt.answers = {true};
+  Grid().setFocus();
+  QTest::keyClick(&Grid(), Qt::Key_Delete);
+  EXPECT_EQ(prompt.asked.size(), 1);
+  EXPECT_EQ(Count(), 1);
+  EXPECT_EQ(VisibleIds(), QStringList{"1"});
+
+  p.FilterField()->setText("pa");
+  p.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+  Grid().setFocus();
+  QTest::keyClick(&Grid(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(p.FilterField()->hasFocus());
+  EXPECT_EQ(p.FilterField()->selectedText(), "pa");
 }
 
 TEST_F(PageTest, FilterHidesRowsOnEveryKeystroke) {
