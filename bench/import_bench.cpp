@@ -85,6 +85,20 @@ void BM_ImportReadOfx(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportReadOfx)->Arg(1000)->Arg(5000)->Arg(kRows)->Unit(benchmark::kMillisecond);
 
+// The longest statement the reader takes, written so that it cannot go to
+// libofx in pieces (a tag with a dot in every movement): the longest a reading
+// can keep the wait window up, and the longest "Detener" may take to end it.
+void BM_ImportReadOfxUncut(benchmark::State& state) {
+  std::string bytes = statement_bench::Ofx(static_cast<int>(state.range(0)));
+  for (size_t at = bytes.find("<FITID>"); at != std::string::npos; at = bytes.find("<FITID>", at + 20))
+    bytes.insert(at, "<INTU.BID>1");
+  for (auto _ : state) {
+    const StatementRead read = ReadOfx(bytes);
+    if (!read.ok() || read.rows.size() != static_cast<size_t>(state.range(0))) state.SkipWithError("not read");
+  }
+}
+BENCHMARK(BM_ImportReadOfxUncut)->Arg(5000)->Arg(kMaxOfxMovements)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Each letter beyond ASCII costs libofx's SGML parser an error report of its own.
 void BM_ImportReadAndPreviewOfxAccented(benchmark::State& state) {
   ReadAndPreviewBench(state, statement_bench::OfxTagPerLine(static_cast<int>(state.range(0)), true));

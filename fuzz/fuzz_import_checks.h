@@ -8,7 +8,7 @@
 
 // What every statement reader promises, whatever bytes it is given: an error
 // leaves no rows and says where it is; rows carry a real stored date and lines
-// in file order within the file.
+// in file order within the file; lines left out carry their reason.
 inline void CheckStatementRead(const StatementRead& read, std::string_view bytes) {
   const int lines = 1 + static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n') +
                                          std::count(bytes.begin(), bytes.end(), '\r'));
@@ -18,6 +18,9 @@ inline void CheckStatementRead(const StatementRead& read, std::string_view bytes
     if (read.error->line > 0 && read.error->message.rfind("Línea ", 0) != 0) __builtin_trap();
     return;
   }
+  // Every line left out is named with a reason, within the file.
+  for (const SkippedLine& skipped : read.skipped)
+    if (skipped.reason.empty() || skipped.line < 0 || skipped.line > lines) __builtin_trap();
   int previous = 0;
   for (const StatementRow& row : read.rows) {
     if (row.line < 1 || row.line > lines || row.line < previous) __builtin_trap();

@@ -13,5 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   layout.dateOrder = layout.dateOrder == DateOrder::Dmy ? DateOrder::Mdy : DateOrder::Dmy;
   layout.decimal = layout.decimal == ',' ? '.' : ',';
   CheckStatementRead(ReadQif(bytes, layout), bytes);
+  // Each account of a file of several, and one beyond them.
+  for (int statement = 1; statement <= 3; ++statement) CheckStatementRead(ReadQif(bytes, layout, statement), bytes);
   return 0;
 }

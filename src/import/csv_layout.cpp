@@ -71,8 +71,13 @@ bool ParsesAsAnyDate(std::string_view text) {
   return evidence != DateEvidence::None;
 }
 
+// An amount as the reader takes it: with a debit or credit mark after it or not.
+std::optional<std::int64_t> MarkedAmount(std::string_view text, char decimal) {
+  return ParseStatementAmount(SplitTrailingMark(text).number, decimal);
+}
+
 bool ParsesAsAnyAmount(std::string_view text) {
-  return ParseStatementAmount(text, ',').has_value() || ParseStatementAmount(text, '.').has_value();
+  return MarkedAmount(text, ',').has_value() || MarkedAmount(text, '.').has_value();
 }
 
 // A record that looks like a movement: a date and, in another field, an amount.
@@ -208,7 +213,7 @@ DateOrder GuessDateOrder(const std::vector<CsvRecord>& records, size_t start, in
 // reader with their lines, rather than hiding the column.
 bool IsNumericColumn(const std::vector<std::string_view>& values, char decimal) {
   const auto parsed = std::count_if(values.begin(), values.end(), [decimal](std::string_view v) {
-    return ParseStatementAmount(v, decimal).has_value();
+    return MarkedAmount(v, decimal).has_value();
   });
   return parsed > 0 && static_cast<size_t>(parsed) * 2 >= values.size();
 }
@@ -222,7 +227,7 @@ bool HasDecimals(const std::vector<std::string_view>& values, char decimal) {
 // Empty or zero: the side of a debit and credit pair a movement leaves unused.
 bool Unused(std::string_view text, char decimal) {
   if (IsEmpty(text)) return true;
-  const auto cents = ParseStatementAmount(text, decimal);
+  const auto cents = MarkedAmount(text, decimal);
   return cents && *cents == 0;
 }
 
@@ -390,6 +395,8 @@ void GuessCsvColumns(const CsvRecords& records, CsvLayout& layout, bool keepStar
 
 CsvLayout GuessCsvLayout(std::string_view bytes) {
   CsvLayout layout;
+  // The reader refuses such a file at once; guessing would only read it through.
+  if (CheckStatementSize(bytes.size())) return layout;
   layout.encoding = GuessEncoding(bytes);
   const DecodedText text = DecodeStatement(bytes, layout.encoding);
   if (text.error) return layout;

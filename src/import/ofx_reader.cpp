@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,10 @@ int OnTransaction(const OfxTransactionData data, void* user) {
 // departure from the OFX document type (a missing sign-on block, say) while
 // still giving every movement, and the movements are what is checked.
 void ParseWithLibofx(const std::string& path, std::vector<ParsedMovement>& movements) {
+  // libofx keeps its settings in globals, and a stopped reading may still be
+  // finishing its piece on its thread while the next one starts: one at a time.
+  static std::mutex libofxInUse;
+  const std::lock_guard<std::mutex> lock(libofxInUse);
   // libofx talks on standard error unless told otherwise.
   ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = ofx_DEBUG4_msg = ofx_DEBUG5_msg = 0;
   ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg = ofx_ERROR_msg = 0;

@@ -304,6 +304,7 @@ bool LooksLikeQif(std::string_view bytes) {
 
 QifLayout GuessQifLayout(std::string_view bytes) {
   QifLayout layout;
+  if (CheckStatementSize(bytes.size())) return layout;  // refused by the reader at once
   layout.encoding = GuessEncoding(bytes);
   const DecodedText text = DecodeStatement(bytes, layout.encoding);
   if (text.error) return layout;

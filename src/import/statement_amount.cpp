@@ -112,6 +112,7 @@ std::optional<std::int64_t> ParseStatementAmount(std::string_view text, char dec
   TrimBlanks(text);
   DropCurrency(text);
   const int sign = TakeSign(text);
+  DropCurrency(text);  // inside the sign: "($12.00)", "-$5.00"
   if (sign == 0 || text.empty()) return std::nullopt;
   std::string_view integer = text;
   std::int64_t fraction = 0;
@@ -163,6 +164,7 @@ bool HasDigitsBeyondCents(std::string_view text, char decimal) {
   TrimBlanks(text);
   DropCurrency(text);
   if (TakeSign(text) == 0) return false;
+  DropCurrency(text);
   const size_t point = text.rfind(decimal);
   if (point == std::string_view::npos) return false;
   const std::string_view decimals = text.substr(point + 1);

@@ -68,7 +68,11 @@ std::optional<std::string_view> WithoutTime(std::string_view text) {
   return Trim(date);
 }
 
+// Longer than any date with its time: not one, and not worth reading through.
+constexpr size_t kLongestDate = 64;
+
 std::optional<std::vector<Token>> Tokens(std::string_view text) {
+  if (text.size() > kLongestDate) return std::nullopt;
   const auto date = WithoutTime(Trim(text));
   if (!date || date->empty()) return std::nullopt;
   std::vector<Token> tokens;

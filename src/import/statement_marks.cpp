@@ -66,10 +66,14 @@ int SignMarkOf(std::string_view text) {
 TrailingMark SplitTrailingMark(std::string_view text) {
   std::string_view number = text;
   while (!number.empty() && (number.back() == ' ' || number.back() == '\t')) number.remove_suffix(1);
+  // The longest mark is "credito"; a longer word is none.
+  constexpr size_t kLongestMark = 8;
   size_t start = number.size();
-  while (start > 0 && ((number[start - 1] >= 'A' && number[start - 1] <= 'Z') ||
-                       (number[start - 1] >= 'a' && number[start - 1] <= 'z')))
+  while (start > 0 && number.size() - start <= kLongestMark &&
+         ((number[start - 1] >= 'A' && number[start - 1] <= 'Z') ||
+          (number[start - 1] >= 'a' && number[start - 1] <= 'z')))
     --start;
+  if (number.size() - start > kLongestMark) return {text, 0};
   if (start == 0 || start == number.size()) return {text, 0};
   const std::string_view mark = number.substr(start);
   const bool spaced = number[start - 1] == ' ' || number[start - 1] == '\t';

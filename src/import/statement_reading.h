@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,12 +14,14 @@
 
 // ReadStatement on a thread of its own, so that a window waiting for a long
 // statement stays drawn and can stop it. The thread reads its own copy of the
-// bytes; stopping ends the reading at the reader's next look (between libofx's
-// pieces, every thousand CSV records) and its result is dropped.
+// bytes. Stopping ends the reading at the reader's next look (between libofx's
+// pieces, every thousand CSV records); the one who waited is let go at once
+// and the result is dropped.
 class StatementReading {
  public:
   StatementReading(std::string bytes, StatementOptions options);
-  // Stops the reading and waits for the thread.
+  // Waits for a reading that was not stopped; a stopped one finishes its last
+  // step on its own, touching nothing but its own copy.
   ~StatementReading();
   StatementReading(const StatementReading&) = delete;
   StatementReading& operator=(const StatementReading&) = delete;
@@ -27,16 +30,21 @@ class StatementReading {
   bool WaitFor(std::chrono::milliseconds limit);
   // Asks the reading to end; Result() then gives none.
   void Stop();
-  // The reading's result once it has ended and was not stopped; waits for the end.
+  // The reading's result once it has ended and was not stopped (waiting for
+  // the end); none after Stop().
   std::optional<StatementRead> Result();
 
  private:
-  std::string m_bytes;
-  StatementOptions m_options;
-  std::atomic<bool> m_stop{false};
-  std::mutex m_mutex;
-  std::condition_variable m_ended;
-  bool m_done = false;
-  StatementRead m_read;
+  // Shared with the thread, which may outlive this object once stopped.
+  struct State {
+    std::string bytes;
+    StatementOptions options;
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    StatementRead read;
+  };
+  std::shared_ptr<State> m_state;
   std::thread m_thread;
 };

@@ -220,4 +220,83 @@ TEST(CsvReaderTest, QuotedLineBreaksKeepTheLineNumbersOfLaterRecords) {
   EXPECT_EQ(read.skipped[0].line, 4);
 }
 
+// What the guess takes from the whole file: the date column by its name, the
+// order of day and month, the amounts' columns and marks.
+TEST(CsvReaderTest, GuessesFromTheWholeFileAsBanksWriteIt) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int dateColumn;
+    DateOrder order;
+    std::vector<std::int64_t> cents;
+    bool ambiguous = false;
+  };
+  // 3/18/2016 comes after rows that read either way: month first from the whole column.
+  std::string us = "Date,Description,Amount\n";
+  for (int day = 1; day <= 12; ++day) us += "3/" + std::to_string(day) + "/2016,SHOP,-1.00\n";
+  us += "3/18/2016,PAYROLL,100.00\n";
+  const Case cases[] = {
+      {"US, month first proven on line 14", us, 0, DateOrder::Mdy, std::vector<std::int64_t>(12, -100), false},
+      {"Sparkasse: Buchungstag before Valutadatum, dd.mm.yy",
+       "\"Buchungstag\";\"Valutadatum\";\"Buchungstext\";\"Betrag\"\n\"21.06.23\";\"22.06.23\";\"LASTSCHRIFT\";\"-61,20\"\n"
+       "\"30.06.23\";\"29.06.23\";\"GUTSCHRIFT\";\"1.000,00\"\n",
+       0, DateOrder::Dmy, {-6120, 100000}},
+      {"the value date left of the operation date",
+       "Fecha valor;Fecha operaci\xC3\xB3n;Concepto;Importe\n16/03/2024;15/03/2024;A;-1,00\n",
+       1, DateOrder::Dmy, {-100}},
+      {"a statement period beside each movement",
+       "Desde;Fecha;Concepto;Importe\n01/03/2024;15/03/2024;A;-1,00\n01/03/2024;16/03/2024;B;-2,00\n",
+       1, DateOrder::Dmy, {-100, -200}},
+      {"one day's statement: the one date column is the date",
+       "Fecha;Concepto;Importe\n15/03/2024;A;-1,00\n15/03/2024;B;-2,00\n", 0, DateOrder::Dmy, {-100, -200}},
+      {"zero-filled Soll and Haben",
+       "Datum;Text;Soll;Haben\n15.03.2024;Miete;850,00;0,00\n16.03.2024;Lohn;0,00;2.000,00\n", 0, DateOrder::Dmy,
+       {-85000, 200000}},
+      {"unnamed zero-filled pair",
+       "Datum;Text;A;B\n15.03.2024;Miete;850,00;0,00\n16.03.2024;Lohn;0,00;2.000,00\n", 0, DateOrder::Dmy,
+       {-85000, 200000}},
+      {"a D/C column", "Date,Memo,Amount,Type\n2024-03-15,A,12.00,D\n2024-03-16,B,5.00,C\n", 0, DateOrder::Ymd,
+       {-1200, 500}},
+      {"marks after the number", "Datum;Text;Betrag\n15.03.2024;A;12,00 S\n16.03.2024;B;5,00 H\n17.03.2024;C;3,00\n",
+       0, DateOrder::Dmy, {-1200, 500, 300}},
+      {"CR and DR", "Date,Memo,Amount\n15/03/2024,A,12.00DR\n16/03/2024,B,5.00 CR\n", 0, DateOrder::Dmy,
+       {-1200, 500}},
+      {"symbols, parentheses and a trailing minus",
+       "Date;Memo;Amount\n2024-03-15;A;($12.00)\n2024-03-16;B;$1,005.00\n2024-03-17;C;3.00-\n", 0,
+       DateOrder::Ymd, {-1200, 100500, -300}},
+      {"every date either way", "Fecha;Concepto;Importe\n05/03/2024;A;-1,00\n06/04/2024;B;-2,00\n", 0,
+       DateOrder::Dmy, {-100, -200}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CsvLayout layout = Guess(c.bytes);
+    EXPECT_EQ(layout.dateColumn, c.dateColumn);
+    EXPECT_EQ(layout.dateOrder, c.order);
+    const StatementRead read = ReadCsv(c.bytes, layout);
+    ASSERT_TRUE(read.ok()) << read.error->message;
+    EXPECT_TRUE(read.skipped.empty()) << SkippedText(read.skipped.front());
+    std::vector<std::int64_t> cents;
+    for (const StatementRow& row : read.rows) cents.push_back(row.cents);
+    cents.resize(std::min(cents.size(), c.cents.size()));
+    EXPECT_EQ(cents, c.cents);
+    EXPECT_EQ(read.ambiguousDates, c.ambiguous);
+  }
+  EXPECT_EQ(ReadCsv(us, Guess(us)).rows.back().date, "2016-03-18");
+}
+
+TEST(CsvReaderTest, ADebitBesideACreditAndAMarkAgainstTheSignAreRefused) {
+  const std::string bytes =
+      "Fecha;Concepto;Debe;Haber\n15/03/2024;A;1,00;0,00\n16/03/2024;B;2,00;3,00\n17/03/2024;C;;\n";
+  const StatementRead read = ReadCsv(bytes, Guess(bytes));
+  ASSERT_TRUE(read.ok()) << read.error->message;
+  std::vector<std::string> skipped;
+  for (const SkippedLine& line : read.skipped) skipped.push_back(SkippedText(line));
+  EXPECT_EQ(skipped, (std::vector<std::string>{"Línea 3: tiene cargo («2,00») y abono («3,00») a la vez.",
+                                               "Línea 4: falta el importe."}));
+  const std::string marked = "Datum;Text;Betrag\n15.03.2024;A;12,00 S\n16.03.2024;B;-5,00 H\n";
+  const StatementRead against = ReadCsv(marked, Guess(marked));
+  ASSERT_EQ(against.skipped.size(), 1u);
+  EXPECT_EQ(SkippedText(against.skipped[0]), "Línea 3: el importe «-5,00 H» es negativo y su marca dice abono.");
+}
+
 }  // namespace

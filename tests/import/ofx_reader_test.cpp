@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "data/number_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -274,6 +275,115 @@ TEST(OfxReaderTest, LeavesNoTemporaryFileBehind) {
   if (previous != nullptr) setenv("TMPDIR", saved.c_str(), 1);
   else unsetenv("TMPDIR");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// What banks really write around a statement: libofx reads it, so must we.
+TEST(OfxReaderTest, TheDeparturesBanksWriteAreReadAsTheStatement) {
+  const std::string sgml = Ofx(kMovements);
+  const std::string body = sgml.substr(sgml.find("<OFX>"));
+  const std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<?OFX OFXHEADER=\"200\" VERSION=\"211\" SECURITY=\"NONE\" OLDFILEUID=\"NONE\" NEWFILEUID=\"NONE\"?>\n"
+      "<OFX><BANKMSGSRSV1><STMTTRNRS><TRNUID>1</TRNUID><STATUS><CODE>0</CODE><SEVERITY>INFO</SEVERITY></STATUS>"
+      "<STMTRS><CURDEF>USD</CURDEF><BANKACCTFROM><BANKID>1</BANKID><ACCTID>9</ACCTID><ACCTTYPE>CHECKING</ACCTTYPE>"
+      "</BANKACCTFROM><BANKTRANLIST><DTSTART>20240301</DTSTART><DTEND>20240310</DTEND>\n"
+      "<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240305</DTPOSTED><TRNAMT>-1500.0000</TRNAMT><FITID>1</FITID>"
+      "<NAME>RENT</NAME></STMTTRN>\n"
+      "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+  std::string commented = sgml;
+  commented.insert(commented.find("<BANKMSGSRSV1>"), "<!-- Exportado por la banca en l\xC3\xADnea -->\n");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t movements;
+    std::int64_t firstCents;
+  };
+  const Case cases[] = {
+      {"a byte-order mark", "\xEF\xBB\xBF" + sgml, 3, -5430},
+      {"stray bytes before the header", "\r\n\x01garbage\r\n" + sgml, 3, -5430},
+      {"no OFXHEADER lines", body, 3, -5430},
+      {"a comment line", commented, 3, -5430},
+      {"a trailing NUL byte", sgml + std::string(1, '\0'), 3, -5430},
+      {"OFX 2, four decimals", xml, 1, -150000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(LooksLikeOfx(c.bytes));
+    const StatementRead read = ReadOfx(c.bytes);
+    ASSERT_TRUE(read.ok()) << read.error->message;
+    ASSERT_EQ(read.rows.size(), c.movements);
+    EXPECT_EQ(read.rows[0].cents, c.firstCents);
+    EXPECT_FALSE(read.rows[0].description.empty());
+  }
+}
+
+TEST(OfxReaderTest, MovementsThatCannotBeReadAreListedAndInvestmentsRefused) {
+  const std::string bad =
+      "<STMTTRN><DTPOSTED>20240231<TRNAMT>-1.00<NAME>A</STMTTRN>\n"
+      "<STMTTRN><TRNAMT>-1.00<NAME>A</STMTTRN>\n"
+      "<STMTTRN><DTPOSTED>20240301<TRNAMT>diez<NAME>A</STMTTRN>\n"
+      "<STMTTRN><DTPOSTED>20240301<TRNAMT>-1.0050<NAME>A</STMTTRN>\n"
+      "<STMTTRN><DTPOSTED>20240301<TRNAMT>-1.00<NAME>BIEN</STMTTRN>\n";
+  const StatementRead read = ReadOfx(Ofx(bad));
+  ASSERT_TRUE(read.ok()) << read.error->message;
+  ASSERT_EQ(read.rows.size(), 1u);
+  std::vector<std::string> skipped;
+  for (const SkippedLine& line : read.skipped) skipped.push_back(SkippedText(line));
+  EXPECT_EQ(skipped, (std::vector<std::string>{
+                         "Línea 16: la fecha «20240231» no se puede leer.",
+                         "Línea 17: el movimiento no tiene fecha (DTPOSTED).",
+                         "Línea 18: el importe «diez» no se puede leer.",
+                         "Línea 19: el importe «-1.0050» tiene fracciones de céntimo, que el diario no guarda.",
+                     }));
+
+  // Whatever the investment file holds, one message.
+  const std::string investments[] = {
+      "OFXHEADER:100\n\n<OFX><INVSTMTMSGSRSV1><INVSTMTTRNRS><INVSTMTRS><INVTRANLIST><INVBANKTRAN><STMTTRN>"
+      "<DTPOSTED>20240301<TRNAMT>-5.00</STMTTRN></INVBANKTRAN></INVTRANLIST></INVSTMTRS></INVSTMTTRNRS>"
+      "</INVSTMTMSGSRSV1></OFX>\n",
+      "OFXHEADER:100\n\n<OFX><INVSTMTMSGSRSV1><INVSTMTTRNRS><INVSTMTRS><INVTRANLIST><BUYSTOCK><INVBUY>"
+      "<INVTRAN><FITID>1<DTTRADE>20240301</INVTRAN></INVBUY></BUYSTOCK></INVTRANLIST></INVSTMTRS></INVSTMTTRNRS>"
+      "</INVSTMTMSGSRSV1></OFX>\n",
+  };
+  for (const std::string& bytes : investments) {
+    const StatementRead refused = ReadOfx(bytes);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error->message,
+              "El archivo es un extracto de inversiones, no de una cuenta bancaria: no se puede importar.");
+  }
+}
+
+// Files that would keep libofx busy for minutes are refused before it sees them.
+TEST(OfxReaderTest, WhatLibofxCannotReadInTimeIsRefusedAtOnce) {
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<X" + std::to_string(i % 10) + ">";
+  std::string manyTags = "<STMTTRN><DTPOSTED>20240301<TRNAMT>-1.00";
+  for (int i = 0; i < 5000; ++i) manyTags += "<X>a";
+  manyTags += "</STMTTRN>\n";
+  std::string many;
+  for (size_t i = 0; i <= kMaxOfxMovements; ++i) many += Movement("20240301", "-1.00", "X");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"nesting far deeper than a statement's", Ofx("<STMTTRN><DTPOSTED>20240301<TRNAMT>-1" + deep + "</STMTTRN>\n"),
+       "Línea 16: las etiquetas del archivo OFX se anidan a más de 32 niveles, mucho más que en un extracto real: "
+       "no se lee."},
+      {"a movement of thousands of tags", Ofx(manyTags),
+       "Línea 16: el movimiento que empieza aquí tiene más de 200 etiquetas, mucho más que uno real: el archivo OFX "
+       "no se lee."},
+      {"more movements than the limit", Ofx(many),
+       "El archivo OFX tiene " + FormatCount(20001) + " movimientos y se leen como mucho " + FormatCount(20000) +
+           " de una vez: pida al banco el extracto de un periodo más corto."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StatementRead read = ReadOfx(c.bytes);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error->message, c.message);
+  }
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ TEST(StatementAmountTest, ReadsTheWaysBanksWriteAmounts) {
       {"1'234.50", '.', 123450},
       {"1\xE2\x80\x99" "234.50 CHF", '.', 123450},  // Swiss typographic apostrophe
       {"$1,234.50", '.', 123450},
+      {"($12.00)", '.', -1200},
+      {"-$5.00", '.', -500},
+      {"-5,00 EUR", ',', -500},
       {"-1500.0000", '.', -150000},  // four decimals, zeros past the cents
       {"12,3400", ',', 1234},
       {"12.000", '.', 1200},  // three decimals of zeros

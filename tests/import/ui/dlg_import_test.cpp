@@ -451,4 +451,59 @@ TEST_F(DlgImportTest, QifShowsItsOwnSettingsAndOfxNone) {
   EXPECT_FALSE(csv->DescriptionSourceBox()->isVisibleTo(csv.get()));
 }
 
+// A statement of a bank account and a card: the dialog lists both and reads
+// only the one chosen.
+TEST_F(DlgImportTest, AFileOfTwoAccountsIsImportedOneAtATime) {
+  const std::string bytes =
+      "!Account\nNNomina\nTBank\n^\n!Type:Bank\nD15/03/2024\nT-10.00\nPLUZ\n^\n"
+      "!Account\nNVisa\nTCCard\n^\n!Type:CCard\nD16/03/2024\nT-25.50\nPGASOLINA\n^\nD17/03/2024\nT-5.00\nPPAN\n^\n";
+  auto dialog = Open(bytes);
+  ASSERT_TRUE(dialog->StatementBox()->isVisibleTo(dialog.get()));
+  ASSERT_EQ(dialog->StatementBox()->count(), 3);
+  EXPECT_EQ(dialog->StatementBox()->itemText(2), "2. tarjeta de crédito Visa: 2 movimientos, del 2024-03-16 al 2024-03-17");
+  EXPECT_EQ(dialog->Rows()->rowCount(), 0);
+  EXPECT_TRUE(dialog->MessageLabel()->text().startsWith("El archivo tiene los extractos de 2 cuentas"));
+  EXPECT_FALSE(dialog->ImportButton()->isEnabled());
+  dialog->StatementBox()->setCurrentIndex(2);
+  ASSERT_EQ(dialog->Rows()->rowCount(), 2);
+  EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kDescription), "GASOLINA");
+  dialog->StatementBox()->setCurrentIndex(1);
+  ASSERT_EQ(dialog->Rows()->rowCount(), 1);
+  EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kDescription), "LUZ");
+}
+
+TEST_F(DlgImportTest, DatesThatReadBothWaysAreSaidBesideTheSetting) {
+  auto dialog = Open();  // 03/02/2024, 01/03/2024, 04/03/2024: every one either way
+  EXPECT_EQ(dialog->DateNoteLabel()->text(), "Todas las fechas admiten dos lecturas: se leen como día/mes");
+  EXPECT_TRUE(dialog->DateNoteLabel()->isVisibleTo(dialog.get()));
+  dialog->DateOrderBox()->setCurrentText("mm/dd/aaaa o mm/dd/aa");
+  EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kDate), "2024-03-02");
+  EXPECT_EQ(dialog->DateNoteLabel()->text(), "Todas las fechas admiten dos lecturas: se leen como mes/día");
+
+  auto proven = Open("Fecha;Concepto;Importe\n13/02/2024;A;-1,00\n");
+  EXPECT_EQ(proven->DateNoteLabel()->text(), "");
+  EXPECT_FALSE(proven->DateNoteLabel()->isVisibleTo(proven.get()));
+}
+
+// A statement libofx reads for seconds: the wait window's "Detener" ends the
+// reading, and nothing can be imported.
+TEST_F(DlgImportTest, DetenerEndsALongReadingAndNothingIsImported) {
+  std::string bytes =
+      "OFXHEADER:100\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM><ACCTID>1</BANKACCTFROM>"
+      "<BANKTRANLIST>\n";
+  // A tag with a dot in each movement keeps the file whole, as slow as libofx gets.
+  for (int i = 0; i < 8000; ++i)
+    bytes += "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240305<TRNAMT>-1.00<INTU.BID>1<FITID>" + std::to_string(i) +
+             "<NAME>PAN</STMTTRN>\n";
+  bytes += "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+  prompt.stopWaitsAfterChecks = 1;
+  auto dialog = Open(bytes);
+  ASSERT_EQ(prompt.waits.size(), 1u);
+  EXPECT_TRUE(prompt.waits[0]->ended);
+  EXPECT_EQ(dialog->MessageLabel()->text(), "Lectura detenida: no se ha importado nada.");
+  EXPECT_EQ(dialog->Rows()->rowCount(), 0);
+  EXPECT_FALSE(dialog->ImportButton()->isEnabled());
+  EXPECT_EQ(Count(), 2);
+}
+
 }  // namespace
