@@ -115,7 +115,13 @@ void GuessStart(const std::vector<CsvRecord>& records, CsvLayout& layout) {
     layout.hasHeader = true;
     return;
   }
-  const size_t data = *first;
+  // Rows shaped as movements whose date does not read ("ayer;A;-1,00") are
+  // refused rows below the header, not the header itself.
+  size_t data = *first;
+  while (data > 0 && records[data - 1].fields.size() == records[*first].fields.size() &&
+         std::any_of(records[data - 1].fields.begin(), records[data - 1].fields.end(),
+                     [](const std::string& field) { return !IsEmpty(field) && ParsesAsAnyAmount(field); }))
+    --data;
   const bool header = data > 0 && !records[data - 1].Blank() && records[data - 1].fields.size() >= 2 &&
                       std::none_of(records[data - 1].fields.begin(), records[data - 1].fields.end(),
                                    [](const std::string& field) { return ParsesAsAnyDate(field); });

@@ -131,7 +131,8 @@ class RecordReader {
 
   SkippedLine NotBookedLine(const CsvRecord& record) const {
     return {record.line, SkippedLine::Kind::NotBooked,
-            "movimiento " + Quoted(record.Field(m_layout.stateColumn)) + ", no contabilizado: no se propone."};
+            "movimiento " + Quoted(record.Field(m_layout.stateColumn)) +
+                " sin contabilizar: solo se proponen los movimientos contabilizados."};
   }
 
   // Cells past the header's are allowed when empty (a delimiter at the end).

@@ -147,7 +147,7 @@ TEST_F(CliStatementsTest, StatementsOfSeveralCountriesReadAsTheirBanksMeanThem) 
        "2016-03-04,-3.50,COFFEE,0,\r\n2016-03-18,1200.00,PAYROLL,0,\r\n", ""},
       {"German Sparkasse: booking day, dd.mm.yy, a movement not yet booked", kSparkasse,
        "2023-06-21,-61.20,Stadtwerke,0,\r\n2023-07-02,2345.00,Lohn,0,\r\n",
-       "Línea 4: movimiento «Umsatz vorgemerkt», no contabilizado: no se propone.\n"},
+       "Línea 4: movimiento «Umsatz vorgemerkt» sin contabilizar: solo se proponen los movimientos contabilizados.\n"},
       {"Spanish: zero-filled debe and haber",
        "Fecha;Concepto;Debe;Haber\n05/03/2024;RECIBO LUZ;61,20;0,00\n16/03/2024;TRANSFERENCIA;0,00;300,00\n",
        "2024-03-05,-61.20,RECIBO LUZ,0,\r\n2024-03-16,300.00,TRANSFERENCIA,0,\r\n", ""},
@@ -169,8 +169,8 @@ TEST_F(CliStatementsTest, StatementsOfSeveralCountriesReadAsTheirBanksMeanThem) 
        "Date,Description,Amount,Status\n2024-03-05,BOOKSHOP,-20.00,BOOKED\n2024-03-06,HOTEL,-300.00,PENDING\n"
        "2024-03-06,TAXI,-15.00,DECLINED\n",
        "2024-03-05,-20.00,BOOKSHOP,0,\r\n",
-       "Línea 3: movimiento «PENDING», no contabilizado: no se propone.\n"
-       "Línea 4: movimiento «DECLINED», no contabilizado: no se propone.\n"},
+       "Línea 3: movimiento «PENDING» sin contabilizar: solo se proponen los movimientos contabilizados.\n"
+       "Línea 4: movimiento «DECLINED» sin contabilizar: solo se proponen los movimientos contabilizados.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -200,6 +200,8 @@ TEST(CsvReaderTest, NoRowIsDroppedInSilence) {
       {"an empty cell past the header", head + "06/03/2024;B;-2,00;\n", 2, {}},
       {"a filled cell past the header", head + "06/03/2024;B;-2,00;x\n", 1,
        {"Línea 3: tiene 4 campos y el encabezado 3; sobra «x»."}},
+      {"a first row whose date does not read", "Fecha;Concepto;Importe\nayer;A;-1,00\n05/03/2024;B;-2,00\n", 1,
+       {"Línea 2: «ayer» no es una fecha válida."}},
       {"lines above the header", "Cuenta;ES12\n\n" + head, 1, {"Línea 1: antes del encabezado: «Cuenta;ES12»"}},
   };
   for (const Case& c : cases) {

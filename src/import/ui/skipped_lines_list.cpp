@@ -11,7 +11,7 @@ namespace {
 QString KindText(SkippedLine::Kind kind) {
   switch (kind) {
     case SkippedLine::Kind::Refused: return QStringLiteral("no se puede importar");
-    case SkippedLine::Kind::NotBooked: return QStringLiteral("no contabilizado");
+    case SkippedLine::Kind::NotBooked: return QStringLiteral("no se importa");
     case SkippedLine::Kind::BeforeHeader: return QStringLiteral("no es un movimiento");
     case SkippedLine::Kind::Section: return QStringLiteral("se pasa por alto");
   }
