@@ -69,7 +69,9 @@ ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::
   std::vector<const ImportChoice*> written;
   for (const ImportChoice& choice : choices) {
     if (!choice.ticked) {
-      ++(choice.duplicate ? summary.skippedDuplicates : summary.leftOut);
+      ++(!choice.duplicate ? summary.leftOut
+         : choice.possibleDuplicate ? summary.skippedPossible
+                                    : summary.skippedDuplicates);
     } else if (auto reason = ImportRefusal(db, accounts, bankAccount, choice)) {
       summary.refused.push_back({choice.row.line, std::move(*reason), choice.row.date, choice.row.cents});
     } else {
@@ -105,6 +107,8 @@ ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::
 std::string ImportSummaryText(const ImportSummary& summary) {
   std::string text = Count(summary.imported, "movimiento importado.", "movimientos importados.");
   text += "\n" + Count(summary.skippedDuplicates, "omitido por estar ya en el diario", "omitidos por estar ya en el diario");
+  if (summary.skippedPossible > 0)
+    text += ", " + Count(summary.skippedPossible, "por ser un posible duplicado", "por ser posibles duplicados");
   if (summary.leftOut > 0)
     text += "; " + Count(summary.leftOut, "fila sin marcar no se importó", "filas sin marcar no se importaron");
   text += ".";

@@ -17,6 +17,7 @@ struct ImportChoice {
   std::int64_t counterAccount = 0;
   bool ticked = true;
   bool duplicate = false;
+  bool possibleDuplicate = false;  // of a duplicate: only maybe in the journal (a few days away)
 };
 
 // A ticked row that was not written, and why.
@@ -31,6 +32,7 @@ struct RefusedRow {
 struct ImportSummary {
   int imported = 0;
   int skippedDuplicates = 0;  // duplicates left unticked
+  int skippedPossible = 0;    // possible duplicates left unticked
   int leftOut = 0;            // other rows the user unticked
   std::vector<RefusedRow> refused;
   std::vector<std::int64_t> newIds;  // the written transactions, in row order
@@ -72,7 +74,8 @@ ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::
                           const std::vector<ImportChoice>& choices);
 
 // The summary for the user, in Spanish, in two or three lines: how many were
-// imported; how many skipped as duplicates (and left unticked); how many
+// imported; how many skipped as duplicates and possible ones, and left
+// unticked; how many
 // refused, whose rows ImportRefusedLines lists.
 std::string ImportSummaryText(const ImportSummary& summary);
 

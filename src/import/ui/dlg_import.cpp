@@ -490,6 +490,8 @@ void CDlgImport::ShowCounts() {
                  QString::fromUtf8(StatementFormatName(m_options.format)) + QStringLiteral(": ") +
                  CountText(m_model->TickedCount(), "marcado", "marcados") + QStringLiteral(", ") +
                  CountText(m_model->DuplicateCount(), "ya en el diario", "ya en el diario");
+  if (const int possible = m_model->DuplicateCount(DuplicateKind::Possible); possible > 0)
+    text += QStringLiteral(", ") + CountText(possible, "posible duplicado", "posibles duplicados");
   if (const int refused = m_model->RefusedCount(); refused > 0)
     text += QStringLiteral(", ") + CountText(refused, "marcado no se puede importar", "marcados no se pueden importar");
   if (m_refusedLines > 0)

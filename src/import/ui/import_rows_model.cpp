@@ -103,7 +103,8 @@ bool CImportRowsModel::setData(const QModelIndex& index, const QVariant& value, 
 }
 
 ImportChoice CImportRowsModel::Choice(const Row& row) {
-  return {row.candidate.row, row.counter, row.ticked, row.candidate.IsDuplicate()};
+  return {row.candidate.row, row.counter, row.ticked, row.candidate.IsDuplicate(),
+          row.candidate.duplicate.kind == DuplicateKind::Possible};
 }
 
 std::string CImportRowsModel::KeyOf(const StatementRow& row) {
@@ -198,9 +199,9 @@ int CImportRowsModel::TickedCount() const {
   return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.ticked; }));
 }
 
-int CImportRowsModel::DuplicateCount() const {
-  return static_cast<int>(
-      std::count_if(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.candidate.IsDuplicate(); }));
+int CImportRowsModel::DuplicateCount(DuplicateKind kind) const {
+  return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(),
+                                        [kind](const Row& row) { return row.candidate.duplicate.kind == kind; }));
 }
 
 int CImportRowsModel::RefusedCount() const {

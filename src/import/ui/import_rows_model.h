@@ -46,7 +46,7 @@ class CImportRowsModel : public QAbstractTableModel {
   std::int64_t CounterOf(int row) const;
   std::vector<ImportChoice> Choices() const;
   int TickedCount() const;
-  int DuplicateCount() const;
+  int DuplicateCount(DuplicateKind kind = DuplicateKind::Same) const;
   int RefusedCount() const;  // ticked rows that would be refused
 
  signals:

@@ -335,8 +335,15 @@ TEST_F(DlgImportTest, APaymentBookedDaysLaterIsAPossibleDuplicate) {
             "Posible duplicado (fecha 03/02)");
   EXPECT_TRUE(Ticked(*dialog, 1));  // one for one
   EXPECT_EQ(Cell(*dialog, 1, CImportRowsModel::kState), "");
+  EXPECT_EQ(dialog->MessageLabel()->text(),
+            "2 movimientos en formato CSV: 1 marcado, 0 ya en el diario, 1 posible duplicado.");
   dialog->Rows()->SetTicked(0, true);
   EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kState), "Posible duplicado (fecha 03/02); se importará");
+
+  dialog->Rows()->SetTicked(0, false);
+  dialog->OnImport();
+  EXPECT_EQ(prompt.told.back(),
+            "1 movimiento importado.\n0 omitidos por estar ya en el diario, 1 por ser un posible duplicado.");
 }
 
 TEST_F(DlgImportTest, ImportWritesTheTickedRowsAndTellsTheSummary) {
