@@ -102,10 +102,11 @@ constexpr CliCommandSpec kCommands[] = {
      0, "", false},
     {"check", "comprueba el archivo; estado 1 si encuentra problemas",
      "Uso: dunro-cli check\n"
-     "La comprobación de integridad de SQLite y las reglas del programa: cuentas\n"
-     "inexistentes, padres o monedas que faltan, nombres, atajos y abreviaturas\n"
-     "repetidos, más de una moneda por defecto. Una línea por problema; estado 1 si\n"
-     "hay alguno, 0 si no.\n",
+     "La comprobación de integridad de SQLite (también de un archivo tan dañado que\n"
+     "no se puede abrir), los disparadores y vistas que Dunro no ha creado, las\n"
+     "tablas y columnas que faltan y las reglas del programa: cuentas inexistentes,\n"
+     "padres o monedas que faltan, nombres, atajos y abreviaturas repetidos, más de\n"
+     "una moneda por defecto. Una línea por problema; estado 1 si hay alguno, 0 si no.\n",
      0, "", false},
     {"copies", "las copias automáticas del archivo",
      "Uso: dunro-cli copies\n"
