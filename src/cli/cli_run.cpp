@@ -325,9 +325,7 @@ int RunBudget(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, s
   const std::string last = line.Has("--to") ? line.Value("--to") : CalendarDay::Today().Stored().substr(0, 7);
   const std::string first = line.Has("--from") ? line.Value("--from") : last;
   if (last < first) throw CliError("--to es anterior a --from");
-  std::string currency = line.Value("--currency");
-  if (!currency.empty() && IdByName(db, Table::Currencies, currency) == 0)
-    throw CliError("moneda desconocida: " + currency);
+  std::string currency = line.Has("--currency") ? ResolveCurrency(db, line.Value("--currency")) : "";
   if (currency.empty()) {
     const std::vector<std::string> names = CurrencyNamesDefaultFirst(db);
     if (!names.empty()) currency = names.front();

@@ -12,6 +12,7 @@ std::optional<JournalLayout> LayoutJournalPage(int cx, int cy) {
   layout.buttonModify = {110, buttonsY, 100, 32};
   layout.buttonDelete = {215, buttonsY, 100, 32};
   layout.buttonImport = {320, buttonsY, 100, 32};
+  layout.buttonScheduled = {425, buttonsY, 110, 32};
   return layout;
 }
 

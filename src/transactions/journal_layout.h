@@ -11,8 +11,8 @@ struct PageRect {
 };
 
 struct JournalLayout {
-  // "Importar…" comes after the three buttons of the page, in their row.
-  PageRect label, filter, grid, buttonNew, buttonModify, buttonDelete, buttonImport;
+  // "Importar…" and "Programadas…" come after the three buttons of the page, in their row.
+  PageRect label, filter, grid, buttonNew, buttonModify, buttonDelete, buttonImport, buttonScheduled;
 };
 
 // Returns the positions for a page of cx by cy pixels, or none when either is

@@ -9,6 +9,8 @@
 #include "data/cppsqlite3_db.h"
 #include "picker/ui/tree_combo_box.h"
 #include "planning/ui/budget_tab.h"
+#include "planning/ui/dlg_scheduled_edit.h"
+#include "planning/ui/dlg_scheduled_list.h"
 #include "stats/ui/dlg_stats.h"
 #include "transactions/ui/dunro_dlg.h"
 #include "undo/ui/undo_keys.h"
@@ -20,6 +22,23 @@ CDunroPages::CDunroPages(CppSQLite3DB& db, JournalStart start)
 
 CDunroPages::~CDunroPages() = default;
 
+CDunroDlg::PlanningActions CDunroPages::PlanningActions() {
+  CDunroDlg::PlanningActions actions;
+  actions.openScheduled = [this](QWidget* parent) {
+    CDlgScheduledList list(m_db, parent);
+    list.exec();
+  };
+  actions.schedule = [this](const TransactionForm& form, QWidget* parent) {
+    GuardedAction(parent, [&] {
+      ScheduledForm scheduled;
+      scheduled.transaction = form;
+      CDlgScheduledEdit editor(m_db, scheduled, 0, parent);
+      editor.exec();
+    });
+  };
+  return actions;
+}
+
 QWidget* CDunroPages::CreatePage(int index, QWidget* parent) {
   // Created in list order, all reading the one account cache, loaded first.
   switch (index) {
@@ -28,7 +47,9 @@ QWidget* CDunroPages::CreatePage(int index, QWidget* parent) {
       new COutsideWatch(m_db.hub(), *parent->window());
       // A database error is shown; the pages start without accounts then.
       GuardedAction(parent, [&] { m_accountModel.Reload(); });
-      return m_transactions = new CDunroDlg(m_db, m_accountModel.Cache(), parent, m_start);
+      m_transactions = new CDunroDlg(m_db, m_accountModel.Cache(), parent, m_start);
+      m_transactions->SetPlanningActions(PlanningActions());
+      return m_transactions;
     case 1: return m_accounts = new CDlgTree(m_db, m_accountModel.Cache(), parent);
     case 2: return m_currencies = new CDlgCurrencies(m_db, parent);
     case 3: {

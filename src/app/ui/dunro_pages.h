@@ -44,6 +44,8 @@ class CDunroPages : public CMainPages, private ChangeListener {
 
  private:
   void FileChanged(const FileChange& change) override;
+  // "Programadas…" and "Programar…" on the Transacciones page and its editor.
+  CDunroDlg::PlanningActions PlanningActions();
 
   CppSQLite3DB& m_db;
   // First to hear every change, so the pages find the accounts fresh.

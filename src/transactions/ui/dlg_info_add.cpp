@@ -71,10 +71,15 @@ void CDlgInfoAdd::BuildControls() {
   m_remark = Place(new CRemarkEdit(this), "1011", Units(5, 74, 237, 36));
   m_ok = Place(new QPushButton(QStringLiteral("Aceptar"), this), "1", Units(192, 8, 50, 16));
   m_cancel = Place(new QPushButton(QStringLiteral("Cancelar"), this), "2", Units(192, 29, 50, 16));
+  m_schedule = Place(new QPushButton(QStringLiteral("Programar…"), this), "schedule", Units(192, 50, 50, 16));
+  m_schedule->hide();
   m_ok->setDefault(true);
 
   connect(m_ok, &QPushButton::clicked, this, [this] { OnOk(); });
   connect(m_cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+  connect(m_schedule, &QPushButton::clicked, this, [this] {
+    if (m_scheduleAction) m_scheduleAction(ReadForm(), this);
+  });
   connect(m_remark, &CRemarkEdit::acceptRequested, this, [this] { OnOk(); });
   // Shortcut keys act only in the pickers' edit parts, so that is where they are watched.
   for (CTreeComboBox* picker : {m_from, m_to}) picker->Edit()->installEventFilter(this);
@@ -241,4 +246,9 @@ void CDlgInfoAdd::changeEvent(QEvent* event) {
         activateWindow();
       },
       Qt::QueuedConnection);
+}
+
+void CDlgInfoAdd::SetScheduleAction(std::function<void(const TransactionForm&, QWidget*)> action) {
+  m_scheduleAction = std::move(action);
+  m_schedule->setVisible(static_cast<bool>(m_scheduleAction));
 }

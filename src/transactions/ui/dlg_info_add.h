@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "accounts/shortcut_table.h"
@@ -63,6 +64,11 @@ class CDlgInfoAdd : public QDialog {
   CRemarkEdit* RemarkField() const { return m_remark; }
   QPushButton* OkButton() const { return m_ok; }
   QPushButton* CancelButton() const { return m_cancel; }
+  QPushButton* ScheduleButton() const { return m_schedule; }
+
+  // What "Programar…" does with the transaction the form shows (makes a
+  // scheduled transaction of it); none hides the button.
+  void SetScheduleAction(std::function<void(const TransactionForm&, QWidget*)> action);
 
   // 1 while serving "Modificar", 0 for "Nuevo"; set by the page before each opening.
   bool m_bModify = false;
@@ -100,4 +106,6 @@ class CDlgInfoAdd : public QDialog {
   CRemarkEdit* m_remark = nullptr;
   QPushButton* m_ok = nullptr;
   QPushButton* m_cancel = nullptr;
+  QPushButton* m_schedule = nullptr;
+  std::function<void(const TransactionForm&, QWidget*)> m_scheduleAction;
 };

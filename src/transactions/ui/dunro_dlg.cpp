@@ -75,6 +75,8 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* p
   m_modifyButton = MakeButton("Modificar", "1004", this);
   m_deleteButton = MakeButton("Eliminar", "1001", this);
   m_importButton = MakeButton("Importar…", "import", this);
+  m_scheduledButton = MakeButton("Programadas…", "scheduled", this);
+  m_scheduledButton->hide();
 
   connect(m_filterEdit, &QLineEdit::textChanged, this, [this](const QString& text) { ApplyFilter(text); });
   connect(m_grid, &CGrid::selectionRowChanged, this, [this](int row) {
@@ -91,6 +93,9 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* p
   connect(find, &QShortcut::activated, this, [this] {
     m_filterEdit->setFocus(Qt::ShortcutFocusReason);
     m_filterEdit->selectAll();
+  });
+  connect(m_scheduledButton, &QPushButton::clicked, this, [this] {
+    if (m_planning.openScheduled) m_planning.openScheduled(window());
   });
 
   SetUpGrid();
@@ -463,8 +468,17 @@ void CDunroDlg::OnDelete() {
   m_bDeleting = false;
 }
 
+void CDunroDlg::SetPlanningActions(PlanningActions actions) {
+  m_planning = std::move(actions);
+  m_scheduledButton->setVisible(static_cast<bool>(m_planning.openScheduled));
+  // Room for the fifth button.
+  if (m_planning.openScheduled) setMinimumWidth(std::max(minimumWidth(), 540));
+  if (m_editor) m_editor->SetScheduleAction(m_planning.schedule);
+}
+
 void CDunroDlg::CreateEditor() {
   m_editor = std::make_unique<CDlgInfoAdd>(m_db, *this);
+  m_editor->SetScheduleAction(m_planning.schedule);
   m_bEditorCreated = true;
   m_bEditorStale = false;
 }
@@ -555,6 +569,7 @@ void CDunroDlg::LayOut(int cx, int cy) {
   place(m_modifyButton, layout->buttonModify);
   place(m_deleteButton, layout->buttonDelete);
   place(m_importButton, layout->buttonImport);
+  place(m_scheduledButton, layout->buttonScheduled);
   const std::array<int, 6> widths = JournalColumnWidths(cx);
   for (int column = 0; column < kColumns; ++column)
     if (widths[column] >= 0) m_grid->SetColumnWidth(column, widths[column]);

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
+
+#include "transactions/transaction_form.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -98,12 +102,23 @@ class CDunroDlg : public QWidget {
   // "Importar…": a bank statement into the journal.
   void OnImport();
 
+  // What "Programadas…" opens (the scheduled transactions), and what the
+  // editor's "Programar…" does with the transaction it shows; given by the
+  // application, which knows where the planning lives. Without them neither
+  // button shows.
+  struct PlanningActions {
+    std::function<void(QWidget* parent)> openScheduled;
+    std::function<void(const TransactionForm& form, QWidget* parent)> schedule;
+  };
+  void SetPlanningActions(PlanningActions actions);
+
   CGrid* Grid() const { return m_grid; }
   QLineEdit* FilterField() const { return m_filterEdit; }
   QPushButton* NewButton() const { return m_newButton; }
   QPushButton* ModifyButton() const { return m_modifyButton; }
   QPushButton* DeleteButton() const { return m_deleteButton; }
   QPushButton* ImportButton() const { return m_importButton; }
+  QPushButton* ScheduledButton() const { return m_scheduledButton; }
   // The editor, or nullptr before its first use.
   CDlgInfoAdd* Editor() const { return m_editor.get(); }
 
@@ -170,5 +185,7 @@ class CDunroDlg : public QWidget {
   QPushButton* m_modifyButton = nullptr;
   QPushButton* m_deleteButton = nullptr;
   QPushButton* m_importButton = nullptr;
+  QPushButton* m_scheduledButton = nullptr;
+  PlanningActions m_planning;
   std::unique_ptr<CDlgInfoAdd> m_editor;
 };

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "app/ui/dlg_main.h"
+#include "app/ui/dunro_pages.h"
+#include "data/cppsqlite3_db.h"
+#include "data/database_file.h"
+#include "picker/ui/tree_combo_box.h"
+#include "planning/scheduled_table.h"
+#include "planning/ui/budget_tab.h"
+#include "planning/ui/dlg_scheduled_edit.h"
+#include "planning/ui/dlg_scheduled_list.h"
+#include "stats/ui/dlg_stats.h"
+#include "support/scoped_separators.h"
+#include "support/temp_dir.h"
+#include "support/ui/recording_prompt.h"
+#include "transactions/ui/dlg_info_add.h"
+#include "transactions/ui/dunro_dlg.h"
+#include "widgets/ui/amount_field.h"
+#include "widgets/ui/date_field.h"
+#include "widgets/ui/grid.h"
+
+namespace {
+
+// The planning as the window offers it: "Programadas…" on Transacciones, the
+// editor's "Programar…", and the Presupuesto tab beside the statistics.
+class PlanningUiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OpenDatabase(db, dir.file("Dunro.db"));
+    db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)");
+    db.execDML("INSERT INTO ACCOUNTS VALUES (0, 1, 'Banco', 0, 0, 1, 0, 0)");
+    db.execDML("INSERT INTO ACCOUNTS VALUES (0, 2, 'Alquiler', 0, 0, 1, 0, 1)");
+    pages = std::make_unique<CDunroPages>(db);
+    window = std::make_unique<CDlgMain>(*pages, CDlgMain::Options{"dunro", true, {}});
+    window->resize(800, 600);
+    window->OnSize(800, 600);
+  }
+
+  // Runs `work` on the modal dialog of type D once it is up.
+  template <typename D>
+  void WhenShown(std::function<void(D&)> work) {
+    QTimer::singleShot(0, [work] {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<D*>(widget); dialog != nullptr && dialog->isVisible()) {
+          work(*dialog);
+          return;
+        }
+      ADD_FAILURE() << "no dialog shown";
+    });
+  }
+
+  const ScopedSeparators spanish{{",", "."}};
+  TempDir dir;
+  CppSQLite3DB db;
+  RecordingPrompt prompt;
+  std::unique_ptr<CDunroPages> pages;
+  std::unique_ptr<CDlgMain> window;
+};
+
+TEST_F(PlanningUiTest, TheEditorSchedulesTheTransactionItShows) {
+  window->show();
+  CDunroDlg& page = *pages->Transactions();
+  EXPECT_TRUE(page.ScheduledButton()->isVisibleTo(&page));
+  page.OnNew();
+  CDlgInfoAdd& editor = *page.Editor();
+  ASSERT_TRUE(editor.ScheduleButton()->isVisibleTo(&editor));
+  editor.DateField()->SetText(QStringLiteral("31/01/2027"));
+  editor.FromPicker()->SetText(QStringLiteral("Banco"));
+  editor.ToPicker()->SetText(QStringLiteral("Alquiler"));
+  editor.AmountField()->SetValue(750);
+  WhenShown<CDlgScheduledEdit>([](CDlgScheduledEdit& scheduled) {
+    EXPECT_EQ(scheduled.ReadForm().transaction.from, "Banco");
+    EXPECT_EQ(scheduled.ReadForm().transaction.amount, 750.0);
+    scheduled.accept();
+  });
+  editor.ScheduleButton()->click();
+  const std::vector<ScheduledTemplate> stored = ReadScheduled(db);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].next->Stored(), "2027-01-31");
+  EXPECT_EQ(stored[0].recurrence.monthEnd, 31);
+  editor.OnCancel();
+
+  WhenShown<CDlgScheduledList>([](CDlgScheduledList& list) {
+    EXPECT_EQ(list.Grid()->GetRowCount(), 2);
+    list.accept();
+  });
+  page.ScheduledButton()->click();
+}
+
+TEST_F(PlanningUiTest, PresupuestoSitsBesideTheStatistics) {
+  auto* tabs = qobject_cast<QTabWidget*>(pages->Statistics()->parentWidget()->parentWidget());
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->tabText(0), QStringLiteral("Estadísticas"));
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("Presupuesto"));
+  EXPECT_NE(qobject_cast<CBudgetTab*>(tabs->widget(1)), nullptr);
+}
+
+}  // namespace
