@@ -22,6 +22,20 @@ void BM_BalancesCount500AccountsMillionTransactions(benchmark::State& state) {
 }
 BENCHMARK(BM_BalancesCount500AccountsMillionTransactions)->Unit(benchmark::kMillisecond);
 
+// The same count when 100,000 of the transactions kept the amount that arrived:
+// what the Cuentas page waits for at its first showing.
+void BM_BalancesCountMillionTransactions100kReceived(benchmark::State& state) {
+  CppSQLite3DB db;
+  db.openReadOnly(big_journal::WithReceivedPath());
+  BalanceBook book;
+  for (auto _ : state) {
+    book.Recount(db);
+    benchmark::DoNotOptimize(book.Find(1));
+  }
+  state.counters["accounts"] = static_cast<double>(book.size());
+}
+BENCHMARK(BM_BalancesCountMillionTransactions100kReceived)->Unit(benchmark::kMillisecond);
+
 // A changed amount between two accounts deep in the tree: both sides and
 // everything above them.
 void BM_BalancesUpdateForOneTransaction(benchmark::State& state) {

@@ -124,4 +124,27 @@ inline std::string PathOf(int transactions) {
   return path;
 }
 
+// The big journal with the amount that arrived kept for every tenth
+// transaction (100,000 of them), as a household moving money between its
+// currencies would have. Kept in /tmp like the big file.
+inline const std::string& WithReceivedPath() {
+  static const std::string path = [] {
+    const std::string& full = Path();
+    const std::string kept = "/tmp/dunro_bench_journal_v1_received.db";
+    if (std::filesystem::exists(kept)) return kept;
+    const std::string building = kept + ".building";
+    std::filesystem::remove(building);
+    std::filesystem::copy_file(full, building);
+    {
+      CppSQLite3DB db;
+      db.open(building);
+      db.execDML("CREATE TABLE DUNRO_TO_AMOUNT (ID INTEGER PRIMARY KEY, AMOUNT REAL)");
+      db.execDML("INSERT INTO DUNRO_TO_AMOUNT SELECT ID, ROUND(AMOUNT * 1.08, 2) FROM DUNRO WHERE ID % 10 = 0");
+    }
+    std::filesystem::rename(building, kept);
+    return kept;
+  }();
+  return path;
+}
+
 }  // namespace big_journal

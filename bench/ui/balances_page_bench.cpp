@@ -32,6 +32,21 @@ void BM_CuentasPageColdStartWithBalances(benchmark::State& state) {
 }
 BENCHMARK(BM_CuentasPageColdStartWithBalances)->Unit(benchmark::kMillisecond);
 
+// The same with 100,000 received amounts kept.
+void BM_CuentasPageColdStartWith100kReceivedAmounts(benchmark::State& state) {
+  CppSQLite3DB db;
+  db.openReadOnly(big_journal::WithReceivedPath());
+  bench::FixedAccounts transactions(db);
+  for (auto _ : state) {
+    CDlgTree page(db, transactions);
+    page.resize(800, 600);
+    page.show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(page.grab());
+  }
+}
+BENCHMARK(BM_CuentasPageColdStartWith100kReceivedAmounts)->Unit(benchmark::kMillisecond);
+
 // What saving a changed transaction adds for the balances: the row read before
 // and after the write, the notice, and the columns of the accounts it touches
 // and of the folders above them. The write itself is not timed.

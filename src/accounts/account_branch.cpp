@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "data/cppsqlite3_db.h"
+#include "data/received_amounts.h"
 #include "data/number_text.h"
 #include "data/recorded_write.h"
 #include "data/stale_row.h"
@@ -76,6 +77,7 @@ int DeleteAccountBranch(CppSQLite3DB& db, const std::vector<ShownAccount>& shown
   write.Touch(Table::Accounts, branch);
   write.TouchWhere(Table::Dunro, transactions);
   const int deleted = db.execDML("DELETE FROM ACCOUNTS WHERE ID IN " + ids);
+  ForgetReceivedAmountsWhere(db, transactions);
   db.execDML("DELETE FROM DUNRO WHERE " + transactions);
   write.Commit();
   return deleted;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/cppsqlite3_db.h"
+#include "data/number_text.h"
 
 bool HasReceivedTable(CppSQLite3DB& db) {
   return db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {kReceivedTable}) > 0;
@@ -25,4 +26,19 @@ std::optional<double> ReadReceivedAmount(CppSQLite3DB& db, std::int64_t id) {
   CppSQLite3Query query = db.execQuery("SELECT T.AMOUNT FROM DUNRO_TO_AMOUNT T JOIN DUNRO D ON D.ID = T.ID WHERE T.ID = " + key);
   if (query.eof()) return std::nullopt;
   return query.getFloatField(0);
+}
+
+void WriteReceivedAmount(CppSQLite3DB& db, std::int64_t id, std::optional<double> amount) {
+  const std::string key = std::to_string(id);
+  if (!amount) {
+    if (HasReceivedTable(db)) db.execDML("DELETE FROM DUNRO_TO_AMOUNT WHERE ID = " + key);
+    return;
+  }
+  if (!HasReceivedTable(db)) db.execDML(kCreateReceived);
+  db.execDML("INSERT OR REPLACE INTO DUNRO_TO_AMOUNT (ID, AMOUNT) VALUES (" + key + ", " + AmountLiteral(*amount) + ")");
+}
+
+void ForgetReceivedAmountsWhere(CppSQLite3DB& db, std::string_view condition) {
+  if (!HasReceivedTable(db)) return;
+  db.execDML("DELETE FROM DUNRO_TO_AMOUNT WHERE ID IN (SELECT ID FROM DUNRO WHERE " + std::string(condition) + ")");
 }

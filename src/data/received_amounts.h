@@ -35,6 +35,19 @@ std::vector<ReceivedAmount> ReadReceivedAmounts(CppSQLite3DB& db);
 // transaction is gone. Throws CppSQLite3Exception.
 std::optional<double> ReadReceivedAmount(CppSQLite3DB& db, std::int64_t id);
 
+// Keeps `amount` as what reached the destination of transaction `id`, or with
+// none forgets what was kept (a row left behind by a deleted transaction of
+// that ID goes too). Meant for the write of that transaction, inside its
+// database transaction. Creates the table the first time one is stored;
+// forgetting in a file without the table writes nothing. Throws
+// CppSQLite3Exception.
+void WriteReceivedAmount(CppSQLite3DB& db, std::int64_t id, std::optional<double> amount);
+
+// Forgets the received amounts of the DUNRO rows that meet `condition` (fixed
+// SQL on DUNRO's columns, integers only, never user text): called before
+// those rows are deleted. Throws CppSQLite3Exception.
+void ForgetReceivedAmountsWhere(CppSQLite3DB& db, std::string_view condition);
+
 // The received amounts of rows read in ascending ID, looked up by walking
 // along with them: a journal read in table order pays no search per row.
 class ReceivedCursor {

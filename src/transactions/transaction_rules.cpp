@@ -82,6 +82,16 @@ std::optional<Refusal> Validate(CppSQLite3DB& db, const TransactionForm& form, c
 
   if (auto refusal = CheckPair(*from, *to)) return refusal;
   if (form.from == form.to) return RefuseWith(ids::kSameAccount, FormField::To);
+  // An empty field keeps no received amount: the balances then convert at today's factors.
+  if (!form.receivedText.empty()) {
+    const std::optional<double> received =
+        amountSyntax != nullptr ? amount_mask::ParseAmount(form.receivedText, *amountSyntax) : form.received;
+    if (!received)
+      return Refusal{kAmountUnreadableMessage, FormField::Received,
+                     "El importe recibido «" + form.receivedText + "» no es un número" +
+                         (amountSyntax != nullptr ? ": " + amount_mask::WritingHint(*amountSyntax) : std::string()) +
+                         "."};
+  }
   return std::nullopt;
 }
 

@@ -9,11 +9,13 @@
 #include "data/data_refusal.h"
 #include "data/date_text.h"
 #include "data/number_text.h"
+#include "data/received_amounts.h"
 #include "data/recorded_write.h"
 #include "data/schema.h"
 #include "data/stale_row.h"
 #include "transactions/journal_load.h"
 #include "transactions/transaction_rules.h"
+#include "transactions/transfer_currencies.h"
 
 namespace {
 
@@ -23,6 +25,12 @@ std::int64_t ExistingAccountId(CppSQLite3DB& db, const std::string& name) {
   const std::int64_t id = IdByName(db, Table::Accounts, name);
   if (id == 0) throw DataRefusal(AccountGoneText(name));
   return id;
+}
+
+// The row and the amount that arrived, both as the user saw them.
+void RequireTransactionAsShown(CppSQLite3DB& db, const ChosenTransaction& chosen) {
+  RequireRowAsShown(db, Table::Dunro, chosen.id, chosen.shown);
+  if (ReadReceivedAmount(db, chosen.id) != chosen.received) throw StaleRowError(Table::Dunro, false);
 }
 
 }  // namespace
@@ -44,7 +52,7 @@ ChosenTransaction ChooseTransaction(CppSQLite3DB& db, const JournalRow& shown, c
   const std::optional<JournalRow> listed = LoadJournalRow(db, cache, separators, id);
   if (!row || !listed) throw StaleRowError(Table::Dunro, true);
   if (*listed != shown) throw StaleRowError(Table::Dunro, false);
-  return {id, std::move(*row)};
+  return {id, std::move(*row), ReadReceivedAmount(db, id)};
 }
 
 JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form,
@@ -58,7 +66,7 @@ JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form,
   const std::int64_t id = modified ? modified->id : NewId(db, Table::Dunro);
   write.Touch(Table::Dunro, id);
   if (modified) {
-    RequireRowAsShown(db, Table::Dunro, id, modified->shown);
+    RequireTransactionAsShown(db, *modified);
     RequireOneRowChanged(db.execDML("UPDATE DUNRO SET ID_DATE = ?, ACCOUNT_FROM = " + std::to_string(fromId) +
                                         ", ACCOUNT_TO = " + std::to_string(toId) + ", AMOUNT = " + amount +
                                         ", OBS = ? WHERE ID = " + std::to_string(id),
@@ -70,6 +78,8 @@ JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form,
                    ", " + amount + ", ?)",
                {storedDate, form.remark});
   }
+  const bool ownAmount = form.received && ReadTransferCurrencies(db, form.from, form.to).Differ();
+  WriteReceivedAmount(db, id, ownAmount ? form.received : std::nullopt);
   write.Commit();
   return {storedDate, form.from, form.to, FormatAmount(form.amount, separators), form.remark, std::to_string(id)};
 }
@@ -77,7 +87,8 @@ JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form,
 void DeleteTransaction(CppSQLite3DB& db, const ChosenTransaction& chosen) {
   RecordedWrite write(db, "la eliminación de una transacción");
   write.Touch(Table::Dunro, chosen.id);
-  RequireRowAsShown(db, Table::Dunro, chosen.id, chosen.shown);
+  RequireTransactionAsShown(db, chosen);
   RequireOneRowChanged(db.execDML("DELETE FROM DUNRO WHERE ID = " + std::to_string(chosen.id)), Table::Dunro);
+  WriteReceivedAmount(db, chosen.id, std::nullopt);
   write.Commit();
 }

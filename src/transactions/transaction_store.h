@@ -22,6 +22,7 @@ std::int64_t TransactionIdFromText(std::string_view idText);
 struct ChosenTransaction {
   std::int64_t id = 0;
   RowValues shown;
+  std::optional<double> received;  // the amount that arrived, as kept then
 };
 
 // Reads the transaction of a list row and checks that the list would still show
@@ -33,7 +34,9 @@ ChosenTransaction ChooseTransaction(CppSQLite3DB& db, const JournalRow& shown, c
 
 // Writes a checked form in one database transaction: with `modified` that
 // transaction is updated, only while it still holds the row it held when
-// chosen; without, a new row gets the next ID (NewId). Accounts are found by
+// chosen (its received amount too); without, a new row gets the next ID (NewId).
+// The form's received amount is kept while the two accounts' currencies differ,
+// else whatever was kept for that ID is forgotten. Accounts are found by
 // name; the amount goes in as "%8.2f", the date (stored form) and the remark as
 // bound parameters. Returns the list row of the written transaction (amount
 // text with `separators`). Throws StaleRowError when the chosen row changed or
@@ -42,7 +45,7 @@ ChosenTransaction ChooseTransaction(CppSQLite3DB& db, const JournalRow& shown, c
 JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form,
                            const std::optional<ChosenTransaction>& modified, const NumberSeparators& separators);
 
-// Deletes a chosen transaction, only while it still holds the row it held when
-// chosen. Throws StaleRowError otherwise (nothing is deleted then), and
+// Deletes a chosen transaction with its received amount, only while it still
+// holds the row it held when chosen. Throws StaleRowError otherwise (nothing is deleted then), and
 // CppSQLite3Exception on a database error.
 void DeleteTransaction(CppSQLite3DB& db, const ChosenTransaction& chosen);

@@ -6,6 +6,7 @@
 
 #include "data/cppsqlite3_exception.h"
 #include "journal_fixture.h"
+#include "data/received_amounts.h"
 #include "data/stale_row.h"
 #include "transactions/journal_load.h"
 #include "transactions/journal_rows.h"
@@ -272,6 +273,82 @@ TEST_F(TransactionStoreTest, ChoosingComparesTheRowWithWhatTheListShowed) {
       EXPECT_EQ(stale.gone(), c.gone);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A peso and a dollar account: a transfer between them keeps what arrived.
+class ReceivedAmountStoreTest : public TransactionStoreTest {
+ protected:
+  void SetUp() override {
+    TransactionStoreTest::SetUp();
+    AddCurrency(2, "Dólar", "0.92");
+    AddAccount({.id = 3, .name = "Cuenta USD", .currency = 2});
+  }
+  bool TableThere() { return HasReceivedTable(db); }
+  ChosenTransaction ChosenWithReceived(std::int64_t id) {
+    ChosenTransaction chosen = Chosen(id);
+    chosen.received = ReadReceivedAmount(db, id);
+    return chosen;
+  }
+  static TransactionForm Form(const char* from, const char* to, std::optional<double> received) {
+    TransactionForm form{"05/01/2024", "100", 100, from, to, "cambio"};
+    form.receivedText = received ? "x" : "";
+    form.received = received;
+    return form;
+  }
+};
+
+TEST_F(ReceivedAmountStoreTest, KeptOnlyBetweenTwoCurrenciesAndInItsOwnTableMadeWhenFirstNeeded) {
+  // One currency: nothing to keep, and the file keeps its three tables.
+  SaveTransaction(db, Form("Caja", "Banco", 99.0), std::nullopt, kSpanish);
+  EXPECT_FALSE(TableThere());
+  SaveTransaction(db, Form("Caja", "Cuenta USD", std::nullopt), std::nullopt, kSpanish);
+  EXPECT_FALSE(TableThere());
+
+  const JournalRow row = SaveTransaction(db, Form("Caja", "Cuenta USD", 108.7), std::nullopt, kSpanish);
+  const std::int64_t id = TransactionIdFromText(row.id);
+  ASSERT_TRUE(TableThere());
+  EXPECT_EQ(ReadReceivedAmount(db, id), 108.7);
+  // Changed, then moved to two accounts of one currency: forgotten.
+  SaveTransaction(db, Form("Caja", "Cuenta USD", 110.0), ChosenWithReceived(id), kSpanish);
+  EXPECT_EQ(ReadReceivedAmount(db, id), 110.0);
+  SaveTransaction(db, Form("Caja", "Banco", 110.0), ChosenWithReceived(id), kSpanish);
+  EXPECT_EQ(ReadReceivedAmount(db, id), std::nullopt);
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO_TO_AMOUNT"), 0);
+}
+
+TEST_F(ReceivedAmountStoreTest, DeletedWithItsTransactionAndNeverPassedToANewOne) {
+  const std::int64_t id =
+      TransactionIdFromText(SaveTransaction(db, Form("Caja", "Cuenta USD", 108.7), std::nullopt, kSpanish).id);
+  DeleteTransaction(db, ChosenWithReceived(id));
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO_TO_AMOUNT"), 0);
+
+  // Another program deleted a transaction and left its amount behind: it is
+  // ignored, the next transaction gets an ID above it, and a write of that ID
+  // removes it.
+  AddTransaction(5, "2024-01-01", 1, 3, "50", "");
+  db.execDML("INSERT INTO DUNRO_TO_AMOUNT VALUES (5, 54.3)");
+  db.execDML("DELETE FROM DUNRO WHERE ID = 5");
+  EXPECT_EQ(ReadReceivedAmount(db, 5), std::nullopt);
+  EXPECT_TRUE(ReadReceivedAmounts(db).empty());
+  EXPECT_EQ(SaveTransaction(db, Form("Caja", "Banco", std::nullopt), std::nullopt, kSpanish).id, "6");
+  AddTransaction(5, "2024-01-01", 1, 3, "50", "");
+  SaveTransaction(db, Form("Caja", "Cuenta USD", std::nullopt), ChosenWithReceived(5), kSpanish);
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO_TO_AMOUNT WHERE ID = 5"), 0);
+}
+
+TEST_F(ReceivedAmountStoreTest, AReceivedAmountChangedElsewhereStopsTheWrite) {
+  const std::int64_t id =
+      TransactionIdFromText(SaveTransaction(db, Form("Caja", "Cuenta USD", 108.7), std::nullopt, kSpanish).id);
+  const ChosenTransaction chosen = ChosenWithReceived(id);
+  db.execDML("UPDATE DUNRO_TO_AMOUNT SET AMOUNT = 120 WHERE ID = " + std::to_string(id));
+  EXPECT_THROW(SaveTransaction(db, Form("Caja", "Cuenta USD", 99.0), chosen, kSpanish), StaleRowError);
+  EXPECT_THROW(DeleteTransaction(db, chosen), StaleRowError);
+  EXPECT_EQ(ReadReceivedAmount(db, id), 120.0);
+  EXPECT_EQ(Count(), 1);
 }
 
 }  // namespace
