@@ -4,8 +4,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 
+#include "data/cppsqlite3_exception.h"
 #include "data/date_text.h"
 #include "data/number_separators.h"
 #include "data/stale_row.h"
@@ -68,6 +70,10 @@ void CDlgInfoAdd::BuildControls() {
   m_to = Place(new CTreeComboBox(this), "501", Units(38, 38, 145, 13));
   AddLabel(this, "Monto:", Units(7, 56, 26, 9), Units(38, 0, 0, 0).x());
   m_amount = Place(new CAmountField(this), "1007", Units(38, 56, 53, 12));
+  m_fromAbr = Place(new QLabel(this), "fromAbr", Units(93, 57, 24, 9));
+  m_receivedLabel = Place(new QLabel(QStringLiteral("Recibido:"), this), nullptr, Units(120, 57, 34, 9));
+  m_received = Place(new CAmountField(this), "received", Units(156, 56, 53, 12));
+  m_toAbr = Place(new QLabel(this), "toAbr", Units(211, 57, 30, 9));
   m_remark = Place(new CRemarkEdit(this), "1011", Units(5, 74, 237, 36));
   m_ok = Place(new QPushButton(QStringLiteral("Aceptar"), this), "1", Units(192, 8, 50, 16));
   m_cancel = Place(new QPushButton(QStringLiteral("Cancelar"), this), "2", Units(192, 29, 50, 16));
@@ -81,6 +87,13 @@ void CDlgInfoAdd::BuildControls() {
     if (m_scheduleAction) m_scheduleAction(ReadForm(), this);
   });
   connect(m_remark, &CRemarkEdit::acceptRequested, this, [this] { OnOk(); });
+  connect(m_amount, &QLineEdit::textChanged, this, [this] { ProposeReceived(); });
+  for (CTreeComboBox* picker : {m_from, m_to})
+    connect(picker, &CTreeComboBox::textChanged, this, [this] {
+      ShowCurrencies();
+      ProposeReceived();
+    });
+  ShowCurrencies();
   // Shortcut keys act only in the pickers' edit parts, so that is where they are watched.
   for (CTreeComboBox* picker : {m_from, m_to}) picker->Edit()->installEventFilter(this);
 }
@@ -100,6 +113,7 @@ void CDlgInfoAdd::LoadAccountTree() {
 }
 
 void CDlgInfoAdd::ResetForNew() {
+  const QScopedValueRollback filling(m_filling, true);
   m_fromName.clear();
   m_toName.clear();
   for (CTreeComboBox* picker : {m_from, m_to}) {
@@ -108,7 +122,9 @@ void CDlgInfoAdd::ResetForNew() {
   }
   m_date->SetText(FromUtf8(TodayText()));
   m_amount->SetText(QString());
+  m_received->SetText(QString());
   m_remark->SetRemark(QString());
+  ShowCurrencies();
 }
 
 void CDlgInfoAdd::SetFromRow(const QString& storedDate, const QString& from, const QString& to,
@@ -130,11 +146,42 @@ void CDlgInfoAdd::FillPicker(CTreeComboBox* picker, const QString& name) {
 }
 
 void CDlgInfoAdd::FillFromRow() {
-  FillPicker(m_from, m_fromName);
-  FillPicker(m_to, m_toName);
-  m_date->SetText(FromUtf8(ToFieldDate(ToUtf8(m_storedDate))));
-  m_amount->SetText(m_amountText);
-  m_remark->SetRemark(m_remarkText);
+  {
+    const QScopedValueRollback filling(m_filling, true);
+    FillPicker(m_from, m_fromName);
+    FillPicker(m_to, m_toName);
+    m_date->SetText(FromUtf8(ToFieldDate(ToUtf8(m_storedDate))));
+    m_amount->SetText(m_amountText);
+    m_remark->SetRemark(m_remarkText);
+    ShowCurrencies();
+    m_received->SetText(QString());
+    if (m_chosen && m_chosen->received) m_received->SetValue(*m_chosen->received);
+  }
+  // A transfer kept without what arrived (an older one) gets today's proposal.
+  if (m_received->GetText().isEmpty()) ProposeReceived();
+}
+
+void CDlgInfoAdd::ShowCurrencies() {
+  try {
+    m_currencies = ReadTransferCurrencies(m_db, ToUtf8(m_from->GetText()), ToUtf8(m_to->GetText()));
+  } catch (const CppSQLite3Exception&) {
+    // Shown again with the next change; the save reports a file that fails.
+    m_currencies = {};
+  }
+  m_fromAbr->setText(FromUtf8(m_currencies.fromAbr));
+  m_toAbr->setText(FromUtf8(m_currencies.toAbr));
+  const bool differ = m_currencies.Differ();
+  m_receivedLabel->setVisible(differ);
+  m_received->setVisible(differ);
+  m_toAbr->setVisible(differ);
+}
+
+void CDlgInfoAdd::ProposeReceived() {
+  if (m_filling || !m_currencies.Differ()) return;
+  const std::optional<double> amount = m_amount->Value();
+  const std::optional<double> proposed = amount ? ProposedReceived(*amount, m_currencies) : std::nullopt;
+  if (proposed) m_received->SetValue(*proposed);
+  else m_received->SetText(QString());
 }
 
 TransactionForm CDlgInfoAdd::ReadForm() const {
@@ -145,6 +192,10 @@ TransactionForm CDlgInfoAdd::ReadForm() const {
   form.from = ToUtf8(m_from->GetText());
   form.to = ToUtf8(m_to->GetText());
   form.remark = ToUtf8(m_remark->Remark());
+  if (m_currencies.Differ()) {
+    form.receivedText = ToUtf8(m_received->GetText());
+    form.received = m_received->Value();
+  }
   return form;
 }
 
@@ -208,6 +259,7 @@ void CDlgInfoAdd::FocusField(FormField field) {
     case FormField::Amount: m_amount->setFocus(); break;
     case FormField::From: m_from->setFocus(); break;
     case FormField::To: m_to->setFocus(); break;
+    case FormField::Received: m_received->setFocus(); break;
     case FormField::None: break;
   }
 }

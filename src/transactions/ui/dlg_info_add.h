@@ -10,6 +10,7 @@
 #include "accounts/shortcut_table.h"
 #include "transactions/transaction_store.h"
 #include "transactions/transaction_form.h"
+#include "transactions/transfer_currencies.h"
 
 class CppSQLite3DB;
 class CDunroDlg;
@@ -18,6 +19,7 @@ class CAmountField;
 class CRemarkEdit;
 class CTreeComboBox;
 class StaleRowError;
+class QLabel;
 class QPushButton;
 
 // The transaction editor: date, source and destination account (pickers or
@@ -61,6 +63,10 @@ class CDlgInfoAdd : public QDialog {
   CTreeComboBox* FromPicker() const { return m_from; }
   CTreeComboBox* ToPicker() const { return m_to; }
   CAmountField* AmountField() const { return m_amount; }
+  // "Recibido": shown while the two accounts' currencies differ.
+  CAmountField* ReceivedField() const { return m_received; }
+  QLabel* FromAbrLabel() const { return m_fromAbr; }
+  QLabel* ToAbrLabel() const { return m_toAbr; }
   CRemarkEdit* RemarkField() const { return m_remark; }
   QPushButton* OkButton() const { return m_ok; }
   QPushButton* CancelButton() const { return m_cancel; }
@@ -91,6 +97,11 @@ class CDlgInfoAdd : public QDialog {
   // The save found the row changed or gone: says so, has the page reload and
   // keeps the entries, now aimed at what the file holds.
   void OnStaleRow(const StaleRowError& stale);
+  // The currencies of the accounts named now: their abbreviations beside the
+  // amounts, and the received field while they differ.
+  void ShowCurrencies();
+  // Puts today's worth of the amount into "Recibido"; the user may overwrite it.
+  void ProposeReceived();
 
   CppSQLite3DB& m_db;
   CDunroDlg& m_page;
@@ -103,7 +114,13 @@ class CDlgInfoAdd : public QDialog {
   CTreeComboBox* m_from = nullptr;
   CTreeComboBox* m_to = nullptr;
   CAmountField* m_amount = nullptr;
+  QLabel* m_fromAbr = nullptr;
+  QLabel* m_receivedLabel = nullptr;
+  CAmountField* m_received = nullptr;
+  QLabel* m_toAbr = nullptr;
   CRemarkEdit* m_remark = nullptr;
+  TransferCurrencies m_currencies;
+  bool m_filling = false;  // the form is being filled: no proposal
   QPushButton* m_ok = nullptr;
   QPushButton* m_cancel = nullptr;
   QPushButton* m_schedule = nullptr;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTreeWidget>
 
 #include "data/date_text.h"
+#include "data/received_amounts.h"
 #include "page_fixture.h"
 #include "picker/ui/combo_tree.h"
 #include "picker/ui/tree_combo_box.h"
@@ -540,6 +542,52 @@ TEST_F(EditorTest, FirstOpeningByModifyFillsTheForm) {
   EXPECT_FALSE(editor.m_bModify);
   EXPECT_TRUE(editor.FromPicker()->GetText().isEmpty());
   EXPECT_TRUE(editor.RemarkField()->toPlainText().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A peso and a dollar account: the editor shows both abbreviations, proposes
+// what arrives at today's factor, keeps what the user typed instead, shows it
+// again when the transaction is changed, and forgets it for one currency.
+TEST_F(EditorTest, ATransferBetweenTwoCurrenciesKeepsTheAmountThatArrived) {
+  AddCurrency(2, "Dolar", "0.92");
+  AddAccount({.id = 5, .name = "Cuenta USD", .currency = 2});
+  OpenPage();
+  CDlgInfoAdd& editor = PressNew();
+  ChooseInTree(editor.FromPicker(), QStringLiteral("Caja"));
+  ChooseInTree(editor.ToPicker(), QStringLiteral("Banco"));
+  EXPECT_FALSE(editor.ReceivedField()->isVisible());
+  EXPECT_EQ(editor.FromAbrLabel()->text(), "Pes");
+  ChooseInTree(editor.ToPicker(), QStringLiteral("Cuenta USD"));
+  ASSERT_TRUE(editor.ReceivedField()->isVisible());
+  EXPECT_EQ(editor.ToAbrLabel()->text(), "Dol");
+  TypeAmount(editor, "100", "00");
+  const QString point = FromUtf8(editor.ReceivedField()->Syntax().decimal);
+  EXPECT_EQ(editor.ReceivedField()->GetText(), "108" + point + "70");  // 100 / 0,92
+
+  // Something no number is refused there, with the focus on it.
+  editor.ReceivedField()->setText(QStringLiteral("1.0.8"));
+  QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+  ASSERT_EQ(prompt.told.size(), 1);
+  EXPECT_TRUE(prompt.told.front().startsWith("El importe recibido «1.0.8» no es un número"));
+  EXPECT_EQ(editor.focusWidget(), editor.ReceivedField());
+  prompt.told.clear();
+
+  editor.ReceivedField()->setText("108" + point + "50");
+  QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
+  EXPECT_DOUBLE_EQ(Read(1).amount, 100);
+  EXPECT_EQ(ReadReceivedAmount(db, 1), 108.5);
+
+  CDlgInfoAdd& again = PressModify(1);
+  EXPECT_EQ(again.ReceivedField()->GetText(), "108" + point + "50");
+  ChooseInTree(again.ToPicker(), QStringLiteral("Banco"));
+  EXPECT_FALSE(again.ReceivedField()->isVisible());
+  QTest::mouseClick(again.OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
+  EXPECT_EQ(ReadReceivedAmount(db, 1), std::nullopt);
 }
 
 }  // namespace
