@@ -2,8 +2,11 @@
 #include "import/import_writer.h"
 
 #include <cstdlib>
+#include <optional>
+#include <unordered_map>
 
 #include "data/cppsqlite3_db.h"
+#include "data/received_amounts.h"
 #include "data/recorded_write.h"
 #include "data/number_separators.h"
 #include "data/number_text.h"
@@ -25,6 +28,45 @@ std::string Lowered(std::string text) {
 
 std::string Count(int n, const char* one, const char* many) {
   return FormatCount(n) + " " + (n == 1 ? one : many);
+}
+
+// The currency each account names (ID_CUR), for telling two currencies apart.
+std::unordered_map<std::int64_t, std::int64_t> CurrencyOfAccounts(CppSQLite3DB& db) {
+  std::unordered_map<std::int64_t, std::int64_t> currencies;
+  for (CppSQLite3Query query = db.execQuery("SELECT ID, ID_CUR FROM ACCOUNTS"); !query.eof(); query.nextRow())
+    currencies.emplace(query.getInt64Field(0), query.getInt64Field(1));
+  return currencies;
+}
+
+// What one imported row writes: DUNRO's amount, in the source's currency, and
+// what arrived when that differs.
+struct ImportAmounts {
+  double amount = 0.0;
+  std::optional<double> received;
+};
+
+// The statement's amount is what moved in the bank's currency. Money that
+// came into the bank from an account of another currency arrived as that
+// amount, and left the source as its worth at today's factors.
+ImportAmounts AmountsOf(const CAccountCache& accounts, const std::unordered_map<std::int64_t, std::int64_t>& currencyOf,
+                        std::int64_t bankAccount, const ImportMove& move) {
+  const double statement = static_cast<double>(move.cents) / 100.0;
+  if (move.to != bankAccount) return {statement, std::nullopt};
+  const Citemkey* source = FindAccount(accounts, move.from);
+  const Citemkey* bank = FindAccount(accounts, bankAccount);
+  const auto converts = [](const Citemkey* account) {
+    return account != nullptr && account->bHasCurrency && account->CONV > 0.0;
+  };
+  if (!converts(source) || !converts(bank)) return {statement, std::nullopt};
+  const auto sourceCurrency = currencyOf.find(move.from);
+  const auto bankCurrency = currencyOf.find(bankAccount);
+  if (sourceCurrency == currencyOf.end() || bankCurrency == currencyOf.end() ||
+      sourceCurrency->second == bankCurrency->second)
+    return {statement, std::nullopt};
+  const double left = RoundedAsLiteral(statement * bank->CONV / source->CONV, 2);
+  // Too little to show in the source's currency: kept as the statement says.
+  if (left == 0.0) return {statement, std::nullopt};
+  return {left, statement};
 }
 
 }  // namespace
@@ -86,15 +128,17 @@ ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::
                                                     " movimientos");
   std::vector<std::int64_t> ids;
   ids.reserve(written.size());
+  const auto currencyOf = CurrencyOfAccounts(db);
   for (const ImportChoice* choice : written) {
     const ImportMove move = MoveOf(accounts, bankAccount, *choice);
     const std::int64_t id = NewId(db, Table::Dunro);
-    const double amount = static_cast<double>(move.cents) / 100.0;
+    const ImportAmounts amounts = AmountsOf(accounts, currencyOf, bankAccount, move);
     write.Touch(Table::Dunro, id);
     db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS) VALUES (" +
                    std::to_string(id) + ", ?, " + std::to_string(move.from) + ", " + std::to_string(move.to) + ", " +
-                   AmountLiteral(amount) + ", ?)",
+                   AmountLiteral(amounts.amount) + ", ?)",
                {choice->row.date, choice->row.description});
+    if (amounts.received) WriteReceivedAmount(db, id, amounts.received);
     ids.push_back(id);
   }
   write.Commit();

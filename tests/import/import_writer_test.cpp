@@ -8,6 +8,7 @@
 #include "data/cppsqlite3_exception.h"
 #include "data/number_text.h"
 #include "data/change_hub.h"
+#include "data/received_amounts.h"
 #include "import/import_preview.h"
 #include "support/failing_trigger.h"
 #include "support/scoped_separators.h"
@@ -301,6 +302,34 @@ TEST_F(ImportDb, AnImportIsOneChangeForUndoAndOneNoticeForTheBalances) {
   // Nothing written: nothing recorded, nobody told.
   WriteImport(db, cache, kBank, {{Row(1, "2024-03-05", -100, "x"), 0}});
   EXPECT_EQ(observers.changes.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The statement tells what moved in the bank's currency: money coming into a
+// dollar bank from euro accounts arrived as that amount and left them as its
+// worth at today's factors; money leaving the bank is in its own currency.
+TEST_F(ImportDb, ABankInAnotherCurrencyKeepsWhatArrived) {
+  AddCurrency(2, "Dolar", "0.92");
+  AddAccount({6, "Cuenta USD", 0, 0, 0, 2, 0, 0});
+  cache.Reload(db);
+  const std::vector<ImportChoice> choices = {
+      {Row(2, "2024-03-01", 10870, "TRANSFER"), kCash, true, false},
+      {Row(3, "2024-03-02", -2000, "HOTEL"), kGrocer, true, false},
+      {Row(4, "2024-03-03", 92000, "NOMINA"), kSalary, true, false},
+  };
+  const ImportSummary summary = WriteImport(db, cache, 6, choices);
+  ASSERT_EQ(summary.imported, 3) << ImportSummaryText(summary);
+  EXPECT_EQ(JournalText(),
+            "1 2024-03-01 2>6 100.00 TRANSFER\n"  // 108.70 dollars at 0.92
+            "2 2024-03-02 6>3 20.00 HOTEL\n"
+            "3 2024-03-03 4>6 846.40 NOMINA\n");
+  EXPECT_EQ(ReadReceivedAmounts(db), (std::vector<ReceivedAmount>{{1, 108.7}, {3, 920.0}}));
+  // A bank in the counter-account's currency keeps none.
+  WriteImport(db, cache, kBank, {{Row(5, "2024-03-04", 500, "otro"), kCash, true, false}});
+  EXPECT_EQ(ReadReceivedAmounts(db).size(), 2u);
 }
 
 }  // namespace
