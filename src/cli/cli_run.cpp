@@ -107,12 +107,6 @@ enum JournalCliColumn { kCliDate, kCliFrom, kCliTo, kCliAmount, kCliReceived, kC
 // The received amounts by transaction, for rows read in date order.
 using ReceivedById = std::unordered_map<std::int64_t, double>;
 
-ReceivedById ReceivedAmountsById(CppSQLite3DB& db) {
-  ReceivedById byId;
-  for (const ReceivedAmount& received : ReadReceivedAmounts(db)) byId.emplace(received.id, received.amount);
-  return byId;
-}
-
 // The cells of journal rows as the tool prints them, the list's texts, formed
 // into the same strings row after row: a million rows make no million strings.
 class JournalCells {

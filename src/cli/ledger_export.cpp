@@ -132,8 +132,7 @@ LedgerExportCount ExportLedger(CppSQLite3DB& db, std::ostream& out) {
   out << "; Diario de Dunro. Cuentas R+ bajo \"" << kIncomeGroup << "\", R− bajo \"" << kExpenseGroup
       << "\", las demás bajo \"" << kAssetGroup << "\".\n\n";
   Declarations declared(db, out);
-  std::unordered_map<std::int64_t, double> received;
-  for (const ReceivedAmount& row : ReadReceivedAmounts(db)) received.emplace(row.id, row.amount);
+  const std::unordered_map<std::int64_t, double> received = ReceivedAmountsById(db);
   CppSQLite3Query query = db.execQuery("SELECT ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS FROM DUNRO "
                                        "ORDER BY ID_DATE, ID");
   for (; !query.eof(); query.nextRow()) {

@@ -20,6 +20,12 @@ std::vector<ReceivedAmount> ReadReceivedAmounts(CppSQLite3DB& db) {
   return amounts;
 }
 
+std::unordered_map<std::int64_t, double> ReceivedAmountsById(CppSQLite3DB& db) {
+  std::unordered_map<std::int64_t, double> byId;
+  for (const ReceivedAmount& received : ReadReceivedAmounts(db)) byId.emplace(received.id, received.amount);
+  return byId;
+}
+
 std::optional<double> ReadReceivedAmount(CppSQLite3DB& db, std::int64_t id) {
   if (!HasReceivedTable(db)) return std::nullopt;
   const std::string key = std::to_string(id);

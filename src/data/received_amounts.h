@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CppSQLite3DB;
@@ -30,6 +31,9 @@ bool HasReceivedTable(CppSQLite3DB& db);
 // Every received amount whose transaction exists, in ascending ID; none when
 // the file has no such table. Throws CppSQLite3Exception.
 std::vector<ReceivedAmount> ReadReceivedAmounts(CppSQLite3DB& db);
+
+// The same by transaction ID, for rows read in another order.
+std::unordered_map<std::int64_t, double> ReceivedAmountsById(CppSQLite3DB& db);
 
 // The received amount of transaction `id`; none when it has none or the
 // transaction is gone. Throws CppSQLite3Exception.
