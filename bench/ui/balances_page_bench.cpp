@@ -38,7 +38,7 @@ void BM_CuentasPageColdStartWith100kReceivedAmounts(benchmark::State& state) {
   db.openReadOnly(big_journal::WithReceivedPath());
   bench::FixedAccounts transactions(db);
   for (auto _ : state) {
-    CDlgTree page(db, transactions);
+    CDlgTree page(db, transactions.AccountCache());
     page.resize(800, 600);
     page.show();
     QApplication::processEvents();

@@ -77,7 +77,7 @@ int DeleteAccountBranch(CppSQLite3DB& db, const std::vector<ShownAccount>& shown
   write.Touch(Table::Accounts, branch);
   write.TouchWhere(Table::Dunro, transactions);
   const int deleted = db.execDML("DELETE FROM ACCOUNTS WHERE ID IN " + ids);
-  ForgetReceivedAmountsWhere(db, transactions);
+  ForgetReceivedAmountsWhere(write, db, transactions);
   db.execDML("DELETE FROM DUNRO WHERE " + transactions);
   write.Commit();
   return deleted;

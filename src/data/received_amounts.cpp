@@ -5,6 +5,7 @@
 
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
+#include "data/recorded_write.h"
 
 bool HasReceivedTable(CppSQLite3DB& db) {
   return db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {kReceivedTable}) > 0;
@@ -34,17 +35,22 @@ std::optional<double> ReadReceivedAmount(CppSQLite3DB& db, std::int64_t id) {
   return query.getFloatField(0);
 }
 
-void WriteReceivedAmount(CppSQLite3DB& db, std::int64_t id, std::optional<double> amount) {
+void WriteReceivedAmount(RecordedWrite& write, CppSQLite3DB& db, std::int64_t id, std::optional<double> amount) {
   const std::string key = std::to_string(id);
   if (!amount) {
-    if (HasReceivedTable(db)) db.execDML("DELETE FROM DUNRO_TO_AMOUNT WHERE ID = " + key);
+    if (!HasReceivedTable(db)) return;
+    write.Touch(kReceivedTableDef, id);
+    db.execDML("DELETE FROM DUNRO_TO_AMOUNT WHERE ID = " + key);
     return;
   }
-  if (!HasReceivedTable(db)) db.execDML(kCreateReceived);
+  write.EnsureTable(kReceivedTableDef);
+  write.Touch(kReceivedTableDef, id);
   db.execDML("INSERT OR REPLACE INTO DUNRO_TO_AMOUNT (ID, AMOUNT) VALUES (" + key + ", " + AmountLiteral(*amount) + ")");
 }
 
-void ForgetReceivedAmountsWhere(CppSQLite3DB& db, std::string_view condition) {
+void ForgetReceivedAmountsWhere(RecordedWrite& write, CppSQLite3DB& db, std::string_view condition) {
   if (!HasReceivedTable(db)) return;
-  db.execDML("DELETE FROM DUNRO_TO_AMOUNT WHERE ID IN (SELECT ID FROM DUNRO WHERE " + std::string(condition) + ")");
+  const std::string rows = "ID IN (SELECT ID FROM DUNRO WHERE " + std::string(condition) + ")";
+  write.TouchWhere(kReceivedTableDef, rows);
+  db.execDML("DELETE FROM DUNRO_TO_AMOUNT WHERE " + rows);
 }

@@ -7,7 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/schema.h"
+
 class CppSQLite3DB;
+class RecordedWrite;
 
 // The amount that reached the destination of a transfer between two
 // currencies, in the destination account's currency. DUNRO keeps only what
@@ -17,6 +20,8 @@ class CppSQLite3DB;
 inline constexpr std::string_view kReceivedTable = "DUNRO_TO_AMOUNT";
 inline constexpr std::string_view kCreateReceived =
     "CREATE TABLE DUNRO_TO_AMOUNT (ID INTEGER PRIMARY KEY, AMOUNT REAL)";
+// The table as the write path knows it: written, undone and compared like the three.
+inline constexpr TableDef kReceivedTableDef{kReceivedTable, kCreateReceived, RowKey::Id, "el importe recibido"};
 
 struct ReceivedAmount {
   std::int64_t id = 0;  // the DUNRO row's ID
@@ -41,16 +46,16 @@ std::optional<double> ReadReceivedAmount(CppSQLite3DB& db, std::int64_t id);
 
 // Keeps `amount` as what reached the destination of transaction `id`, or with
 // none forgets what was kept (a row left behind by a deleted transaction of
-// that ID goes too). Meant for the write of that transaction, inside its
-// database transaction. Creates the table the first time one is stored;
-// forgetting in a file without the table writes nothing. Throws
-// CppSQLite3Exception.
-void WriteReceivedAmount(CppSQLite3DB& db, std::int64_t id, std::optional<double> amount);
+// that ID goes too), as part of `write`, the write of that transaction: undo,
+// redo and the stale-row rule then cover it with its transaction. Creates the
+// table the first time one is stored; forgetting in a file without the table
+// writes nothing. Throws CppSQLite3Exception.
+void WriteReceivedAmount(RecordedWrite& write, CppSQLite3DB& db, std::int64_t id, std::optional<double> amount);
 
 // Forgets the received amounts of the DUNRO rows that meet `condition` (fixed
 // SQL on DUNRO's columns, integers only, never user text): called before
-// those rows are deleted. Throws CppSQLite3Exception.
-void ForgetReceivedAmountsWhere(CppSQLite3DB& db, std::string_view condition);
+// those rows are deleted, as part of `write`. Throws CppSQLite3Exception.
+void ForgetReceivedAmountsWhere(RecordedWrite& write, CppSQLite3DB& db, std::string_view condition);
 
 // The received amounts of rows read in ascending ID, looked up by walking
 // along with them: a journal read in table order pays no search per row.

@@ -138,7 +138,7 @@ ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::
                    std::to_string(id) + ", ?, " + std::to_string(move.from) + ", " + std::to_string(move.to) + ", " +
                    AmountLiteral(amounts.amount) + ", ?)",
                {choice->row.date, choice->row.description});
-    if (amounts.received) WriteReceivedAmount(db, id, amounts.received);
+    if (amounts.received) WriteReceivedAmount(write, db, id, amounts.received);
     ids.push_back(id);
   }
   write.Commit();

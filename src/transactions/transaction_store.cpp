@@ -79,7 +79,7 @@ JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form,
                {storedDate, form.remark});
   }
   const bool ownAmount = form.received && ReadTransferCurrencies(db, form.from, form.to).Differ();
-  WriteReceivedAmount(db, id, ownAmount ? form.received : std::nullopt);
+  WriteReceivedAmount(write, db, id, ownAmount ? form.received : std::nullopt);
   write.Commit();
   return {storedDate, form.from, form.to, FormatAmount(form.amount, separators), form.remark, std::to_string(id)};
 }
@@ -89,6 +89,6 @@ void DeleteTransaction(CppSQLite3DB& db, const ChosenTransaction& chosen) {
   write.Touch(Table::Dunro, chosen.id);
   RequireTransactionAsShown(db, chosen);
   RequireOneRowChanged(db.execDML("DELETE FROM DUNRO WHERE ID = " + std::to_string(chosen.id)), Table::Dunro);
-  WriteReceivedAmount(db, chosen.id, std::nullopt);
+  WriteReceivedAmount(write, db, chosen.id, std::nullopt);
   write.Commit();
 }

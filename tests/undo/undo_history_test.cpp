@@ -15,6 +15,7 @@
 #include "data/stale_row.h"
 #include "balances/transaction_move.h"
 #include "data/change_hub.h"
+#include "data/received_amounts.h"
 #include "data/recorded_write.h"
 #include "data/schema.h"
 #include "support/temp_dir.h"
@@ -181,6 +182,58 @@ TEST(UndoHistoryTest, UndoRefusedAfterAnotherProgramChangedTheRowsWritesNothing)
     EXPECT_EQ(other.execScalar("PRAGMA data_version"), version);  // no commit from us at all
     EXPECT_FALSE(t.history.CanUndo() || t.history.CanRedo());
     EXPECT_FALSE(t.db.inTransaction());
+  }
+}
+
+// A transfer into a dollar account that kept what arrived: its received
+// amount is undone and redone with it, and one changed by another program
+// stops the undo like its transaction would.
+TEST(UndoHistoryTest, TheAmountThatArrivedIsUndoneAndRedoneWithItsTransaction) {
+  const auto chosen = [](CppSQLite3DB& db, std::int64_t id) {
+    ChosenTransaction row = ChosenTransactionRow(db, id);
+    row.received = ReadReceivedAmount(db, id);
+    return row;
+  };
+  const auto transfer = [](double received) {
+    TransactionForm form{"06/03/2024", "100", 100.0, "Cartera", "Ahorro USD", "cambio"};
+    form.receivedText = "x";
+    form.received = received;
+    return form;
+  };
+  const Action actions[] = {
+      {"new transfer", [&](CppSQLite3DB& db) { SaveTransaction(db, transfer(108.7), std::nullopt, kSpanish); }},
+      {"received amount changed", [&](CppSQLite3DB& db) { SaveTransaction(db, transfer(110), chosen(db, 6), kSpanish); }},
+      {"deleted transfer", [&](CppSQLite3DB& db) { DeleteTransaction(db, chosen(db, 6)); }},
+      {"deleted branch", [&](CppSQLite3DB& db) { DeleteAccountBranch(db, ReadShownBranch(db, 7), AllOfIt()); }},
+  };
+  for (const Action& action : actions) {
+    SCOPED_TRACE(action.what);
+    TempDir dir;
+    const std::string path = dir.file("Dunro.db");
+    UndoTestDb t(path);
+    t.db.execDML("INSERT INTO ACCOUNTS VALUES (0, 7, 'Ahorro USD', 0, 0, 2, 0, 0)");
+    if (std::string(action.what) != "new transfer") {
+      SaveTransaction(t.db, transfer(108.7), std::nullopt, kSpanish);  // transaction 6
+      ASSERT_EQ(ReadReceivedAmount(t.db, 6), 108.7);
+    }
+    const std::vector<std::string> before = t.Rows();
+    const size_t steps = t.history.UndoCount();
+    action.run(t.db);
+    const std::vector<std::string> after = t.Rows();
+    ASSERT_NE(after, before);
+    ASSERT_EQ(t.history.UndoCount(), steps + 1);
+    EXPECT_EQ(t.history.Undo(t.db).result, UndoOutcome::Result::Done);
+    EXPECT_EQ(t.Rows(), before);
+    EXPECT_EQ(t.history.Redo(t.db).result, UndoOutcome::Result::Done);
+    EXPECT_EQ(t.Rows(), after);
+
+    // Another program changes what arrived: the undo refuses and writes nothing.
+    CppSQLite3DB other;
+    other.open(path);
+    other.execDML("INSERT OR REPLACE INTO DUNRO_TO_AMOUNT VALUES (6, 99.99)");
+    const std::vector<std::string> changed = t.Rows();
+    EXPECT_EQ(t.history.Undo(t.db).result, UndoOutcome::Result::Refused);
+    EXPECT_EQ(t.Rows(), changed);
   }
 }
 

@@ -12,13 +12,17 @@
 #include "data/database_file.h"
 #include "undo/undo_history.h"
 
-// Every row of the three tables with each value's type and exact bytes, read
-// straight from SQLite: text unconverted, a REAL by its bits.
+// Every row of the three tables, and of the received amounts where the file
+// has them, with each value's type and exact bytes, read straight from
+// SQLite: text unconverted, a REAL by its bits.
 inline std::vector<std::string> ExactSnapshot(sqlite3* db) {
   std::vector<std::string> rows;
-  for (const char* table : {"ACCOUNTS", "DUNRO", "CURRENCIES"}) {
+  for (const char* table : {"ACCOUNTS", "DUNRO", "CURRENCIES", "DUNRO_TO_AMOUNT"}) {
     sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, (std::string("SELECT * FROM ") + table + " ORDER BY ID").c_str(), -1, &query, nullptr);
+    // A table the file does not hold has no rows.
+    if (sqlite3_prepare_v2(db, (std::string("SELECT * FROM ") + table + " ORDER BY ID").c_str(), -1, &query,
+                           nullptr) != SQLITE_OK)
+      continue;
     while (sqlite3_step(query) == SQLITE_ROW) {
       std::string row = table;
       for (int c = 0; c < sqlite3_column_count(query); ++c) {
