@@ -82,9 +82,10 @@ inline constexpr std::int64_t kLargestId = INT64_MAX;
 // The new-ID rule: one above the highest ID of the table and, so that a new row
 // never adopts an old reference, above every ID other rows still name: for
 // CURRENCIES every ACCOUNTS.ID_CUR, for ACCOUNTS every ACCOUNTS.ID_PARENT,
-// DUNRO.ACCOUNT_FROM and DUNRO.ACCOUNT_TO, for DUNRO every DUNRO_TO_AMOUNT.ID. Never below 1. Throws DataRefusal
-// when that highest ID is already kLargestId, CppSQLite3Exception on a database
-// error.
+// DUNRO.ACCOUNT_FROM and DUNRO.ACCOUNT_TO, and every ID the features' own
+// tables name (DUNRO_TO_AMOUNT.ID for DUNRO). Never below 1. Throws
+// DataRefusal when that highest ID is already kLargestId, CppSQLite3Exception
+// on a database error.
 std::int64_t NewId(CppSQLite3DB& db, Table table);
 
 // The ID of the first row whose NAME equals `name` exactly (a bound parameter);
