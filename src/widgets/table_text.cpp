@@ -61,7 +61,17 @@ std::optional<std::string> PlainNumber(std::string_view text, const NumberSepara
   return plain;
 }
 
-TableTextWriter::TableTextWriter(TableTextKind kind, const NumberSeparators& shown) : m_shown(shown) {
+// "-10,00 Pes": an amount as the balances show it, with its currency after a
+// blank. It stays as it is: no formula starts like that, and amounts are never changed.
+bool TableTextWriter::IsAmountWithUnit(std::string_view cell) const {
+  const size_t blank = cell.rfind(' ');
+  if (blank == std::string_view::npos || blank + 1 == cell.size()) return false;
+  const std::string_view unit = cell.substr(blank + 1);
+  if (unit.find_first_of("=+-@()0123456789\t\r\n\"") != std::string_view::npos) return false;
+  return PlainNumber(cell.substr(0, blank), m_shown, m_decimal).has_value();
+}
+
+TableTextWriter::TableTextWriter(TableTextKind kind, const NumberSeparators& shown) : m_shown(shown), m_kind(kind) {
   if (kind == TableTextKind::Clipboard) {
     m_field = '\t';
     m_decimal = shown.decimal.empty() ? "." : shown.decimal;
@@ -92,11 +102,26 @@ void TableTextWriter::AppendRow(const std::vector<std::string>& cells, std::stri
   out += m_lineEnd;
 }
 
+std::string TableTextWriter::Preamble() const {
+  return m_kind == TableTextKind::Csv && m_decimal == "," ? "\xEF\xBB\xBF" : "";
+}
+
 void TableTextWriter::AppendCell(std::string_view cell, std::string& out) const {
   if (const auto number = PlainNumber(cell, m_shown, m_decimal)) {
     out += *number;
     return;
   }
+  if (m_kind == TableTextKind::Csv && !cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos &&
+      !IsAmountWithUnit(cell)) {
+    std::string guarded = "'";
+    guarded += cell;
+    AppendText(guarded, out);
+    return;
+  }
+  AppendText(cell, out);
+}
+
+void TableTextWriter::AppendText(std::string_view cell, std::string& out) const {
   const bool special = (!cell.empty() && cell.front() == '"') ||
                        std::any_of(cell.begin(), cell.end(), [this](char c) {
                          return c == m_special[0] || c == m_special[1] || c == m_special[2] || c == m_special[3];

@@ -24,14 +24,27 @@ class TableTextWriter {
 
   // Appends one row, with its line end, to `out`. A cell holding the field
   // separator or a line break, or starting with a quotation mark, is quoted, its
-  // quotation marks doubled; in a CSV any quotation mark quotes the cell.
+  // quotation marks doubled; in a CSV any quotation mark quotes the cell. In a
+  // CSV a text cell that begins with "=", "+", "-", "@", a tab or a carriage
+  // return gets a leading apostrophe, so that no spreadsheet runs a shop's or
+  // bank's text as a formula; numbers and dates are never changed, nor is any
+  // cell on the clipboard.
   void AppendRow(const std::vector<std::string>& cells, std::string& out) const;
+
+  // What a CSV file begins with: a UTF-8 byte-order mark where the decimal
+  // separator is a comma, as spreadsheets there need to read accents; nothing
+  // otherwise and on the clipboard.
+  std::string Preamble() const;
 
  private:
   void AppendCell(std::string_view cell, std::string& out) const;
+  bool IsAmountWithUnit(std::string_view cell) const;
+  // A text cell, quoted when it must be.
+  void AppendText(std::string_view cell, std::string& out) const;
   void SetSpecial();
 
   NumberSeparators m_shown;
+  TableTextKind m_kind;
   char m_field;
   std::string m_decimal;
   const char* m_lineEnd;

@@ -91,4 +91,32 @@ TEST(TableTextTest, ClipboardAndCsvFollowTheDecimalSeparator) {
   EXPECT_EQ(out, "2007-03-05,1234.50,\"pan, leche\"\r\n");
 }
 
+// Descriptions come from banks and shops: in a CSV none may start a formula,
+// while amounts and dates stay numbers and dates, and the clipboard keeps cells as they are.
+TEST(TableTextTest, ACsvNeverHandsASpreadsheetAFormula) {
+  const std::vector<std::string> row = {"2007-03-05", "   -5,00", "=HYPERLINK(\"x\")", "+34 600", "-", "@SUM(A1)",
+                                        "\tTAB", "\rCR", "a=b", "", "-10,00 Pes", "-1 =A1"};
+  const struct {
+    TableTextKind kind;
+    const char* text;
+  } cases[] = {
+      {TableTextKind::Csv,
+       "2007-03-05;-5,00;\"'=HYPERLINK(\"\"x\"\")\";'+34 600;'-;'@SUM(A1);'\tTAB;\"'\rCR\";a=b;;-10,00 Pes;'-1 =A1\r\n"},
+      {TableTextKind::Clipboard,
+       "2007-03-05\t-5,00\t=HYPERLINK(\"x\")\t+34 600\t-\t@SUM(A1)\t\"\tTAB\"\t\"\rCR\"\ta=b\t\t-10,00 Pes\t-1 =A1\n"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    TableTextWriter(c.kind, kSpanish).AppendRow(row, out);
+    EXPECT_EQ(out, c.text);
+  }
+}
+
+// Spreadsheets of a decimal-comma locale read a CSV's accents only after a byte-order mark.
+TEST(TableTextTest, ACommaDecimalCsvBeginsWithAByteOrderMark) {
+  EXPECT_EQ(TableTextWriter(TableTextKind::Csv, kSpanish).Preamble(), "\xEF\xBB\xBF");
+  EXPECT_EQ(TableTextWriter(TableTextKind::Csv, kEnglish).Preamble(), "");
+  EXPECT_EQ(TableTextWriter(TableTextKind::Clipboard, kSpanish).Preamble(), "");
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QMenu>
+#include <memory>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "res/ui/pictures.h"
 #include "accounts/account_cache.h"
 #include "widgets/ui/list_keys.h"
+#include "widgets/ui/tree_text.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/hotkey_field.h"
 #include "widgets/ui/outside_refresh.h"
@@ -59,6 +62,19 @@ void CDlgTree::BuildControls() {
   // A double click opens the account, as Enter does; the arrows open folders.
   m_tree->setExpandsOnDoubleClick(false);
   new CListKeys(m_tree, m_modify, m_delete);
+  // The tree with its Saldo and Total, branches indented, for a spreadsheet.
+  m_treeExport = new CTreeExport(m_tree, QStringLiteral("cuentas.csv"));
+  m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    std::unique_ptr<QMenu> menu(CreateContextMenu());
+    menu->exec(m_tree->viewport()->mapToGlobal(at));
+  });
+}
+
+QMenu* CDlgTree::CreateContextMenu() {
+  auto* menu = new QMenu(this);
+  m_treeExport->AddTo(*menu);
+  return menu;
 }
 
 void CDlgTree::LoadPictures() {

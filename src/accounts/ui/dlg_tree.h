@@ -14,6 +14,8 @@ class CAccountCache;
 class CBalanceColumns;
 class CDlgAccountAdd;
 class CHotKeyField;
+class CTreeExport;
+class QMenu;
 class CppSQLite3DB;
 class StaleRowError;
 class QPushButton;
@@ -61,6 +63,8 @@ class CDlgTree : public QWidget {
   QPushButton* NewButton() const { return m_new; }
   QPushButton* ModifyButton() const { return m_modify; }
   QPushButton* DeleteButton() const { return m_delete; }
+  // The tree's context menu; the caller owns it.
+  QMenu* CreateContextMenu();
 
   // 1 while the editor runs for "Modif. Cuenta", 0 for "Nueva Cuenta".
   int m_bModify = 0;
@@ -93,6 +97,7 @@ class CDlgTree : public QWidget {
   const CAccountCache& m_accounts;
   QTreeWidget* m_tree = nullptr;
   CBalanceColumns* m_balances = nullptr;  // owned by the tree
+  CTreeExport* m_treeExport = nullptr;    // owned by the tree
   CHotKeyField* m_hotKey = nullptr;
   QPushButton* m_new = nullptr;
   QPushButton* m_modify = nullptr;

@@ -22,8 +22,11 @@ std::vector<int> ShownSections(const QHeaderView& header, int count, bool (QTabl
   return sections;
 }
 
+
+}  // namespace
+
 // Qt's own error texts are English.
-QString WriteFailure(const QSaveFile& file) {
+QString SaveFailureText(const QSaveFile& file) {
   QString reason;
   switch (file.error()) {
     case QFileDevice::PermissionsError: reason = QStringLiteral("no hay permiso para escribir ahí"); break;
@@ -33,8 +36,6 @@ QString WriteFailure(const QSaveFile& file) {
   }
   return QStringLiteral("No se pudo guardar el archivo «%1»: %2.").arg(file.fileName(), reason);
 }
-
-}  // namespace
 
 GridText::GridText(const QTableView& view) : m_view(view) {
   const QAbstractItemModel* model = view.model();
@@ -86,9 +87,9 @@ QString GridText::WriteCsv(const QString& path, const NumberSeparators& shown,
                            const GridTextProgress& progress) const {
   // A failed or cancelled write leaves an earlier file of that name as it was.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return WriteFailure(file);
+  if (!file.open(QIODevice::WriteOnly)) return SaveFailureText(file);
   const TableTextWriter writer(TableTextKind::Csv, shown);
-  std::string chunk;
+  std::string chunk = writer.Preamble();
   writer.AppendRow(HeaderCells(), chunk);
   constexpr size_t kChunk = 1 << 20;
   for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -103,6 +104,6 @@ QString GridText::WriteCsv(const QString& path, const NumberSeparators& shown,
     }
   }
   file.write(chunk.data(), static_cast<qint64>(chunk.size()));
-  if (!file.commit()) return WriteFailure(file);
+  if (!file.commit()) return SaveFailureText(file);
   return {};
 }

@@ -9,7 +9,12 @@
 
 #include "widgets/table_text.h"
 
+class QSaveFile;
 class QTableView;
+
+// What the user reads when a file could not be saved: "No se pudo guardar el
+// archivo «…»: no hay permiso para escribir ahí.", in Spanish whatever Qt says.
+QString SaveFailureText(const QSaveFile& file);
 
 // Told every few thousand rows how many of the shown rows are done; false stops.
 using GridTextProgress = std::function<bool(size_t done, size_t total)>;

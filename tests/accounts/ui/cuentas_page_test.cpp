@@ -5,6 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
@@ -17,6 +21,8 @@
 #include "fake_transactions.h"
 #include "data/stale_row.h"
 #include "res/string_table.h"
+#include "widgets/table_text.h"
+#include "widgets/ui/qt_text.h"
 #include "res/ui/pictures.h"
 #include "support/failing_trigger.h"
 #include "support/scoped_separators.h"
@@ -327,6 +333,50 @@ TEST_F(CuentasPageTest, KeysOnTheTreeOpenAndDeleteTheAccount) {
   QTest::keyClick(tree, Qt::Key_Delete);
   EXPECT_EQ(prompt.asked.size(), 1);
   EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS"), 5);
+}
+
+// The tree leaves for a spreadsheet with its figures: the names indented by
+// branch, Saldo and Total as numbers, folded branches too.
+TEST_F(CuentasPageTest, TheTreeIsCopiedAndExportedWithItsBalances) {
+  const ScopedSeparators spanish({",", "."});
+  Page().show();
+  FindItem(Page().Tree(), "Activo")->setExpanded(false);
+  const QTreeWidgetItem* header = Page().Tree()->headerItem();
+  ASSERT_EQ(Page().Tree()->columnCount(), 3);
+  EXPECT_EQ(header->text(0), "Cuenta");
+  EXPECT_EQ(header->text(1), "Saldo");
+  QStringList lines{header->text(0) + "\t" + header->text(1) + "\t" + header->text(2)};
+  const QStringList outline = Outline(Page().Tree());
+  for (const QString& name : outline) {
+    const QTreeWidgetItem* item = FindItem(Page().Tree(), name.trimmed());
+    const auto plain = [&](int column) {
+      return FromUtf8(PlainNumber(ToUtf8(item->text(column)), {",", "."}, ",").value_or(ToUtf8(item->text(column))));
+    };
+    lines << name + "\t" + plain(1) + "\t" + plain(2);
+  }
+  ASSERT_EQ(lines.size(), 6);
+  EXPECT_TRUE(lines[3].startsWith("    Chica\t")) << lines[3].toStdString();
+
+  std::unique_ptr<QMenu> menu(Page().CreateContextMenu());
+  const auto trigger = [&](const QString& text) {
+    for (QAction* action : menu->actions())
+      if (action->text() == text) action->trigger();
+  };
+  QApplication::clipboard()->clear();
+  trigger("Copiar todo");
+  EXPECT_EQ(QApplication::clipboard()->text(), lines.join('\n') + '\n');
+
+  TempDir dir;
+  prompt.saveFiles = {QString::fromStdString(dir.file("cuentas.csv"))};
+  trigger(QString::fromUtf8("Exportar a CSV…"));
+  ASSERT_EQ(prompt.saveChoosers.size(), 1u);
+  EXPECT_EQ(prompt.saveChoosers[0].suggestedName, "cuentas.csv");
+  QFile file(QString::fromStdString(dir.file("cuentas.csv")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(written.mid(3).toStdString(), (lines.join("\r\n").replace('\t', ';') + "\r\n").toStdString());
+  EXPECT_TRUE(prompt.told.isEmpty());
 }
 
 TEST_F(CuentasPageTest, DeleteTakesTheWholeBranchFromDatabaseAndTree) {

@@ -109,7 +109,10 @@ TEST_F(GridCopyTest, ExportWritesSpanishCsvWhereTheUserChose) {
   EXPECT_EQ(prompt.saveChoosers[0].defaultSuffix, "csv");
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(file.readAll()),
+  const QByteArray written = file.readAll();
+  // A byte-order mark first, for spreadsheets of a decimal-comma locale.
+  EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(QString::fromUtf8(written.mid(3)),
             "Fecha;Monto;Obs\r\n"
             "2024-03-05;1234,50;\"Alquiler; marzo\"\r\n"
             "2024-01-10;-5,00;Pan\r\n"
