@@ -513,4 +513,18 @@ TEST_F(DlgImportTest, DetenerEndsALongReadingAndNothingIsImported) {
   EXPECT_EQ(Count(), 2);
 }
 
+// Pending card movements are listed, unticked and out of reach; only booked ones are proposed.
+TEST_F(DlgImportTest, MovementsNotBookedAreListedAndNotProposed) {
+  auto dialog = Open("Date,Description,Amount,Status\n2024-03-05,BOOKSHOP,-20.00,BOOKED\n"
+                     "2024-03-06,HOTEL,-300.00,PENDING\n");
+  ASSERT_EQ(dialog->Rows()->rowCount(), 1);
+  EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kDescription), "BOOKSHOP");
+  ASSERT_EQ(dialog->SkippedList()->count(), 1);
+  EXPECT_EQ(dialog->SkippedList()->item(0)->text(),
+            "Línea 3 — no se importa: movimiento «PENDING» sin contabilizar: solo se proponen los movimientos "
+            "contabilizados.");
+  EXPECT_EQ(dialog->SkippedList()->item(0)->checkState(), Qt::Unchecked);
+  EXPECT_TRUE(dialog->MessageLabel()->text().endsWith("; 1 movimiento no contabilizado."));
+}
+
 }  // namespace
