@@ -5,13 +5,18 @@
 
 #include "fuzz_import_checks.h"
 #include "import/csv_reader.h"
+#include "import/statement_reader.h"
 
 // The guess must hold for any bytes, and so must every reading the user can
 // ask for by changing it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   CsvLayout layout = GuessCsvLayout(bytes);
-  CheckStatementRead(ReadCsv(bytes, layout), bytes);
+  const StatementRead read = ReadCsv(bytes, layout);
+  CheckStatementRead(read, bytes);
+  StatementOptions options;
+  options.csv = layout;
+  CheckDescriptionsAndKey(read, bytes, options);
   layout.decimal = layout.decimal == ',' ? '.' : ',';
   layout.hasHeader = !layout.hasHeader;
   layout.amounts = layout.amounts == AmountColumns::Signed ? AmountColumns::DebitCredit : AmountColumns::Signed;

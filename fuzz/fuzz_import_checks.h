@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "import/statement.h"
+#include "import/statement_description.h"
+#include "import/statement_key.h"
 
 // What every statement reader promises, whatever bytes it is given: an error
 // leaves no rows and says where it is; rows carry a real stored date and lines
@@ -28,4 +30,20 @@ inline void CheckStatementRead(const StatementRead& read, std::string_view bytes
     const std::string& d = row.date;
     if (d.size() != 10 || d[4] != '-' || d[7] != '-' || d < "1900-01-01" || d > "9998-12-31") __builtin_trap();
   }
+}
+
+// What the import does after the reading, whatever the rows: every choice of
+// description gives a text for a row that has one, and the statement always
+// has a key to be remembered by.
+inline void CheckDescriptionsAndKey(const StatementRead& read, std::string_view bytes, const StatementOptions& options) {
+  for (const DescriptionSource source : {DescriptionSource::Name, DescriptionSource::Memo, DescriptionSource::Both}) {
+    std::vector<StatementRow> rows = read.rows;
+    ApplyDescriptionSource(rows, source);
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].description.empty() && !(read.rows[i].description.empty() && read.rows[i].memo.empty()))
+        __builtin_trap();
+  }
+  const StatementKey key = StatementKeyOf(bytes, options, "extracto_2024-03.txt");
+  if (key.key.rfind("cuenta:", 0) != 0 && key.key.rfind("archivo:", 0) != 0) __builtin_trap();
+  if (key.shown.empty()) __builtin_trap();
 }

@@ -6,6 +6,7 @@
 
 #include "fuzz_import_checks.h"
 #include "import/ofx_reader.h"
+#include "import/statement_reader.h"
 
 namespace {
 
@@ -31,7 +32,12 @@ std::string NestedInMovement(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   LooksLikeOfx(bytes);
-  CheckStatementRead(ReadOfx(bytes, 1, nullptr, 2), bytes);
+  const StatementRead read = ReadOfx(bytes, 1, nullptr, 2);
+  CheckStatementRead(read, bytes);
+  StatementOptions options;
+  options.format = StatementFormat::Ofx;
+  options.statement = 1;
+  CheckDescriptionsAndKey(read, bytes, options);
   if (size % 3 == 0) CheckStatementRead(ReadOfx(bytes, 2, nullptr, 2), bytes);
   const std::string nested = NestedInMovement(bytes);
   CheckStatementRead(ReadOfx(nested), nested);

@@ -5,11 +5,17 @@
 
 #include "fuzz_import_checks.h"
 #include "import/qif_reader.h"
+#include "import/statement_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   QifLayout layout = GuessQifLayout(bytes);
-  CheckStatementRead(ReadQif(bytes, layout), bytes);
+  const StatementRead read = ReadQif(bytes, layout);
+  CheckStatementRead(read, bytes);
+  StatementOptions options;
+  options.format = StatementFormat::Qif;
+  options.qif = layout;
+  CheckDescriptionsAndKey(read, bytes, options);
   layout.dateOrder = layout.dateOrder == DateOrder::Dmy ? DateOrder::Mdy : DateOrder::Dmy;
   layout.decimal = layout.decimal == ',' ? '.' : ',';
   CheckStatementRead(ReadQif(bytes, layout), bytes);
