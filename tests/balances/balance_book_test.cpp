@@ -106,7 +106,7 @@ const std::vector<Book>& Books() {
         " (4, '2024-01-20', 3, 6, 100), (5, '2024-02-01', 6, 5, 50), (6, '2024-02-03', 5, 3, 10),"
         " (7, '2024-02-10', 6, 8, 12.5), (8, '2024-03-01', 4, 4, 5)"},
        2,
-       {3, 5, 75}},
+       {3, 5, 75, std::nullopt}},
   };
   return books;
 }
@@ -338,7 +338,7 @@ TEST(BalanceBookTest, AnUpdateReportsTheAccountsNamedAndEverythingAboveThem) {
   BalanceBook balances;
   balances.Recount(db);
   // Nivel 3 (under 3 < 2 < 1) pays Fuera (top level).
-  const std::vector<std::int64_t> changed = balances.Apply(std::nullopt, TransactionMove{4, 8, 1});
+  const std::vector<std::int64_t> changed = balances.Apply(std::nullopt, TransactionMove{4, 8, 1, std::nullopt});
   EXPECT_EQ(std::set<std::int64_t>(changed.begin(), changed.end()), (std::set<std::int64_t>{4, 3, 2, 1, 8}));
   EXPECT_TRUE(balances.Apply(std::nullopt, std::nullopt).empty());
 }

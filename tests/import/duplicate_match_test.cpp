@@ -16,7 +16,7 @@ TEST(DuplicateMatchTest, TheWindowCrossesMonthsLeapDaysAndYears) {
 TEST(DuplicateMatchTest, AJournalDateThatIsNoDayMatchesNothing) {
   DuplicateMatcher matcher;
   for (const char* date : {"2024-02-30", "24-02-01", "", "2024/02/01"}) matcher.AddTransaction(date, -500);
-  const std::vector<StatementRow> rows = {{1, "2024-02-01", -500, ""}, {2, "2024-02-28", -500, ""}};
+  const std::vector<StatementRow> rows = {{1, "2024-02-01", -500, "", ""}, {2, "2024-02-28", -500, "", ""}};
   const std::vector<DuplicateMark> none(2);
   EXPECT_EQ(matcher.Match(rows), none);
   EXPECT_EQ(DayAndMonth("2024-01-15"), "15/01");

@@ -55,7 +55,7 @@ class ImportDb : public JournalDb {
 };
 
 StatementRow Row(int line, const char* date, std::int64_t cents, const char* description = "") {
-  return {line, date, cents, description};
+  return {line, date, cents, description, ""};
 }
 
 // The undo history and the balances as the import sees them: the changes the hub tells.

@@ -52,7 +52,9 @@ TEST_F(ScheduledFormTest, RulesInOrder) {
     c.change(form);
     const auto refusal = ValidateScheduled(db, form, syntax);
     EXPECT_EQ(refusal ? refusal->focus : ScheduledField::None, c.focus) << c.what;
-    if (refusal) EXPECT_FALSE(refusal->text.empty()) << c.what;
+    if (refusal) {
+      EXPECT_FALSE(refusal->text.empty()) << c.what;
+    }
   }
 }
 

@@ -102,7 +102,9 @@ TEST(AccountRegisterTest, TheLastBalanceIsTheCuentasFigureOfTheAccount) {
       ASSERT_TRUE(expected.has_value());
       ASSERT_TRUE(accountRegister.Balance().has_value());
       EXPECT_NEAR(*accountRegister.Balance(), *expected, 1e-6);
-      if (!accountRegister.Rows().empty()) EXPECT_NEAR(accountRegister.Rows().back().balance, *expected, 1e-6);
+      if (!accountRegister.Rows().empty()) {
+        EXPECT_NEAR(accountRegister.Rows().back().balance, *expected, 1e-6);
+      }
     }
   }
 }

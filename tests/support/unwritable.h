@@ -21,7 +21,9 @@ class ScopedUnwritable {
     m_made = ::access(m_path.c_str(), W_OK) != 0;
   }
   ~ScopedUnwritable() {
-    if (m_immutable) std::system(Chattr("-i").c_str());
+    if (m_immutable && std::system(Chattr("-i").c_str()) != 0) {
+      // Nothing more to do: the folder is left to the temporary folder's removal.
+    }
     if (m_mode != 0) ::chmod(m_path.c_str(), m_mode);
   }
   ScopedUnwritable(const ScopedUnwritable&) = delete;

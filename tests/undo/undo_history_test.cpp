@@ -282,10 +282,10 @@ TEST(UndoHistoryTest, UndoAndRedoTellTheFiguresKeptFromTheFile) {
   t.history.Undo(t.db);
   ASSERT_EQ(heard.moves.size(), 1u);
   EXPECT_FALSE(heard.moves[0].first.has_value());
-  EXPECT_EQ(heard.moves[0].second, (TransactionMove{2, 3, 100.0}));
+  EXPECT_EQ(heard.moves[0].second, (TransactionMove{2, 3, 100.0, std::nullopt}));
   t.history.Redo(t.db);
   ASSERT_EQ(heard.moves.size(), 2u);
-  EXPECT_EQ(heard.moves[1].first, (TransactionMove{2, 3, 100.0}));
+  EXPECT_EQ(heard.moves[1].first, (TransactionMove{2, 3, 100.0, std::nullopt}));
   EXPECT_FALSE(heard.moves[1].second.has_value());
 
   DeleteAccountBranch(t.db, ReadShownBranch(t.db, 2), AllOfIt());

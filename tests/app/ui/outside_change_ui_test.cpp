@@ -36,7 +36,7 @@ class OutsideChangeUiTest : public ::testing::Test {
       db.execDML("INSERT INTO DUNRO VALUES (" + std::to_string(id) + ", '2024-03-05', 1, 2, 1.0, '" +
                  (id == 40 ? std::string("retiro") : "pago " + std::to_string(id)) + "')");
     pages = std::make_unique<CDunroPages>(db);
-    window = std::make_unique<CDlgMain>(*pages, CDlgMain::Options{"dunro", false});
+    window = std::make_unique<CDlgMain>(*pages, CDlgMain::Options{"dunro", false, ""});
     window->resize(800, 400);
     window->show();
     window->activateWindow();

@@ -172,8 +172,9 @@ TEST_F(BalanceColumnsTest, ACountThatFailsOrIsStoppedSaysSoAndTheNextShowingCoun
       ADD_FAILURE() << "nothing thrown";
     } catch (const CppSQLite3Exception& error) {
       // A count only reads: the message must not speak of something unsaved.
-      if (way == "stopped lock wait")
+      if (way == "stopped lock wait") {
         EXPECT_NE(DatabaseErrorText(error).sentence.find("No se han podido leer los datos"), std::string::npos);
+      }
     }
     EXPECT_TRUE(columns->Stale());
     for (const int id : {1, 2, 3, 4}) {
