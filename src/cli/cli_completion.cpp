@@ -31,7 +31,8 @@ int RunCompletion(const CliCommandLine& line, const std::string& path, std::ostr
   } else if (what == "options") {
     const std::string command = line.operands.size() > 1 ? line.operands[1] : std::string();
     for (const CliOptionSpec& option : CliOptions())
-      if (CommandTakes(option, command)) out << option.name << '\n';
+      if (CommandTakes(option, command))
+        out << option.name << '\t' << (option.kind == CliArgKind::Flag ? "flag" : "value") << '\n';
   } else if (what == "formats") {
     out << "table\ncsv\njson\n";
   } else if (what == "accounts" || what == "currencies") {

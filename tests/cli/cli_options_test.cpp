@@ -103,7 +103,7 @@ TEST_F(CliOptionsTest, EveryOptionNamesKnownCommands) {
 
 TEST_F(CliOptionsTest, CompletionWordsComeFromTheTablesAndTheFile) {
   ASSERT_EQ(Run({"__complete", "options", "journal"}), kCliOk) << err.str();
-  EXPECT_EQ(out.str(), "--db\n--format\n--help\n--version\n--filter\n");
+  EXPECT_EQ(out.str(), "--db\tvalue\n--format\tvalue\n--help\tflag\n--version\tflag\n--filter\tvalue\n");
   ASSERT_EQ(Run({"__complete", "accounts"}), kCliOk) << err.str();
   EXPECT_EQ(out.str(), "Caja\nSueldo\n");
   ASSERT_EQ(Run({"__complete", "commands"}), kCliOk);

@@ -23,6 +23,9 @@ expected=(
   share/metainfo/$id.metainfo.xml
   share/icons/hicolor/scalable/apps/dunro.svg
   share/man/man1/dunro.1.gz share/man/man1/dunro-cli.1.gz
+  share/man/es/man1/dunro.1.gz share/man/es/man1/dunro-cli.1.gz
+  share/doc/dunro/copyright share/doc/dunro/changelog.gz
+  share/bash-completion/completions/dunro-cli
 )
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/dunro.png"); done
 
@@ -69,23 +72,100 @@ for s in "${sizes[@]}"; do
   [ "$width" = "$s" ] && [ "$height" = "$s" ] || fail "$png is ${width}x${height}"
 done
 
-# The manual pages: whole gzip files that troff reads without a warning, with the version.
-for page in dunro dunro-cli; do
-  man=$root/share/man/man1/$page.1.gz
-  gzip -t "$man" || { fail "$man is not gzip"; continue; }
-  warnings=$(gzip -dc "$man" | preconv | groff -man -Tutf8 -ww -z 2>&1)
-  [ -z "$warnings" ] || fail "$page.1: $warnings"
-  gzip -dc "$man" | head -1 | grep -q "Dunro $version" || fail "$page.1 does not carry version $version"
-  gzip -dc "$man" | grep -q '^\.SH SINOPSIS' || fail "$page.1 has no synopsis"
+# The manual pages, English in man1 and Spanish in man/es/man1: whole gzip files
+# that troff reads without a warning, with the version and the one contact.
+maintainer="Dunro developers <dunro@example.org>"
+for lang in en es; do
+  dir=$root/share/man/man1 synopsis=SYNOPSIS author=AUTHOR
+  [ "$lang" = es ] && dir=$root/share/man/es/man1 synopsis=SINOPSIS author=AUTOR
+  for page in dunro dunro-cli; do
+    man=$dir/$page.1.gz
+    gzip -t "$man" || { fail "$man is not gzip"; continue; }
+    warnings=$(gzip -dc "$man" | preconv | groff -man -Tutf8 -ww -z 2>&1)
+    [ -z "$warnings" ] || fail "$lang/$page.1: $warnings"
+    # Read whole first: grep -q would end a pipe early, which pipefail counts as failing.
+    text=$(gzip -dc "$man")
+    head -1 <<<"$text" | grep -q "Dunro $version" || fail "$lang/$page.1 does not carry version $version"
+    grep -q "^\.SH $synopsis" <<<"$text" || fail "$lang/$page.1 has no $synopsis"
+    grep -A1 "^\.SH $author" <<<"$text" | grep -qxF "$maintainer" || fail "$lang/$page.1 does not name $maintainer"
+  done
+  # Every command of dunro-cli has its entry in its manual page.
+  commands=$(env -u DISPLAY "$root/bin/dunro-cli" --help | sed -n 's/^  \([a-z][a-z-]*\)  .*/\1/p')
+  [ -n "$commands" ] || fail "dunro-cli --help lists no command"
+  text=$(gzip -dc "$dir/dunro-cli.1.gz")
+  for command in $commands; do
+    grep -qxF ".B ${command//-/\\-}" <<<"$text" ||
+      fail "$lang/dunro-cli.1 does not describe the command $command"
+  done
 done
 
-# Every command of dunro-cli has its entry in its manual page.
-commands=$(env -u DISPLAY "$root/bin/dunro-cli" --help | sed -n 's/^  \([a-z][a-z-]*\)  .*/\1/p')
-[ -n "$commands" ] || fail "dunro-cli --help lists no command"
-for command in $commands; do
-  gzip -dc "$root/share/man/man1/dunro-cli.1.gz" | grep -qxF ".B ${command//-/\\-}" ||
-    fail "dunro-cli.1 does not describe the command $command"
+# The licence: the GPL's own text in the sources, a machine-readable copyright
+# file naming it, the one contact in the metainfo, and an SPDX line heading
+# every source file.
+doc=$root/share/doc/dunro
+[ ! -e /usr/share/common-licenses/GPL-3 ] || cmp -s /usr/share/common-licenses/GPL-3 "$source/LICENSE" ||
+  fail "LICENSE is not the text of the GPL version 3"
+head -1 "$doc/copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright is not in the machine-readable format"
+for line in 'Upstream-Name: Dunro' "Upstream-Contact: $maintainer" 'Files: *' 'License: GPL-3+'; do
+  grep -qxF "$line" "$doc/copyright" || fail "copyright lacks '$line'"
 done
+grep -qF '/usr/share/common-licenses/GPL-3' "$doc/copyright" || fail "copyright does not point to the licence's text"
+grep -qxF '  <project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "metainfo names no project licence"
+grep -qxF '  <update_contact>dunro@example.org</update_contact>' "$metainfo" || fail "metainfo has another contact"
+missing=$(cd "$source" && for f in $(find src tests bench fuzz -name '*.cpp' -o -name '*.h'); do
+  head -1 "$f" | grep -qxF '// SPDX-License-Identifier: GPL-3.0-or-later' || echo "$f"; done)
+[ -z "$missing" ] || fail "source files without the SPDX line: $missing"
+
+# The history: a Debian changelog of this version by the one contact.
+gzip -t "$doc/changelog.gz" || fail "changelog.gz is not gzip"
+if command -v dpkg-parsechangelog >/dev/null; then
+  gzip -dc "$doc/changelog.gz" >"$dest/changelog"
+  [ "$(dpkg-parsechangelog -l "$dest/changelog" -S Version)" = "$version" ] || fail "changelog is not of version $version"
+  [ "$(dpkg-parsechangelog -l "$dest/changelog" -S Maintainer)" = "$maintainer" ] || fail "changelog is by another contact"
+  rm -f "$dest/changelog"
+fi
+
+# The bash completion: what pressing Tab offers, read from the program's tables
+# and, for names, from the file.
+completion=$root/share/bash-completion/completions/dunro-cli
+bash -n "$completion" || fail "the completion is not valid bash"
+book=$dest/book.db
+if command -v sqlite3 >/dev/null; then
+  sqlite3 "$book" "CREATE TABLE ACCOUNTS (ID_PARENT INTEGER, ID INTEGER PRIMARY KEY, NAME TEXT, SHORTCUT1 INTEGER,
+    SHORTCUT2 INTEGER, ID_CUR INTEGER, RPLUS INTEGER, RMINUS INTEGER);
+    CREATE TABLE DUNRO (ID INTEGER PRIMARY KEY, ID_DATE TEXT, ACCOUNT_FROM INTEGER, ACCOUNT_TO INTEGER, AMOUNT REAL, OBS TEXT);
+    CREATE TABLE CURRENCIES (ID INTEGER PRIMARY KEY, NAME TEXT, ABR TEXT, DEFAULT_CUR INTEGER, CONVERSION REAL);
+    INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0);
+    INSERT INTO ACCOUNTS VALUES (0, 1, 'Banco', 0, 0, 1, 0, 0), (0, 2, 'Caja Fuerte', 0, 0, 1, 0, 0), (0, 3, 'Comida', 0, 0, 1, 0, 1);"
+  # The words on the line (the last one being typed) and what Tab offers, one per line.
+  cases=(
+    "dunro-cli st|stats"
+    "dunro-cli --format j|json"
+    "dunro-cli --db $book journal --f|--filter --format"
+    "dunro-cli --db $book journal --filter x --f|--filter --format"
+    "dunro-cli --db $book stats --account Ca|Caja\\ Fuerte"
+    "dunro-cli --db=$book stats --account C|Caja\\ Fuerte Comida"
+    "dunro-cli --db $book balances --currency E|EUR Euro"
+    "dunro-cli stats --group M|Mes"
+    "dunro-cli stats --from |"
+    "dunro-cli --bogus|"
+  )
+  for case in "${cases[@]}"; do
+    line=${case%%|*} want=${case#*|}
+    read -r -a words <<<"$line"
+    [ "${line: -1}" != " " ] || words+=("")
+    got=$(PATH="$root/bin:$PATH" bash -c '
+      source "$1"; shift
+      COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _dunro_cli
+      [ ${#COMPREPLY[@]} -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' _ "$completion" "${words[@]}")
+    got=${got% }
+    [ "$got" = "$want" ] || fail "completing '$line' offered '$got', not '$want'"
+  done
+  out=$(PATH="$root/bin:$PATH" bash -c 'source "$1"; COMP_WORDS=(dunro-cli ""); COMP_CWORD=1; _dunro_cli; printf "%s\n" "${COMPREPLY[@]}"' _ "$completion")
+  for command in $commands; do grep -qxF "$command" <<<"$out" || fail "completion does not offer the command $command"; done
+  ! grep -q __complete <<<"$out" || fail "completion offers the hidden command"
+fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "installed files checked: ${#expected[@]}"
