@@ -39,7 +39,7 @@ bool ChangeHub::PollOutside() noexcept {
 }
 
 bool ChangeHub::CheckOutside() {
-  if (!m_db.isOpen() || m_db.inTransaction()) return false;
+  if (!m_db.isOpen() || m_db.inTransaction() || m_db.inCallback()) return false;
   const std::int64_t version = m_db.execScalar("PRAGMA data_version");
   const std::optional<std::int64_t> known = std::exchange(m_version, version);
   if (!known || *known == version) return false;

@@ -42,8 +42,9 @@ class ChangeHub {
   // check (PRAGMA data_version, which this connection's own commits leave
   // alone) and publishes one ChangeOrigin::Outside change when it did; true
   // then. The first check only learns the version. Skipped (false) on a closed
-  // connection and while a transaction is open on it: a write is under way and
-  // must not be interrupted by a refresh. Throws CppSQLite3Exception when the
+  // connection, while a transaction is open on it (a write is under way and
+  // must not be interrupted by a refresh) and inside SQLite's callback
+  // (CppSQLite3DB::inCallback): the next check asks. Throws CppSQLite3Exception when the
   // file cannot be asked (another program holds it): whoever is about to show
   // figures says so.
   bool CheckOutside();

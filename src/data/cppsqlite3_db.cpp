@@ -98,7 +98,7 @@ void CppSQLite3DB::checkOpen() const {
   if (m_db == nullptr) throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, kNotOpen);
   // A statement started while another one waits for the file (from a window
   // repainted meanwhile) would re-enter SQLite's busy handler.
-  if (m_lockWait.InListener()) throw CppSQLite3Exception(SQLITE_BUSY, kWaiting);
+  if (inCallback()) throw CppSQLite3Exception(SQLITE_BUSY, kWaiting);
 }
 
 void CppSQLite3DB::throwError(int code) const { throw CppSQLite3Exception(code, sqlite3_errmsg(m_db)); }

@@ -93,6 +93,25 @@ class CppSQLite3DB {
 
   sqlite3* handle() const noexcept { return m_db; }
 
+  // Held while SQLite calls back into the program in the middle of one of this
+  // connection's statements (a progress handler that lets the window repaint).
+  // A statement begun then would re-enter SQLite, which is forbidden: it fails
+  // as busy, and work that can wait (a timer's check, a queued refresh) asks
+  // inCallback() first and comes back later.
+  class CallbackScope {
+   public:
+    explicit CallbackScope(CppSQLite3DB& db) : m_db(db) { ++m_db.m_callbackDepth; }
+    ~CallbackScope() { --m_db.m_callbackDepth; }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+
+   private:
+    CppSQLite3DB& m_db;
+  };
+  // True inside such a callback, or while a statement waits for another
+  // program's lock with the window repainting: no statement can run now.
+  bool inCallback() const noexcept { return m_callbackDepth > 0 || m_lockWait.InListener(); }
+
   // Held around statements stepped on handle() directly: a lock wait one of
   // them went through ends with the scope, however it ends, so its window
   // never outlives it.
@@ -139,6 +158,7 @@ class CppSQLite3DB {
   TextEncoding m_encoding = TextEncoding::Utf8;
   ChangeHub m_hub{*this};
   RecordedWrite* m_openWrite = nullptr;
+  int m_callbackDepth = 0;
   std::string m_readOnlyReason;
   std::function<void()> m_beforeFirstWrite;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/error_text.h"
 
+#include <new>
+
 #include <sqlite3.h>
 
 #include "data/cppsqlite3_exception.h"
@@ -47,6 +49,17 @@ const char* SentenceFor(int code, bool duringRead) {
 }
 
 }  // namespace
+
+ErrorText UnexpectedErrorText(const std::exception& error) {
+  if (const auto* database = dynamic_cast<const CppSQLite3Exception*>(&error)) return DatabaseErrorText(*database);
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+    return {"No hay memoria suficiente para esta acción y se ha detenido. Cierre otros programas y vuelva a "
+            "intentarlo; lo que ya estaba guardado sigue en el archivo de datos.",
+            error.what()};
+  return {"Ha ocurrido un error inesperado y la acción se ha detenido. El programa sigue funcionando; lo que ya "
+          "estaba guardado sigue en el archivo de datos.",
+          error.what()};
+}
 
 ErrorText DatabaseErrorText(const CppSQLite3Exception& error) {
   if (const auto* refusal = dynamic_cast<const DataRefusal*>(&error)) return {refusal->userText(), {}};

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <exception>
+
 class CppSQLite3Exception;
 
 // What the user reads about a database error: one plain Spanish sentence that
@@ -19,3 +21,8 @@ struct ErrorText {
 // corrupt, not a database, constraint, input/output, cannot open, and one
 // sentence for every other error. A DataRefusal gives its own sentence.
 ErrorText DatabaseErrorText(const CppSQLite3Exception& error);
+
+// The text of any other failure that stopped an action (memory exhausted, a
+// fault of the program itself): the action stopped, the program goes on. A
+// CppSQLite3Exception gives its DatabaseErrorText.
+ErrorText UnexpectedErrorText(const std::exception& error);

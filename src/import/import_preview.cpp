@@ -10,6 +10,7 @@
 
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
+#include "data/cppsqlite3_query.h"
 #include "data/text_encoding.h"
 #include "accounts/account_cache.h"
 #include "transactions/upper_case.h"
@@ -90,7 +91,13 @@ class JournalCursor {
   }
 
  private:
-  [[noreturn]] void Fail(int rc) { throw CppSQLite3Exception(rc, sqlite3_errmsg(m_db)); }
+  // A preview only reads: a busy file must say that nothing could be read, not
+  // that nothing was saved.
+  [[noreturn]] void Fail(int rc) {
+    CppSQLite3Exception error(rc, sqlite3_errmsg(m_db));
+    error.setDuringRead(m_statement == nullptr || StatementOnlyReads(m_statement));
+    throw error;
+  }
 
   const CppSQLite3DB::WaitScope m_wait;
   sqlite3* m_db;

@@ -109,6 +109,9 @@ class SortProgress {
  private:
   static int Called(void* self) {
     auto* me = static_cast<SortProgress*>(self);
+    // The progress may let the window repaint; whatever runs meanwhile must
+    // not start a statement on this connection from inside SQLite.
+    const CppSQLite3DB::CallbackScope inside(me->m_db);
     if (!me->m_stopped && !me->m_progress->Continue(0, 0)) me->m_stopped = true;
     return me->m_stopped ? 1 : 0;
   }

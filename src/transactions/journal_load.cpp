@@ -17,6 +17,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/lock_wait_relay.h"
 #include "transactions/slice_queue.h"
+#include "transactions/worker_pair.h"
 #include "data/number_text.h"
 
 namespace {
@@ -283,6 +284,7 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
     }
   } join{queue, reading};
   std::uint32_t first = 0;
+  WorkerPair forming;
   while (std::optional<std::vector<JournalReadRow>> slice = queue.Pop(kTellWaitsEvery, [&] { waits.Tell(); })) {
     if (Stopped(stop)) return nullptr;
     // The search texts of a slice are formed on two threads beside its rows
@@ -296,11 +298,14 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
         into.ends.push_back(into.bytes.size());
       }
     };
-    std::thread low(form, std::ref(formed[0]), 0, half);
-    std::thread high(form, std::ref(formed[1]), half, handed.size());
+    forming.Run([&] { form(formed[0], 0, half); }, [&] { form(formed[1], half, handed.size()); });
+    // However the rows' storing ends, the jobs are done before the texts they fill go.
+    struct WaitForForming {
+      WorkerPair& workers;
+      ~WaitForForming() { workers.Wait(); }
+    } formingDone{forming};
     for (JournalReadRow& row : *slice) reader.Add(row, false);
-    low.join();
-    high.join();
+    forming.Wait();
     std::uint32_t record = first;
     for (const FormedTexts& part : formed) {
       std::size_t start = 0;

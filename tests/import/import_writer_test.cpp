@@ -6,6 +6,9 @@
 #include <tuple>
 
 #include "data/cppsqlite3_exception.h"
+#include "data/error_text.h"
+#include "data/schema.h"
+#include "support/temp_dir.h"
 #include "data/number_text.h"
 #include "data/change_hub.h"
 #include "data/received_amounts.h"
@@ -330,6 +333,30 @@ TEST_F(ImportDb, ABankInAnotherCurrencyKeepsWhatArrived) {
   // A bank in the counter-account's currency keeps none.
   WriteImport(db, cache, kBank, {{Row(5, "2024-03-04", 500, "otro"), kCash, true, false}});
   EXPECT_EQ(ReadReceivedAmounts(db).size(), 2u);
+}
+
+// Another program holding the file: the preview only read, so the message says
+// the data could not be read, not that nothing was saved.
+TEST(ImportPreviewFileTest, ABusyFileIsAReadThatFailedNotASaveThatFailed) {
+  TempDir dir;
+  CppSQLite3DB db, other;
+  db.open(dir.file("Dunro.db"));
+  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR) VALUES (0, 1, 'Banco', 0)");
+  CAccountCache cache;
+  cache.Reload(db);
+  other.open(dir.file("Dunro.db"));
+  other.execDML("BEGIN EXCLUSIVE");
+  db.setBusyTimeout(0);
+  try {
+    PreviewImport(db, cache, {Row(1, "2024-03-05", -100, "uno")}, 1);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const CppSQLite3Exception& error) {
+    const std::string text = DatabaseErrorText(error).sentence;
+    EXPECT_NE(text.find("No se han podido leer los datos"), std::string::npos) << text;
+    EXPECT_EQ(text.find("No se ha guardado nada"), std::string::npos) << text;
+  }
+  other.execDML("ROLLBACK");
 }
 
 }  // namespace

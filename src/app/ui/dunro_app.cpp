@@ -56,8 +56,8 @@ int CDunroApp::Run() {
     CScheduledRunner scheduled(m_db, &dialog);
     QTimer::singleShot(0, &scheduled, &CScheduledRunner::RunNow);
     dialog.Run();
-  } catch (const CppSQLite3Exception& error) {
-    return Fail(DatabaseErrorText(error).Full());
+  } catch (const std::exception& error) {
+    return Fail(UnexpectedErrorText(error).Full());
   }
   return 0;
 }

@@ -21,8 +21,9 @@ bool CDunroApplication::notify(QObject* receiver, QEvent* event) {
   // Actions run inside GuardedAction already; this catches the ones that don't.
   try {
     return QApplication::notify(receiver, event);
-  } catch (const CppSQLite3Exception& error) {
-    Prompt().Tell(nullptr, FromUtf8(DatabaseErrorText(error).Full()));
+  } catch (const std::exception& error) {
+    // Any failure, not only the database's: the program must not end under the user.
+    Prompt().Tell(nullptr, FromUtf8(UnexpectedErrorText(error).Full()));
     return false;
   }
 }

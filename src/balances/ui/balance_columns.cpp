@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include "balances/balance_text.h"
@@ -173,6 +174,11 @@ void CBalanceColumns::ScheduleRefresh() {
       this,
       [this] {
         m_refreshQueued = false;
+        // Inside SQLite's callback (a long statement letting the window repaint): later.
+        if (m_db.inCallback()) {
+          QTimer::singleShot(50, this, [this] { ScheduleRefresh(); });
+          return;
+        }
         if (m_tree.isVisible()) GuardedAction(&m_tree, [&] { Refresh(); });
       },
       Qt::QueuedConnection);

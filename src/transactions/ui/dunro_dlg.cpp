@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <unordered_map>
@@ -215,14 +216,30 @@ void CDunroDlg::StartLoader() {
       [this] {
         // The second connection could not read; this one reads it all now.
         m_model->StopRecording();
-        m_loader.reset();
-        GuardedAction(this, [&] { ReloadList(); });
+        DropLoader();
+        ReadAllOnOwnConnection();
       },
       this);
 }
 
+void CDunroDlg::ReadAllOnOwnConnection() {
+  // Inside SQLite's callback of a statement of this connection (a long
+  // statistics run repainting the window) no statement can start: later.
+  if (m_db.inCallback()) {
+    QTimer::singleShot(50, this, [this] { ReadAllOnOwnConnection(); });
+    return;
+  }
+  GuardedAction(this, [&] { ReloadList(); });
+}
+
+// The loader is inside the callback that got here: it goes once control is
+// back in the event loop, not under the callback's feet.
+void CDunroDlg::DropLoader() {
+  if (m_loader) m_loader.release()->deleteLater();
+}
+
 void CDunroDlg::FinishProgressiveLoad(std::unique_ptr<JournalStore> rows) {
-  m_loader.reset();
+  DropLoader();
   m_model->StopRecording().Replay(*rows);
   // The selected transaction keeps its selection in the longer list.
   const std::optional<std::int64_t> selectedId =

@@ -157,6 +157,8 @@ class CDunroDlg : public QWidget {
   void StartLoader();
   void FinishProgressiveLoad(std::unique_ptr<JournalStore> store);
   void StopProgressiveLoad();
+  void DropLoader();
+  void ReadAllOnOwnConnection();
   // The account ID a list name stands for: the cache's account of that name,
   // the number of a "#ID" name, else 0.
   std::int64_t AccountIdOfName(const std::string& name) const;

@@ -47,7 +47,8 @@ void CJournalLoader::Read(std::string path, TextEncoding encoding, CAccountCache
     db.setEncoding(encoding);
     db.setLockWaitListener(&waits);
     store = LoadJournalStore(db, cache, separators, &m_stop);
-  } catch (const CppSQLite3Exception&) {
+  } catch (const std::exception&) {
+    // Whatever stopped it (a database error, memory), the page reads on its own connection.
     ok = false;
   }
   if (m_stop) return;
@@ -58,11 +59,15 @@ void CJournalLoader::Read(std::string path, TextEncoding encoding, CAccountCache
 void CJournalLoader::Deliver(std::shared_ptr<JournalStore> store, bool ok) {
   if (m_thread.joinable()) m_thread.join();
   if (m_stop) return;
+  // Copies: the receiver may let go of this loader from inside its callback,
+  // which must not take the running callback with it.
   if (!ok || !store) {
-    if (m_failed) m_failed();
+    const Failed failed = m_failed;
+    if (failed) failed();
     return;
   }
   // The store is handed over whole; nothing else holds it by now.
   auto owned = std::make_unique<JournalStore>(std::move(*store));
-  if (m_loaded) m_loaded(std::move(owned));
+  const Loaded loaded = m_loaded;
+  if (loaded) loaded(std::move(owned));
 }

@@ -11,7 +11,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "data/change_hub.h"
 #include "data/cppsqlite3_db.h"
+#include "data/cppsqlite3_exception.h"
 #include "data/number_separators.h"
 #include "data/schema.h"
 #include "picker/ui/tree_combo_box.h"
@@ -377,6 +379,53 @@ TEST_F(DlgStatsTest, ARunShowsItsWaitAndAStopKeepsTheRows) {
   EXPECT_EQ(page->Grid()->GetRowCount(), 4);
   EXPECT_EQ(Row(1)[0], "2024-01-05");
   EXPECT_TRUE(prompt.told.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// While SQLite reads and sorts the journal it calls back so the window can
+// repaint; what runs then (the check for another program's changes, a queued
+// refresh) must wait rather than start a statement inside SQLite's callback.
+TEST(DlgStatsFileTest, WhatRunsWhileSQLiteSortsWaitsInsteadOfStartingAStatement) {
+  const ScopedSeparators spanish({",", "."});
+  TempDir dir;
+  CppSQLite3DB db;
+  db.open(dir.file("Dunro.db"));
+  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+  db.execDML("INSERT INTO CURRENCIES VALUES (1, 'EUR', 'EUR', 1, 1.0)");
+  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+             " (0, 1, 'Banco', 1, 0, 0), (0, 2, 'Comida', 1, 0, 1)");
+  db.execDML("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
+             " INSERT INTO DUNRO SELECT i, '2024-01-' || printf('%02d', 1 + i % 28), 1, 2, 1.5, '' FROM n");
+  FakeTransactions transactions(db);
+  RecordingPrompt prompt;
+  CDlgStats page(db, transactions.AccountCache());
+  db.hub().CheckOutside();
+  CppSQLite3DB other;
+  other.open(dir.file("Dunro.db"));
+  other.execDML("UPDATE ACCOUNTS SET NAME = 'Súper' WHERE ID = 2");
+
+  struct Heard : ChangeListener {
+    int outside = 0;
+    void FileChanged(const FileChange& change) override { outside += change.FromOutside() ? 1 : 0; }
+  } heard;
+  const ChangeSubscription listening(db.hub(), heard);
+  int checksWhileSorting = 0;
+  prompt.onWaitCheck = [&](WaitRecord& record) {
+    const bool sorting = record.progress.empty() || record.progress.back().second == 0;
+    if (!sorting) return;
+    ++checksWhileSorting;
+    EXPECT_FALSE(db.hub().PollOutside());  // asked again later
+    EXPECT_THROW(db.execScalar("SELECT 1"), CppSQLite3Exception);
+  };
+  page.GroupingButton(StatsGrouping::Dia)->setChecked(true);
+  page.ProcessButton()->click();
+  EXPECT_GT(checksWhileSorting, 0);
+  EXPECT_EQ(heard.outside, 1);  // heard before the run, when it asked for fresh accounts
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('|').toStdString();
+  EXPECT_EQ(page.Grid()->GetRowCount(), 29);
 }
 
 }  // namespace

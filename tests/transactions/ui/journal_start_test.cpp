@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <functional>
 
 #include "data/cppsqlite3_db.h"
@@ -197,5 +198,26 @@ INSTANTIATE_TEST_SUITE_P(
                     t.Sort(full, progressive, 3);
                   }}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The reading thread's connection cannot open the file (here it is no longer
+// at its path; the page's own connection still holds it): the page reads the
+// whole journal itself, once the thread's callback is over.
+TEST_F(JournalStartTest, AReadingThreadThatCannotOpenTheFileLeavesThePageToReadItAll) {
+  FillJournal(700);
+  AccountModel accounts(db);
+  accounts.Reload();
+  std::filesystem::remove(dir.file("Dunro.db"));
+  CDunroDlg progressive(db, accounts.Cache(), nullptr, JournalStart::Progressive);
+  progressive.resize(800, 500);
+  progressive.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !progressive.ListLoading(); }, 10000));
+  QTest::qWait(0);  // the loader goes once control is back in the event loop
+  EXPECT_EQ(progressive.Grid()->GetRowCount(), 702);  // the header and every transaction
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
+}
 
 }  // namespace
