@@ -70,10 +70,10 @@ void CDlgInfoAdd::BuildControls() {
   m_to = Place(new CTreeComboBox(this), "501", Units(38, 38, 145, 13));
   AddLabel(this, "Monto:", Units(7, 56, 26, 9), Units(38, 0, 0, 0).x());
   m_amount = Place(new CAmountField(this), "1007", Units(38, 56, 53, 12));
-  m_fromAbr = Place(new QLabel(this), "fromAbr", Units(93, 57, 24, 9));
-  m_receivedLabel = Place(new QLabel(QStringLiteral("Recibido:"), this), nullptr, Units(120, 57, 34, 9));
-  m_received = Place(new CAmountField(this), "received", Units(156, 56, 53, 12));
-  m_toAbr = Place(new QLabel(this), "toAbr", Units(211, 57, 30, 9));
+  m_fromAbr = Place(new QLabel(this), "fromAbr", Units(93, 57, 30, 9));
+  m_receivedLabel = Place(new QLabel(QStringLiteral("Recibido:"), this), nullptr, Units(7, 72, 30, 9));
+  m_received = Place(new CAmountField(this), "received", Units(38, 72, 53, 12));
+  m_toAbr = Place(new QLabel(this), "toAbr", Units(93, 73, 30, 9));
   m_remark = Place(new CRemarkEdit(this), "1011", Units(5, 74, 237, 36));
   m_ok = Place(new QPushButton(QStringLiteral("Aceptar"), this), "1", Units(192, 8, 50, 16));
   m_cancel = Place(new QPushButton(QStringLiteral("Cancelar"), this), "2", Units(192, 29, 50, 16));
@@ -174,6 +174,19 @@ void CDlgInfoAdd::ShowCurrencies() {
   m_receivedLabel->setVisible(differ);
   m_received->setVisible(differ);
   m_toAbr->setVisible(differ);
+  LayOutAmounts(differ);
+}
+
+// The abbreviations sit right after their fields, which grow to their widest
+// value; the received row goes under the amount's, and the remark and the
+// window make room for it only while it is shown.
+void CDlgInfoAdd::LayOutAmounts(bool withReceived) {
+  constexpr int kGap = 4;
+  m_fromAbr->move(m_amount->geometry().right() + kGap, m_fromAbr->y());
+  m_toAbr->move(m_received->geometry().right() + kGap, m_toAbr->y());
+  const int extra = withReceived ? Units(0, 0, 0, 16).height() : 0;
+  m_remark->setGeometry(Units(5, 74, 237, 36).translated(0, extra));
+  setFixedSize(Units(0, 0, 246, 113).size() + QSize(0, extra));
 }
 
 void CDlgInfoAdd::ProposeReceived() {

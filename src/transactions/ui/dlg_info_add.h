@@ -102,6 +102,7 @@ class CDlgInfoAdd : public QDialog {
   void ShowCurrencies();
   // Puts today's worth of the amount into "Recibido"; the user may overwrite it.
   void ProposeReceived();
+  void LayOutAmounts(bool withReceived);
 
   CppSQLite3DB& m_db;
   CDunroDlg& m_page;

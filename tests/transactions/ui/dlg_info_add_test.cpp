@@ -563,6 +563,11 @@ TEST_F(EditorTest, ATransferBetweenTwoCurrenciesKeepsTheAmountThatArrived) {
   ChooseInTree(editor.ToPicker(), QStringLiteral("Cuenta USD"));
   ASSERT_TRUE(editor.ReceivedField()->isVisible());
   EXPECT_EQ(editor.ToAbrLabel()->text(), "Dol");
+  // Each abbreviation right of its field, which grows to its widest amount.
+  EXPECT_GT(editor.FromAbrLabel()->x(), editor.AmountField()->geometry().right());
+  EXPECT_GT(editor.ToAbrLabel()->x(), editor.ReceivedField()->geometry().right());
+  EXPECT_GT(editor.ReceivedField()->y(), editor.AmountField()->geometry().bottom());
+  EXPECT_GT(editor.RemarkField()->y(), editor.ReceivedField()->geometry().bottom());
   TypeAmount(editor, "100", "00");
   const QString point = FromUtf8(editor.ReceivedField()->Syntax().decimal);
   EXPECT_EQ(editor.ReceivedField()->GetText(), "108" + point + "70");  // 100 / 0,92
