@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accounts/ui/dlg_tree.h"
 
+#include <QCheckBox>
+
 #include <QHeaderView>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -14,6 +16,11 @@
 #include "accounts/account_tree_rows.h"
 #include "accounts/ui/dlg_account_add.h"
 #include "balances/ui/balance_columns.h"
+#include "data/date_text.h"
+#include "planning/calendar_day.h"
+#include "planning/forecast.h"
+#include "widgets/date_mask.h"
+#include "widgets/ui/date_field.h"
 #include "data/cppsqlite3_db.h"
 #include "data/stale_row.h"
 #include "res/string_table.h"
@@ -55,6 +62,15 @@ void CDlgTree::BuildControls() {
   m_new = new QPushButton(QStringLiteral("Nueva Cuenta"), this);
   m_modify = new QPushButton(QStringLiteral("Modif. Cuenta"), this);
   m_delete = new QPushButton(QStringLiteral("Eliminar"), this);
+  m_forecastOn = new QCheckBox(QStringLiteral("Saldo al"), this);
+  m_forecastOn->setToolTip(QStringLiteral("Los saldos al final de ese día, con las transacciones programadas hasta él"));
+  m_forecastDay = new CDateField(this);
+  const CalendarDay today = CalendarDay::Today();
+  m_forecastDay->SetText(FromUtf8(today.PlusDays(today.DaysInMonth() - today.Day()).FieldText()));
+  connect(m_forecastOn, &QCheckBox::toggled, this, [this] { ApplyForecast(); });
+  connect(m_forecastDay, &QLineEdit::editingFinished, this, [this] {
+    if (m_forecastOn->isChecked()) ApplyForecast();
+  });
   connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
   connect(m_new, &QPushButton::clicked, this, [this] { OnNewAccount(); });
   connect(m_modify, &QPushButton::clicked, this, [this] { OnModifyAccount(); });
@@ -300,6 +316,26 @@ void CDlgTree::PlaceControls(int width, int height) {
   m_new->setGeometry(buttons, height - 37, 100, 32);
   m_modify->setGeometry(buttons + 105, height - 37, 100, 32);
   m_delete->setGeometry(buttons + 210, height - 37, 100, 32);
+  // At the right of the row, where there is room beside the buttons.
+  const int dayWidth = std::max(90, m_forecastDay->sizeHint().width());
+  const int choiceWidth = m_forecastOn->sizeHint().width();
+  const int choiceX = width - 5 - dayWidth - 5 - choiceWidth;
+  const bool room = choiceX >= buttons + 315;
+  m_forecastOn->setVisible(room);
+  m_forecastDay->setVisible(room);
+  m_forecastOn->setGeometry(choiceX, height - 34, choiceWidth, 24);
+  m_forecastDay->setGeometry(width - 5 - dayWidth, height - 34, dayWidth, 24);
+}
+
+void CDlgTree::ApplyForecast() {
+  const std::string text = ToUtf8(m_forecastDay->text());
+  const std::optional<CalendarDay> day = CalendarDay::FromStored(ToStoredDate(text));
+  if (!m_forecastOn->isChecked() || !day || !date_mask::IsCompleteDate(text)) {
+    m_balances->SetForecast({}, {});
+    return;
+  }
+  m_balances->SetForecast([day = *day](CppSQLite3DB& db, BalanceBook& book) { ForecastAt(db, book, day); },
+                          FromUtf8(day->FieldText()));
 }
 
 // Wide enough for the whole text: for the usual widest pair, so the buttons

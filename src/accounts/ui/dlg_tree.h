@@ -18,7 +18,9 @@ class CTreeExport;
 class QMenu;
 class CppSQLite3DB;
 class StaleRowError;
+class QCheckBox;
 class QPushButton;
+class CDateField;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -60,6 +62,11 @@ class CDlgTree : public QWidget {
 
   QTreeWidget* Tree() const { return m_tree; }
   CHotKeyField* HotKeyDisplay() const { return m_hotKey; }
+  QCheckBox* ForecastChoice() const { return m_forecastOn; }
+  CDateField* ForecastDay() const { return m_forecastDay; }
+  // Shows the balances at the day of the "Saldo al" field while it is ticked
+  // and holds a day, else today's.
+  void ApplyForecast();
   QPushButton* NewButton() const { return m_new; }
   QPushButton* ModifyButton() const { return m_modify; }
   QPushButton* DeleteButton() const { return m_delete; }
@@ -99,6 +106,9 @@ class CDlgTree : public QWidget {
   CBalanceColumns* m_balances = nullptr;  // owned by the tree
   CTreeExport* m_treeExport = nullptr;    // owned by the tree
   CHotKeyField* m_hotKey = nullptr;
+  // "Saldo al": the balances at the end of that day, scheduled transactions included.
+  QCheckBox* m_forecastOn = nullptr;
+  CDateField* m_forecastDay = nullptr;
   QPushButton* m_new = nullptr;
   QPushButton* m_modify = nullptr;
   QPushButton* m_delete = nullptr;

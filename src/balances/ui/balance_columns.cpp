@@ -55,7 +55,8 @@ void CBalanceColumns::MapItems() {
 
 void CBalanceColumns::SetHeader() {
   const QString abr = FromUtf8(m_book.TotalsCurrencyAbr());
-  m_tree.setHeaderLabels({QStringLiteral("Cuenta"), QStringLiteral("Saldo"),
+  m_tree.setHeaderLabels({QStringLiteral("Cuenta"),
+                          m_forecastDay.isEmpty() ? QStringLiteral("Saldo") : QStringLiteral("Saldo al %1").arg(m_forecastDay),
                           abr.isEmpty() ? QStringLiteral("Total") : QStringLiteral("Total (%1)").arg(abr)});
   QTreeWidgetItem* header = m_tree.headerItem();
   header->setTextAlignment(kOwnColumn, kFigureAlignment);
@@ -71,6 +72,7 @@ void CBalanceColumns::Refresh() {
     m_db.hub().CheckOutside();
     if (!m_stale) return;
     m_book.Recount(m_db);
+    if (m_forecast) m_forecast(m_db, m_book);
   } catch (...) {
     MarkNotCounted();
     throw;
@@ -147,8 +149,9 @@ void CBalanceColumns::TransactionWritten(const std::optional<TransactionMove>& b
 }
 
 void CBalanceColumns::FileChanged(const FileChange& change) {
-  // Every figure hangs on the accounts and the currencies' factors.
-  if (change.Touches(Table::Accounts) || change.Touches(Table::Currencies)) {
+  // Every figure hangs on the accounts and the currencies' factors; a forecast
+  // also on the scheduled transactions and on each row's date.
+  if (m_forecast || change.Touches(Table::Accounts) || change.Touches(Table::Currencies)) {
     MarkStale();
     return;
   }
@@ -182,4 +185,11 @@ void CBalanceColumns::ScheduleRefresh() {
         if (m_tree.isVisible()) GuardedAction(&m_tree, [&] { Refresh(); });
       },
       Qt::QueuedConnection);
+}
+
+void CBalanceColumns::SetForecast(Forecast forecast, const QString& dayText) {
+  m_forecast = std::move(forecast);
+  m_forecastDay = m_forecast ? dayText : QString();
+  SetHeader();
+  MarkStale();
 }

@@ -3,6 +3,8 @@
 
 #include <QHash>
 #include <QObject>
+#include <QString>
+#include <functional>
 #include <cstdint>
 
 #include "balances/balance_book.h"
@@ -51,6 +53,14 @@ class CBalanceColumns : public QObject, public ChangeListener {
   // The figures are recounted at the next Refresh.
   void MarkStale();
 
+  // Shows the balances at the end of a day instead of today's: `forecast`
+  // turns the book, counted over the whole journal, into those (the planning
+  // knows how), and the Saldo header names the day. An empty function shows
+  // today's again. Recounts at the next Refresh, and at every change of the
+  // file while it is set.
+  using Forecast = std::function<void(CppSQLite3DB&, BalanceBook&)>;
+  void SetForecast(Forecast forecast, const QString& dayText);
+
  private:
   void MapItems();
   void FillAll();
@@ -69,4 +79,6 @@ class CBalanceColumns : public QObject, public ChangeListener {
   bool m_stale = true;
   bool m_countFailed = false;  // the last count stopped or failed: no figures, and the cells say so
   bool m_refreshQueued = false;
+  Forecast m_forecast;
+  QString m_forecastDay;
 };

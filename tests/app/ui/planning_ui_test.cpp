@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTabWidget>
 #include <QTimer>
 
+#include "accounts/ui/dlg_tree.h"
 #include "app/ui/dlg_main.h"
+#include "balances/ui/balance_columns.h"
 #include "app/ui/dunro_pages.h"
 #include "data/cppsqlite3_db.h"
 #include "data/database_file.h"
@@ -24,6 +28,7 @@
 #include "widgets/ui/amount_field.h"
 #include "widgets/ui/date_field.h"
 #include "widgets/ui/grid.h"
+#include "widgets/ui/page_list.h"
 
 namespace {
 
@@ -100,6 +105,32 @@ TEST_F(PlanningUiTest, PresupuestoSitsBesideTheStatistics) {
   EXPECT_EQ(tabs->tabText(0), QStringLiteral("Estadísticas"));
   EXPECT_EQ(tabs->tabText(1), QStringLiteral("Presupuesto"));
   EXPECT_NE(qobject_cast<CBudgetTab*>(tabs->widget(1)), nullptr);
+}
+
+// "Saldo al": today's balances plus what is scheduled up to the day.
+TEST_F(PlanningUiTest, CuentasShowsTheBalancesAtAFutureDay) {
+  db.execDML("INSERT INTO DUNRO VALUES (1, '2026-12-01', 1, 2, 100, 'hoy')");
+  db.execDML(std::string(kCreateScheduled));
+  db.execDML("INSERT INTO DUNRO_SCHEDULED VALUES (1, 1, 2, 700, NULL, 'Alquiler', '2027-01-01', 1, 'M', 0, NULL, NULL, 0)");
+  window->show();
+  window->PageList()->setCurrentRow(1);
+  CDlgTree& page = *pages->Accounts();
+  QTreeWidget& tree = *page.Tree();
+  auto rentText = [&] {
+    const QList<QTreeWidgetItem*> items = tree.findItems(QStringLiteral("Alquiler"), Qt::MatchExactly | Qt::MatchRecursive);
+    return items.isEmpty() ? QString() : items.front()->text(CBalanceColumns::kOwnColumn);
+  };
+  QApplication::processEvents();
+  EXPECT_EQ(rentText(), QStringLiteral("100,00 EUR"));
+  page.ForecastDay()->SetText(QStringLiteral("28/02/2027"));
+  page.ForecastChoice()->setChecked(true);
+  QApplication::processEvents();
+  EXPECT_EQ(tree.headerItem()->text(CBalanceColumns::kOwnColumn), QStringLiteral("Saldo al 28/02/2027"));
+  EXPECT_EQ(rentText(), QStringLiteral("1.500,00 EUR"));
+  page.ForecastChoice()->setChecked(false);
+  QApplication::processEvents();
+  EXPECT_EQ(rentText(), QStringLiteral("100,00 EUR"));
+  EXPECT_EQ(tree.headerItem()->text(CBalanceColumns::kOwnColumn), QStringLiteral("Saldo"));
 }
 
 }  // namespace
