@@ -2,6 +2,10 @@
 #include "accounts/ui/dlg_tree.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QMenu>
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -21,6 +25,7 @@
 #include "planning/forecast.h"
 #include "widgets/date_mask.h"
 #include "widgets/ui/date_field.h"
+#include "widgets/ui/editor_window.h"
 #include "data/cppsqlite3_db.h"
 #include "data/stale_row.h"
 #include "res/string_table.h"
@@ -68,6 +73,13 @@ void CDlgTree::BuildControls() {
   const CalendarDay today = CalendarDay::Today();
   m_forecastDay->SetText(FromUtf8(today.PlusDays(today.DaysInMonth() - today.Day()).FieldText()));
   connect(m_forecastOn, &QCheckBox::toggled, this, [this] { ApplyForecast(); });
+  m_tree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_tree->header(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Saldo al…"), this, [this] { AskForecastDay(); });
+    if (m_forecastOn->isChecked()) menu.addAction(QStringLiteral("Saldo de hoy"), this, [this] { m_forecastOn->setChecked(false); });
+    menu.exec(m_tree->header()->mapToGlobal(at));
+  });
   connect(m_forecastDay, &QLineEdit::editingFinished, this, [this] {
     if (m_forecastOn->isChecked()) ApplyForecast();
   });
@@ -325,6 +337,25 @@ void CDlgTree::PlaceControls(int width, int height) {
   m_forecastDay->setVisible(room);
   m_forecastOn->setGeometry(choiceX, height - 34, choiceWidth, 24);
   m_forecastDay->setGeometry(width - 5 - dayWidth, height - 34, dayWidth, 24);
+}
+
+void CDlgTree::AskForecastDay() {
+  QDialog dialog(this, EditorWindowFlags());
+  dialog.setWindowTitle(QStringLiteral("Saldo al"));
+  auto* day = new CDateField(&dialog);
+  day->SetText(m_forecastDay->text());
+  auto* buttons = new QDialogButtonBox(&dialog);
+  buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+  auto* layout = new QFormLayout(&dialog);
+  layout->addRow(QStringLiteral("Los saldos al final del día:"), day);
+  layout->addRow(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  if (dialog.exec() != QDialog::Accepted) return;
+  m_forecastDay->SetText(day->text());
+  if (m_forecastOn->isChecked()) ApplyForecast();
+  else m_forecastOn->setChecked(true);
 }
 
 void CDlgTree::ApplyForecast() {

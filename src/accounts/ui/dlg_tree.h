@@ -67,6 +67,8 @@ class CDlgTree : public QWidget {
   // Shows the balances at the day of the "Saldo al" field while it is ticked
   // and holds a day, else today's.
   void ApplyForecast();
+  // "Saldo al…" of the header's menu: asks for the day, then shows the balances at it.
+  void AskForecastDay();
   QPushButton* NewButton() const { return m_new; }
   QPushButton* ModifyButton() const { return m_modify; }
   QPushButton* DeleteButton() const { return m_delete; }

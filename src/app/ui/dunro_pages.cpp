@@ -11,6 +11,7 @@
 #include "planning/ui/budget_tab.h"
 #include "planning/ui/dlg_scheduled_edit.h"
 #include "planning/ui/dlg_scheduled_list.h"
+#include "planning/ui/scheduled_runner.h"
 #include "stats/ui/dlg_stats.h"
 #include "transactions/ui/dunro_dlg.h"
 #include "undo/ui/undo_keys.h"
@@ -27,6 +28,8 @@ CDunroDlg::PlanningActions CDunroPages::PlanningActions() {
   actions.openScheduled = [this](QWidget* parent) {
     CDlgScheduledList list(m_db, parent);
     list.exec();
+    // One made or moved to a day gone by is due now.
+    RunDueScheduled(m_db, parent);
   };
   actions.schedule = [this](const TransactionForm& form, QWidget* parent) {
     GuardedAction(parent, [&] {

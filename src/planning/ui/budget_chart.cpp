@@ -43,6 +43,10 @@ void CBudgetChart::Show(const BudgetReport& report, const CAccountCache& account
     sums[label].second += line.real;
   }
   m_groups = static_cast<int>(labels.size());
+  if (labels.empty()) {
+    chart->setTitle(QStringLiteral("Sin presupuesto en estos meses"));
+    return;
+  }
   auto* budget = new QBarSet(QStringLiteral("Presupuesto"));
   auto* real = new QBarSet(QStringLiteral("Real"));
   double highest = 0.0;

@@ -45,7 +45,8 @@ QDateEdit* MonthField(QWidget* parent, const QDate& date) {
 
 CBudgetTab::CBudgetTab(CppSQLite3DB& db, QWidget* parent) : QWidget(parent), m_db(db) {
   const QDate today = QDate::currentDate();
-  m_first = MonthField(this, QDate(today.year(), 1, 1));
+  // The last twelve months, this one included.
+  m_first = MonthField(this, QDate(today.year(), today.month(), 1).addMonths(-11));
   m_last = MonthField(this, QDate(today.year(), today.month(), 1));
   m_currency = new QComboBox(this);
   auto* calculate = new QPushButton(QStringLiteral("Calcular"), this);
@@ -78,7 +79,7 @@ CBudgetTab::CBudgetTab(CppSQLite3DB& db, QWidget* parent) : QWidget(parent), m_d
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   m_grid->verticalHeader()->hide();
-  m_grid->horizontalHeader()->setStretchLastSection(true);
+  m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
   m_chart = new CBudgetChart(this);
   auto* split = new QSplitter(Qt::Horizontal, this);
   split->addWidget(m_grid);

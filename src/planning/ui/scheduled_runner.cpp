@@ -12,6 +12,35 @@
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/user_prompt.h"
 
+void RunDueScheduled(CppSQLite3DB& db, QWidget* parent) {
+  GuardedAction(parent, [&] {
+    CAccountCache accounts;
+    accounts.Reload(db);
+    std::vector<ScheduledTemplate> templates = ReadScheduled(db);
+    if (templates.empty()) return;
+    const std::vector<PlannedOccurrence> due = PlannedUntil(templates, accounts, CalendarDay::Today());
+    std::vector<OccurrenceChoice> automatic;
+    std::vector<PlannedOccurrence> asked;
+    for (const PlannedOccurrence& occurrence : due) {
+      const auto scheduled = std::find_if(templates.begin(), templates.end(),
+                                          [&](const ScheduledTemplate& t) { return t.id == occurrence.templateId; });
+      if (scheduled != templates.end() && scheduled->automatic) automatic.push_back({occurrence, true});
+      else asked.push_back(occurrence);
+    }
+    if (!automatic.empty()) {
+      const RegistrationResult result = RegisterOccurrences(db, accounts, automatic);
+      QString text;
+      if (!result.newIds.empty()) text = FromUtf8(RegisteredText(result.newIds.size())) + QStringLiteral(".");
+      for (const std::string& line : result.refused) text += (text.isEmpty() ? "" : "\n") + FromUtf8(line);
+      if (!text.isEmpty()) Prompt().Tell(parent, text);
+    }
+    if (!asked.empty()) {
+      CDlgDueScheduled dialog(db, asked, parent);
+      dialog.exec();
+    }
+  });
+}
+
 CScheduledRunner::CScheduledRunner(CppSQLite3DB& db, QWidget* window) : QObject(window), m_db(db), m_window(window) {
   m_midnight.setSingleShot(true);
   connect(&m_midnight, &QTimer::timeout, this, &CScheduledRunner::RunNow);
@@ -28,31 +57,6 @@ void CScheduledRunner::RunNow() {
   // A due window still open from the last run (the computer left on over midnight) is enough.
   if (m_running) return;
   m_running = true;
-  GuardedAction(m_window, [this] {
-    CAccountCache accounts;
-    accounts.Reload(m_db);
-    std::vector<ScheduledTemplate> templates = ReadScheduled(m_db);
-    if (templates.empty()) return;
-    const std::vector<PlannedOccurrence> due = PlannedUntil(templates, accounts, CalendarDay::Today());
-    std::vector<OccurrenceChoice> automatic;
-    std::vector<PlannedOccurrence> asked;
-    for (const PlannedOccurrence& occurrence : due) {
-      const auto scheduled = std::find_if(templates.begin(), templates.end(),
-                                          [&](const ScheduledTemplate& t) { return t.id == occurrence.templateId; });
-      if (scheduled != templates.end() && scheduled->automatic) automatic.push_back({occurrence, true});
-      else asked.push_back(occurrence);
-    }
-    if (!automatic.empty()) {
-      const RegistrationResult result = RegisterOccurrences(m_db, accounts, automatic);
-      QString text;
-      if (!result.newIds.empty()) text = FromUtf8(RegisteredText(result.newIds.size())) + QStringLiteral(".");
-      for (const std::string& line : result.refused) text += (text.isEmpty() ? "" : "\n") + FromUtf8(line);
-      if (!text.isEmpty()) Prompt().Tell(m_window, text);
-    }
-    if (!asked.empty()) {
-      CDlgDueScheduled dialog(m_db, asked, m_window);
-      dialog.exec();
-    }
-  });
+  RunDueScheduled(m_db, m_window);
   m_running = false;
 }
