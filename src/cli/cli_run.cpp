@@ -256,10 +256,7 @@ int RunBalances(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out,
 }
 
 std::int64_t AccountOption(CppSQLite3DB& db, const CliCommandLine& line) {
-  const std::string name = line.Value("--account");
-  const std::int64_t id = IdByName(db, Table::Accounts, name);
-  if (id == 0) throw CliError("cuenta desconocida: " + name);
-  return id;
+  return ResolveAccount(db, line.Value("--account")).id;
 }
 
 int RunRegister(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, std::ostream& err) {

@@ -18,9 +18,8 @@ std::string_view RegisterHeader(RegisterColumn column) {
 
 std::string RegisterAmount(double value, const NumberSeparators& separators) {
   if (std::fabs(value) < 0.005) value = 0.0;
-  std::string text = FormatAmount(value, separators);
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
+  // Not one of the specified lists: negative amounts grouped as the locale groups them.
+  return FormatGroupedAmount(value, separators);
 }
 
 std::array<std::string, kRegisterColumnCount> RegisterTexts(const RegisterRow& row, const CAccountCache& accounts,

@@ -96,6 +96,10 @@ TEST_F(CliNamesTest, CommandsTakeTheResolvedNames) {
   EXPECT_EQ(out.str(), "Período,Desde,Hacia,Total\r\nTOTAL,0.00,7.00,7.00\r\n");
   ASSERT_EQ(Run({"--format=csv", "balances", "--currency", "usd"}), kCliOk) << err.str();
   EXPECT_NE(out.str().find("Activos"), std::string::npos);
+  ASSERT_EQ(Run({"--format=csv", "register", "--account=PASIVOS:BANCO"}), kCliOk) << err.str();
+  EXPECT_NE(out.str().find(",7.00,"), std::string::npos) << out.str();
+  EXPECT_EQ(Run({"reconciliations", "--account", "Banco"}), kCliError);
+  EXPECT_EQ(err.str(), "dunro-cli: cuenta ambigua: Banco (puede ser: Activos:Banco, Pasivos:Banco)\n");
   EXPECT_EQ(Run({"stats", "--account", "Banco"}), kCliError);
   EXPECT_EQ(err.str(), "dunro-cli: cuenta ambigua: Banco (puede ser: Activos:Banco, Pasivos:Banco)\n");
   EXPECT_EQ(Run({"balances", "--currency", "yen"}), kCliError);
