@@ -118,8 +118,10 @@ std::string FileNamePattern(std::string_view path) {
   return pattern;
 }
 
-// The chosen statement of a file of several (from 1; 0: the first).
+// The chosen statement of a file of several (from 1; 0: the only one). None
+// while the file holds several and none is chosen.
 std::optional<std::string> Chosen(std::vector<std::string> values, int statement) {
+  if (statement == 0 && values.size() > 1) return std::nullopt;
   const size_t index = statement > 0 ? static_cast<size_t>(statement - 1) : 0;
   if (index >= values.size() || values[index].empty()) return std::nullopt;
   return std::move(values[index]);

@@ -16,5 +16,6 @@ struct StatementKey {
 };
 
 // The key of a statement read with `options` (its chosen account, for a file
-// of several) from the file `fileName` (a bare name or a path).
+// of several; the file name's until one is chosen) from the file `fileName`
+// (a bare name or a path).
 StatementKey StatementKeyOf(std::string_view bytes, const StatementOptions& options, std::string_view fileName);

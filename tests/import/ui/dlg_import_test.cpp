@@ -479,6 +479,29 @@ TEST_F(DlgImportTest, AFileOfTwoAccountsIsImportedOneAtATime) {
   EXPECT_EQ(Cell(*dialog, 0, CImportRowsModel::kDescription), "LUZ");
 }
 
+// Each account of a file of several keeps its own bank account and defaults.
+TEST_F(DlgImportTest, EachAccountOfAFileOfSeveralIsRememberedApart) {
+  const std::string bytes =
+      "!Account\nNNomina\nTBank\n^\n!Type:Bank\nD15/03/2024\nT-10.00\nPLUZ\n^\n"
+      "!Account\nNVisa\nTCCard\n^\n!Type:CCard\nD16/03/2024\nT-25.50\nPGASOLINA\n^\n";
+  {
+    auto dialog = Open(bytes);
+    dialog->StatementBox()->setCurrentIndex(2);
+    EXPECT_EQ(dialog->MemoryLabel()->text(),
+              "La cuenta del banco, las contrapartidas y la descripción elegidas se recuerdan para la cuenta «Visa».");
+    Pick(dialog->BankPicker(), "Caja");
+    Pick(dialog->DefaultOutPicker(), "Supermercado");
+    dialog->OnImport();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+  }
+  CDlgImport::SetLastBankAccount({});
+  auto next = Open(bytes);
+  EXPECT_EQ(next->BankPicker()->GetText(), "");  // no account chosen yet
+  next->StatementBox()->setCurrentIndex(2);
+  EXPECT_EQ(next->BankPicker()->GetText(), "Caja");
+  EXPECT_EQ(Cell(*next, 0, CImportRowsModel::kCounter), "Supermercado");
+}
+
 TEST_F(DlgImportTest, DatesThatReadBothWaysAreSaidBesideTheSetting) {
   auto dialog = Open();  // 03/02/2024, 01/03/2024, 04/03/2024: every one either way
   EXPECT_EQ(dialog->DateNoteLabel()->text(), "Todas las fechas admiten dos lecturas: se leen como día/mes");
