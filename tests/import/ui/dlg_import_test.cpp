@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QTableView>
@@ -500,6 +501,18 @@ TEST_F(DlgImportTest, EachAccountOfAFileOfSeveralIsRememberedApart) {
   next->StatementBox()->setCurrentIndex(2);
   EXPECT_EQ(next->BankPicker()->GetText(), "Caja");
   EXPECT_EQ(Cell(*next, 0, CImportRowsModel::kCounter), "Supermercado");
+}
+
+// OFX and QIF hide most of the CSV settings: the rows get the room they leave.
+TEST_F(DlgImportTest, TheSettingsShrinkToTheFormatsOwn) {
+  auto qif = Open("!Type:Bank\nD03/25/2024\nT-1.50\nPPAN\n^\n");
+  qif->resize(960, 640);
+  QApplication::processEvents();
+  QApplication::processEvents();  // the panel's new height, then the dialog's layout
+  const QScrollArea* settings = qif->findChild<QScrollArea*>();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_LE(settings->height(), settings->widget()->sizeHint().height() + 4);
+  EXPECT_GT(qif->Table()->height(), 250);
 }
 
 TEST_F(DlgImportTest, DatesThatReadBothWaysAreSaidBesideTheSetting) {
