@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ class SqlValue {
   bool operator==(const SqlValue& other) const;
 
   int type() const { return m_type; }
+  // The bytes of a TEXT or a BLOB; 0 for the others.
+  std::size_t TextBytes() const { return m_bytes.size(); }
 
   // The value as a number, converted as SQLite converts a column it is asked
   // for as a number: NULL is 0, a REAL is cut toward zero for an integer, a

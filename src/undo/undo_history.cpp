@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "undo/undo_history.h"
 
+#include <cstddef>
 #include <optional>
 #include <utility>
 
@@ -38,7 +39,7 @@ bool SwapAsWrite(CppSQLite3DB& db, const FileChange& change, RowSide expected, R
 
 // Moves the latest change of `from` onto `to` once the file holds its `target`
 // image; drops it when the file no longer holds what `from` expects.
-UndoOutcome Step(CppSQLite3DB& db, std::vector<FileChange>& from, std::vector<FileChange>& to, RowSide expected,
+UndoOutcome Step(CppSQLite3DB& db, std::deque<FileChange>& from, std::deque<FileChange>& to, RowSide expected,
                  RowSide target, const char* verb) {
   UndoOutcome outcome;
   if (from.empty()) return outcome;
@@ -58,20 +59,47 @@ UndoOutcome Step(CppSQLite3DB& db, std::vector<FileChange>& from, std::vector<Fi
   return outcome;
 }
 
+// Returns about how much memory the change's row images take.
+std::size_t ImageBytes(const FileChange& change) {
+  std::size_t bytes = 0;
+  for (const RowState& row : change.rows)
+    for (const auto* image : {&row.before, &row.after})
+      if (*image)
+        for (const SqlValue& value : **image) bytes += sizeof(SqlValue) + value.TextBytes();
+  return bytes;
+}
+
 }  // namespace
 
 void UndoHistory::FileChanged(const FileChange& change) {
   // Its own undos and redos move changes between its two sides; another
   // program's change has no rows to put back (a later undo finds it as stale rows).
   if (change.origin != ChangeOrigin::Write || change.rows.empty()) return;
-  m_undo.push_back(change);
+  for (const FileChange& dropped : m_redo) m_bytes -= ImageBytes(dropped);
   m_redo.clear();
+  m_undo.push_back(change);
+  m_bytes += ImageBytes(change);
+  Trim();
+}
+
+void UndoHistory::Trim() {
+  // Only the undo side can be over: a new change has just emptied the redo side.
+  while (m_undo.size() > 1 && (m_undo.size() > m_limits.changes || m_bytes > m_limits.imageBytes)) {
+    m_bytes -= ImageBytes(m_undo.front());
+    m_undo.pop_front();
+  }
 }
 
 UndoOutcome UndoHistory::Undo(CppSQLite3DB& db) {
-  return Step(db, m_undo, m_redo, RowSide::After, RowSide::Before, "deshacer");
+  const std::size_t bytes = m_undo.empty() ? 0 : ImageBytes(m_undo.back());
+  UndoOutcome outcome = Step(db, m_undo, m_redo, RowSide::After, RowSide::Before, "deshacer");
+  if (outcome.result == UndoOutcome::Result::Refused) m_bytes -= bytes;
+  return outcome;
 }
 
 UndoOutcome UndoHistory::Redo(CppSQLite3DB& db) {
-  return Step(db, m_redo, m_undo, RowSide::Before, RowSide::After, "rehacer");
+  const std::size_t bytes = m_redo.empty() ? 0 : ImageBytes(m_redo.back());
+  UndoOutcome outcome = Step(db, m_redo, m_undo, RowSide::Before, RowSide::After, "rehacer");
+  if (outcome.result == UndoOutcome::Result::Refused) m_bytes -= bytes;
+  return outcome;
 }

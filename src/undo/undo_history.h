@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,12 @@ struct UndoOutcome {
   FileChange change;
 };
 
+// How much an undo history keeps.
+struct UndoLimits {
+  std::size_t changes = 1000;
+  std::size_t imageBytes = std::size_t{64} << 20;  // of row images, both sides together
+};
+
 // The changes made since the program started, to be undone and redone one by
 // one. Subscribed to the connection's change hub, it keeps every change the
 // program's writes publish; a new change empties the redo side. An undo or a
@@ -27,14 +35,24 @@ struct UndoOutcome {
 // as they were before the change only while the file holds them exactly as the
 // change left them; otherwise it is refused, nothing is written, and the change
 // leaves the history (it can never apply again). Redo is the same the other way.
+// It keeps at most a number of changes and of bytes of row images, dropping
+// the oldest first; the latest change always stays, however large, so the
+// action just done can be undone.
 class UndoHistory : public ChangeListener {
  public:
+  using Limits = UndoLimits;
+
+  explicit UndoHistory(Limits limits = {}) : m_limits(limits) {}
+
   void FileChanged(const FileChange& change) override;
 
   bool CanUndo() const { return !m_undo.empty(); }
   bool CanRedo() const { return !m_redo.empty(); }
   size_t UndoCount() const { return m_undo.size(); }
   size_t RedoCount() const { return m_redo.size(); }
+  // The label of the change the next undo or redo would put back; null when none.
+  const std::string* NextUndoLabel() const { return m_undo.empty() ? nullptr : &m_undo.back().label; }
+  const std::string* NextRedoLabel() const { return m_redo.empty() ? nullptr : &m_redo.back().label; }
 
   // Undoes the latest change. Throws CppSQLite3Exception on a database error; the
   // change then stays where it was and the file is unchanged.
@@ -43,6 +61,11 @@ class UndoHistory : public ChangeListener {
   UndoOutcome Redo(CppSQLite3DB& db);
 
  private:
-  std::vector<FileChange> m_undo;
-  std::vector<FileChange> m_redo;
+  // Drops the oldest changes until both sides together are within the limits.
+  void Trim();
+
+  Limits m_limits;
+  std::deque<FileChange> m_undo;
+  std::deque<FileChange> m_redo;
+  std::size_t m_bytes = 0;  // the row images of both sides
 };

@@ -32,6 +32,7 @@
 #include "res/ui/pictures.h"
 #include "accounts/account_cache.h"
 #include "widgets/ui/list_keys.h"
+#include "widgets/ui/list_menu_actions.h"
 #include "widgets/ui/tree_text.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/hotkey_field.h"
@@ -102,6 +103,7 @@ void CDlgTree::BuildControls() {
 QMenu* CDlgTree::CreateContextMenu() {
   auto* menu = new QMenu(this);
   m_treeExport->AddTo(*menu);
+  AddWindowListActions(*menu, *this);
   return menu;
 }
 

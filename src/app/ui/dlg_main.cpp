@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <algorithm>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
 #include <QResizeEvent>
 #include <QWindowStateChangeEvent>
 
@@ -26,6 +28,9 @@ namespace {
 constexpr int kClientWidth = 777;
 constexpr int kClientHeight = 520;
 constexpr int kPageListWidth = 129;
+// How long a notice stays, and the room it takes under the page.
+constexpr int kNoticeMilliseconds = 6000;
+constexpr int kNoticeGap = 4;
 
 constexpr std::array<int, CMainPages::kPageCount> kPageTexts = {
     ids::kPageTransactions, ids::kPageAccounts, ids::kPageCurrencies, ids::kPageStatistics};
@@ -53,6 +58,13 @@ CDlgMain::CDlgMain(CMainPages& pages, const Options& options, QWidget* parent)
   m_pageList->SelectByPrefix(Tr(ids::kPageTransactions));
   connect(m_pageList, &CPageList::selectionIndexChanged, this, [this](int) { OnPageSelected(); });
 
+  m_notice = new QLabel(this);
+  m_notice->setObjectName(QStringLiteral("notice"));
+  m_notice->hide();
+  m_noticeTimer = new QTimer(this);
+  m_noticeTimer->setSingleShot(true);
+  connect(m_noticeTimer, &QTimer::timeout, this, &CDlgMain::HideNotice);
+
   CreatePages();
   SetMinimumFromPages();
   resize(kClientWidth, kClientHeight);
@@ -67,6 +79,7 @@ CDlgMain::CDlgMain(CMainPages& pages, const Options& options, QWidget* parent)
 
   // Without a notification area a hidden window could never come back.
   m_bMayShow = !(m_bTrayAvailable && EndsWithMin(options.commandLine));
+  pages.Attach(*this);
 }
 
 CDlgMain::~CDlgMain() = default;
@@ -113,18 +126,54 @@ void CDlgMain::OnPageSelected() {
 }
 
 void CDlgMain::OnSize(int cx, int cy) {
-  if (m_pageList == nullptr || !m_bPagesCreated) return;
+  if (PlaceChildren(cx, cy)) OnPageSelected();
+}
+
+// Returns false, placing nothing, before the pages exist or below the smallest
+// size laid out.
+bool CDlgMain::PlaceChildren(int cx, int cy) {
+  if (m_pageList == nullptr || !m_bPagesCreated) return false;
   const std::optional<MainLayout> layout = ComputeMainLayout(cx, cy, m_pageList->width());
-  if (!layout) return;
+  if (!layout) return false;
   const auto place = [](QWidget* widget, const LayoutRect& rect) {
     widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
     widget->raise();
     widget->show();
   };
   place(m_pageList, layout->pageList);
-  for (QWidget* page : m_pages) place(page, layout->page);
-  OnPageSelected();
+  LayoutRect page = layout->page;
+  if (!m_notice->isHidden()) {
+    // The page gives up a line at its foot while a notice is shown.
+    const int line = m_notice->sizeHint().height();
+    page.height -= line + kNoticeGap;
+    m_notice->setGeometry(page.x, page.y + page.height + kNoticeGap, page.width, line);
+    m_notice->raise();
+  }
+  for (QWidget* widget : m_pages) place(widget, page);
+  // Placing shows every page; only the selected one stays.
+  const int selected = m_pageList->GetCurSel();
+  ShowOnlyPage(selected >= 0 && selected < CMainPages::kPageCount ? selected : 0);
+  return true;
 }
+
+void CDlgMain::ShowPage(int index) {
+  if (index >= 0 && index < CMainPages::kPageCount) m_pageList->setCurrentRow(index);
+}
+
+void CDlgMain::ShowNotice(const QString& text) {
+  m_notice->setText(text);
+  m_notice->show();
+  m_noticeTimer->start(kNoticeMilliseconds);
+  PlaceChildren(width(), height());
+}
+
+void CDlgMain::HideNotice() {
+  m_notice->hide();
+  m_notice->clear();
+  PlaceChildren(width(), height());
+}
+
+QMenu* CDlgMain::TrayMenu() { return m_pTray ? m_pTray->Menu() : nullptr; }
 
 void CDlgMain::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);

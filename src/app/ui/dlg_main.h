@@ -10,13 +10,17 @@
 #include <string>
 
 #include "app/ui/main_pages.h"
+#include "app/ui/main_surface.h"
 
 class CPageList;
 class CTrayNot;
+class QLabel;
+class QTimer;
 
 // The main window: the page list at the left, the selected page filling the
-// rest, and the tray icon. Run modally; closing it ends the program.
-class CDlgMain : public QDialog {
+// rest, a line under the page for notices, and the tray icon. Run modally;
+// closing it ends the program.
+class CDlgMain : public QDialog, public CMainSurface {
   Q_OBJECT
 
  public:
@@ -51,6 +55,12 @@ class CDlgMain : public QDialog {
   // cx > 400 and cy > 200. Ends with a page switch.
   void OnSize(int cx, int cy);
 
+  void ShowPage(int index) override;
+  void ShowNotice(const QString& text) override;
+  QMenu* TrayMenu() override;
+  // The notice line; hidden when nothing is said.
+  QLabel* Notice() const { return m_notice; }
+
   // Refuses to become visible while a hidden start holds.
   void setVisible(bool visible) override;
 
@@ -75,6 +85,8 @@ class CDlgMain : public QDialog {
   void SetMinimumFromPages();
   void ShowOnlyPage(int index);
   void HideToTray();
+  void HideNotice();
+  bool PlaceChildren(int cx, int cy);
 
   CMainPages& m_pagesSource;
   bool m_bTrayAvailable;
@@ -86,5 +98,7 @@ class CDlgMain : public QDialog {
   int m_nLastPage = -1;
   bool m_bMayShow = true;
   QEventLoop* m_pRunLoop = nullptr;
+  QLabel* m_notice = nullptr;
+  QTimer* m_noticeTimer = nullptr;
   std::optional<QPoint> m_hiddenAt;  // where the window was when it went to the tray
 };

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/dunro_pages.h"
 
+#include <QMenu>
 #include <QTabWidget>
+#include <optional>
 
 #include "accounts/ui/dlg_tree.h"
 #include "app/page_refresh.h"
@@ -15,13 +17,38 @@
 #include "stats/ui/dlg_stats.h"
 #include "transactions/ui/dunro_dlg.h"
 #include "undo/ui/undo_keys.h"
+#include "app/ui/main_surface.h"
 #include "app/ui/outside_watch.h"
+#include "res/string_table.h"
+#include "undo/undo_notice.h"
+#include "widgets/ui/qt_text.h"
 #include "widgets/ui/guarded_action.h"
 
 CDunroPages::CDunroPages(CppSQLite3DB& db, JournalStart start)
     : m_db(db), m_accountModel(db), m_historyListening(db.hub(), m_history), m_listening(db.hub(), *this), m_start(start) {}
 
 CDunroPages::~CDunroPages() = default;
+
+namespace {
+
+// The page where a change shows: Cuentas for any account (a deleted branch takes
+// its transactions with it), then Monedas, then Transacciones; none for the
+// features' own tables.
+std::optional<int> PageOfChange(const FileChange& change) {
+  if (change.Touches(Table::Accounts)) return 1;
+  if (change.Touches(Table::Currencies)) return 2;
+  if (change.Touches(Table::Dunro)) return 0;
+  return std::nullopt;
+}
+
+constexpr int kPageNames[] = {ids::kPageTransactions, ids::kPageAccounts, ids::kPageCurrencies};
+
+}  // namespace
+
+void CDunroPages::Attach(CMainSurface& surface) {
+  m_surface = &surface;
+  if (QMenu* tray = surface.TrayMenu(); tray != nullptr && m_undoKeys != nullptr) m_undoKeys->AddTo(*tray);
+}
 
 CDunroDlg::PlanningActions CDunroPages::PlanningActions() {
   CDunroDlg::PlanningActions actions;
@@ -90,8 +117,23 @@ void CDunroPages::FileChanged(const FileChange& change) {
   // Another program's change each page hears for itself.
   if (change.FromOutside()) return;
   if (change.Touches(Table::Accounts)) m_transactions->SetAccountsChanged(true);
+  if (m_undoKeys != nullptr) m_undoKeys->UpdateActions();
   if (change.origin == ChangeOrigin::Write) return;
+  TellUndo(change);
   GuardedAction(m_transactions->window(), [&] { ShowChange(change); });
+}
+
+void CDunroPages::TellUndo(const FileChange& change) {
+  if (m_surface == nullptr) return;
+  const std::optional<int> page = PageOfChange(change);
+  // Switched to before the rows are shown, so that leaving the page keeps their selection.
+  if (page) GuardedAction(m_transactions->window(), [&] { m_surface->ShowPage(*page); });
+  std::string place;
+  if (page == 0)
+    if (const std::optional<std::int64_t> account = CommonAccount(change))
+      if (const auto entry = m_accountModel.Cache().FindAccount(*account)) place = entry->NAME;
+  if (place.empty() && page) place = ToUtf8(Tr(kPageNames[*page]));
+  m_surface->ShowNotice(FromUtf8(UndoNotice(change.origin, change.label, place)));
 }
 
 void CDunroPages::ShowChange(const FileChange& change) {

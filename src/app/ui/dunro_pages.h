@@ -10,6 +10,7 @@
 class CDlgCurrencies;
 class CDlgStats;
 class CDlgTree;
+class CMainSurface;
 class CppSQLite3DB;
 class CUndoKeys;
 
@@ -17,7 +18,8 @@ class CUndoKeys;
 // refresh that leaving one of them runs on the others, and the history of the
 // changes made through them, undone with Ctrl+Z anywhere in the window. It
 // hears the connection's change hub: an undo or a redo is shown on every page
-// it touches; each page hears another program's changes itself.
+// it touches, the window switches to the page where it shows and says what was
+// undone and where; each page hears another program's changes itself.
 class CDunroPages : public CMainPages, private ChangeListener {
  public:
   // Keeps the history of the changes written on `db` from now on; `start` is
@@ -27,6 +29,8 @@ class CDunroPages : public CMainPages, private ChangeListener {
 
   QWidget* CreatePage(int index, QWidget* parent) override;
   void RefreshOnLeave(int pageIndex) override;
+  // Adds undo and redo to the tray menu, and shows undos on the window.
+  void Attach(CMainSurface& surface) override;
 
   CDunroDlg* Transactions() const { return m_transactions; }
   CDlgTree* Accounts() const { return m_accounts; }
@@ -44,6 +48,8 @@ class CDunroPages : public CMainPages, private ChangeListener {
 
  private:
   void FileChanged(const FileChange& change) override;
+  // Switches to the page where an undo or a redo shows and says what it did.
+  void TellUndo(const FileChange& change);
   // "Programadas…" and "Programar…" on the Transacciones page and its editor.
   CDunroDlg::PlanningActions PlanningActions();
 
@@ -54,6 +60,7 @@ class CDunroPages : public CMainPages, private ChangeListener {
   ChangeSubscription m_historyListening;
   ChangeSubscription m_listening;
   CUndoKeys* m_undoKeys = nullptr;  // owned by the window
+  CMainSurface* m_surface = nullptr;
   JournalStart m_start;
   // Owned by their parent window.
   CDunroDlg* m_transactions = nullptr;

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+class CMainSurface;
+
 // The four pages of the main window, in list order. The main window only places,
 // shows and hides them; what they are and what leaving one refreshes is decided
 // here, so the window does not depend on the page classes.
@@ -20,4 +22,8 @@ class CMainPages {
   // end of a layout: the page that stays shown). -1, before any page was shown,
   // refreshes nothing. May throw CppSQLite3Exception.
   virtual void RefreshOnLeave(int pageIndex) = 0;
+
+  // Called once the window has its pages and its tray icon; `surface` lives as
+  // long as the pages do.
+  virtual void Attach(CMainSurface& surface) { (void)surface; }
 };

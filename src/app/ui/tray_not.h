@@ -28,6 +28,8 @@ class CTrayNot : public QObject {
   // Null when disabled; for tests and the window's own checks.
   QSystemTrayIcon* Icon() const { return m_icon.get(); }
   QAction* RestoreAction() const { return m_restoreAction; }
+  // The icon's menu, to which others may add; null when disabled.
+  QMenu* Menu() const { return m_menu.get(); }
 
  signals:
   void restoreRequested();

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "undo/ui/undo_keys.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QShortcut>
 #include <QWidget>
 
 #include "data/cppsqlite3_db.h"
 #include "undo/undo_history.h"
+#include "undo/undo_notice.h"
+#include "widgets/ui/list_menu_actions.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/user_prompt.h"
@@ -20,12 +24,41 @@ CUndoKeys::CUndoKeys(CppSQLite3DB& db, UndoHistory& history, QWidget& window)
   bind(QKeySequence(Qt::CTRL | Qt::Key_Z), &CUndoKeys::Undo);
   bind(QKeySequence(Qt::CTRL | Qt::Key_Y), &CUndoKeys::Redo);
   bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &CUndoKeys::Redo);
+
+  // The keys are the shortcuts above; an action's own would make them ambiguous.
+  m_undoAction = new QAction(this);
+  m_undoAction->setObjectName(QStringLiteral("undoAction"));
+  connect(m_undoAction, &QAction::triggered, this, &CUndoKeys::Undo);
+  m_redoAction = new QAction(this);
+  m_redoAction->setObjectName(QStringLiteral("redoAction"));
+  connect(m_redoAction, &QAction::triggered, this, &CUndoKeys::Redo);
+  OfferInListMenus(m_window, m_undoAction);
+  OfferInListMenus(m_window, m_redoAction);
+  UpdateActions();
+}
+
+void CUndoKeys::UpdateActions() {
+  // After a tab a menu shows the text as the item's keys.
+  m_undoAction->setText(FromUtf8(UndoMenuText(ChangeOrigin::Undo, m_history.NextUndoLabel())) +
+                        QStringLiteral("\tCtrl+Z"));
+  m_undoAction->setEnabled(m_history.CanUndo());
+  m_redoAction->setText(FromUtf8(UndoMenuText(ChangeOrigin::Redo, m_history.NextRedoLabel())) +
+                        QStringLiteral("\tCtrl+Y"));
+  m_redoAction->setEnabled(m_history.CanRedo());
+}
+
+void CUndoKeys::AddTo(QMenu& menu) {
+  menu.addSeparator();
+  menu.addAction(m_undoAction);
+  menu.addAction(m_redoAction);
 }
 
 template <typename Step>
 void CUndoKeys::Run(Step step) {
   GuardedAction(&m_window, [&] {
     const UndoOutcome outcome = step();
+    // A refusal changes the history without any write.
+    UpdateActions();
     if (outcome.result == UndoOutcome::Result::Nothing) {
       QApplication::beep();
       return;

@@ -4,6 +4,8 @@
 #include <QObject>
 
 class CppSQLite3DB;
+class QAction;
+class QMenu;
 class QWidget;
 class UndoHistory;
 
@@ -12,7 +14,9 @@ class UndoHistory;
 // refusal is told; a database error is shown and the change stays in the
 // history. An undo or a redo is told to the pages by the change hub as every
 // write is; a refusal means another program changed those rows, so the hub is
-// asked for that change before the refusal is read.
+// asked for that change before the refusal is read. The same undo and redo are
+// two actions naming the change they would put back ("Deshacer la importación
+// de 5 movimientos"), offered in every list's context menu of the window.
 class CUndoKeys : public QObject {
   Q_OBJECT
 
@@ -23,6 +27,14 @@ class CUndoKeys : public QObject {
   void Undo();
   void Redo();
 
+  // Names the next undo and redo in the actions, disabled when there is none;
+  // to be called after every change of the history.
+  void UpdateActions();
+  // Adds the two actions to `menu`, under a separator.
+  void AddTo(QMenu& menu);
+  QAction* UndoAction() const { return m_undoAction; }
+  QAction* RedoAction() const { return m_redoAction; }
+
  private:
   template <typename Step>
   void Run(Step step);
@@ -30,4 +42,6 @@ class CUndoKeys : public QObject {
   CppSQLite3DB& m_db;
   UndoHistory& m_history;
   QWidget& m_window;
+  QAction* m_undoAction = nullptr;
+  QAction* m_redoAction = nullptr;
 };

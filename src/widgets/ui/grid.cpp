@@ -15,6 +15,7 @@
 #include "data/number_separators.h"
 #include "widgets/ui/grid_header.h"
 #include "widgets/ui/grid_model.h"
+#include "widgets/ui/list_menu_actions.h"
 #include "widgets/ui/grid_rows.h"
 #include "widgets/ui/grid_text.h"
 #include "widgets/ui/qt_text.h"
@@ -342,6 +343,7 @@ QMenu* CGrid::CreateContextMenu() {
   menu->addAction(QStringLiteral("Copiar todo"), this, &CGrid::CopyAll);
   menu->addSeparator();
   menu->addAction(QStringLiteral("Exportar a CSV…"), this, &CGrid::ExportCsv);
+  AddWindowListActions(*menu, *this);
   return menu;
 }
 

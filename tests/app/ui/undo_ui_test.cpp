@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -15,6 +17,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/database_file.h"
 #include "data/number_separators.h"
+#include "data/recorded_write.h"
 #include "data/stale_row.h"
 #include "picker/ui/combo_tree.h"
 #include "picker/ui/tree_combo_box.h"
@@ -23,6 +26,7 @@
 #include "support/ui/recording_prompt.h"
 #include "transactions/transaction_store.h"
 #include "transactions/ui/dunro_dlg.h"
+#include "undo/ui/undo_keys.h"
 #include "widgets/ui/grid.h"
 #include "widgets/ui/page_list.h"
 
@@ -176,6 +180,62 @@ TEST_F(UndoUiTest, RefusedUndoSaysWhyAndShowsTheOtherProgramsRow) {
       << prompt.told[0].toStdString();
   EXPECT_EQ(Remarks(), (QStringList{"comida", "cuota", "del otro programa"}));
   EXPECT_FALSE(pages->History().CanUndo());
+}
+
+// The items a menu offers, without the keys shown after a tab.
+QStringList MenuTexts(QMenu& menu) {
+  QStringList texts;
+  for (const QAction* action : menu.actions())
+    if (!action->isSeparator()) texts << action->text().section('\t', 0, 0);
+  return texts;
+}
+
+TEST_F(UndoUiTest, AnUndoFromAnotherPageSwitchesToItsRowsAndNamesTheChange) {
+  {
+    // As the import writes a statement of Banco: one change of two movements.
+    RecordedWrite write(db, "la importación de 2 movimientos");
+    for (const std::int64_t id : {4, 5}) write.Touch(Table::Dunro, id);
+    db.execDML(
+        "INSERT INTO DUNRO VALUES (4, '2024-03-08', 2, 3, 4.0, 'luz'), (5, '2024-03-09', 1, 2, 6.0, 'sueldo')");
+    write.Commit();
+  }
+  pages->Transactions()->ReloadList();
+  std::unique_ptr<QMenu> listMenu(List().CreateContextMenu());
+  EXPECT_TRUE(MenuTexts(*listMenu).contains("Deshacer importación de 2 movimientos"))
+      << MenuTexts(*listMenu).join('|').toStdString();
+
+  SwitchTo(2);
+  pages->Currencies()->Grid()->setFocus();
+  Press(Qt::Key_Z);
+  EXPECT_EQ(window->PageList()->GetCurSel(), 0);
+  EXPECT_TRUE(pages->Transactions()->isVisible());
+  EXPECT_EQ(Remarks(), (QStringList{"comida", "retiro", "cuota"}));
+  EXPECT_FALSE(window->Notice()->isHidden());
+  EXPECT_EQ(window->Notice()->text(), "Deshecho: importación de 2 movimientos en Banco · Ctrl+Y rehace");
+
+  // The Cuentas list offers the redo, named, and no undo is left.
+  SwitchTo(1);
+  std::unique_ptr<QMenu> treeMenu(pages->Accounts()->CreateContextMenu());
+  EXPECT_TRUE(MenuTexts(*treeMenu).contains("Rehacer importación de 2 movimientos"));
+  EXPECT_FALSE(pages->UndoKeys()->UndoAction()->isEnabled());
+  pages->UndoKeys()->RedoAction()->trigger();
+  EXPECT_EQ(window->PageList()->GetCurSel(), 0);
+  EXPECT_EQ(Remarks(), (QStringList{"comida", "retiro", "cuota", "luz", "sueldo"}));
+  EXPECT_EQ(List().GetItemText(List().GetSelectedRow(), 4), "sueldo");
+  EXPECT_EQ(window->Notice()->text(), "Rehecho: importación de 2 movimientos en Banco · Ctrl+Z deshace");
+
+  // A change of accounts is shown on Cuentas, named by its page.
+  SwitchTo(0);
+  pages->Accounts()->Tree()->setCurrentItem(
+      pages->Accounts()->Tree()->findItems("Colegio", Qt::MatchExactly | Qt::MatchRecursive).front());
+  prompt.answers.push_back(true);
+  pages->Accounts()->DeleteButton()->click();
+  List().setFocus();
+  Press(Qt::Key_Z);
+  EXPECT_EQ(window->PageList()->GetCurSel(), 1);
+  EXPECT_TRUE(TreeHas("Colegio"));
+  EXPECT_EQ(window->Notice()->text(), "Deshecho: eliminación de la cuenta «Colegio» en Cuentas · Ctrl+Y rehace");
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
 }
 
 TEST_F(UndoUiTest, TheFilterFieldKeepsCtrlZForItsOwnText) {
