@@ -13,6 +13,7 @@
 #include "accounts/ui/dlg_tree.h"
 #include "app/ui/dlg_main.h"
 #include "app/ui/dunro_pages.h"
+#include "app/ui/tray_not.h"
 #include "currencies/ui/cdlg_currencies.h"
 #include "data/cppsqlite3_db.h"
 #include "data/database_file.h"
@@ -48,7 +49,7 @@ class UndoUiTest : public ::testing::Test {
         "INSERT INTO DUNRO VALUES (1, '2024-03-05', 1, 3, 10.0, 'comida'), (2, '2024-03-06', 2, 1, 5.0, 'retiro'),"
         " (3, '2024-03-07', 2, 4, 2.0, 'cuota')");
     pages = std::make_unique<CDunroPages>(db);
-    window = std::make_unique<CDlgMain>(*pages, CDlgMain::Options{"dunro", false, {}});
+    window = std::make_unique<CDlgMain>(*pages, CDlgMain::Options{"dunro", withTray, {}});
     window->resize(800, 600);
     window->show();
     window->activateWindow();
@@ -86,6 +87,7 @@ class UndoUiTest : public ::testing::Test {
     return names;
   }
 
+  bool withTray = false;
   RecordingPrompt prompt;
   TempDir dir;
   std::string path = dir.file("Dunro.db");
@@ -236,6 +238,23 @@ TEST_F(UndoUiTest, AnUndoFromAnotherPageSwitchesToItsRowsAndNamesTheChange) {
   EXPECT_TRUE(TreeHas("Colegio"));
   EXPECT_EQ(window->Notice()->text(), "Deshecho: eliminación de la cuenta «Colegio» en Cuentas · Ctrl+Y rehace");
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
+}
+
+class UndoTrayUiTest : public UndoUiTest {
+ protected:
+  UndoTrayUiTest() { withTray = true; }
+};
+
+TEST_F(UndoTrayUiTest, TheTrayMenuUndoesTheNamedChange) {
+  QMenu* tray = window->Tray()->Menu();
+  ASSERT_NE(tray, nullptr);
+  List().SelectRow(RowOf("retiro"));
+  prompt.answers.push_back(true);
+  pages->Transactions()->DeleteButton()->click();
+  EXPECT_EQ(MenuTexts(*tray), (QStringList{"Restore Dunro", "Deshacer eliminación de una transacción", "Rehacer"}));
+  pages->UndoKeys()->UndoAction()->trigger();
+  EXPECT_EQ(Remarks(), (QStringList{"comida", "retiro", "cuota"}));
+  EXPECT_EQ(MenuTexts(*tray), (QStringList{"Restore Dunro", "Deshacer", "Rehacer eliminación de una transacción"}));
 }
 
 TEST_F(UndoUiTest, TheFilterFieldKeepsCtrlZForItsOwnText) {
