@@ -38,12 +38,15 @@ CUndoKeys::CUndoKeys(CppSQLite3DB& db, UndoHistory& history, QWidget& window)
 }
 
 void CUndoKeys::UpdateActions() {
-  // After a tab a menu shows the text as the item's keys.
+  // After a tab a menu shows the text as the item's keys, written as the other items' are.
+  const auto keys = [](QKeyCombination combination) {
+    return QStringLiteral("\t") + QKeySequence(combination).toString(QKeySequence::NativeText);
+  };
   m_undoAction->setText(FromUtf8(UndoMenuText(ChangeOrigin::Undo, m_history.NextUndoLabel())) +
-                        QStringLiteral("\tCtrl+Z"));
+                        keys(Qt::CTRL | Qt::Key_Z));
   m_undoAction->setEnabled(m_history.CanUndo());
   m_redoAction->setText(FromUtf8(UndoMenuText(ChangeOrigin::Redo, m_history.NextRedoLabel())) +
-                        QStringLiteral("\tCtrl+Y"));
+                        keys(Qt::CTRL | Qt::Key_Y));
   m_redoAction->setEnabled(m_history.CanRedo());
 }
 
