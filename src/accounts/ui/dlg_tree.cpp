@@ -169,6 +169,13 @@ void CDlgTree::ReloadTree() {
   }
 }
 
+void CDlgTree::SelectAccount(std::int64_t id) {
+  QTreeWidgetItem* item = ItemOf(id);
+  if (item == nullptr) return;
+  m_tree->setCurrentItem(item);
+  m_tree->scrollToItem(item);
+}
+
 QTreeWidgetItem* CDlgTree::SelectedItem() const {
   const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
   return selected.isEmpty() ? nullptr : selected.first();

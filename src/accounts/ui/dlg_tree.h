@@ -56,6 +56,8 @@ class CDlgTree : public QWidget {
   // keeping the selected account selected while it exists. Throws
   // CppSQLite3Exception; the tree is then empty.
   void ReloadTree();
+  // Selects the account and scrolls to it; nothing when the tree does not hold it.
+  void SelectAccount(std::int64_t id);
 
   // The selected tree item, or nullptr.
   QTreeWidgetItem* SelectedItem() const;

@@ -141,6 +141,12 @@ void CDunroPages::ShowChange(const FileChange& change) {
   if (change.Touches(Table::Accounts)) {
     // What storing or deleting an account does, and then leaving the Cuentas page.
     m_accounts->ReloadTree();
+    // The first account the change put back, as the user sees it there.
+    for (const std::int64_t id : change.Ids(Table::Accounts))
+      if (m_accountModel.Cache().FindAccount(id)) {
+        m_accounts->SelectAccount(id);
+        break;
+      }
     if (m_transactions->EditorCreated()) m_transactions->MarkEditorStale();
     m_transactions->ReloadList();
     m_statistics->RebuildAccountPicker();

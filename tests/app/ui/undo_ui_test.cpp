@@ -236,6 +236,8 @@ TEST_F(UndoUiTest, AnUndoFromAnotherPageSwitchesToItsRowsAndNamesTheChange) {
   Press(Qt::Key_Z);
   EXPECT_EQ(window->PageList()->GetCurSel(), 1);
   EXPECT_TRUE(TreeHas("Colegio"));
+  ASSERT_NE(pages->Accounts()->Tree()->currentItem(), nullptr);
+  EXPECT_EQ(pages->Accounts()->Tree()->currentItem()->text(0), "Colegio");
   EXPECT_EQ(window->Notice()->text(), "Deshecho: eliminación de la cuenta «Colegio» en Cuentas · Ctrl+Y rehace");
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
 }
