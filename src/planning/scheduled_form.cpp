@@ -15,6 +15,8 @@ ScheduledField FieldOf(FormField field) {
     case FormField::Amount: return ScheduledField::Amount;
     case FormField::From: return ScheduledField::From;
     case FormField::To: return ScheduledField::To;
+    // The scheduled form has no received amount of its own to focus.
+    case FormField::Received:
     case FormField::None: break;
   }
   return ScheduledField::None;

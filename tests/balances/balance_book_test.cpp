@@ -48,7 +48,7 @@ const std::vector<Book>& Books() {
         " (1, '2024-01-31', 1, 3, 1500), (2, '2024-02-01', 3, 4, 200), (3, '2024-02-03', 4, 5, 35.5),"
         " (4, '2023-12-30', 3, 5, 80.25), (5, '2024-03-01', 2, 5, 10)"},
        2,
-       {3, 4, 99.99}},
+       {3, 4, 99.99, std::nullopt}},
       {"three currencies: amounts in the source's currency, totals in the default one",
        {"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 0, 1.0), (2, 'Dólar', 'USD', 1, 0.92),"
         " (3, 'Libra', 'GBP', 0, 1.1725)",
@@ -59,7 +59,7 @@ const std::vector<Book>& Books() {
         " (1, '2024-01-01', 1, 4, 3000), (2, '2024-01-02', 4, 3, 1000), (3, '2024-01-03', 3, 5, 400.4),"
         " (4, '2024-01-04', 5, 6, 120), (5, '2024-01-05', 4, 6, 77.77), (6, '2024-01-06', 1, 3, 12.34)"},
        2,
-       {5, 3, 50}},
+       {5, 3, 50, std::nullopt}},
       {"what the rules leave out: no currency, factor 0, a missing account, a NULL amount",
        {"INSERT INTO CURRENCIES VALUES (1, 'Peso', 'ARS', 1, 2.0), (2, 'Cero', 'CER', 0, 0.0),"
         " (3, 'Vieja', 'VIE', 0, -1.5)",
@@ -73,7 +73,7 @@ const std::vector<Book>& Books() {
         " (7, '2024-01-07', 3, 6, 7), (8, '2024-01-08', 6, 8, 3), (9, '2024-01-09', 3, 8, NULL),"
         " (10, '2024-01-10', 2, 8, 1.5), (11, '2024-01-11', 9, 3, 4), (12, '2024-01-12', 3, 9, 6)"},
        2,
-       {3, 2, 40},
+       {3, 2, 40, std::nullopt},
        false},
       {"a deep branch and an account whose parent is gone",
        {"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0), (2, 'Dólar', 'USD', 0, 0.5)",
@@ -84,7 +84,7 @@ const std::vector<Book>& Books() {
         " (1, '2024-01-01', 8, 4, 100), (2, '2024-01-02', 4, 1, 30), (3, '2024-01-03', 2, 8, 5),"
         " (4, '2024-01-04', 8, 5, 40), (5, '2024-01-05', 1, 8, 3), (6, '2024-01-06', 3, 2, 8)"},
        1,
-       {4, 3, 12}},
+       {4, 3, 12, std::nullopt}},
       {"an income branch: R+ members under an R+ folder, and a normal account inside it",
        {"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)",
         "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
@@ -94,7 +94,7 @@ const std::vector<Book>& Books() {
         " (1, '2024-01-01', 2, 5, 2000), (2, '2024-01-02', 3, 5, 4.2), (3, '2024-01-03', 2, 4, 100),"
         " (4, '2024-01-04', 4, 5, 60)"},
        1,
-       {2, 4, 500}},
+       {2, 4, 500, std::nullopt}},
       {"a household: a folder of three, transfers inside, in and out, a dollar account outside",
        {"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0), (2, 'Dólar', 'USD', 0, 0.92)",
         "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"

@@ -71,8 +71,8 @@ TEST(CsvReaderTest, GuessesEverySettingOfCommonStatements) {
   noHeader.descriptionColumn = 1;
   noHeader.decimal = '.';
   const Case cases[] = {
-      {"spanish", kSpanishBank, spanish, {5, "2024-03-05", -5430, "COMPRA MERCADONA"}},
-      {"english", kEnglishBank, english, {2, "2024-03-05", -350, "Coffee, large"}},
+      {"spanish", kSpanishBank, spanish, {5, "2024-03-05", -5430, "COMPRA MERCADONA", ""}},
+      {"english", kEnglishBank, english, {2, "2024-03-05", -350, "Coffee, large", ""}},
       {"debit and credit", kDebitCredit, debitCredit, {2, "2024-03-05", -6120, "Recibo luz", ""}},
       {"no header", kNoHeaderTwoColumns, noHeader, {1, "2024-03-05", -1240, "Recibo agua", ""}},
   };

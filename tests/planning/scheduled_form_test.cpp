@@ -21,7 +21,7 @@ class ScheduledFormTest : public ::testing::Test {
 
   ScheduledForm Rent() {
     ScheduledForm form;
-    form.transaction = {"31/01/2027", "750,00", 750.0, "Banco", "Alquiler", "Piso"};
+    form.transaction = {"31/01/2027", "750,00", 750.0, "Banco", "Alquiler", "Piso", "", std::nullopt};
     return form;
   }
 

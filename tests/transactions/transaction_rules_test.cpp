@@ -23,7 +23,7 @@ class TransactionRulesTest : public JournalDb {
     db.execDML("INSERT INTO ACCOUNTS (ID, NAME) VALUES (9, 'Nulo')");  // NULL marks: normal
   }
   static TransactionForm Form(const char* from, const char* to) {
-    return {"05/03/2007", "10,00", 10.0, from, to, ""};
+    return {"05/03/2007", "10,00", 10.0, from, to, "", "", std::nullopt};
   }
 };
 
@@ -37,14 +37,14 @@ struct RuleCase {
 TEST_F(TransactionRulesTest, EachRuleGivesItsMessageAndFocusInOrder) {
   const RuleCase cases[] = {
       {"valid", Form("Caja", "Banco"), 0, FormField::None},
-      {"incomplete date", {"05/03/200", "10", 10, "Caja", "Caja", ""}, ids::kDateInvalid, FormField::Date},
-      {"empty date, empty all", {"", "", 0, "", "", ""}, ids::kDateInvalid, FormField::Date},
-      {"empty amount", {"05/03/2007", "", 0, "", "", ""}, ids::kAmountMissing, FormField::Amount},
-      {"0.004 is zero", {"05/03/2007", "0,004", 0.004, "Caja", "Banco", ""}, ids::kAmountZero, FormField::Amount},
-      {"-0.004 is zero", {"05/03/2007", "-0,004", -0.004, "Caja", "Banco", ""}, ids::kAmountZero, FormField::Amount},
-      {"0.005 is not zero", {"05/03/2007", "0,005", 0.005, "Caja", "Banco", ""}, 0, FormField::None},
-      {"0.01", {"05/03/2007", "0,01", 0.01, "Caja", "Banco", ""}, 0, FormField::None},
-      {"negative amount", {"05/03/2007", "-5", -5, "Caja", "Banco", ""}, 0, FormField::None},
+      {"incomplete date", {"05/03/200", "10", 10, "Caja", "Caja", "", "", std::nullopt}, ids::kDateInvalid, FormField::Date},
+      {"empty date, empty all", {"", "", 0, "", "", "", "", std::nullopt}, ids::kDateInvalid, FormField::Date},
+      {"empty amount", {"05/03/2007", "", 0, "", "", "", "", std::nullopt}, ids::kAmountMissing, FormField::Amount},
+      {"0.004 is zero", {"05/03/2007", "0,004", 0.004, "Caja", "Banco", "", "", std::nullopt}, ids::kAmountZero, FormField::Amount},
+      {"-0.004 is zero", {"05/03/2007", "-0,004", -0.004, "Caja", "Banco", "", "", std::nullopt}, ids::kAmountZero, FormField::Amount},
+      {"0.005 is not zero", {"05/03/2007", "0,005", 0.005, "Caja", "Banco", "", "", std::nullopt}, 0, FormField::None},
+      {"0.01", {"05/03/2007", "0,01", 0.01, "Caja", "Banco", "", "", std::nullopt}, 0, FormField::None},
+      {"negative amount", {"05/03/2007", "-5", -5, "Caja", "Banco", "", "", std::nullopt}, 0, FormField::None},
       {"no source", Form("", "Caja"), ids::kFromAccountMissing, FormField::From},
       {"no destination", Form("Caja", ""), ids::kToAccountMissing, FormField::To},
       {"source gone", Form("Borrada", ""), kAccountGoneMessage, FormField::From},
@@ -55,10 +55,10 @@ TEST_F(TransactionRulesTest, EachRuleGivesItsMessageAndFocusInOrder) {
       {"same R+ account: 183 before 170", Form("Sueldo", "Sueldo"), ids::kToMustBeNormal, FormField::To},
       {"R+ and R- marks: R-", Form("Ambos", "Caja"), ids::kFromCannotBeRMinus, FormField::From},
       {"NULL marks: normal", Form("Nulo", "Caja"), 0, FormField::None},
-      {"date with another separator", {"05-03-2007", "1", 1, "Caja", "Banco", ""}, 0, FormField::None},
+      {"date with another separator", {"05-03-2007", "1", 1, "Caja", "Banco", "", "", std::nullopt}, 0, FormField::None},
       // The field lets such dates stand, marked; the rule must not store them.
-      {"a whole date that is no day", {"31/04/2007", "1", 1, "Caja", "Banco", ""}, ids::kDateInvalid, FormField::Date},
-      {"a day of one digit", {"5/03/2007", "1", 1, "Caja", "Banco", ""}, ids::kDateInvalid, FormField::Date},
+      {"a whole date that is no day", {"31/04/2007", "1", 1, "Caja", "Banco", "", "", std::nullopt}, ids::kDateInvalid, FormField::Date},
+      {"a day of one digit", {"5/03/2007", "1", 1, "Caja", "Banco", "", "", std::nullopt}, ids::kDateInvalid, FormField::Date},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -73,7 +73,9 @@ TEST_F(TransactionRulesTest, EachRuleGivesItsMessageAndFocusInOrder) {
     if (c.message > 0) {
       // A refused date goes on to say how to write one.
       EXPECT_EQ(refusal->text.substr(0, LoadString(c.message).size()), LoadString(c.message));
-      if (c.message != ids::kDateInvalid) EXPECT_EQ(refusal->text, LoadString(c.message));
+      if (c.message != ids::kDateInvalid) {
+        EXPECT_EQ(refusal->text, LoadString(c.message));
+      }
     }
   }
 }

@@ -139,8 +139,8 @@ TEST_F(UndoUiTest, TransactionRowsFollowUndoAndRedoInTheList) {
 
   // A change made through the editor's writer, moved to the end of the list by
   // its new date: its undo puts that row back in its place by date.
-  const ChosenTransaction first{1, *ReadExactRow(db, Table::Dunro, 1)};
-  SaveTransaction(db, {"08/03/2024", "7", 7.0, "Caja", "Banco", "cambiada"}, first, CurrentSeparators());
+  const ChosenTransaction first{1, *ReadExactRow(db, Table::Dunro, 1), std::nullopt};
+  SaveTransaction(db, {"08/03/2024", "7", 7.0, "Caja", "Banco", "cambiada", "", std::nullopt}, first, CurrentSeparators());
   pages->Transactions()->ReloadList();
   ASSERT_EQ(Remarks(), (QStringList{"cuota", "cambiada"}));
   Press(Qt::Key_Z);
