@@ -4,10 +4,9 @@
 #include <string>
 
 #include "data/cppsqlite3_db.h"
+#include "data/recorded_write.h"
 
 namespace {
-
-constexpr std::string_view kStateTable = "DUNRO_STATE";
 
 // "1, 2, 3": integer IDs for an IN list.
 std::string IdList(const std::vector<std::int64_t>& ids) {
@@ -51,7 +50,7 @@ bool FeatureTableExists(CppSQLite3DB& db, std::string_view name) {
 
 std::unordered_map<std::int64_t, EntryState> ReadStates(CppSQLite3DB& db, const std::vector<std::int64_t>& accounts) {
   std::unordered_map<std::int64_t, EntryState> states;
-  if (accounts.empty() || !FeatureTableExists(db, kStateTable)) return states;
+  if (accounts.empty() || !FeatureTableExists(db, kStateTable.name)) return states;
   CppSQLite3Query query =
       db.execQuery("SELECT ID, STATE FROM DUNRO_STATE WHERE ACCOUNT IN (" + IdList(accounts) + ")");
   for (; !query.eof(); query.nextRow()) {
@@ -62,25 +61,20 @@ std::unordered_map<std::int64_t, EntryState> ReadStates(CppSQLite3DB& db, const 
 }
 
 EntryState ReadState(CppSQLite3DB& db, std::int64_t id, std::int64_t account) {
-  if (!FeatureTableExists(db, kStateTable)) return EntryState::None;
+  if (!FeatureTableExists(db, kStateTable.name)) return EntryState::None;
   return StateOfValue(db.execScalar("SELECT STATE FROM DUNRO_STATE WHERE ID = " + std::to_string(id) +
                                     " AND ACCOUNT = " + std::to_string(account)));
 }
 
-void StoreState(CppSQLite3DB& db, std::int64_t id, std::int64_t account, EntryState state) {
-  const bool exists = FeatureTableExists(db, kStateTable);
+void StoreState(CppSQLite3DB& db, RecordedWrite& write, std::int64_t id, std::int64_t account, EntryState state) {
+  const bool exists = FeatureTableExists(db, kStateTable.name);
   if (!exists && state == EntryState::None) return;
-  if (!exists) db.execDML(kCreateStateTable);
-  const std::string key = std::to_string(id) + ", " + std::to_string(account);
-  if (state == EntryState::None)
-    db.execDML("DELETE FROM DUNRO_STATE WHERE ID = " + std::to_string(id) + " AND ACCOUNT = " +
-               std::to_string(account));
-  else
-    db.execDML("INSERT OR REPLACE INTO DUNRO_STATE (ID, ACCOUNT, STATE) VALUES (" + key + ", " +
-               std::to_string(static_cast<int>(state)) + ")");
-}
-
-void ForgetStates(CppSQLite3DB& db, std::int64_t id) {
-  if (!FeatureTableExists(db, kStateTable)) return;
-  db.execDML("DELETE FROM DUNRO_STATE WHERE ID = " + std::to_string(id));
+  write.EnsureTable(kStateTable);
+  const std::string key = "ID = " + std::to_string(id) + " AND ACCOUNT = " + std::to_string(account);
+  write.TouchWhere(kStateTable, key);
+  db.execDML("DELETE FROM DUNRO_STATE WHERE " + key);
+  if (state == EntryState::None) return;
+  db.execDML("INSERT INTO DUNRO_STATE (ID, ACCOUNT, STATE) VALUES (" + std::to_string(id) + ", " +
+             std::to_string(account) + ", " + std::to_string(static_cast<int>(state)) + ")");
+  write.TouchAdded(kStateTable, db.lastInsertRowid());
 }

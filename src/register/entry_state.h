@@ -7,7 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/schema.h"
+
 class CppSQLite3DB;
+class RecordedWrite;
 
 // What the bank has said about a transaction, for one of its two accounts.
 enum class EntryState : int {
@@ -18,6 +21,9 @@ enum class EntryState : int {
 
 inline constexpr std::string_view kCreateStateTable =
     "CREATE TABLE DUNRO_STATE (ID INTEGER, ACCOUNT INTEGER, STATE INTEGER, PRIMARY KEY (ID, ACCOUNT))";
+// Keyed by (ID, ACCOUNT), so its rows are recorded by rowid.
+inline constexpr TableDef kStateTable{"DUNRO_STATE", kCreateStateTable, RowKey::Rowid,
+                                      "el estado de la transacción"};
 
 // "", "C" or "R".
 std::string_view StateLetter(EntryState state);
@@ -39,11 +45,7 @@ std::unordered_map<std::int64_t, EntryState> ReadStates(CppSQLite3DB& db, const 
 // The state of transaction `id` for `account`. Throws CppSQLite3Exception.
 EntryState ReadState(CppSQLite3DB& db, std::int64_t id, std::int64_t account);
 
-// Keeps `state` for transaction `id` and `account` (none removes the row),
-// creating the table the first time a state is kept. Meant to run inside the
-// caller's write. Throws CppSQLite3Exception.
-void StoreState(CppSQLite3DB& db, std::int64_t id, std::int64_t account, EntryState state);
-
-// Removes every state kept for transaction `id` (it was deleted, or its
-// accounts changed). Throws CppSQLite3Exception.
-void ForgetStates(CppSQLite3DB& db, std::int64_t id);
+// Keeps `state` for transaction `id` and `account` (none removes the row) as
+// part of `write`, creating the table the first time a state is kept. Throws
+// CppSQLite3Exception.
+void StoreState(CppSQLite3DB& db, RecordedWrite& write, std::int64_t id, std::int64_t account, EntryState state);

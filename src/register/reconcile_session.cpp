@@ -101,11 +101,11 @@ std::int64_t WriteReconciliation(CppSQLite3DB& db, const AccountRegister& accoun
     form.remark = kAdjustmentRemark;
     const JournalRow row = SaveTransaction(db, form, std::nullopt, NumberSeparators{});
     adjustmentId = TransactionIdFromText(row.id);
-    StoreState(db, adjustmentId, account, EntryState::Reconciled);
+    StoreState(db, write, adjustmentId, account, EntryState::Reconciled);
   }
-  for (const std::int64_t id : outcome.reconciled) StoreState(db, id, account, EntryState::Reconciled);
-  for (const std::int64_t id : outcome.uncleared) StoreState(db, id, account, EntryState::None);
-  StoreReconciliation(db, outcome.kept);
+  for (const std::int64_t id : outcome.reconciled) StoreState(db, write, id, account, EntryState::Reconciled);
+  for (const std::int64_t id : outcome.uncleared) StoreState(db, write, id, account, EntryState::None);
+  StoreReconciliation(db, write, outcome.kept);
   write.Commit();
   return adjustmentId;
 }

@@ -29,6 +29,7 @@ class ReconcileSession {
 
   double ClearedBalance() const;
   double StatementBalance() const { return m_statementBalance; }
+  void SetStatementBalance(double balance) { m_statementBalance = balance; }
   // The statement's balance minus the cleared one, to the cent.
   double Difference() const;
   // True when the difference is 0,00: the reconciliation can be finished.

@@ -3,15 +3,12 @@
 
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
+#include "data/recorded_write.h"
 #include "register/entry_state.h"
-
-namespace {
-constexpr std::string_view kReconciledTable = "DUNRO_RECONCILED";
-}
 
 std::vector<Reconciliation> ReadReconciliations(CppSQLite3DB& db, std::optional<std::int64_t> account) {
   std::vector<Reconciliation> kept;
-  if (!FeatureTableExists(db, kReconciledTable)) return kept;
+  if (!FeatureTableExists(db, kReconciledTable.name)) return kept;
   std::string sql = "SELECT ACCOUNT, DATE, BALANCE FROM DUNRO_RECONCILED";
   if (account) sql += " WHERE ACCOUNT = " + std::to_string(*account);
   sql += " ORDER BY ACCOUNT, DATE";
@@ -27,9 +24,13 @@ std::optional<Reconciliation> LastReconciliation(CppSQLite3DB& db, std::int64_t 
   return kept.back();
 }
 
-void StoreReconciliation(CppSQLite3DB& db, const Reconciliation& reconciliation) {
-  if (!FeatureTableExists(db, kReconciledTable)) db.execDML(kCreateReconciledTable);
-  db.execDML("INSERT OR REPLACE INTO DUNRO_RECONCILED (ACCOUNT, DATE, BALANCE) VALUES (" +
-                 std::to_string(reconciliation.account) + ", ?, " + AmountLiteral(reconciliation.balance) + ")",
+void StoreReconciliation(CppSQLite3DB& db, RecordedWrite& write, const Reconciliation& reconciliation) {
+  write.EnsureTable(kReconciledTable);
+  const std::string account = std::to_string(reconciliation.account);
+  write.TouchWhere(kReconciledTable, "ACCOUNT = " + account);
+  db.execDML("DELETE FROM DUNRO_RECONCILED WHERE ACCOUNT = " + account + " AND DATE = ?", {reconciliation.date});
+  db.execDML("INSERT INTO DUNRO_RECONCILED (ACCOUNT, DATE, BALANCE) VALUES (" + account + ", ?, " +
+                 AmountLiteral(reconciliation.balance) + ")",
              {reconciliation.date});
+  write.TouchAdded(kReconciledTable, db.lastInsertRowid());
 }

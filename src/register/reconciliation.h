@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
-class CppSQLite3DB;
+#include "data/schema.h"
 
-inline constexpr const char* kCreateReconciledTable =
-    "CREATE TABLE DUNRO_RECONCILED (ACCOUNT INTEGER, DATE TEXT, BALANCE REAL, PRIMARY KEY (ACCOUNT, DATE))";
+class CppSQLite3DB;
+class RecordedWrite;
+
+inline constexpr TableDef kReconciledTable{
+    "DUNRO_RECONCILED",
+    "CREATE TABLE DUNRO_RECONCILED (ACCOUNT INTEGER, DATE TEXT, BALANCE REAL, PRIMARY KEY (ACCOUNT, DATE))",
+    RowKey::Rowid, "la conciliación"};
 
 // One finished reconciliation: the statement's end date (YYYY-MM-DD) and its
 // ending balance in the account's currency, as the register shows balances.
@@ -30,6 +35,6 @@ std::vector<Reconciliation> ReadReconciliations(CppSQLite3DB& db, std::optional<
 std::optional<Reconciliation> LastReconciliation(CppSQLite3DB& db, std::int64_t account);
 
 // Keeps a finished reconciliation (replacing one of the same account and
-// date), creating the table the first time. Meant to run inside the caller's
-// write. Throws CppSQLite3Exception.
-void StoreReconciliation(CppSQLite3DB& db, const Reconciliation& reconciliation);
+// date) as part of `write`, creating the table the first time. Throws
+// CppSQLite3Exception.
+void StoreReconciliation(CppSQLite3DB& db, RecordedWrite& write, const Reconciliation& reconciliation);

@@ -18,6 +18,6 @@ void WriteState(CppSQLite3DB& db, std::int64_t id, std::int64_t account, EntrySt
                                            ")");
   if (names == 0) throw StaleRowError(Table::Dunro, db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = " + key) == 0);
   if (ReadState(db, id, account) != shown) throw DataRefusal(StaleStateText());
-  StoreState(db, id, account, state);
+  StoreState(db, write, id, account, state);
   write.Commit();
 }

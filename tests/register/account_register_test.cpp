@@ -9,7 +9,7 @@
 #include "balances/balance_book.h"
 #include "register/account_register.h"
 #include "register/entry_state.h"
-#include "register_fixture.h"
+#include "register/register_fixture.h"
 #include "accounts/account_cache.h"
 
 namespace {
@@ -154,6 +154,11 @@ TEST(AccountRegisterTest, AReceivedAmountIsWhatTheDestinationGets) {
   AccountRegister euros;
   euros.Load(db, cache, 1);
   EXPECT_NEAR(*euros.Balance(), -146.0 + 9.2, 1e-9);
+  // As Cuentas counts them.
+  BalanceBook balances;
+  balances.Recount(db);
+  EXPECT_NEAR(*balances.Find(2)->own.value, *dollars.Balance(), 1e-9);
+  EXPECT_NEAR(*balances.Find(1)->own.value, *euros.Balance(), 1e-9);
 }
 
 // The register after Apply is the one a new load gives, row for row.

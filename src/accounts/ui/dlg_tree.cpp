@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QMenu>
 #include <memory>
+#include <QKeyEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "widgets/date_mask.h"
 #include "widgets/ui/date_field.h"
 #include "widgets/ui/editor_window.h"
+#include "register/ui/register_window.h"
 #include "data/cppsqlite3_db.h"
 #include "data/stale_row.h"
 #include "res/string_table.h"
@@ -84,6 +86,8 @@ void CDlgTree::BuildControls() {
   connect(m_forecastDay, &QLineEdit::editingFinished, this, [this] {
     if (m_forecastOn->isChecked()) ApplyForecast();
   });
+  m_register = new QPushButton(QStringLiteral("Extracto"), this);
+  m_register->setToolTip(QStringLiteral("El extracto de la cuenta, con su saldo tras cada transacción (Ctrl+E)"));
   connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
   connect(m_new, &QPushButton::clicked, this, [this] { OnNewAccount(); });
   connect(m_modify, &QPushButton::clicked, this, [this] { OnModifyAccount(); });
@@ -98,10 +102,42 @@ void CDlgTree::BuildControls() {
     std::unique_ptr<QMenu> menu(CreateContextMenu());
     menu->exec(m_tree->viewport()->mapToGlobal(at));
   });
+  // The register of the chosen account: its button, or Ctrl+E on the tree.
+  connect(m_register, &QPushButton::clicked, this, [this] {
+    if (const QTreeWidgetItem* item = SelectedItem()) OpenRegister(AccountIdOf(item));
+  });
+  m_tree->installEventFilter(this);
+}
+
+bool CDlgTree::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_tree && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier) {
+      m_register->click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+RegisterWindow* CDlgTree::OpenedRegister() const { return m_registerWindow; }
+
+void CDlgTree::OpenRegister(std::int64_t account) {
+  if (m_registerWindow) {
+    m_registerWindow->ShowAccount(account);
+  } else {
+    m_registerWindow = new RegisterWindow(m_db, account, this);
+  }
+  m_registerWindow->show();
+  m_registerWindow->raise();
+  m_registerWindow->activateWindow();
 }
 
 QMenu* CDlgTree::CreateContextMenu() {
   auto* menu = new QMenu(this);
+  QAction* openRegister = menu->addAction(QStringLiteral("Extracto"), m_register, &QPushButton::click);
+  openRegister->setEnabled(SelectedItem() != nullptr);
+  menu->addSeparator();
   m_treeExport->AddTo(*menu);
   AddWindowListActions(*menu, *this);
   return menu;
@@ -327,8 +363,8 @@ void CDlgTree::resizeEvent(QResizeEvent* event) {
 }
 
 void CDlgTree::PlaceControls(int width, int height) {
-  // The shortcut display and the three buttons side by side, a few rows above them.
-  setMinimumSize(5 + HotKeyDisplayWidth() + 5 + 310 + 5, 150);
+  // The shortcut display and the four buttons side by side, a few rows above them.
+  setMinimumSize(5 + HotKeyDisplayWidth() + 5 + 415 + 5, 150);
   if (width <= 1 || height <= 1 || m_tree == nullptr) return;
   m_tree->setGeometry(5, 5, width - 10, height - 47);
   const int display = HotKeyDisplayWidth();
@@ -337,11 +373,12 @@ void CDlgTree::PlaceControls(int width, int height) {
   m_new->setGeometry(buttons, height - 37, 100, 32);
   m_modify->setGeometry(buttons + 105, height - 37, 100, 32);
   m_delete->setGeometry(buttons + 210, height - 37, 100, 32);
+  m_register->setGeometry(buttons + 315, height - 37, 100, 32);
   // At the right of the row, where there is room beside the buttons.
   const int dayWidth = std::max(90, m_forecastDay->sizeHint().width());
   const int choiceWidth = m_forecastOn->sizeHint().width();
   const int choiceX = width - 5 - dayWidth - 5 - choiceWidth;
-  const bool room = choiceX >= buttons + 315;
+  const bool room = choiceX >= buttons + 420;
   m_forecastOn->setVisible(room);
   m_forecastDay->setVisible(room);
   m_forecastOn->setGeometry(choiceX, height - 34, choiceWidth, 24);

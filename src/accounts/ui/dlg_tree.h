@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,7 @@ class StaleRowError;
 class QCheckBox;
 class QPushButton;
 class CDateField;
+class RegisterWindow;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -76,6 +78,12 @@ class CDlgTree : public QWidget {
   QPushButton* DeleteButton() const { return m_delete; }
   // The tree's context menu; the caller owns it.
   QMenu* CreateContextMenu();
+  QPushButton* RegisterButton() const { return m_register; }
+  // The register window Enter on an account opened, or nullptr.
+  RegisterWindow* OpenedRegister() const;
+
+  // Opens the register window of `account` (or shows it there when one is open).
+  void OpenRegister(std::int64_t account);
 
   // 1 while the editor runs for "Modif. Cuenta", 0 for "Nueva Cuenta".
   int m_bModify = 0;
@@ -83,6 +91,8 @@ class CDlgTree : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Ctrl+E on the tree presses "Extracto".
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Runs the editor modally; tests answer it in place of a user.
   virtual void RunEditor(CDlgAccountAdd& editor);
 
@@ -116,6 +126,8 @@ class CDlgTree : public QWidget {
   QPushButton* m_new = nullptr;
   QPushButton* m_modify = nullptr;
   QPushButton* m_delete = nullptr;
+  QPushButton* m_register = nullptr;
+  QPointer<RegisterWindow> m_registerWindow;
   QIcon m_leafIcon;
   QIcon m_folderIcon;
 };

@@ -17,6 +17,7 @@
 #include "../accounts_test_db.h"
 #include "accounts/ui/dlg_account_add.h"
 #include "accounts/ui/dlg_tree.h"
+#include "register/ui/register_window.h"
 #include "balances/ui/balance_columns.h"
 #include "fake_transactions.h"
 #include "data/stale_row.h"
@@ -297,6 +298,22 @@ TEST_F(CuentasPageTest, AnsweringNoToTheDeleteChangesNothing) {
   EXPECT_EQ(t.Count("SELECT COUNT(*) FROM DUNRO"), 3);
   EXPECT_EQ(Outline(Page().Tree()).size(), 5);
   EXPECT_FALSE(transactions->changed);
+}
+
+// "Extracto" and Ctrl+E open the chosen account's register; a second account
+// is shown in the same window.
+TEST_F(CuentasPageTest, ExtractoOpensTheRegisterOfTheChosenAccount) {
+  Page().show();
+  Select("Activo");
+  Page().RegisterButton()->click();
+  RegisterWindow* opened = Page().OpenedRegister();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->windowTitle(), QStringLiteral("Extracto — Activo"));
+  Select("Caja");
+  QTest::keyClick(Page().Tree(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(Page().OpenedRegister(), opened);
+  EXPECT_EQ(opened->windowTitle(), QStringLiteral("Extracto — Caja"));
+  opened->close();
 }
 
 // Enter and a double click open the account as "Modificar" does; Supr asks as
