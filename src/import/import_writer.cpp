@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "register/entry_state.h"
 #include "data/cppsqlite3_db.h"
 #include "data/received_amounts.h"
 #include "data/recorded_write.h"
@@ -139,6 +140,8 @@ ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::
                    AmountLiteral(amounts.amount) + ", ?)",
                {choice->row.date, choice->row.description});
     if (amounts.received) WriteReceivedAmount(write, db, id, amounts.received);
+    // The bank's statement shows it: cleared for the bank account.
+    StoreState(db, write, id, bankAccount, EntryState::Cleared);
     ids.push_back(id);
   }
   write.Commit();

@@ -283,6 +283,20 @@ TEST_F(ImportDb, AFailingWriteLeavesTheJournalAsItWas) {
   EXPECT_FALSE(db.inTransaction());
 }
 
+// The statement shows every movement it brings: each is cleared for the bank
+// account, and for the counter-account nothing is said.
+TEST_F(ImportDb, ImportedMovementsAreClearedForTheBankAccount) {
+  WriteImport(db, cache, kBank,
+              {{Row(1, "2024-03-05", -100, "uno"), kGrocer, true, false},
+               {Row(2, "2024-03-06", 200, "dos"), kSalary, true, false}});
+  std::string states;
+  for (CppSQLite3Query q = db.execQuery("SELECT ID, ACCOUNT, STATE FROM DUNRO_STATE ORDER BY ID"); !q.eof();
+       q.nextRow())
+    states += std::to_string(q.getIntField(0)) + ":" + std::to_string(q.getIntField(1)) + "=" +
+              std::to_string(q.getIntField(2)) + " ";
+  EXPECT_EQ(states, "1:1=1 2:1=1 ");
+}
+
 TEST_F(ImportDb, AnImportIsOneChangeForUndoAndOneNoticeForTheBalances) {
   Observers observers;
   const ChangeSubscription listening(db.hub(), observers);
@@ -294,9 +308,10 @@ TEST_F(ImportDb, AnImportIsOneChangeForUndoAndOneNoticeForTheBalances) {
   WriteImport(db, cache, kBank, choices);
   ASSERT_EQ(observers.changes.size(), 1u);
   EXPECT_EQ(observers.changes[0].label, "la importación de 2 movimientos");
-  ASSERT_EQ(observers.changes[0].rows.size(), 2u);
+  // The two transactions and their states for the bank.
+  ASSERT_EQ(observers.changes[0].rows.size(), 4u);
+  EXPECT_EQ(observers.changes[0].Ids(Table::Dunro).size(), 2u);
   for (const RowState& row : observers.changes[0].rows) {
-    EXPECT_EQ(row.table, Table::Dunro);
     EXPECT_FALSE(row.before.has_value());
     EXPECT_TRUE(row.after.has_value());
   }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "balances/ui/balance_columns.h"
 
+#include <QPainter>
+#include <QPixmap>
+
 #include <QBrush>
 #include <QFontMetrics>
 #include <QStyle>
@@ -11,12 +14,30 @@
 #include <QTreeWidgetItemIterator>
 
 #include "balances/balance_text.h"
+#include "register/entry_state.h"
+#include "register/reconciliation.h"
 #include "data/cppsqlite3_db.h"
+#include "data/date_text.h"
 #include "data/number_separators.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
 
 namespace {
+
+// The mark of an account that waits for a reconciliation: a small amber dot.
+const QIcon& ReconcileMark() {
+  static const QIcon mark = [] {
+    QPixmap dot(10, 10);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xE0, 0x8A, 0x00));
+    painter.drawEllipse(1, 1, 8, 8);
+    return QIcon(dot);
+  }();
+  return mark;
+}
 
 constexpr Qt::Alignment kFigureAlignment = Qt::AlignRight | Qt::AlignVCenter;
 
@@ -73,6 +94,7 @@ void CBalanceColumns::Refresh() {
     if (!m_stale) return;
     m_book.Recount(m_db);
     if (m_forecast) m_forecast(m_db, m_book);
+    ReadNotes();
   } catch (...) {
     MarkNotCounted();
     throw;
@@ -127,7 +149,14 @@ void CBalanceColumns::Fill(QTreeWidgetItem* item, const AccountBalance* balance)
   QString own = FromUtf8(BalanceText(balance->own, separators));
   if (balance->own.value && !balance->currencyAbr.empty()) own += QLatin1Char(' ') + FromUtf8(balance->currencyAbr);
   item->setText(kOwnColumn, own);
-  item->setToolTip(kOwnColumn, FromUtf8(OwnBalanceNote(*balance)));
+  QString ownTip = FromUtf8(OwnBalanceNote(*balance));
+  const auto note = m_notes.find(balance->id);
+  if (note != m_notes.end()) {
+    const QString said = FromUtf8(ReconcileNoteText(note->second));
+    ownTip = ownTip.isEmpty() ? said : ownTip + QLatin1Char('\n') + said;
+  }
+  item->setToolTip(kOwnColumn, ownTip);
+  item->setIcon(kOwnColumn, note != m_notes.end() && note->second.Marked() ? ReconcileMark() : QIcon());
   item->setForeground(kOwnColumn, FigureBrush(balance->own));
   item->setTextAlignment(kOwnColumn, kFigureAlignment);
   item->setText(kTotalColumn, FromUtf8(BalanceText(balance->total, separators)));
@@ -155,6 +184,14 @@ void CBalanceColumns::FileChanged(const FileChange& change) {
     MarkStale();
     return;
   }
+  if (!m_stale && (change.Touches(kStateTable) || change.Touches(kReconciledTable))) {
+    try {
+      ReadNotes();
+      FillAll();
+    } catch (const std::exception&) {
+      MarkStale();
+    }
+  }
   if (m_stale) return;  // a recount is on its way and will see the rows as they are now
   try {
     for (const auto& [before, after] : TransactionMovesOf(m_db, change)) TransactionWritten(before, after);
@@ -162,6 +199,8 @@ void CBalanceColumns::FileChanged(const FileChange& change) {
     MarkStale();
   }
 }
+
+void CBalanceColumns::ReadNotes() { m_notes = ReadReconcileNotes(m_db, ToStoredDate(TodayText())); }
 
 void CBalanceColumns::MarkStale() {
   m_stale = true;

@@ -6,9 +6,11 @@
 #include <QString>
 #include <functional>
 #include <cstdint>
+#include <unordered_map>
 
 #include "balances/balance_book.h"
 #include "data/change_hub.h"
+#include "register/reconcile_notes.h"
 
 class CppSQLite3DB;
 class QTreeWidget;
@@ -70,8 +72,12 @@ class CBalanceColumns : public QObject, public ChangeListener {
   void ScheduleRefresh();
   void TransactionWritten(const std::optional<TransactionMove>& before, const std::optional<TransactionMove>& after);
 
+  // Reads what Cuentas says of each account's reconciliation.
+  void ReadNotes();
+
   CppSQLite3DB& m_db;
   QTreeWidget& m_tree;
+  std::unordered_map<std::int64_t, ReconcileNote> m_notes;
   BalanceBook m_book;
   ChangeSubscription m_listening;
   QHash<qint64, QTreeWidgetItem*> m_items;

@@ -15,6 +15,10 @@
 #include "data/number_separators.h"
 #include "data/schema.h"
 #include "data/recorded_write.h"
+#include "data/date_text.h"
+#include "register/entry_state.h"
+#include "register/reconciliation.h"
+#include "register/state_writes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -198,6 +202,24 @@ TEST_F(BalanceColumnsTest, ACountThatFailsOrIsStoppedSaysSoAndTheNextShowingCoun
     EXPECT_TRUE(Item(4)->toolTip(kOwn).isEmpty());
     EXPECT_TRUE(tree.headerItem()->toolTip(kTotal).isEmpty());
   }
+}
+
+// A state written through the write path marks the account and its tooltip
+// says why; finishing a reconciliation takes the mark off and names its date.
+TEST_F(BalanceColumnsTest, SaldoMarksAnAccountWhoseClearedRowsWaitForAReconciliation) {
+  EXPECT_TRUE(Item(4)->icon(kOwn).isNull());
+  WriteState(db, 1, 4, EntryState::None, EntryState::Cleared);
+  EXPECT_FALSE(Item(4)->icon(kOwn).isNull());
+  EXPECT_EQ(Item(4)->toolTip(kOwn), "1 transacción conciliada con el banco espera a una conciliación.");
+  EXPECT_TRUE(Item(3)->icon(kOwn).isNull());
+  {
+    RecordedWrite write(db, "la conciliación");
+    StoreState(db, write, 1, 4, EntryState::Reconciled);
+    StoreReconciliation(db, write, {4, ToStoredDate(TodayText()), 100});
+    write.Commit();
+  }
+  EXPECT_TRUE(Item(4)->icon(kOwn).isNull());
+  EXPECT_EQ(Item(4)->toolTip(kOwn), "Última conciliación: " + QString::fromStdString(TodayText()));
 }
 
 }  // namespace
