@@ -269,7 +269,8 @@ TEST_F(DlgImportTest, EachStatementAccountIsRememberedAcrossRuns) {
   auto other = Open("Cuenta;ES99 2100 0000 0000 0000 9999\nFecha;Concepto;Importe\n05/03/2024;KIOSKO;-5,00\n");
   EXPECT_EQ(other->BankPicker()->GetText(), "");
   EXPECT_EQ(other->DefaultOutPicker()->GetText(), "");
-  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM sqlite_master"), 3);
+  // (The imported rows' cleared marks are the register's table, not the choices.)
+  EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE tbl_name <> 'DUNRO_STATE'"), 3);
 }
 
 TEST_F(DlgImportTest, AnOfxAccountKeepsItsDescriptionChoice) {
