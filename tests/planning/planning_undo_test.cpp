@@ -5,6 +5,7 @@
 #include "data/change_hub.h"
 #include "data/cppsqlite3_db.h"
 #include "data/schema.h"
+#include "planning/planning_book.h"
 #include "planning/budget_store.h"
 #include "planning/budget_table.h"
 #include "planning/scheduled_store.h"
@@ -20,12 +21,9 @@ CalendarDay Day(const char* stored) { return *CalendarDay::FromStored(stored); }
 class PlanningUndoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    db.open(":memory:");
-    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
-    db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)");
-    db.execDML(
+    OpenPlanningBook(db, {
         "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
-        " (0, 2, 'Banco', 1, 0, 0), (0, 3, 'Alquiler', 1, 0, 1)");
+        " (0, 2, 'Banco', 1, 0, 0), (0, 3, 'Alquiler', 1, 0, 1)"});
     accounts.Reload(db);
   }
 

@@ -5,18 +5,16 @@
 
 #include "data/cppsqlite3_db.h"
 #include "data/schema.h"
+#include "planning/planning_book.h"
 
 namespace {
 
 class ScheduledFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    db.open(":memory:");
-    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
-    db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)");
-    db.execDML(
+    OpenPlanningBook(db, {
         "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
-        " (0, 1, 'Nómina', 1, 1, 0), (0, 2, 'Banco', 1, 0, 0), (0, 3, 'Alquiler', 1, 0, 1)");
+        " (0, 1, 'Nómina', 1, 1, 0), (0, 2, 'Banco', 1, 0, 0), (0, 3, 'Alquiler', 1, 0, 1)"});
   }
 
   ScheduledForm Rent() {

@@ -25,6 +25,7 @@
 #include "planning/calendar_day.h"
 #include "planning/forecast.h"
 #include "widgets/date_mask.h"
+#include "widgets/ui/accept_buttons.h"
 #include "widgets/ui/date_field.h"
 #include "widgets/ui/editor_window.h"
 #include "register/ui/register_window.h"
@@ -390,14 +391,11 @@ void CDlgTree::AskForecastDay() {
   dialog.setWindowTitle(QStringLiteral("Saldo al"));
   auto* day = new CDateField(&dialog);
   day->SetText(m_forecastDay->text());
-  auto* buttons = new QDialogButtonBox(&dialog);
-  buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+  auto* buttons = AcceptCancelButtons(&dialog);
   auto* layout = new QFormLayout(&dialog);
   layout->addRow(QStringLiteral("Los saldos al final del día:"), day);
   layout->addRow(buttons);
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   if (dialog.exec() != QDialog::Accepted) return;
   m_forecastDay->SetText(day->text());
   if (m_forecastOn->isChecked()) ApplyForecast();

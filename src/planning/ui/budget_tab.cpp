@@ -26,6 +26,7 @@
 #include "planning/ui/budget_amount_delegate.h"
 #include "planning/ui/budget_chart.h"
 #include "planning/ui/budget_model.h"
+#include "widgets/ui/accept_buttons.h"
 #include "widgets/ui/amount_field.h"
 #include "widgets/ui/editor_window.h"
 #include "widgets/ui/guarded_action.h"
@@ -184,13 +185,10 @@ void CBudgetTab::OnAddAccount() {
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Cuenta:"), picker);
     form->addRow(QStringLiteral("Cada mes (en su moneda):"), amount);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    auto* buttons = AcceptCancelButtons(&dialog);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] { GuardedAction(&dialog, [&] {
       const std::int64_t id = IdByName(m_db, Table::Accounts, ToUtf8(picker->GetText()));
       m_accounts.Reload(m_db);

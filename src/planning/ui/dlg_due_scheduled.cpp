@@ -15,6 +15,7 @@
 #include "data/number_text.h"
 #include "planning/scheduled_store.h"
 #include "widgets/date_mask.h"
+#include "widgets/ui/accept_buttons.h"
 #include "widgets/ui/amount_field.h"
 #include "widgets/ui/date_field.h"
 #include "widgets/ui/editor_window.h"
@@ -40,13 +41,10 @@ bool EditOccurrence(QWidget* parent, PlannedOccurrence& occurrence) {
   form->addRow(QStringLiteral("Fecha:"), date);
   form->addRow(QStringLiteral("Monto:"), amount);
   form->addRow(QStringLiteral("Obs:"), remark);
-  auto* buttons = new QDialogButtonBox(&dialog);
-  buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+  auto* buttons = AcceptCancelButtons(&dialog);
   auto* layout = new QVBoxLayout(&dialog);
   layout->addLayout(form);
   layout->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
     const std::string text = ToUtf8(date->text());
     const auto day = CalendarDay::FromStored(ToStoredDate(text));

@@ -17,6 +17,7 @@
 #include "picker/account_tree_xml.h"
 #include "picker/ui/tree_combo_box.h"
 #include "planning/scheduled_store.h"
+#include "widgets/ui/accept_buttons.h"
 #include "widgets/ui/amount_field.h"
 #include "widgets/ui/date_field.h"
 #include "widgets/ui/editor_window.h"
@@ -85,11 +86,8 @@ void CDlgScheduledEdit::BuildControls() {
   m_automatic = new QCheckBox(QStringLiteral("Registrar sin preguntar"), this);
   fields->addRow(QString(), m_automatic);
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+  auto* buttons = AcceptCancelButtons(this);
   connect(buttons, &QDialogButtonBox::accepted, this, &CDlgScheduledEdit::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CDlgScheduledEdit::reject);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);

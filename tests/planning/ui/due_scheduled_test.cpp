@@ -7,6 +7,7 @@
 #include "accounts/account_cache.h"
 #include "data/cppsqlite3_db.h"
 #include "data/schema.h"
+#include "planning/planning_book.h"
 #include "planning/scheduled_store.h"
 #include "planning/scheduled_table.h"
 #include "planning/ui/dlg_due_scheduled.h"
@@ -21,12 +22,9 @@ namespace {
 class DueScheduledTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    db.open(":memory:");
-    for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
-    db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)");
-    db.execDML(
+    OpenPlanningBook(db, {
         "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
-        " (0, 2, 'Banco', 1, 0, 0), (0, 3, 'Alquiler', 1, 0, 1)");
+        " (0, 2, 'Banco', 1, 0, 0), (0, 3, 'Alquiler', 1, 0, 1)"});
     const CalendarDay today = CalendarDay::Today();
     const CalendarDay twoMonthsAgo = today.PlusMonths(-1, today.Day()).PlusDays(-1);
     ScheduledTemplate rent;
