@@ -10,6 +10,7 @@
 #include "currencies/ui/cdlg_currencies.h"
 #include "data/cppsqlite3_db.h"
 #include "picker/ui/tree_combo_box.h"
+#include "planning/scheduled_table.h"
 #include "planning/ui/budget_tab.h"
 #include "planning/ui/dlg_scheduled_edit.h"
 #include "planning/ui/dlg_scheduled_list.h"
@@ -118,7 +119,12 @@ void CDunroPages::FileChanged(const FileChange& change) {
   if (change.FromOutside()) return;
   if (change.Touches(Table::Accounts)) m_transactions->SetAccountsChanged(true);
   if (m_undoKeys != nullptr) m_undoKeys->UpdateActions();
-  if (change.origin == ChangeOrigin::Write) return;
+  if (change.origin == ChangeOrigin::Write) {
+    // A write shows itself on its own page, except the scheduled transactions
+    // registered from the planning's windows: those show as an undo does.
+    if (change.Touches(kScheduledDef)) GuardedAction(m_transactions->window(), [&] { ShowChange(change); });
+    return;
+  }
   TellUndo(change);
   GuardedAction(m_transactions->window(), [&] { ShowChange(change); });
 }

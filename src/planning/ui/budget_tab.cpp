@@ -178,6 +178,7 @@ void CBudgetTab::OnAddAccount() {
   GuardedAction(this, [this] {
     QDialog dialog(this, EditorWindowFlags());
     dialog.setWindowTitle(QStringLiteral("Añadir cuenta al presupuesto"));
+    dialog.setMinimumWidth(420);
     auto* picker = new CTreeComboBox(&dialog);
     picker->LoadFromXml(BuildAccountTreeXml(m_db));
     auto* amount = new CAmountField(&dialog);

@@ -32,6 +32,7 @@ enum Column { kDate, kFrom, kTo, kAmount, kObs, kColumns };
 bool EditOccurrence(QWidget* parent, PlannedOccurrence& occurrence) {
   QDialog dialog(parent, EditorWindowFlags());
   dialog.setWindowTitle(QStringLiteral("Modificar antes de registrar"));
+  dialog.setMinimumWidth(380);
   auto* date = new CDateField(&dialog);
   date->SetText(FromUtf8(occurrence.date.FieldText()));
   auto* amount = new CAmountField(&dialog);

@@ -35,6 +35,7 @@ CDlgScheduledEdit::CDlgScheduledEdit(CppSQLite3DB& db, const ScheduledForm& form
     : QDialog(parent, EditorWindowFlags()), m_db(db), m_id(id) {
   setWindowTitle(id == 0 ? QStringLiteral("Nueva transacción programada") : QStringLiteral("Transacción programada"));
   BuildControls();
+  setMinimumWidth(440);
   const std::string xml = BuildAccountTreeXml(m_db);
   m_from->LoadFromXml(xml);
   m_to->LoadFromXml(xml);

@@ -18,7 +18,9 @@
 #include "planning/scheduled_table.h"
 #include "planning/ui/budget_tab.h"
 #include "planning/ui/dlg_scheduled_edit.h"
+#include "planning/ui/dlg_due_scheduled.h"
 #include "planning/ui/dlg_scheduled_list.h"
+#include "planning/ui/scheduled_runner.h"
 #include "stats/ui/dlg_stats.h"
 #include "support/scoped_separators.h"
 #include "support/temp_dir.h"
@@ -105,6 +107,19 @@ TEST_F(PlanningUiTest, PresupuestoSitsBesideTheStatistics) {
   EXPECT_EQ(tabs->tabText(0), QStringLiteral("Estadísticas"));
   EXPECT_EQ(tabs->tabText(1), QStringLiteral("Presupuesto"));
   EXPECT_NE(qobject_cast<CBudgetTab*>(tabs->widget(1)), nullptr);
+}
+
+// What the due window registers shows on Transacciones at once, as an undo does.
+TEST_F(PlanningUiTest, RegisteredOccurrencesShowInTheJournal) {
+  window->show();
+  db.execDML(std::string(kCreateScheduled));
+  db.execDML(("INSERT INTO DUNRO_SCHEDULED VALUES (1, 1, 2, 700, NULL, 'Alquiler de hoy', '" +
+              CalendarDay::Today().Stored() + "', 1, 'M', 0, NULL, NULL, 0)").c_str());
+  WhenShown<CDlgDueScheduled>([](CDlgDueScheduled& due) { due.OnRegisterAll(); });
+  RunDueScheduled(db, window.get());
+  CGrid& list = *pages->Transactions()->Grid();
+  ASSERT_EQ(list.GetRowCount(), 2);
+  EXPECT_EQ(list.GetItemText(1, 4), QStringLiteral("Alquiler de hoy"));
 }
 
 // "Saldo al": today's balances plus what is scheduled up to the day.
