@@ -87,10 +87,19 @@ std::optional<Refusal> Validate(CppSQLite3DB& db, const TransactionForm& form, c
     const std::optional<double> received =
         amountSyntax != nullptr ? amount_mask::ParseAmount(form.receivedText, *amountSyntax) : form.received;
     if (!received)
-      return Refusal{kAmountUnreadableMessage, FormField::Received,
+      return Refusal{kReceivedRefusedMessage, FormField::Received,
                      "El importe recibido «" + form.receivedText + "» no es un número" +
                          (amountSyntax != nullptr ? ": " + amount_mask::WritingHint(*amountSyntax) : std::string()) +
                          "."};
+    // What arrived moved with what left: none of it, or the other way, is no transfer.
+    const double kept = RoundedAsLiteral(*received, 2);
+    if (kept == 0.0)
+      return Refusal{kReceivedRefusedMessage, FormField::Received,
+                     "El importe recibido no puede ser cero: déjelo vacío para convertir el monto con el factor "
+                     "de hoy."};
+    if ((kept < 0.0) != (amount < 0.0))
+      return Refusal{kReceivedRefusedMessage, FormField::Received,
+                     "El importe recibido y el monto tienen que tener el mismo signo."};
   }
   return std::nullopt;
 }

@@ -29,6 +29,8 @@ inline constexpr int kAccountGoneMessage = -1;
 // Message number of the refusal of an amount text that is no number under the
 // amount field's separators. Not in the string table.
 inline constexpr int kAmountUnreadableMessage = -2;
+// The received amount is no number, is zero, or runs against the amount's sign.
+inline constexpr int kReceivedRefusedMessage = -3;
 
 // Returns "El monto «TEXT» no es un número: " and how numbers are written, or,
 // for a decimal too many, "El monto «TEXT» lleva como mucho 2 decimales; nada

@@ -59,6 +59,18 @@ TEST_F(TransactionRulesTest, EachRuleGivesItsMessageAndFocusInOrder) {
       // The field lets such dates stand, marked; the rule must not store them.
       {"a whole date that is no day", {"31/04/2007", "1", 1, "Caja", "Banco", "", "", std::nullopt}, ids::kDateInvalid, FormField::Date},
       {"a day of one digit", {"5/03/2007", "1", 1, "Caja", "Banco", "", "", std::nullopt}, ids::kDateInvalid, FormField::Date},
+      // What arrived, where the two accounts' currencies differ.
+      {"received", {"05/03/2007", "10", 10, "Caja", "Banco", "", "10,87", 10.87}, 0, FormField::None},
+      {"received negative with a negative amount", {"05/03/2007", "-10", -10, "Caja", "Banco", "", "-10,87", -10.87},
+       0, FormField::None},
+      {"received no number", {"05/03/2007", "10", 10, "Caja", "Banco", "", "1.0.8", std::nullopt},
+       kReceivedRefusedMessage, FormField::Received},
+      {"received zero", {"05/03/2007", "10", 10, "Caja", "Banco", "", "0,004", 0.004}, kReceivedRefusedMessage,
+       FormField::Received},
+      {"received against the amount's sign", {"05/03/2007", "10", 10, "Caja", "Banco", "", "-10,87", -10.87},
+       kReceivedRefusedMessage, FormField::Received},
+      {"received checked after the accounts", {"05/03/2007", "10", 10, "Caja", "", "", "1.0.8", std::nullopt},
+       ids::kToAccountMissing, FormField::To},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.label);
