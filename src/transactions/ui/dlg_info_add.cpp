@@ -193,7 +193,9 @@ void CDlgInfoAdd::ProposeReceived() {
   if (m_filling || !m_currencies.Differ()) return;
   const std::optional<double> amount = m_amount->Value();
   const std::optional<double> proposed = amount ? ProposedReceived(*amount, m_currencies) : std::nullopt;
-  if (proposed) m_received->SetValue(*proposed);
+  // Less than a cent of the other currency is no amount to keep: left empty,
+  // the balances convert it at today's factors.
+  if (proposed && *proposed != 0.0) m_received->SetValue(*proposed);
   else m_received->SetText(QString());
 }
 
