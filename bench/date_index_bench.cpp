@@ -94,7 +94,7 @@ BENCHMARK(BM_StatsOfEveryYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_SaveOneTransaction(benchmark::State& state) {
   Opened file(state.range(0) != 0, true);
   for (auto _ : state) {
-    SaveTransaction(file.db, {"15/06/2015", "1", 1.0, "Cuenta 14", "Cuenta 15", "pan"}, std::nullopt, kSpanish);
+    SaveTransaction(file.db, {"15/06/2015", "1", 1.0, "Cuenta 14", "Cuenta 15", "pan", "", std::nullopt}, std::nullopt, kSpanish);
   }
   // The copy goes back to the big journal's rows for the next run.
   file.db.execDML("DELETE FROM DUNRO WHERE ID > " + std::to_string(big_journal::kTransactions));
