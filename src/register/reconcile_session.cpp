@@ -9,6 +9,7 @@
 #include "data/number_text.h"
 #include "data/recorded_write.h"
 #include "register/entry_state.h"
+#include "transactions/transaction_rules.h"
 #include "transactions/transaction_store.h"
 
 namespace {
@@ -16,6 +17,36 @@ namespace {
 double Cents(double value) { return std::round(value * 100.0) / 100.0; }
 
 constexpr const char* kAdjustmentRemark = "Ajuste de conciliación";
+
+// The transfer that moves the adjustment, booked as the transaction editor
+// books it: money into the account from an expense (R-) is the negative
+// transfer from the account, money out of it to an income (R+) the negative
+// transfer from the income. The amount is in the source's currency. Throws
+// DataRefusal when the rules of transfers forbid the pair.
+TransactionForm AdjustmentForm(const Citemkey& own, const Citemkey& other, const std::string& ownName,
+                               const std::string& otherName, const Adjustment& adjustment) {
+  const AccountClass ownClass = ClassOf(own);
+  const AccountClass otherClass = ClassOf(other);
+  // What the account receives is given by the other account in its own currency.
+  const double inOther = other.CONV > 0.0 ? adjustment.amount * own.CONV / other.CONV : adjustment.amount;
+  TransactionForm form;
+  bool fromOwn = !adjustment.intoAccount;
+  double amount = adjustment.intoAccount ? inOther : adjustment.amount;
+  if (ownClass == AccountClass::Normal && adjustment.intoAccount && otherClass == AccountClass::RMinus) {
+    fromOwn = true;
+    amount = -adjustment.amount;
+  } else if (ownClass == AccountClass::Normal && !adjustment.intoAccount && otherClass == AccountClass::RPlus) {
+    fromOwn = false;
+    amount = -inOther;
+  }
+  if (const auto refusal = fromOwn ? CheckPair(ownClass, otherClass) : CheckPair(otherClass, ownClass))
+    throw DataRefusal(refusal->text + " No se ha guardado nada.");
+  form.from = fromOwn ? ownName : otherName;
+  form.to = fromOwn ? otherName : ownName;
+  form.amount = amount;
+  form.amountText = AmountLiteral(amount);
+  return form;
+}
 
 }  // namespace
 
@@ -89,15 +120,8 @@ std::int64_t WriteReconciliation(CppSQLite3DB& db, const AccountRegister& accoun
     const Citemkey* own = accountRegister.Accounts().Find(account);
     if (other == nullptr || own == nullptr || otherId == account)
       throw DataRefusal("La cuenta del ajuste no existe. No se ha guardado nada.");
-    TransactionForm form;
+    TransactionForm form = AdjustmentForm(*own, *other, accountName, *adjustWith, adjustment);
     form.date = ToFieldDate(outcome.kept.date);
-    // The amount is in the source's currency: what the account receives is
-    // given by the other account in its own.
-    form.amount = adjustment.intoAccount && other->CONV > 0.0 ? adjustment.amount * own->CONV / other->CONV
-                                                               : adjustment.amount;
-    form.amountText = AmountLiteral(form.amount);
-    form.from = adjustment.intoAccount ? *adjustWith : accountName;
-    form.to = adjustment.intoAccount ? accountName : *adjustWith;
     form.remark = kAdjustmentRemark;
     const JournalRow row = SaveTransaction(db, form, std::nullopt, NumberSeparators{});
     adjustmentId = TransactionIdFromText(row.id);

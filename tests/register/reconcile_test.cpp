@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -123,8 +124,8 @@ TEST_F(ReconcileTest, ADifferenceIsSettledByAnAdjustmentReconciledWithTheRest) {
     std::int64_t to;
     double amount;
   } cases[] = {
-      {1395.0, 1, 4, 5.0},     // the bank shows 5 less: paid to Ajustes
-      {1402.25, 4, 1, 2.25},   // 2,25 more: received from Ajustes
+      {1395.0, 1, 4, 5.0},     // the bank shows 5 less: paid to Ajustes (R-)
+      {1402.25, 1, 4, -2.25},  // 2,25 more: an expense given back, the negative transfer
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statement);
@@ -132,8 +133,9 @@ TEST_F(ReconcileTest, ADifferenceIsSettledByAnAdjustmentReconciledWithTheRest) {
     ReconcileSession session(banco, "2024-01-31", c.statement);
     for (std::size_t i = 0; i < session.Candidates().size(); ++i) session.Toggle(i);
     const Adjustment adjustment = AdjustmentFor(session.Difference(), banco.Reversed());
-    EXPECT_DOUBLE_EQ(adjustment.amount, c.amount);
+    EXPECT_DOUBLE_EQ(adjustment.amount, std::abs(c.amount));
     const std::int64_t id = WriteReconciliation(db, banco, session.Finish(), "Banco", "Ajustes", adjustment);
+    EXPECT_EQ(adjustment.intoAccount, c.amount < 0);
     ASSERT_EQ(id, 5);
     CppSQLite3Query row = db.execQuery("SELECT ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO WHERE ID = 5");
     EXPECT_EQ(row.getStringField(0), "2024-01-31");
@@ -144,6 +146,17 @@ TEST_F(ReconcileTest, ADifferenceIsSettledByAnAdjustmentReconciledWithTheRest) {
     EXPECT_EQ(StateOf(5), EntryState::Reconciled);
     EXPECT_NEAR(*banco.ClearedBalance(), c.statement, 1e-9);
   }
+}
+
+TEST_F(ReconcileTest, AnAdjustmentTheTransferRulesForbidIsRefusedAndNothingIsWritten) {
+  // The expense account would receive 50 from the income account: R+ only gives to normal accounts.
+  AccountRegister super;
+  super.Load(db, cache, 3);
+  ReconcileSession expense(super, "2024-01-31", 50.0);
+  const Adjustment adjustment = AdjustmentFor(expense.Difference(), false);
+  EXPECT_THROW(WriteReconciliation(db, super, expense.Finish(), "Súper", "Sueldo", adjustment), DataRefusal);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DUNRO"), 4);
+  EXPECT_TRUE(ReadReconciliations(db).empty());
 }
 
 TEST_F(ReconcileTest, AnIncomeAccountReconcilesWithItsBalanceAsShown) {
