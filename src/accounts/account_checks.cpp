@@ -21,14 +21,17 @@ bool NameTaken(CppSQLite3DB& db, const std::string& name, std::optional<std::int
   return db.execScalar(sql, {name}) > 0;
 }
 
-// True when another account has the same modifiers and key. The transaction
-// editor matches keys without the extended-key flag 8, so the flag must not
-// make two accounts on one key look different here.
-bool ShortcutTaken(CppSQLite3DB& db, KeyCombo shortcut, std::optional<std::int64_t> ownId) {
-  const std::string sql = "SELECT COUNT(*) FROM ACCOUNTS WHERE (IFNULL(SHORTCUT1, 0) & " +
+// The name of another account with the same modifiers and key, if any. The
+// transaction editor matches keys without the extended-key flag 8, so the flag
+// must not make two accounts on one key look different here.
+std::optional<std::string> ShortcutHolder(CppSQLite3DB& db, KeyCombo shortcut, std::optional<std::int64_t> ownId) {
+  const std::string sql = "SELECT NAME FROM ACCOUNTS WHERE (IFNULL(SHORTCUT1, 0) & " +
                           std::to_string(kModifierMask) + ") = " + std::to_string(shortcut.modifiers) +
-                          " AND SHORTCUT2 = " + std::to_string(shortcut.key) + ExcludingOwnRow(ownId);
-  return db.execScalar(sql) > 0;
+                          " AND SHORTCUT2 = " + std::to_string(shortcut.key) + ExcludingOwnRow(ownId) +
+                          " ORDER BY ID LIMIT 1";
+  CppSQLite3Query query = db.execQuery(sql);
+  if (query.eof()) return std::nullopt;
+  return std::string(query.getStringField(0));
 }
 
 }  // namespace
@@ -42,7 +45,10 @@ std::optional<AccountCheckFailure> CheckAccountEntry(CppSQLite3DB& db, const std
   if (NameTaken(db, name, ownId)) return AccountCheckFailure{ids::kAccountNameTaken, AccountField::Name};
   // A shortcut without modifiers (or without a key) is not unique by rule.
   shortcut.modifiers = static_cast<uint16_t>(shortcut.modifiers & kModifierMask);
-  if (shortcut.modifiers != 0 && shortcut.key != 0 && ShortcutTaken(db, shortcut, ownId))
-    return AccountCheckFailure{ids::kAccountShortcutTaken, AccountField::Shortcut};
+  if (shortcut.modifiers == 0 || shortcut.key == 0) return std::nullopt;
+  // The message says which account holds the shortcut, so the user knows where to free it.
+  if (const std::optional<std::string> holder = ShortcutHolder(db, shortcut, ownId))
+    return AccountCheckFailure{ids::kAccountShortcutTaken, AccountField::Shortcut,
+                               LoadString(ids::kAccountShortcutTaken) + ": la tiene «" + *holder + "»."};
   return std::nullopt;
 }

@@ -26,7 +26,8 @@ struct AccountCheckFailure {
 // fails: an empty name (150), a name longer than kMaxNameLength characters
 // (kAccountNameTooLongMessage), a name another account already has, compared
 // exactly (149), a shortcut with both parts non-zero that another account
-// already has (151), the extended-key flag 8 left out on both sides as the
+// already has (151, its text naming that account: "Ya hay una cuenta con ese
+// acceso directo: la tiene «Caja»."), the extended-key flag 8 left out on both sides as the
 // transaction editor's matching leaves it out. `ownId` is the account being modified, left out of every
 // comparison so it may keep its own name and shortcut; none in new mode.
 // Returns none when the entries may be stored. Throws CppSQLite3Exception.

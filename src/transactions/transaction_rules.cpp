@@ -17,6 +17,14 @@ Refusal DateRefusal(std::string_view date) {
   return {ids::kDateInvalid, FormField::Date, LoadString(ids::kDateInvalid) + why};
 }
 
+std::string RefundHint(std::string_view from, std::string_view to, AccountClass toClass) {
+  if (toClass != AccountClass::Normal)
+    return ". Una devolución se anota con un monto negativo desde la cuenta que la recibe (el banco o la caja) "
+           "hacia la de gasto.";
+  return ". Si es una devolución de «" + std::string(from) + "», anótela con un monto negativo desde «" +
+         std::string(to) + "» hacia «" + std::string(from) + "».";
+}
+
 Refusal AccountGone(std::string_view name, FormField focus) {
   return {kAccountGoneMessage, focus, AccountGoneText(name)};
 }
@@ -80,7 +88,12 @@ std::optional<Refusal> Validate(CppSQLite3DB& db, const TransactionForm& form, c
   const std::optional<AccountClass> to = AccountClassByName(db, form.to);
   if (!to) return AccountGone(form.to, FormField::To);
 
-  if (auto refusal = CheckPair(*from, *to)) return refusal;
+  if (auto refusal = CheckPair(*from, *to)) {
+    // An R- account is never the source; what the user wants then is mostly a
+    // refund, which is booked the other way round with a negative amount.
+    if (refusal->messageId == ids::kFromCannotBeRMinus) refusal->text += RefundHint(form.from, form.to, *to);
+    return refusal;
+  }
   if (form.from == form.to) return RefuseWith(ids::kSameAccount, FormField::To);
   // An empty field keeps no received amount: the balances then convert at today's factors.
   if (!form.receivedText.empty()) {

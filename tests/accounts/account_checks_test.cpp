@@ -17,7 +17,11 @@ struct CheckCase {
 
 const AccountCheckFailure kEmpty{ids::kAccountNameEmpty, AccountField::Name};
 const AccountCheckFailure kNameTaken{ids::kAccountNameTaken, AccountField::Name};
-const AccountCheckFailure kShortcutTaken{ids::kAccountShortcutTaken, AccountField::Shortcut};
+AccountCheckFailure ShortcutOf(const char* holder) {
+  return {ids::kAccountShortcutTaken, AccountField::Shortcut,
+          std::string("Ya hay una cuenta con ese acceso directo: la tiene «") + holder + "»."};
+}
+const AccountCheckFailure kShortcutTaken = ShortcutOf("Caja");
 const std::string kQuoted = "L'Oréal 50% \"x\"";
 
 std::string Repeat(const std::string& text, int times) {
@@ -57,7 +61,7 @@ TEST(AccountChecksTest, FirstFailingCheckGivesItsMessageAndFocus) {
       {"modifiers without key pass", "Nueva", {5, 0}, {}, std::nullopt},
       {"no shortcut never duplicate", "Nueva", {0, 0}, {}, std::nullopt},
       // The transaction editor matches keys without flag 8: with it or without, one key.
-      {"taken shortcut stored with flag 8", "Nueva", {2, 33}, {}, kShortcutTaken},
+      {"taken shortcut stored with flag 8", "Nueva", {2, 33}, {}, ShortcutOf("Extendida")},
       {"taken shortcut typed with flag 8", "Nueva", {3 | 8, 116}, {}, kShortcutTaken},
       {"flag 8 alone is no modifier", "Nueva", {8, 65}, {}, std::nullopt},
       {"modify keeps own name and shortcut", "Caja", {3, 116}, 1, std::nullopt},

@@ -85,11 +85,26 @@ TEST_F(TransactionRulesTest, EachRuleGivesItsMessageAndFocusInOrder) {
     if (c.message > 0) {
       // A refused date goes on to say how to write one.
       EXPECT_EQ(refusal->text.substr(0, LoadString(c.message).size()), LoadString(c.message));
-      if (c.message != ids::kDateInvalid) {
+      if (c.message != ids::kDateInvalid && c.message != ids::kFromCannotBeRMinus) {
         EXPECT_EQ(refusal->text, LoadString(c.message));
       }
     }
   }
+}
+
+// The R- rule stays, and says how a refund is booked instead.
+TEST_F(TransactionRulesTest, AnRMinusSourceIsRefusedWithHowToBookARefund) {
+  const std::optional<Refusal> toBank = ValidateTransaction(db, Form("Comida", "Banco"));
+  ASSERT_TRUE(toBank.has_value());
+  EXPECT_EQ(toBank->messageId, ids::kFromCannotBeRMinus);
+  EXPECT_EQ(toBank->text,
+            "La cuenta de origen no puede ser R-. Si es una devolución de «Comida», anótela con un monto negativo "
+            "desde «Banco» hacia «Comida».");
+  const std::optional<Refusal> toIncome = ValidateTransaction(db, Form("Comida", "Sueldo"));
+  ASSERT_TRUE(toIncome.has_value());
+  EXPECT_EQ(toIncome->text,
+            "La cuenta de origen no puede ser R-. Una devolución se anota con un monto negativo desde la cuenta que la "
+            "recibe (el banco o la caja) hacia la de gasto.");
 }
 
 TEST_F(TransactionRulesTest, RPlusRMinusPairs) {

@@ -120,7 +120,7 @@ void CDlgInfoAdd::ResetForNew() {
     picker->SelectByName(QString());
     picker->SetText(QString());
   }
-  m_date->SetText(FromUtf8(TodayText()));
+  m_date->SetText(m_lastDate.isEmpty() ? FromUtf8(TodayText()) : m_lastDate);
   m_amount->SetText(QString());
   m_received->SetText(QString());
   m_remark->SetRemark(QString());
@@ -230,6 +230,8 @@ void CDlgInfoAdd::OnOk() {
       OnStaleRow(stale);
       return;
     }
+    // A week of receipts is entered one after the other: the next new one starts on this date.
+    if (!m_bModify) m_lastDate = m_date->GetText();
     m_page.PutRow(m_bModify ? PutRowMode::Replace : PutRowMode::Append, FromUtf8(row.date), FromUtf8(row.from),
                   FromUtf8(row.to), FromUtf8(row.amount), FromUtf8(row.remark), FromUtf8(row.id));
     Close();

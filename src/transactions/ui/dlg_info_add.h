@@ -122,6 +122,7 @@ class CDlgInfoAdd : public QDialog {
   CRemarkEdit* m_remark = nullptr;
   TransferCurrencies m_currencies;
   bool m_filling = false;  // the form is being filled: no proposal
+  QString m_lastDate;      // the date of the last new transaction saved in this run
   QPushButton* m_ok = nullptr;
   QPushButton* m_cancel = nullptr;
   QPushButton* m_schedule = nullptr;

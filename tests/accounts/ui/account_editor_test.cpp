@@ -286,7 +286,7 @@ TEST_F(AccountEditorTest, EachCheckShowsItsMessageAndMovesTheFocus) {
       {"name too long", QString(250, QLatin1Char('a')), {},
        "El nombre tiene 250 caracteres, y puede tener como mucho 200. Acórtelo.", false},
       {"name taken", "Caja", {}, Tr(ids::kAccountNameTaken), false},
-      {"shortcut taken", "Nueva", {3, 116}, Tr(ids::kAccountShortcutTaken), true},
+      {"shortcut taken", "Nueva", {3, 116}, Tr(ids::kAccountShortcutTaken) + QString::fromUtf8(": la tiene «Caja»."), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -116,6 +116,29 @@ TEST_F(EditorTest, NewTransactionTypedAndChosenIsStoredAndListedInDateOrder) {
   EXPECT_EQ(page->m_nSelRow, 1);
 }
 
+// Back-entry of a week of receipts: each new transaction starts on the date of
+// the one entered before it; the first of the run on today's date.
+TEST_F(EditorTest, ANewTransactionStartsOnTheLastDateEntered) {
+  OpenPage();
+  CDlgInfoAdd& editor = PressNew();
+  EXPECT_EQ(editor.DateField()->GetText(), FromUtf8(TodayText()));
+  editor.DateField()->SetText("02/03/2024");
+  editor.FromPicker()->SetText("Caja");
+  editor.ToPicker()->SetText("Banco");
+  editor.AmountField()->SetText("4,50");
+  editor.OnOk();
+  ASSERT_FALSE(editor.isVisible());
+  PressNew();
+  EXPECT_EQ(editor.DateField()->GetText(), QString("02/03/2024").replace('/', editor.DateField()->Separator()));
+  EXPECT_TRUE(editor.AmountField()->GetText().isEmpty());
+  // Cancelled or changed, no date counts as entered.
+  editor.DateField()->SetText("09/03/2024");
+  editor.OnCancel();
+  PressNew();
+  EXPECT_EQ(editor.DateField()->GetText(), QString("02/03/2024").replace('/', editor.DateField()->Separator()));
+  editor.OnCancel();
+}
+
 TEST_F(EditorTest, EnterInTheRemarkAccepts) {
   OpenPage();
   CDlgInfoAdd& editor = PressNew();
@@ -364,7 +387,10 @@ TEST_F(EditorTest, RefusalShowsItsMessageFocusesAndKeepsTheForm) {
   };
   const Case cases[] = {
       {"Caja", "", Tr(ids::kToAccountMissing), editor.ToPicker()},
-      {"Comida", "Caja", Tr(ids::kFromCannotBeRMinus), editor.FromPicker()},
+      {"Comida", "Caja",
+       Tr(ids::kFromCannotBeRMinus) +
+           QString::fromUtf8(". Si es una devolución de «Comida», anótela con un monto negativo desde «Caja» hacia «Comida»."),
+       editor.FromPicker()},
       {"Sueldo", "Sueldo", Tr(ids::kToMustBeNormal), editor.ToPicker()},
       {"Caja", "Caja", Tr(ids::kSameAccount), editor.ToPicker()},
   };
