@@ -83,8 +83,10 @@ std::string Conditions(const std::vector<std::int64_t>& accounts, const StatsInp
 }
 
 std::string Selection(const std::string& where, StatsGrouping grouping) {
-  return "SELECT ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO" + where +
-         (grouping == StatsGrouping::Todos ? " ORDER BY ID_DATE, ID" : " ORDER BY ID_DATE");
+  // One row per transaction shows its remark too; the sums need none.
+  return grouping == StatsGrouping::Todos
+             ? "SELECT ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS FROM DUNRO" + where + " ORDER BY ID_DATE, ID"
+             : "SELECT ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO" + where + " ORDER BY ID_DATE";
 }
 
 // Asks the run's progress whether to go on while SQLite reads and sorts the
@@ -219,6 +221,7 @@ bool Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::v
   const int fromColumn = query.fieldIndex("ACCOUNT_FROM");
   const int toColumn = query.fieldIndex("ACCOUNT_TO");
   const int amountColumn = query.fieldIndex("AMOUNT");
+  const int remarkColumn = grouping == StatsGrouping::Todos ? query.fieldIndex("OBS") : -1;
   const bool filtered = !subtree.empty();
   const AccountSet members(subtree);
   const AccountLookup accounts(cache);
@@ -264,7 +267,10 @@ bool Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::v
         case IncomeExpense::Neither: break;
       }
     }
-    if (grouping == StatsGrouping::Todos) sums.Emit(TransactionLabel(date, ownCounter));
+    if (grouping == StatsGrouping::Todos) {
+      sums.Emit(TransactionLabel(date, ownCounter));
+      result.rows.back().remark = query.getStringField(remarkColumn);
+    }
   }
   if (sums.Open()) sums.EmitByKey();
   return progress == nullptr || progress->Continue(total, total);

@@ -40,6 +40,7 @@ struct StatsRow {
   double outgoing = 0.0;
   double incoming = 0.0;
   double total = 0.0;  // incoming - outgoing
+  std::string remark;  // "Todos": the transaction's remark; empty otherwise
 };
 
 // The control a refused run asks the page to focus.

@@ -2,7 +2,11 @@
 #include "stats/ui/dlg_stats.h"
 
 #include <algorithm>
+#include <QApplication>
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -33,6 +37,9 @@
 #include "widgets/ui/qt_text.h"
 
 namespace {
+
+// After the four columns of the figures.
+constexpr int kRemarkColumn = kStatsColumnCount;
 
 constexpr int kGroupBoxHeight = 92;
 constexpr int kNoteGap = 5;
@@ -137,6 +144,56 @@ void CDlgStats::CreateControls() {
   m_leftOut->setWordWrap(true);
   m_leftOut->hide();
   connect(m_process, &QPushButton::clicked, this, &CDlgStats::OnProcessStats);
+  for (CDateField* date : {m_from, m_to}) connect(date, &QLineEdit::textChanged, this, &CDlgStats::MarkResultsCurrent);
+  connect(m_account, &CTreeComboBox::textChanged, this, &CDlgStats::MarkResultsCurrent);
+  connect(m_currency, &QComboBox::currentTextChanged, this, &CDlgStats::MarkResultsCurrent);
+  for (QRadioButton* button : m_grouping) connect(button, &QRadioButton::toggled, this, &CDlgStats::MarkResultsCurrent);
+  m_grid->viewport()->installEventFilter(this);
+}
+
+StatsInputs CDlgStats::CurrentInputs() const {
+  return {ToUtf8(m_from->GetText()), ToUtf8(m_to->GetText()), ToUtf8(m_account->GetText()),
+          ToUtf8(m_currency->currentText()), CheckedGrouping()};
+}
+
+void CDlgStats::MarkResultsCurrent() {
+  const StatsInputs now = CurrentInputs();
+  const bool stale = m_hasRun && (now.fromDate != m_lastRun.fromDate || now.toDate != m_lastRun.toDate ||
+                                  now.accountName != m_lastRun.accountName ||
+                                  now.currencyName != m_lastRun.currencyName || now.grouping != m_lastRun.grouping);
+  if (stale == m_resultsStale) return;
+  m_resultsStale = stale;
+  QPalette palette = m_grid->palette();
+  palette.setColor(QPalette::Active, QPalette::Text,
+                   stale ? palette.color(QPalette::Disabled, QPalette::Text) : QApplication::palette(m_grid).color(QPalette::Active, QPalette::Text));
+  palette.setColor(QPalette::Inactive, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
+  m_grid->setPalette(palette);
+  if (stale) {
+    auto* faded = new QGraphicsOpacityEffect(m_charts);
+    faded->setOpacity(0.35);
+    m_charts->setGraphicsEffect(faded);
+  } else {
+    m_charts->setGraphicsEffect(nullptr);
+  }
+  const QString why = stale ? QStringLiteral("Estos resultados son de otros ajustes: pulse «Procesar Stats».") : QString();
+  m_grid->setToolTip(why);
+  m_charts->setToolTip(why);
+}
+
+bool CDlgStats::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != m_grid->viewport() || event->type() != QEvent::ToolTip) return QWidget::eventFilter(watched, event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QModelIndex at = m_grid->indexAt(help->pos());
+  const QString remark =
+      at.isValid() ? m_grid->model()->index(at.row(), kRemarkColumn).data().toString() : QString();
+  if (remark.isEmpty()) {
+    // Greyed results say why instead.
+    if (!m_grid->toolTip().isEmpty()) QToolTip::showText(help->globalPos(), m_grid->toolTip(), m_grid);
+    else QToolTip::hideText();
+  } else {
+    QToolTip::showText(help->globalPos(), remark, m_grid);
+  }
+  return true;
 }
 
 // Where the controls stand until the first size change places them for the page.
@@ -177,7 +234,9 @@ void CDlgStats::OnAccountChosen(const QString& name) {
 }
 
 void CDlgStats::SetUpGrid() {
-  m_grid->SetColumnCount(kStatsColumnCount);
+  // A hidden column after the four holds the remark of a "Todos" row, for its tooltip.
+  m_grid->SetColumnCount(kRemarkColumn + 1);
+  m_grid->SetColumnWidth(kRemarkColumn, 0);
   // The header and one empty row until the first run.
   m_grid->SetRowCount(2);
   m_grid->SetHeaderText(kStatsColPeriod, Tr(ids::kColPeriod));
@@ -238,12 +297,16 @@ void CDlgStats::OnProcessStats() {
       m_grid->SetRowCount(1);
       const NumberSeparators& separators = CurrentSeparators();
       for (const StatsRow& row : result.rows) {
-        const int index = m_grid->AppendRow(StatsRowCells(row, separators));
+        std::vector<std::string> cells = StatsRowCells(row, separators);
+        cells.push_back(row.remark);
+        const int index = m_grid->AppendRow(std::move(cells));
         for (const int column : {kStatsColOutgoing, kStatsColIncoming, kStatsColTotal})
           m_grid->SetItemRightAligned(index, column, true);
       }
     }
     m_lastRun = inputs;
+    m_hasRun = true;
+    MarkResultsCurrent();
     m_charts->ShowPeriods(result.rows, m_currency->currentText());
     m_charts->SetExpensesAvailable(inputs.accountName.empty());
     ShowLeftOut(FromUtf8(LeftOutNote(result)));
@@ -272,6 +335,12 @@ void CDlgStats::resizeEvent(QResizeEvent* event) {
 void CDlgStats::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     event->accept();
+    return;
+  }
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (focusWidget() == m_from || focusWidget() == m_to)) {
+    event->accept();
+    OnProcessStats();
     return;
   }
   QWidget::keyPressEvent(event);

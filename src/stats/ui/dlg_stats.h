@@ -66,8 +66,11 @@ class CDlgStats : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  // Escape would reach the main window and close it; on this page it does nothing.
+  // Escape would reach the main window and close it; on this page it does
+  // nothing. Enter in a date field runs the statistics.
   void keyPressEvent(QKeyEvent* event) override;
+  // "Todos": a row's tooltip is its transaction's remark.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
@@ -80,6 +83,10 @@ class CDlgStats : public QWidget {
   void ShowExpenses();
   void FreshenAccountCache();
   void LayOut(int cx, int cy);
+  // The settings as the controls hold them now.
+  StatsInputs CurrentInputs() const;
+  // Results shown for other settings than the current ones are greyed until the next run.
+  void MarkResultsCurrent();
 
   CppSQLite3DB& m_db;
   const CAccountCache& m_accounts;
@@ -101,4 +108,6 @@ class CDlgStats : public QWidget {
   CStatsCharts* m_charts = nullptr;
   QLabel* m_leftOut = nullptr;
   StatsInputs m_lastRun;  // the inputs of the rows on show
+  bool m_hasRun = false;  // rows of a run are on show
+  bool m_resultsStale = false;
 };

@@ -154,6 +154,8 @@ void CStatsCharts::AddPeriodSeries(QChart& chart) {
   outgoing->append(outgoingValues);
   incoming->append(incomingValues);
   total->replace(totalPoints);
+  // A line of one point draws nothing: a single period shows its Total as a point.
+  total->setPointsVisible(m_rows.size() == 1);
   auto* bars = new QBarSeries;
   if (m_rows.size() >= kNarrowBarPeriods) {
     for (QBarSet* set : {outgoing, incoming}) set->setPen(Qt::NoPen);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -9,7 +10,9 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "data/change_hub.h"
 #include "data/cppsqlite3_db.h"
@@ -142,7 +145,9 @@ TEST(DlgStatsFileTest, AccountsAndCurrenciesAnotherProgramAddedAreOfferedWhenThe
 TEST_F(DlgStatsTest, StartsWithHeaderAndOneEmptyRowTotalAndTheDefaultCurrency) {
   CGrid* grid = page->Grid();
   EXPECT_EQ(grid->GetRowCount(), 2);
-  EXPECT_EQ(grid->GetColumnCount(), 4);
+  // The four shown, and the hidden remark of a "Todos" row.
+  EXPECT_EQ(grid->GetColumnCount(), 5);
+  EXPECT_EQ(grid->GetColumnWidth(4), 0);
   const QStringList headers{grid->GetHeaderText(0), grid->GetHeaderText(1), grid->GetHeaderText(2),
                             grid->GetHeaderText(3)};
   EXPECT_EQ(headers, (QStringList{"Período", "Desde", "Hacia", "Total"}));
@@ -426,6 +431,70 @@ TEST(DlgStatsFileTest, WhatRunsWhileSQLiteSortsWaitsInsteadOfStartingAStatement)
   EXPECT_EQ(heard.outside, 1);  // heard before the run, when it asked for fresh accounts
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('|').toStdString();
   EXPECT_EQ(page.Grid()->GetRowCount(), 29);
+}
+
+// Enter in a date field runs, as "Procesar Stats" does.
+TEST_F(DlgStatsTest, EnterInADateFieldRunsTheStatistics) {
+  page->show();
+  for (CDateField* field : {page->FromField(), page->ToField()}) {
+    SCOPED_TRACE(field == page->FromField() ? "Desde" : "Hacia");
+    page->Grid()->SetRowCount(1);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(page->Grid()->GetRowCount(), 2);  // the header and the Total row
+  }
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('|').toStdString();
+}
+
+// Rows of a run are greyed once a setting differs from the run's, and look as
+// usual again when the setting is put back or the statistics run anew.
+TEST_F(DlgStatsTest, ResultsOfOtherSettingsAreGreyedUntilTheNextRun) {
+  page->ProcessButton()->click();
+  const auto greyed = [&] { return page->Charts()->graphicsEffect() != nullptr; };
+  EXPECT_FALSE(greyed());
+  const struct {
+    const char* what;
+    std::function<void()> change, undo;
+  } changes[] = {
+      {"date", [&] { page->FromField()->SetText("01/01/2024"); }, [&] { page->FromField()->SetText(""); }},
+      {"grouping", [&] { page->GroupingButton(StatsGrouping::Mes)->setChecked(true); },
+       [&] { page->GroupingButton(StatsGrouping::Total)->setChecked(true); }},
+      {"currency", [&] { page->CurrencyList()->setCurrentIndex(1); },
+       [&] { page->CurrencyList()->setCurrentIndex(0); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_TRUE(greyed());
+    EXPECT_FALSE(page->Grid()->toolTip().isEmpty());
+    c.undo();
+    EXPECT_FALSE(greyed());
+  }
+  page->GroupingButton(StatsGrouping::Dia)->setChecked(true);
+  ASSERT_TRUE(greyed());
+  page->ProcessButton()->click();
+  EXPECT_FALSE(greyed());
+  EXPECT_TRUE(page->Grid()->toolTip().isEmpty());
+}
+
+// "Todos" lists one row per transaction; its tooltip is the remark, which the
+// copy and the export leave out.
+TEST_F(DlgStatsTest, TodosShowsEachRemarkInItsRowsTooltip) {
+  db.execDML("UPDATE DUNRO SET OBS = 'Nómina de enero' WHERE ID = 1");
+  db.execDML("UPDATE DUNRO SET OBS = 'Súper \"grande\"' WHERE ID = 2");
+  page->GroupingButton(StatsGrouping::Todos)->setChecked(true);
+  page->ProcessButton()->click();
+  ASSERT_EQ(page->Grid()->GetRowCount(), 4);
+  EXPECT_EQ(page->Grid()->GetItemText(1, 4), QString::fromUtf8("Nómina de enero"));
+  EXPECT_EQ(page->Grid()->GetItemText(2, 4), QString::fromUtf8("Súper \"grande\""));
+  EXPECT_EQ(page->Grid()->GetItemText(3, 4), "");
+  EXPECT_EQ(page->Grid()->GetColumnWidth(4), 0);
+  page->resize(900, 500);
+  page->show();
+  const QRect first = page->Grid()->visualRect(page->Grid()->model()->index(0, 0));
+  QHelpEvent help(QEvent::ToolTip, first.center(), page->Grid()->viewport()->mapToGlobal(first.center()));
+  QApplication::sendEvent(page->Grid()->viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), QString::fromUtf8("Nómina de enero"));
 }
 
 }  // namespace

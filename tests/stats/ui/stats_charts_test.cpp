@@ -92,6 +92,17 @@ TEST_F(StatsChartsTest, BarsForBothSumsAndALineForTheTotalPerPeriod) {
   EXPECT_EQ(charts.PeriodTip(240), "");
 }
 
+// A line of one point draws nothing: one period shows its Total as a point.
+TEST_F(StatsChartsTest, ASinglePeriodDrawsItsTotalAsAPoint) {
+  charts.ShowPeriods({{"Total", 100.0, 250.0, 150.0}}, "Euro");
+  QLineSeries* line = Find<QLineSeries>(charts.PeriodsView());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->count(), 1);
+  EXPECT_TRUE(line->pointsVisible());
+  charts.ShowPeriods(Months(), "Euro");
+  EXPECT_FALSE(Find<QLineSeries>(charts.PeriodsView())->pointsVisible());
+}
+
 TEST_F(StatsChartsTest, RepeatedLabelsOfOneRowPerTransactionAreShownOnce) {
   charts.ShowPeriods({{"2024-01-05", 1, 0, -1}, {"2024-01-05", 0, 2, 2}, {"2024-01-06", 3, 0, -3}}, "Euro");
   EXPECT_EQ(charts.PeriodAxisLabels(), (QStringList{"2024-01-05", "2024-01-06"}));
