@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transactions/ui/dlg_info_add.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QStringListModel>
+#include <QTextCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -87,6 +91,7 @@ void CDlgInfoAdd::BuildControls() {
     if (m_scheduleAction) m_scheduleAction(ReadForm(), this);
   });
   connect(m_remark, &CRemarkEdit::acceptRequested, this, [this] { OnOk(); });
+  SetUpRemarkCompletion();
   connect(m_amount, &QLineEdit::textChanged, this, [this] { ProposeReceived(); });
   for (CTreeComboBox* picker : {m_from, m_to})
     connect(picker, &CTreeComboBox::textChanged, this, [this] {
@@ -96,6 +101,51 @@ void CDlgInfoAdd::BuildControls() {
   ShowCurrencies();
   // Shortcut keys act only in the pickers' edit parts, so that is where they are watched.
   for (CTreeComboBox* picker : {m_from, m_to}) picker->Edit()->installEventFilter(this);
+}
+
+void CDlgInfoAdd::SetUpRemarkCompletion() {
+  m_remarkList = new QStringListModel(this);
+  m_completer = new QCompleter(m_remarkList, this);
+  // The list is already the page's choice, in its order: the completer shows it as it is.
+  m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  m_completer->setWidget(m_remark);
+  m_remark->SetCompleter(m_completer);
+  connect(m_completer, QOverload<const QString&>::of(&QCompleter::activated), this,
+          [this](const QString& remark) { ChooseRemark(remark); });
+  connect(m_remark, &QPlainTextEdit::textChanged, this, [this] {
+    if (!m_filling && !m_choosingRemark && m_remark->hasFocus()) OfferRemarks();
+  });
+}
+
+void CDlgInfoAdd::OfferRemarks() {
+  constexpr std::size_t kShown = 8;
+  const QString typed = m_remark->toPlainText();
+  QStringList offered;
+  if (typed.trimmed().size() >= 2 && !typed.contains(QLatin1Char('\n')))
+    for (const std::string& remark : m_page.SuggestRemarks(ToUtf8(typed), kShown)) offered << FromUtf8(remark);
+  if (offered.isEmpty() || (offered.size() == 1 && offered.front() == typed)) {
+    m_completer->popup()->hide();
+    return;
+  }
+  m_remarkList->setStringList(offered);
+  QRect under = m_remark->cursorRect();
+  under.setWidth(std::max(m_remark->width(), m_completer->popup()->sizeHintForColumn(0) + 20));
+  m_completer->complete(under);
+}
+
+void CDlgInfoAdd::ChooseRemark(const QString& remark) {
+  {
+    const QScopedValueRollback choosing(m_choosingRemark, true);
+    m_remark->SetRemark(remark);
+    m_remark->moveCursor(QTextCursor::End);
+  }
+  m_completer->popup()->hide();
+  const std::optional<JournalRow> latest = m_page.LatestUseOfRemark(ToUtf8(remark));
+  if (!latest) return;
+  // Only what is still empty: what the user chose stays.
+  if (m_from->GetText().isEmpty()) FillPicker(m_from, FromUtf8(latest->from));
+  if (m_to->GetText().isEmpty()) FillPicker(m_to, FromUtf8(latest->to));
+  if (m_amount->GetText().isEmpty()) m_amount->SetText(FromUtf8(latest->amount));
 }
 
 void CDlgInfoAdd::Create() {

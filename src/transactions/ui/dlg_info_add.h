@@ -19,7 +19,9 @@ class CAmountField;
 class CRemarkEdit;
 class CTreeComboBox;
 class StaleRowError;
+class QCompleter;
 class QLabel;
+class QStringListModel;
 class QPushButton;
 
 // The transaction editor: date, source and destination account (pickers or
@@ -103,6 +105,11 @@ class CDlgInfoAdd : public QDialog {
   // Puts today's worth of the amount into "Recibido"; the user may overwrite it.
   void ProposeReceived();
   void LayOutAmounts(bool withReceived);
+  // The remarks used before, offered as the remark is typed; a chosen one fills
+  // Desde, Hacia and Monto from its latest transaction where they are empty.
+  void SetUpRemarkCompletion();
+  void OfferRemarks();
+  void ChooseRemark(const QString& remark);
 
   CppSQLite3DB& m_db;
   CDunroDlg& m_page;
@@ -122,6 +129,9 @@ class CDlgInfoAdd : public QDialog {
   CRemarkEdit* m_remark = nullptr;
   TransferCurrencies m_currencies;
   bool m_filling = false;  // the form is being filled: no proposal
+  bool m_choosingRemark = false;
+  QCompleter* m_completer = nullptr;
+  QStringListModel* m_remarkList = nullptr;
   QString m_lastDate;      // the date of the last new transaction saved in this run
   QPushButton* m_ok = nullptr;
   QPushButton* m_cancel = nullptr;

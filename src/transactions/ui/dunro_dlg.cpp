@@ -69,7 +69,10 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* p
       [this]() -> const JournalStore& { return m_model->Store(); },
       [this](JournalMatches matches) { m_grid->ChangeRows([&] { m_model->ApplyMatches(std::move(matches)); }); });
   // What the filter shows comes before any other change of the rows, as typed.
-  m_model->SetBeforeChange([this] { m_filterRunner->Finish(); });
+  m_model->SetBeforeChange([this] {
+    m_filterRunner->Finish();
+    m_remarks.reset();
+  });
   m_grid->SetExportName(QStringLiteral("transacciones.csv"));
   m_grid->setObjectName(QStringLiteral("1000"));
   m_newButton = MakeButton("Nuevo", "1002", this);
@@ -395,6 +398,21 @@ void CDunroDlg::ReloadAfterStaleRow() {
     m_grid->SelectRow(0);
     m_nSelRow = 0;
   });
+}
+
+std::vector<std::string> CDunroDlg::SuggestRemarks(std::string_view typed, std::size_t limit) {
+  if (!m_remarks) m_remarks = IndexRemarks(m_model->Store());
+  std::vector<std::string> remarks;
+  for (const RemarkUse* use : m_remarks->Suggest(typed, limit)) remarks.push_back(use->remark);
+  return remarks;
+}
+
+std::optional<JournalRow> CDunroDlg::LatestUseOfRemark(std::string_view remark) {
+  if (!m_remarks) m_remarks = IndexRemarks(m_model->Store());
+  const RemarkUse* use = m_remarks->Latest(remark);
+  if (use == nullptr) return std::nullopt;
+  return JournalListRow({use->id, use->date, use->from, use->to, use->amount, use->remark}, m_accounts,
+                        CurrentSeparators());
 }
 
 void CDunroDlg::ApplyFilter(const QString& text) { m_filterRunner->Request(ToUtf8(text)); }

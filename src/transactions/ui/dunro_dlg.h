@@ -11,11 +11,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accounts/account_cache.h"
 #include "transactions/journal_entry.h"
 #include "transactions/journal_rows.h"
+#include "transactions/remark_index.h"
 
 class CppSQLite3DB;
 class CDlgInfoAdd;
@@ -86,6 +88,14 @@ class CDunroDlg : public QWidget {
   // After a write refused because the row was stale: reloads the list and
   // leaves nothing selected (the ID may now name another transaction).
   void ReloadAfterStaleRow();
+
+  // The remarks used before that begin with `typed` (case and accents aside),
+  // the most recent first, at most `limit`. The index is built from the list
+  // at the first question after a change of its rows.
+  std::vector<std::string> SuggestRemarks(std::string_view typed, std::size_t limit);
+  // The source, destination and amount text of the latest transaction with
+  // exactly that remark, as the list shows them; none when there is none.
+  std::optional<JournalRow> LatestUseOfRemark(std::string_view remark);
 
   // The editor has closed: the main window takes input again, with the focus
   // back where it was when the editor opened.
@@ -174,6 +184,7 @@ class CDunroDlg : public QWidget {
   const CAccountCache& m_accounts;
   bool m_bDeleting = false;
   bool m_shownOnce = false;
+  std::optional<RemarkIndex> m_remarks;  // none: to be built
   QPointer<QWidget> m_focusBeforeEditor;
   // The grid's rows; owned by the grid.
   CJournalModel* m_model = nullptr;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transactions/ui/remark_edit.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QKeyEvent>
 
 CRemarkEdit::CRemarkEdit(QWidget* parent) : QPlainTextEdit(parent) {
@@ -24,7 +26,22 @@ QString CRemarkEdit::Remark() const {
   return text;
 }
 
+void CRemarkEdit::SetCompleter(QCompleter* completer) { m_completer = completer; }
+
 void CRemarkEdit::keyPressEvent(QKeyEvent* event) {
+  if (m_completer && m_completer->popup()->isVisible()) {
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Escape:
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+        event->ignore();
+        return;
+      default:
+        break;
+    }
+  }
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   const Qt::KeyboardModifiers breakers = Qt::ShiftModifier | Qt::ControlModifier;
   if (enter && !(event->modifiers() & breakers)) {

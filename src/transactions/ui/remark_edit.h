@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QPointer>
+
+class QCompleter;
 
 // The editor's remark: several lines, no wrapping (it scrolls sideways), no
 // vertical scroll bar. Enter and Return ask for "Aceptar" as in a dialog; a line
@@ -18,6 +21,9 @@ class CRemarkEdit : public QPlainTextEdit {
   // what it shows: a remark with CR LF breaks from an older file comes back
   // exactly as it was when the user only looked at it.
   QString Remark() const;
+  // The list of earlier remarks shown under the field: while it is open,
+  // Enter, Escape and Tab are its own.
+  void SetCompleter(QCompleter* completer);
 
  signals:
   void acceptRequested();
@@ -27,4 +33,5 @@ class CRemarkEdit : public QPlainTextEdit {
 
  private:
   QString m_original;
+  QPointer<QCompleter> m_completer;
 };

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -136,6 +138,38 @@ TEST_F(EditorTest, ANewTransactionStartsOnTheLastDateEntered) {
   editor.OnCancel();
   PressNew();
   EXPECT_EQ(editor.DateField()->GetText(), QString("02/03/2024").replace('/', editor.DateField()->Separator()));
+  editor.OnCancel();
+}
+
+// Typing a remark offers the remarks used before (accents and case aside, the
+// most recent first); choosing one fills what is still empty from its latest transaction.
+TEST_F(EditorTest, TheRemarkOffersEarlierRemarksAndFillsTheEmptyFields) {
+  AddTransaction(1, "2024-01-05", 1, 4, "2.8", "CAFETERÍA");
+  AddTransaction(2, "2024-02-07", 2, 4, "3.2", "Cafetería");
+  AddTransaction(3, "2024-01-20", 1, 4, "9", "Café con leche");
+  AddTransaction(4, "2024-02-01", 1, 2, "50", "Cine");
+  OpenPage();
+  CDlgInfoAdd& editor = PressNew();
+  editor.show();
+  editor.activateWindow();
+  editor.RemarkField()->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  auto* completer = editor.findChild<QCompleter*>();
+  ASSERT_NE(completer, nullptr);
+  QTest::keyClicks(editor.RemarkField(), "cafe");
+  ASSERT_TRUE(completer->popup()->isVisible());
+  QStringList offered;
+  for (int row = 0; row < completer->model()->rowCount(); ++row)
+    offered << completer->model()->index(row, 0).data().toString();
+  EXPECT_EQ(offered, (QStringList{"Cafetería", "Café con leche", "CAFETERÍA"}));
+
+  editor.FromPicker()->SetText("Caja");  // chosen before: it stays
+  emit completer->activated(QString::fromUtf8("Cafetería"));
+  EXPECT_EQ(editor.RemarkField()->Remark(), QString::fromUtf8("Cafetería"));
+  EXPECT_EQ(editor.FromPicker()->GetText(), "Caja");
+  EXPECT_EQ(editor.ToPicker()->GetText(), "Comida");
+  EXPECT_EQ(editor.AmountField()->GetValue(), 3.2);
+  EXPECT_FALSE(completer->popup()->isVisible());
   editor.OnCancel();
 }
 
