@@ -38,6 +38,19 @@ void RemarkIndex::Finish() {
   std::sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) { return m_folded[a] < m_folded[b]; });
 }
 
+void RemarkIndex::Put(std::string_view remark, std::string_view date, std::int64_t id, std::int64_t from,
+                      std::int64_t to, double amount) {
+  const std::size_t before = m_uses.size();
+  Add(remark, date, id, from, to, amount);
+  if (m_uses.size() == before) return;  // a remark already there: only its latest use may have changed
+  const auto use = static_cast<std::uint32_t>(before);
+  m_folded.push_back(SearchFolded(m_uses[use].remark));
+  const auto at = std::upper_bound(m_order.begin(), m_order.end(), use, [&](std::uint32_t a, std::uint32_t b) {
+    return m_folded[a] < m_folded[b];
+  });
+  m_order.insert(at, use);
+}
+
 std::vector<const RemarkUse*> RemarkIndex::Suggest(std::string_view typed, std::size_t limit) const {
   const std::string prefix = SearchFolded(typed);
   std::vector<const RemarkUse*> found;

@@ -33,6 +33,10 @@ class RemarkIndex {
            double amount);
   // Sorts what was added; Suggest and Latest need it.
   void Finish();
+  // Add for an index already finished, kept sorted: a transaction just saved
+  // is offered at once, without building the index again.
+  void Put(std::string_view remark, std::string_view date, std::int64_t id, std::int64_t from, std::int64_t to,
+           double amount);
 
   // Up to `limit` remarks beginning with `typed`, the most recently used first.
   std::vector<const RemarkUse*> Suggest(std::string_view typed, std::size_t limit) const;

@@ -47,6 +47,13 @@ TEST(RemarkIndexTest, SuggestsRemarksByTheirStartMostRecentFirst) {
   EXPECT_DOUBLE_EQ(cafe->amount, 3.2);
   EXPECT_EQ(index.Latest("cafetería"), nullptr);  // exactly that remark
   EXPECT_EQ(index.size(), 5u);
+
+  // A transaction saved afterwards is offered at once, in its place.
+  index.Put("Cine de verano", "2024-07-01", 8, 2, 7, 12.0);
+  index.Put("Cafetería", "2024-03-01", 9, 3, 5, 4.1);
+  EXPECT_EQ(Remarks(index.Suggest("ci", 10)), (std::vector<std::string>{"Cine de verano", "Cine"}));
+  EXPECT_EQ(Remarks(index.Suggest("c", 2)), (std::vector<std::string>{"Cine de verano", "Cafetería"}));
+  EXPECT_EQ(index.Latest("Cafetería")->id, 9);
 }
 
 }  // namespace

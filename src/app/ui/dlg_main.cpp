@@ -103,7 +103,9 @@ void CDlgMain::CreatePages() {
 // that no page is ever given less room than it needs.
 void CDlgMain::SetMinimumFromPages() {
   QSize largest(kLayoutMinWidth + 1, kLayoutMinHeight + 1);
-  for (const QWidget* page : m_pages) largest = largest.expandedTo(page->minimumSize());
+  // A page made of tabs tells its pages' minimum only through its hint.
+  for (const QWidget* page : m_pages)
+    largest = largest.expandedTo(page->minimumSize()).expandedTo(page->minimumSizeHint());
   const MainLayout edges = *ComputeMainLayout(kClientWidth, kClientHeight, kPageListWidth);
   const int besides = kClientWidth - edges.page.width;
   const int above = kClientHeight - edges.page.height;

@@ -69,10 +69,7 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* p
       [this]() -> const JournalStore& { return m_model->Store(); },
       [this](JournalMatches matches) { m_grid->ChangeRows([&] { m_model->ApplyMatches(std::move(matches)); }); });
   // What the filter shows comes before any other change of the rows, as typed.
-  m_model->SetBeforeChange([this] {
-    m_filterRunner->Finish();
-    m_remarks.reset();
-  });
+  m_model->SetBeforeChange([this] { m_filterRunner->Finish(); });
   m_grid->SetExportName(QStringLiteral("transacciones.csv"));
   m_grid->setObjectName(QStringLiteral("1000"));
   m_newButton = MakeButton("Nuevo", "1002", this);
@@ -110,8 +107,10 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* p
       ReloadList();
   });
   resize(534, 283);
-  // The four buttons side by side, and a few rows of the list between them and the filter.
-  setMinimumSize(425, 180);
+  // The buttons side by side up to the last one, and a few rows of the list
+  // between them and the filter.
+  const PageRect last = LayoutJournalPage(1000, 400)->buttonScheduled;
+  setMinimumSize(last.x + last.width + 5, 180);
   LayOut(width(), height());
   // Another program's transactions show on screen within a second or so; the
   // account cache has heard the change first (it subscribed before the pages).
@@ -142,6 +141,7 @@ void CDunroDlg::ReloadList() {
   m_grid->SetRowCount(1);
   std::unique_ptr<JournalStore> rows = LoadJournalStore(m_db, m_accounts, CurrentSeparators());
   m_grid->ChangeRows([&] { m_model->SetStore(std::move(rows)); });
+  m_remarks.reset();
   // The filter still reads its text: the rows it shows are the ones it finds.
   if (!m_filterEdit->text().isEmpty()) {
     m_filterRunner->Request(ToUtf8(m_filterEdit->text()));
@@ -204,6 +204,7 @@ void CDunroDlg::StartProgressiveLoad() {
   std::unique_ptr<JournalStore> head = LoadJournalTail(m_db, m_accounts, CurrentSeparators(), kFirstScreenful);
   const bool complete = head->size() < kFirstScreenful;
   m_grid->ChangeRows([&] { m_model->SetStore(std::move(head)); });
+  m_remarks.reset();
   if (complete) {
     StopProgressiveLoad();
     return;
@@ -251,6 +252,7 @@ void CDunroDlg::FinishProgressiveLoad(std::unique_ptr<JournalStore> rows) {
   const bool hadSelection = m_grid->GetSelectedRow() != 0;
   const bool atEnd = ScrolledToEnd();
   m_grid->ChangeRows([&] { m_model->SetStore(std::move(rows)); });
+  m_remarks.reset();
   // The newest rows stay in sight when the user had not scrolled away from them.
   if (atEnd && !hadSelection) m_grid->scrollToBottom();
   if (!selectedId) return;
@@ -311,6 +313,7 @@ void CDunroDlg::PutRow(PutRowMode mode, const QString& date, const QString& from
   // The row takes its place in the order shown, and the user sees it there.
   int placed = target;
   m_grid->ChangeRows([&] { placed = m_model->PlaceRow(target - 1) + 1; });
+  NoteRemark(placed);
   m_grid->SelectRow(placed);
   if (m_grid->currentIndex().isValid()) m_grid->scrollTo(m_grid->currentIndex());
   m_grid->viewport()->update();
@@ -335,6 +338,7 @@ void CDunroDlg::ShowTransactions(const std::vector<std::int64_t>& ids) {
       const std::string from = AccountListName(m_accounts, entry->from);
       const std::string to = AccountListName(m_accounts, entry->to);
       shown.push_back(ids[i]);
+      if (m_remarks) m_remarks->Put(entry->remark, entry->date, entry->id, entry->from, entry->to, entry->amount);
       if (listed) {
         m_model->ReplaceEntry(static_cast<int>(*listed), *entry, from, to);
       } else {
@@ -398,6 +402,12 @@ void CDunroDlg::ReloadAfterStaleRow() {
     m_grid->SelectRow(0);
     m_nSelRow = 0;
   });
+}
+
+void CDunroDlg::NoteRemark(int row) {
+  if (!m_remarks || !IsDataRow(row, m_grid->GetRowCount())) return;
+  const JournalEntry entry = m_model->Store().Entry(static_cast<std::size_t>(row - 1));
+  m_remarks->Put(entry.remark, entry.date, entry.id, entry.from, entry.to, entry.amount);
 }
 
 std::vector<std::string> CDunroDlg::SuggestRemarks(std::string_view typed, std::size_t limit) {

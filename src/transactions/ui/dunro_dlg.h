@@ -90,11 +90,12 @@ class CDunroDlg : public QWidget {
   void ReloadAfterStaleRow();
 
   // The remarks used before that begin with `typed` (case and accents aside),
-  // the most recent first, at most `limit`. The index is built from the list
-  // at the first question after a change of its rows.
+  // the most recent first, at most `limit`.
   std::vector<std::string> SuggestRemarks(std::string_view typed, std::size_t limit);
   // The source, destination and amount text of the latest transaction with
   // exactly that remark, as the list shows them; none when there is none.
+  // The index is built once per list read, then follows the rows this page
+  // puts; a deleted transaction's remark is still offered.
   std::optional<JournalRow> LatestUseOfRemark(std::string_view remark);
 
   // The editor has closed: the main window takes input again, with the focus
@@ -154,6 +155,8 @@ class CDunroDlg : public QWidget {
   // it is not listed or the filter hides it.
   bool SelectTransaction(std::int64_t id);
   bool ScrolledToEnd() const;
+  // The index of remarks, when built, learns the remark of data row `row`.
+  void NoteRemark(int row);
   // Moves the rows of these transactions to their places in the list's order.
   void PlaceRows(const std::vector<std::int64_t>& ids);
   // The data row with that ID text, or 0.

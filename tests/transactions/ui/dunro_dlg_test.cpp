@@ -61,7 +61,7 @@ TEST_F(PageTest, LayoutFollowsThePageSize) {
   // Never so small that a control covers another or leaves the page.
   p.resize(150, 100);
   EXPECT_EQ(p.size(), p.minimumSize());
-  EXPECT_LE(p.ImportButton()->geometry().right(), p.width() - 5);
+  EXPECT_LE(p.ScheduledButton()->geometry().right(), p.width() - 5);  // the last of the row
   EXPECT_GT(p.Grid()->height(), 60);
 }
 
