@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "accounts/account_branch.h"
+#include "accounts/account_move.h"
 #include "accounts/account_store.h"
 #include "currencies/currency_entry.h"
 #include "currencies/currency_list.h"
@@ -76,6 +77,7 @@ const Action kActions[] = {
        StoreCurrencyEntry(db, {"Dólar", "USD", false, 0.9123}, ModifiedCurrency(db, 2));
      }},
     {"deleted currency", [](CppSQLite3DB& db) { DeleteCurrency(db, ChosenCurrencyRow(db, 2)); }},
+    {"moved account", [](CppSQLite3DB& db) { MoveAccount(db, *ReadShownAccount(db, 2), std::nullopt); }},
 };
 
 TEST(UndoHistoryTest, UndoAndRedoOfEachKindOfChangeGiveBackTheExactRows) {

@@ -4,8 +4,11 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QFormLayout>
+#include <QLabel>
 #include <QMenu>
+#include <QVBoxLayout>
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -34,6 +37,10 @@
 #include "res/string_table.h"
 #include "res/ui/pictures.h"
 #include "accounts/account_cache.h"
+#include "accounts/account_move.h"
+#include "data/data_refusal.h"
+#include "picker/account_tree_xml.h"
+#include "picker/ui/tree_combo_box.h"
 #include "widgets/ui/list_keys.h"
 #include "widgets/ui/list_menu_actions.h"
 #include "widgets/ui/tree_text.h"
@@ -98,6 +105,12 @@ void CDlgTree::BuildControls() {
   new CListKeys(m_tree, m_modify, m_delete);
   // The tree with its Saldo and Total, branches indented, for a spreadsheet.
   m_treeExport = new CTreeExport(m_tree, QStringLiteral("cuentas.csv"));
+  // An account is dragged onto its new parent, or onto the free space below the
+  // tree for the top level; the page moves it, the tree does not move items itself.
+  m_tree->setDragEnabled(true);
+  m_tree->setAcceptDrops(true);
+  m_tree->setDragDropMode(QAbstractItemView::InternalMove);
+  m_tree->viewport()->installEventFilter(this);
   m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     std::unique_ptr<QMenu> menu(CreateContextMenu());
@@ -110,16 +123,6 @@ void CDlgTree::BuildControls() {
   m_tree->installEventFilter(this);
 }
 
-bool CDlgTree::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_tree && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier) {
-      m_register->click();
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
 
 RegisterWindow* CDlgTree::OpenedRegister() const { return m_registerWindow; }
 
@@ -138,10 +141,83 @@ QMenu* CDlgTree::CreateContextMenu() {
   auto* menu = new QMenu(this);
   QAction* openRegister = menu->addAction(QStringLiteral("Extracto"), m_register, &QPushButton::click);
   openRegister->setEnabled(SelectedItem() != nullptr);
+  QAction* move = menu->addAction(QStringLiteral("Mover a…"), this, &CDlgTree::OnMoveAccount);
+  move->setEnabled(SelectedItem() != nullptr);
   menu->addSeparator();
   m_treeExport->AddTo(*menu);
   AddWindowListActions(*menu, *this);
   return menu;
+}
+
+bool CDlgTree::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_tree && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier) {
+      m_register->click();
+      return true;
+    }
+  }
+  if (watched != m_tree->viewport() || event->type() != QEvent::Drop) return QWidget::eventFilter(watched, event);
+  auto* drop = static_cast<QDropEvent*>(event);
+  const QTreeWidgetItem* item = SelectedItem();
+  const QTreeWidgetItem* target = m_tree->itemAt(drop->position().toPoint());
+  drop->setDropAction(Qt::IgnoreAction);
+  drop->accept();
+  if (item != nullptr && drop->source() == m_tree) MoveAccountBelow(item, target);
+  return true;
+}
+
+std::optional<std::int64_t> CDlgTree::ChooseNewParent(const ShownAccount& account) {
+  QDialog dialog(this);
+  dialog.setWindowTitle(QStringLiteral("Mover cuenta"));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(QStringLiteral("Mover «%1» y sus subcuentas dentro de (vacío: el nivel superior):")
+                                   .arg(FromUtf8(account.name)),
+                               &dialog));
+  auto* picker = new CTreeComboBox(&dialog);
+  picker->LoadFromXml(BuildAccountTreeXml(m_db));
+  layout->addWidget(picker);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QString name = picker->GetText();
+  return name.isEmpty() ? 0 : IdByName(m_db, Table::Accounts, ToUtf8(name));
+}
+
+void CDlgTree::OnMoveAccount() {
+  if (RefusedAsReadOnly(this, m_db)) return;
+  const QTreeWidgetItem* item = SelectedItem();
+  if (item == nullptr) {
+    Prompt().Tell(this, Tr(ids::kNoAccountToModify));
+    return;
+  }
+  std::optional<std::int64_t> parent;
+  GuardedAction(this, [&] { parent = ChooseNewParent(ShownOf(item)); });
+  if (!parent) return;
+  MoveAccountBelow(item, *parent == 0 ? nullptr : ItemOf(*parent));
+}
+
+void CDlgTree::MoveAccountBelow(const QTreeWidgetItem* item, const QTreeWidgetItem* target) {
+  if (RefusedAsReadOnly(this, m_db)) return;
+  const ShownAccount shown = ShownOf(item);
+  const std::optional<ShownAccount> parent = target ? std::optional(ShownOf(target)) : std::nullopt;
+  GuardedAction(this, [&] {
+    try {
+      MoveAccount(m_db, shown, parent);
+    } catch (const StaleRowError& stale) {
+      ReportStaleRow(stale, shown.id);
+      return;
+    } catch (const DataRefusal& refusal) {
+      Prompt().Tell(this, FromUtf8(refusal.userText()));
+      return;
+    }
+    // The tree is filled again with the account in its new place, still selected.
+    ReloadTree();
+  });
 }
 
 void CDlgTree::LoadPictures() {

@@ -84,6 +84,12 @@ class CDlgTree : public QWidget {
 
   // Opens the register window of `account` (or shows it there when one is open).
   void OpenRegister(std::int64_t account);
+  // "Mover a…" and a drop: the account of `item` and its branch go below
+  // `target` (nullptr: the top level). A move into its own branch is refused
+  // with a message; one the file no longer allows reloads the tree. Undoable.
+  void MoveAccountBelow(const QTreeWidgetItem* item, const QTreeWidgetItem* target);
+  // "Mover a…": asks for the new parent of the selected account and moves it.
+  void OnMoveAccount();
 
   // 1 while the editor runs for "Modif. Cuenta", 0 for "Nueva Cuenta".
   int m_bModify = 0;
@@ -91,10 +97,13 @@ class CDlgTree : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  // Ctrl+E on the tree presses "Extracto".
+  // Ctrl+E on the tree presses "Extracto"; a drop on it moves an account.
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Runs the editor modally; tests answer it in place of a user.
   virtual void RunEditor(CDlgAccountAdd& editor);
+  // Asks where the account goes: none when cancelled, else the ID of the new
+  // parent, 0 for the top level. Tests answer it in place of a user.
+  virtual std::optional<std::int64_t> ChooseNewParent(const ShownAccount& account);
 
  private:
   void BuildControls();

@@ -16,6 +16,7 @@
 
 #include "../accounts_test_db.h"
 #include "accounts/ui/dlg_account_add.h"
+#include "accounts/account_move.h"
 #include "accounts/ui/dlg_tree.h"
 #include "register/ui/register_window.h"
 #include "balances/ui/balance_columns.h"
@@ -40,8 +41,10 @@ class TestTree : public CDlgTree {
   using CDlgTree::CDlgTree;
   std::function<void(CDlgAccountAdd&)> answer;
   int editorRuns = 0;
+  std::optional<std::int64_t> newParent;  // what "Mover a…" is answered
 
  protected:
+  std::optional<std::int64_t> ChooseNewParent(const ShownAccount&) override { return newParent; }
   void RunEditor(CDlgAccountAdd& editor) override {
     ++editorRuns;
     if (answer) answer(editor);
@@ -394,6 +397,30 @@ TEST_F(CuentasPageTest, TheTreeIsCopiedAndExportedWithItsBalances) {
   EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF"));
   EXPECT_EQ(written.mid(3).toStdString(), (lines.join("\r\n").replace('\t', ';') + "\r\n").toStdString());
   EXPECT_TRUE(prompt.told.isEmpty());
+}
+
+// "Mover a…" (and a drop, which moves the same way) takes the account with its
+// branch below another one, never into its own branch.
+TEST_F(CuentasPageTest, AnAccountMovesWithItsBranchButNotIntoIt) {
+  Page().show();
+  Select("Caja");
+  Page().newParent = 3;  // Gastos
+  Page().OnMoveAccount();
+  EXPECT_EQ(Outline(Page().Tree()), (QStringList{"Activo", "Gastos", "  Caja", "    Chica", "  Comida"}));
+  EXPECT_EQ(Page().SelectedItem()->text(0), "Caja");
+  EXPECT_EQ(t.Count("SELECT ID_PARENT FROM ACCOUNTS WHERE ID = 2"), 3);
+
+  Page().newParent = std::nullopt;  // cancelled
+  Page().OnMoveAccount();
+  EXPECT_EQ(t.Count("SELECT ID_PARENT FROM ACCOUNTS WHERE ID = 2"), 3);
+
+  // Dropped onto its own sub-account: refused, with the reason.
+  Page().MoveAccountBelow(FindItem(Page().Tree(), "Caja"), FindItem(Page().Tree(), "Chica"));
+  EXPECT_EQ(prompt.told, QStringList{QString::fromUtf8(kMoveIntoOwnBranch)});
+  EXPECT_EQ(t.Count("SELECT ID_PARENT FROM ACCOUNTS WHERE ID = 2"), 3);
+  // Dropped on the free space: the top level.
+  Page().MoveAccountBelow(FindItem(Page().Tree(), "Caja"), nullptr);
+  EXPECT_EQ(Outline(Page().Tree()), (QStringList{"Activo", "Caja", "  Chica", "Gastos", "  Comida"}));
 }
 
 TEST_F(CuentasPageTest, DeleteTakesTheWholeBranchFromDatabaseAndTree) {
