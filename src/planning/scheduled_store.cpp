@@ -8,6 +8,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/data_refusal.h"
 #include "data/number_text.h"
+#include "data/received_amounts.h"
 #include "data/recorded_write.h"
 #include "data/schema.h"
 #include "planning/scheduled_table.h"
@@ -132,6 +133,8 @@ RegistrationResult RegisterOccurrences(CppSQLite3DB& db, const CAccountCache& ac
         const std::int64_t id = NewId(db, Table::Dunro);
         write.Touch(Table::Dunro, id);
         InsertTransaction(db, id, choice->occurrence);
+        // Also clears what a transaction deleted under this ID may have left.
+        WriteReceivedAmount(write, db, id, choice->occurrence.amountTo);
         result.newIds.push_back(id);
       } else {
         ++result.skipped;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/cppsqlite3_db.h"
+#include "data/received_amounts.h"
 #include "data/schema.h"
 #include "planning/planning_book.h"
 #include "planning/scheduled_table.h"
@@ -95,6 +96,16 @@ TEST_F(ScheduledStoreTest, MissedOccurrencesAreRegisteredOnceAndOnlyOnce) {
   EXPECT_TRUE(again.newIds.empty());
   EXPECT_EQ(again.refused.size(), 1u);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM DUNRO"), 4);
+}
+
+// A template between two currencies books what arrives as the transaction's received amount.
+TEST_F(ScheduledStoreTest, TheAmountThatArrivesIsKeptWithTheRegisteredTransaction) {
+  ScheduledTemplate rent = Rent("2027-01-01");
+  rent.amountTo = 812.25;
+  StoreScheduled(db, rent);
+  const RegistrationResult result = RegisterOccurrences(db, accounts, AllRegistered(Day("2027-01-02")));
+  ASSERT_EQ(result.newIds.size(), 1u);
+  EXPECT_EQ(ReadReceivedAmount(db, result.newIds[0]), 812.25);
 }
 
 TEST_F(ScheduledStoreTest, SkippingMovesOnAndCountsTheTimes) {
