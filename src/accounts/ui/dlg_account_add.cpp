@@ -42,7 +42,7 @@ int CurrencyIndexFor(const QStringList& entries, const QString& currencyName) {
 
 CDlgAccountAdd::CDlgAccountAdd(CppSQLite3DB& db, CDlgTree& page, const std::optional<ShownAccount>& selected,
                                const std::optional<AccountRecord>& record, QWidget* parent)
-    : QDialog(parent), m_db(db), m_page(page) {
+    : QDialog(parent), m_db(db), m_page(page), m_modify(record.has_value()) {
   const QString selectedName = selected ? FromUtf8(selected->name) : QString();
   m_target.modified = ModifyMode() ? record : std::nullopt;
   m_target.parent = ModifyMode() ? std::nullopt : selected;
@@ -59,7 +59,7 @@ CDlgAccountAdd::CDlgAccountAdd(CppSQLite3DB& db, CDlgTree& page, const std::opti
   m_name->setFocus();
 }
 
-bool CDlgAccountAdd::ModifyMode() const { return m_page.m_bModify == 1; }
+bool CDlgAccountAdd::ModifyMode() const { return m_modify; }
 
 void CDlgAccountAdd::BuildControls() {
   m_name = new QLineEdit(this);
@@ -228,7 +228,7 @@ void CDlgAccountAdd::OnStaleRow(const StaleRowError& stale) {
       next = QStringLiteral("pulse Aceptar para guardarlos en lugar de los que tiene ahora");
     } else {
       // Gone: the entries can still become a new account at the top level.
-      m_page.m_bModify = 0;
+      m_modify = false;
       m_accountId.reset();
       setWindowTitle(Tr(ids::kTitleNewAccount));
       next = QStringLiteral("pulse Aceptar para crearla como cuenta nueva en la carpeta raíz");

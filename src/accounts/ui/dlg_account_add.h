@@ -15,16 +15,17 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
-// The account editor, one modal run per use. The mode is the page's m_bModify,
-// set before the editor is made. On "Aceptar" it runs the checks and, when they
-// pass, has the page store the account; otherwise it shows the first failure
-// and keeps the user's entries.
+// The account editor, one modal run per use: "Modif. Cuenta" when it is given
+// the account's record, "Nueva Cuenta" otherwise. On "Aceptar" it runs the
+// checks and, when they pass, has the page store the account; otherwise it
+// shows the first failure and keeps the user's entries.
 class CDlgAccountAdd : public QDialog {
   Q_OBJECT
 
  public:
   // `selected` is the selected tree item as shown (none for no selection);
   // `record` is the account being modified as chosen, none in new mode.
+  // Modify mode turns into new mode when the account is found gone.
   CDlgAccountAdd(CppSQLite3DB& db, CDlgTree& page, const std::optional<ShownAccount>& selected,
                  const std::optional<AccountRecord>& record, QWidget* parent = nullptr);
 
@@ -58,6 +59,7 @@ class CDlgAccountAdd : public QDialog {
 
   CppSQLite3DB& m_db;
   CDlgTree& m_page;
+  bool m_modify;
   std::optional<std::int64_t> m_accountId;
   AccountTarget m_target;
   QString m_parentName;  // the selected account's whole name, when one is

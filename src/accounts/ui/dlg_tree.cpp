@@ -311,7 +311,7 @@ void CDlgTree::RunEditor(CDlgAccountAdd& editor) { editor.exec(); }
 void CDlgTree::OnNewAccount() {
   if (RefusedAsReadOnly(this, m_db)) return;
   GuardedAction(this, [&] {
-    m_bModify = 0;
+    m_modifying = false;
     const QTreeWidgetItem* item = SelectedItem();
     const std::optional<ShownAccount> selected = item ? std::optional(ShownOf(item)) : std::nullopt;
     CDlgAccountAdd editor(m_db, *this, selected, std::nullopt, this);
@@ -334,7 +334,7 @@ void CDlgTree::OnModifyAccount() {
       ReportStaleRow(StaleRowError(Table::Accounts, !record), shown.id);
       return;
     }
-    m_bModify = 1;
+    m_modifying = true;
     CDlgAccountAdd editor(m_db, *this, shown, record, this);
     RunEditor(editor);
   });
@@ -367,9 +367,7 @@ void CDlgTree::OnDeleteAccount() {
 }
 
 void CDlgTree::StoreAccount(const AccountEntry& entry, const AccountTarget& target) {
-  if (m_bModify == 1) {
-    // The editor only opens in modify mode on a chosen account.
-    if (!target.modified) return;
+  if (target.modified) {
     UpdateAccount(m_db, *target.modified, entry);
     if (QTreeWidgetItem* item = ItemOf(target.modified->id)) item->setText(0, FromUtf8(entry.name));
   } else {

@@ -37,8 +37,8 @@ class CDlgTree : public QWidget {
   CDlgTree(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* parent = nullptr);
   ~CDlgTree() override;
 
-  // Writes the editor's entries (an update of `target.modified` in modify mode,
-  // an insert below `target.parent` or at the top level in new mode), changes
+  // Writes the editor's entries (an update of `target.modified` when there is
+  // one, else an insert below `target.parent` or at the top level), changes
   // the tree to match and shows the selected account's shortcut anew (the
   // change hub has told the account cache and the other pages). Throws StaleRowError
   // when the account or the parent is no longer as chosen, CppSQLite3Exception
@@ -91,8 +91,8 @@ class CDlgTree : public QWidget {
   // "Mover a…": asks for the new parent of the selected account and moves it.
   void OnMoveAccount();
 
-  // 1 while the editor runs for "Modif. Cuenta", 0 for "Nueva Cuenta".
-  int m_bModify = 0;
+  // True after "Modif. Cuenta" opened the editor, false after "Nueva Cuenta".
+  bool Modifying() const { return m_modifying; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -125,6 +125,7 @@ class CDlgTree : public QWidget {
 
   CppSQLite3DB& m_db;
   const CAccountCache& m_accounts;
+  bool m_modifying = false;
   QTreeWidget* m_tree = nullptr;
   CBalanceColumns* m_balances = nullptr;  // owned by the tree
   CTreeExport* m_treeExport = nullptr;    // owned by the tree

@@ -7,6 +7,7 @@
 
 #include "accounts/ui/dlg_tree.h"
 #include "app/page_refresh.h"
+#include "import/ui/statement_import.h"
 #include "currencies/ui/cdlg_currencies.h"
 #include "data/cppsqlite3_db.h"
 #include "picker/ui/tree_combo_box.h"
@@ -80,6 +81,7 @@ QWidget* CDunroPages::CreatePage(int index, QWidget* parent) {
       GuardedAction(parent, [&] { m_accountModel.Reload(); });
       m_transactions = new CDunroDlg(m_db, m_accountModel.Cache(), parent, m_start);
       m_transactions->SetPlanningActions(PlanningActions());
+      m_transactions->SetImportAction([this](QWidget* page) { return RunStatementImport(m_db, page); });
       return m_transactions;
     case 1: return m_accounts = new CDlgTree(m_db, m_accountModel.Cache(), parent);
     case 2: return m_currencies = new CDlgCurrencies(m_db, parent);

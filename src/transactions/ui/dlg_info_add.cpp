@@ -19,7 +19,6 @@
 #include "picker/ui/tree_combo_box.h"
 #include "transactions/transaction_rules.h"
 #include "transactions/transaction_store.h"
-#include "transactions/ui/dunro_dlg.h"
 #include "transactions/ui/remark_edit.h"
 #include "widgets/ui/amount_field.h"
 #include "widgets/ui/date_field.h"
@@ -55,8 +54,8 @@ void AddLabel(QWidget* parent, const char* text, QRect rect, int fieldLeft) {
 
 }  // namespace
 
-CDlgInfoAdd::CDlgInfoAdd(CppSQLite3DB& db, CDunroDlg& page)
-    : QDialog(nullptr, EditorWindowFlags()), m_db(db), m_page(page) {
+CDlgInfoAdd::CDlgInfoAdd(CppSQLite3DB& db, QWidget& page, RemarkSource& remarks)
+    : QDialog(nullptr, EditorWindowFlags()), m_db(db), m_page(page), m_remarks(remarks) {
   setWindowTitle(QStringLiteral("Info Add"));
   BuildControls();
 }
@@ -122,7 +121,7 @@ void CDlgInfoAdd::OfferRemarks() {
   const QString typed = m_remark->toPlainText();
   QStringList offered;
   if (typed.trimmed().size() >= 2 && !typed.contains(QLatin1Char('\n')))
-    for (const std::string& remark : m_page.SuggestRemarks(ToUtf8(typed), kShown)) offered << FromUtf8(remark);
+    for (const std::string& remark : m_remarks.SuggestRemarks(ToUtf8(typed), kShown)) offered << FromUtf8(remark);
   if (offered.isEmpty() || (offered.size() == 1 && offered.front() == typed)) {
     m_completer->popup()->hide();
     return;
@@ -140,7 +139,7 @@ void CDlgInfoAdd::ChooseRemark(const QString& remark) {
     m_remark->moveCursor(QTextCursor::End);
   }
   m_completer->popup()->hide();
-  const std::optional<JournalRow> latest = m_page.LatestUseOfRemark(ToUtf8(remark));
+  const std::optional<JournalRow> latest = m_remarks.LatestUseOfRemark(ToUtf8(remark));
   if (!latest) return;
   // Only what is still empty: what the user chose stays.
   if (m_from->GetText().isEmpty()) FillPicker(m_from, FromUtf8(latest->from));
@@ -151,7 +150,7 @@ void CDlgInfoAdd::ChooseRemark(const QString& remark) {
 void CDlgInfoAdd::Create() {
   LoadShortcuts();
   LoadAccountTree();
-  if (m_bModify) FillFromRow();
+  if (m_modify) FillFromRow();
 }
 
 void CDlgInfoAdd::LoadShortcuts() { m_shortcuts.Load(m_db); }
@@ -272,7 +271,7 @@ void CDlgInfoAdd::OnOk() {
       FocusField(refusal->focus);
       return;
     }
-    const std::optional<ChosenTransaction> modified = m_bModify ? m_chosen : std::nullopt;
+    const std::optional<ChosenTransaction> modified = m_modify ? m_chosen : std::nullopt;
     JournalRow row;
     try {
       row = SaveTransaction(m_db, form, modified, CurrentSeparators());
@@ -281,9 +280,8 @@ void CDlgInfoAdd::OnOk() {
       return;
     }
     // A week of receipts is entered one after the other: the next new one starts on this date.
-    if (!m_bModify) m_lastDate = m_date->GetText();
-    m_page.PutRow(m_bModify ? PutRowMode::Replace : PutRowMode::Append, FromUtf8(row.date), FromUtf8(row.from),
-                  FromUtf8(row.to), FromUtf8(row.amount), FromUtf8(row.remark), FromUtf8(row.id));
+    if (!m_modify) m_lastDate = m_date->GetText();
+    emit saved(TransactionIdFromText(row.id));
     Close();
   });
 }
@@ -299,12 +297,12 @@ void CDlgInfoAdd::OnStaleRow(const StaleRowError& stale) {
     next = QStringLiteral("Sus datos siguen aquí: pulse Aceptar para guardarlos en lugar de los que tiene ahora, o "
                           "Cancelar.");
   } else {
-    m_bModify = false;
+    m_modify = false;
     m_chosen.reset();
     next = QStringLiteral("Sus datos siguen aquí: pulse Aceptar para guardarlos como una transacción nueva, o "
                           "Cancelar.");
   }
-  m_page.ReloadAfterStaleRow();
+  emit staleRowFound();
   Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar. ") + next);
 }
 
@@ -316,7 +314,7 @@ void CDlgInfoAdd::OnCancel() {
 void CDlgInfoAdd::reject() { OnCancel(); }
 
 void CDlgInfoAdd::Close() {
-  m_page.EditorClosed();
+  emit closed();
   hide();
 }
 

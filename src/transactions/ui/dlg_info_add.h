@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+
 #include <QDialog>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
+#include <string_view>
+#include <string>
 
 #include "accounts/shortcut_table.h"
+#include "transactions/journal_rows.h"
 #include "transactions/transaction_store.h"
 #include "transactions/transaction_form.h"
 #include "transactions/transfer_currencies.h"
 
 class CppSQLite3DB;
-class CDunroDlg;
 class CDateField;
 class CAmountField;
 class CRemarkEdit;
@@ -32,7 +37,17 @@ class CDlgInfoAdd : public QDialog {
   Q_OBJECT
 
  public:
-  CDlgInfoAdd(CppSQLite3DB& db, CDunroDlg& page);
+  // What the editor asks of the journal it writes into: the remarks used before.
+  class RemarkSource {
+   public:
+    virtual ~RemarkSource() = default;
+    virtual std::vector<std::string> SuggestRemarks(std::string_view typed, std::size_t limit) = 0;
+    virtual std::optional<JournalRow> LatestUseOfRemark(std::string_view remark) = 0;
+  };
+
+  // `page` is the page it serves: the editor stands above its window and
+  // offers the remarks `remarks` knows.
+  CDlgInfoAdd(CppSQLite3DB& db, QWidget& page, RemarkSource& remarks);
   ~CDlgInfoAdd() override;
 
   // First load: the shortcut table, the pickers, and in modify mode the form
@@ -52,7 +67,7 @@ class CDlgInfoAdd : public QDialog {
   void FillFromRow();
 
   // "Aceptar": checks the rules, shows the first that fails and keeps the form;
-  // otherwise writes the transaction, puts its list row and closes.
+  // otherwise writes the transaction, reports it saved and closes.
   void OnOk();
   // "Cancelar" and Escape: closes and writes nothing.
   void OnCancel();
@@ -78,8 +93,17 @@ class CDlgInfoAdd : public QDialog {
   // scheduled transaction of it); none hides the button.
   void SetScheduleAction(std::function<void(const TransactionForm&, QWidget*)> action);
 
-  // 1 while serving "Modificar", 0 for "Nuevo"; set by the page before each opening.
-  bool m_bModify = false;
+  // True while serving "Modificar", false for "Nuevo"; set by the page before each opening.
+  void SetModifying(bool modifying) { m_modify = modifying; }
+  bool Modifying() const { return m_modify; }
+
+ signals:
+  // The transaction of that ID is in the file as the user entered it.
+  void saved(std::int64_t id);
+  // The save found the row changed or gone; the entries stay.
+  void staleRowFound();
+  // The editor is hidden again.
+  void closed();
 
  public slots:
   void reject() override;
@@ -112,7 +136,9 @@ class CDlgInfoAdd : public QDialog {
   void ChooseRemark(const QString& remark);
 
   CppSQLite3DB& m_db;
-  CDunroDlg& m_page;
+  QWidget& m_page;
+  RemarkSource& m_remarks;
+  bool m_modify = false;
   CShortcutTable m_shortcuts;
 
   QString m_storedDate, m_fromName, m_toName, m_amountText, m_remarkText, m_id;

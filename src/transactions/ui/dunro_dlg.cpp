@@ -12,12 +12,10 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include <charconv>
 
 #include "data/cppsqlite3_db.h"
 #include "data/number_separators.h"
 #include "data/stale_row.h"
-#include "import/ui/statement_import.h"
 #include "res/string_table.h"
 #include "transactions/journal_layout.h"
 #include "transactions/journal_load.h"
@@ -279,46 +277,6 @@ std::optional<JournalEntry> CDunroDlg::RowEntry(int row) const {
   return m_model->Store().Entry(static_cast<std::size_t>(row - 1));
 }
 
-std::int64_t CDunroDlg::AccountIdOfName(const std::string& name) const {
-  for (const Citemkey& entry : m_accounts.Entries())
-    if (entry.NAME == name) return entry.ID;
-  std::int64_t id = 0;
-  if (name.size() > 1 && name[0] == '#') {
-    const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), id);
-    if (error == std::errc() && end == name.data() + name.size()) return id;
-  }
-  return 0;
-}
-
-void CDunroDlg::PutRow(PutRowMode mode, const QString& date, const QString& from, const QString& to,
-                       const QString& amount, const QString& remark, const QString& id) {
-  const std::vector<std::string> texts{ToUtf8(date), ToUtf8(from), ToUtf8(to),
-                                       ToUtf8(amount), ToUtf8(remark), ToUtf8(id)};
-  const std::int64_t fromId = AccountIdOfName(texts[kJournalFrom]);
-  const std::int64_t toId = AccountIdOfName(texts[kJournalTo]);
-  int target = 0;
-  if (mode == PutRowMode::Replace) {
-    // The list may have been reloaded while the editor was open: the row is found
-    // again by its ID, and a transaction no longer listed comes back.
-    target = m_nSelRow;
-    if (!IsDataRow(target, m_grid->GetRowCount()) || m_grid->GetItemText(target, kIdColumn) != id) target = RowOf(id);
-  }
-  if (target == 0) {
-    m_grid->ChangeRows([&] { m_model->AppendTexts(texts, fromId, toId); });
-    target = m_grid->GetRowCount() - 1;
-    m_grid->SetItemRightAligned(target, kAmountColumn, true);
-  } else {
-    m_model->ReplaceTexts(target - 1, texts, fromId, toId);
-  }
-  // The row takes its place in the order shown, and the user sees it there.
-  int placed = target;
-  m_grid->ChangeRows([&] { placed = m_model->PlaceRow(target - 1) + 1; });
-  NoteRemark(placed);
-  m_grid->SelectRow(placed);
-  if (m_grid->currentIndex().isValid()) m_grid->scrollTo(m_grid->currentIndex());
-  m_grid->viewport()->update();
-}
-
 void CDunroDlg::ShowTransactions(const std::vector<std::int64_t>& ids) {
   std::vector<int> gone;
   std::vector<std::int64_t> shown;
@@ -378,18 +336,6 @@ void CDunroDlg::PlaceRows(const std::vector<std::int64_t>& ids) {
       m_grid->ChangeRows([&] { m_model->PlaceRow(static_cast<int>(*row)); });
 }
 
-int CDunroDlg::RowOf(const QString& idText) const {
-  const std::string id = ToUtf8(idText);
-  const std::int64_t number = TransactionIdFromText(id);
-  if (std::to_string(number) == id) {
-    const std::optional<std::size_t> row = m_model->Store().RowOfId(number);
-    return row ? static_cast<int>(*row) + 1 : 0;
-  }
-  for (int row = 1; row < m_grid->GetRowCount(); ++row)
-    if (m_grid->GetItemTextUtf8(row, kIdColumn) == id) return row;
-  return 0;
-}
-
 JournalRow CDunroDlg::ListRow(int row) const {
   const auto cell = [&](int column) { return m_grid->GetItemTextUtf8(row, column); };
   return {cell(0), cell(1), cell(2), cell(kAmountColumn), cell(4), cell(kIdColumn)};
@@ -434,10 +380,10 @@ void CDunroDlg::OnNew() {
   GuardedAction(this, [&] {
     if (!m_bEditorCreated) {
       CreateEditor();
-      m_editor->m_bModify = false;
+      m_editor->SetModifying(false);
       CreateEditorWindow();
     } else {
-      m_editor->m_bModify = false;
+      m_editor->SetModifying(false);
       RefreshStaleEditor();
     }
     m_editor->ResetForNew();
@@ -463,7 +409,7 @@ void CDunroDlg::OnModify() {
     }
     const bool created = m_bEditorCreated;
     if (!created) CreateEditor();
-    m_editor->m_bModify = true;
+    m_editor->SetModifying(true);
     if (created) RefreshStaleEditor();
     m_editor->SetFromRow(cell(0), cell(1), cell(2), cell(3), cell(4), cell(5), std::move(*chosen));
     if (created)
@@ -478,7 +424,8 @@ void CDunroDlg::OnImport() {
   if (RefusedAsReadOnly(this, m_db)) return;
   // The imported rows join the list as new ones do, each in its place.
   GuardedAction(this, [&] {
-    const std::vector<std::int64_t> ids = RunStatementImport(m_db, this);
+    if (!m_import) return;
+    const std::vector<std::int64_t> ids = m_import(this);
     if (!ids.empty()) ShowTransactions(ids);
   });
 }
@@ -522,7 +469,18 @@ void CDunroDlg::SetPlanningActions(PlanningActions actions) {
 }
 
 void CDunroDlg::CreateEditor() {
-  m_editor = std::make_unique<CDlgInfoAdd>(m_db, *this);
+  m_editor = std::make_unique<CDlgInfoAdd>(m_db, *this, *this);
+  // The editor says what it did; the page shows the row by its ID, as it does
+  // an undone or imported one.
+  connect(m_editor.get(), &CDlgInfoAdd::saved, this,
+          [this](std::int64_t id) {
+            GuardedAction(this, [&] {
+              ShowTransactions({id});
+              NoteRemark(m_nSelRow);  // the remark is offered from now on
+            });
+          });
+  connect(m_editor.get(), &CDlgInfoAdd::staleRowFound, this, [this] { ReloadAfterStaleRow(); });
+  connect(m_editor.get(), &CDlgInfoAdd::closed, this, [this] { EditorClosed(); });
   m_editor->SetScheduleAction(m_planning.schedule);
   m_bEditorCreated = true;
   m_bEditorStale = false;

@@ -17,6 +17,7 @@
 #include "accounts/account_cache.h"
 #include "transactions/journal_entry.h"
 #include "transactions/journal_rows.h"
+#include "transactions/ui/dlg_info_add.h"
 #include "transactions/remark_index.h"
 
 class CppSQLite3DB;
@@ -30,8 +31,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-enum class PutRowMode { Append, Replace };
-
 // How the page reads the journal when it is created: all of it before it shows
 // (Full), or the first screenful at once and the rest on a thread of its own
 // while the page is already usable (Progressive, for a file on disk).
@@ -40,7 +39,7 @@ enum class JournalStart { Full, Progressive };
 // The Transacciones page: the journal in a grid with a filter above it, the
 // buttons that create, change and delete a transaction, and the transaction
 // editor it owns.
-class CDunroDlg : public QWidget {
+class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource {
   Q_OBJECT
 
  public:
@@ -70,13 +69,6 @@ class CDunroDlg : public QWidget {
   // What row `row` of the grid (1 on) holds as read or written: none for the
   // header and past the end.
   std::optional<JournalEntry> RowEntry(int row) const;
-  // Puts six texts into a new row (Append) or into the row of that ID
-  // (Replace), which is m_nSelRow unless the list was reloaded meanwhile; a
-  // replaced transaction that is no longer listed is added. The row then takes
-  // its place in the list's order and is selected and scrolled into view.
-  void PutRow(PutRowMode mode, const QString& date, const QString& from, const QString& to,
-              const QString& amount, const QString& remark, const QString& id);
-
   // Brings the rows of these transactions in line with the file after a change
   // made elsewhere (an import, an undo), as the editor and "Eliminar" do for
   // one: a row still there is rewritten, or added when the list lacks it, and
@@ -91,18 +83,27 @@ class CDunroDlg : public QWidget {
 
   // The remarks used before that begin with `typed` (case and accents aside),
   // the most recent first, at most `limit`.
-  std::vector<std::string> SuggestRemarks(std::string_view typed, std::size_t limit);
+  std::vector<std::string> SuggestRemarks(std::string_view typed, std::size_t limit) override;
   // The source, destination and amount text of the latest transaction with
   // exactly that remark, as the list shows them; none when there is none.
   // The index is built once per list read, then follows the rows this page
   // puts; a deleted transaction's remark is still offered.
-  std::optional<JournalRow> LatestUseOfRemark(std::string_view remark);
+  std::optional<JournalRow> LatestUseOfRemark(std::string_view remark) override;
 
   // The editor has closed: the main window takes input again, with the focus
   // back where it was when the editor opened.
   void EditorClosed();
 
   bool EditorCreated() const { return m_bEditorCreated; }
+  bool EditorStale() const { return m_bEditorStale; }
+  // Grid row of the last selection notification; 0 (the header) is none.
+  int SelectedRow() const { return m_nSelRow; }
+
+  // What "Importar…" runs: reads a statement into the journal and returns the
+  // IDs it wrote, which the page then shows. Given by the application; the
+  // button does nothing without it.
+  using ImportAction = std::function<std::vector<std::int64_t>(QWidget* parent)>;
+  void SetImportAction(ImportAction action) { m_import = std::move(action); }
   // The editor reloads its shortcuts and pickers before it is next shown.
   void MarkEditorStale() { m_bEditorStale = true; }
 
@@ -133,11 +134,6 @@ class CDunroDlg : public QWidget {
   // The editor, or nullptr before its first use.
   CDlgInfoAdd* Editor() const { return m_editor.get(); }
 
-  bool m_bAccountsChanged = false;
-  bool m_bEditorCreated = false;
-  bool m_bEditorStale = false;
-  // Grid row of the last selection notification; 0 (the header) is none.
-  int m_nSelRow = 0;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -159,8 +155,6 @@ class CDunroDlg : public QWidget {
   void NoteRemark(int row);
   // Moves the rows of these transactions to their places in the list's order.
   void PlaceRows(const std::vector<std::int64_t>& ids);
-  // The data row with that ID text, or 0.
-  int RowOf(const QString& idText) const;
   // The six texts of a data row, as the list shows them.
   JournalRow ListRow(int row) const;
   void LayOut(int cx, int cy);
@@ -172,9 +166,6 @@ class CDunroDlg : public QWidget {
   void StopProgressiveLoad();
   void DropLoader();
   void ReadAllOnOwnConnection();
-  // The account ID a list name stands for: the cache's account of that name,
-  // the number of a "#ID" name, else 0.
-  std::int64_t AccountIdOfName(const std::string& name) const;
   void ShowEditor();
   void ShowEditorAboveMain();
   void CreateEditor();
@@ -185,6 +176,11 @@ class CDunroDlg : public QWidget {
 
   CppSQLite3DB& m_db;
   const CAccountCache& m_accounts;
+  ImportAction m_import;
+  bool m_bAccountsChanged = false;
+  bool m_bEditorCreated = false;
+  bool m_bEditorStale = false;
+  int m_nSelRow = 0;
   bool m_bDeleting = false;
   bool m_shownOnce = false;
   std::optional<RemarkIndex> m_remarks;  // none: to be built

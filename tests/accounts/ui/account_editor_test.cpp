@@ -33,7 +33,6 @@ class AccountEditorTest : public ::testing::Test {
     page = std::make_unique<CDlgTree>(t.db, transactions->AccountCache());
   }
   std::unique_ptr<CDlgAccountAdd> NewEditor(const QString& selected) {
-    page->m_bModify = 0;
     const std::optional<ShownAccount> shown =
         selected.isEmpty() ? std::nullopt
                            : std::optional(ShownAccount{IdByName(t.db, Table::Accounts, ToUtf8(selected)), 0,
@@ -41,7 +40,6 @@ class AccountEditorTest : public ::testing::Test {
     return std::make_unique<CDlgAccountAdd>(t.db, *page, shown, std::nullopt);
   }
   std::unique_ptr<CDlgAccountAdd> ModifyEditor(int id, const QString& name) {
-    page->m_bModify = 1;
     const std::optional<AccountRecord> record = LoadAccountRecord(t.db, id);
     const std::optional<ShownAccount> shown =
         record ? std::optional(ShownAccount{id, record->idParent, ToUtf8(name)}) : std::nullopt;

@@ -345,7 +345,7 @@ TEST_F(CuentasPageTest, KeysOnTheTreeOpenAndDeleteTheAccount) {
     };
     way.act();
     EXPECT_EQ(opened, "Activo");
-    EXPECT_EQ(Page().m_bModify, 1);
+    EXPECT_TRUE(Page().Modifying());
     // The folder stays as it was: a double click does not fold it.
     EXPECT_TRUE(FindItem(tree, "Activo")->isExpanded());
   }
@@ -456,7 +456,7 @@ TEST_F(CuentasPageTest, NewAccountBelowTheSelectedOneBecomesItsLastChild) {
     EXPECT_EQ(editor.result(), QDialog::Accepted);
   };
   Page().NewButton()->click();
-  EXPECT_EQ(Page().m_bModify, 0);
+  EXPECT_FALSE(Page().Modifying());
   QTreeWidgetItem* chica = FindItem(Page().Tree(), "Chica");
   ASSERT_EQ(chica->childCount(), 1);
   EXPECT_EQ(chica->child(0)->text(0), "Monedas");
@@ -496,7 +496,7 @@ TEST_F(CuentasPageTest, ModifyLoadsTheAccountAndRenamesItsItem) {
     EXPECT_EQ(editor.result(), QDialog::Accepted);
   };
   Page().ModifyButton()->click();
-  EXPECT_EQ(Page().m_bModify, 1);
+  EXPECT_TRUE(Page().Modifying());
   EXPECT_EQ(Outline(Page().Tree()), (QStringList{"Activo", "  Caja fuerte", "    Chica", "Gastos", "  Comida"}));
   EXPECT_EQ(t.Count("SELECT ID_PARENT FROM ACCOUNTS WHERE NAME = 'Caja fuerte'"), 1);
   EXPECT_EQ(t.Count("SELECT SHORTCUT2 FROM ACCOUNTS WHERE ID = 2"), 116);

@@ -133,7 +133,7 @@ TEST_F(UndoUiTest, TransactionRowsFollowUndoAndRedoInTheList) {
   Press(Qt::Key_Z);  // back in its place by date, selected, as a new row is
   EXPECT_EQ(Remarks(), (QStringList{"comida", "retiro", "cuota"}));
   EXPECT_EQ(List().GetSelectedRow(), 2);
-  EXPECT_EQ(pages->Transactions()->m_nSelRow, 2);
+  EXPECT_EQ(pages->Transactions()->SelectedRow(), 2);
   Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Remarks(), (QStringList{"comida", "cuota"}));
 

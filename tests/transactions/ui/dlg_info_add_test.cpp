@@ -115,7 +115,7 @@ TEST_F(EditorTest, NewTransactionTypedAndChosenIsStoredAndListedInDateOrder) {
   EXPECT_TRUE(Grid().IsItemRightAligned(1, 3));
   EXPECT_EQ(Cell(2, 5), "7");
   EXPECT_EQ(Grid().GetSelectedRow(), 1);
-  EXPECT_EQ(page->m_nSelRow, 1);
+  EXPECT_EQ(page->SelectedRow(), 1);
 }
 
 // Back-entry of a week of receipts: each new transaction starts on the date of
@@ -583,7 +583,7 @@ TEST_F(EditorTest, StaleEditorReloadsRenamedAccountsAtItsNextOpening) {
   ASSERT_TRUE(page->EditorCreated());
   page->MarkEditorStale();
   PressNew();
-  EXPECT_FALSE(page->m_bEditorStale);
+  EXPECT_FALSE(page->EditorStale());
   PressShortcut(editor.FromPicker(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(editor.FromPicker()->GetText(), QStringLiteral("Caja chica"));
   EXPECT_EQ(editor.FromPicker()->Tree()->findItems("Caja chica", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
@@ -593,13 +593,13 @@ TEST_F(EditorTest, FirstOpeningByModifyFillsTheForm) {
   AddTransaction(3, "2024-02-29", 2, 1, "7.5", "uno");
   OpenPage();
   CDlgInfoAdd& editor = PressModify(1);
-  EXPECT_TRUE(editor.m_bModify);
+  EXPECT_TRUE(editor.Modifying());
   EXPECT_EQ(editor.FromPicker()->GetText(), QStringLiteral("Banco"));
   EXPECT_EQ(editor.RemarkField()->toPlainText(), QStringLiteral("uno"));
   EXPECT_FALSE(page->isEnabled());
   editor.OnCancel();
   PressNew();
-  EXPECT_FALSE(editor.m_bModify);
+  EXPECT_FALSE(editor.Modifying());
   EXPECT_TRUE(editor.FromPicker()->GetText().isEmpty());
   EXPECT_TRUE(editor.RemarkField()->toPlainText().isEmpty());
 }

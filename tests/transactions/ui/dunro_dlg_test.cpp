@@ -76,7 +76,7 @@ TEST_F(PageTest, KeysOnTheListOpenDeleteAndFind) {
   QTest::keyClick(&Grid(), Qt::Key_Return);
   ASSERT_NE(p.Editor(), nullptr);
   EXPECT_TRUE(p.Editor()->isVisible());
-  EXPECT_TRUE(p.Editor()->m_bModify);
+  EXPECT_TRUE(p.Editor()->Modifying());
   EXPECT_EQ(p.Editor()->RemarkField()->Remark(), "pago");
   p.Editor()->OnCancel();
 
@@ -135,7 +135,8 @@ TEST_F(PageTest, FilterHidesRowsOnEveryKeystroke) {
   // A row put while the filter is active is shown in its place, until the text changes.
   p.FilterField()->clear();
   TypeText(p.FilterField(), QStringLiteral("abc"));
-  p.PutRow(PutRowMode::Append, "2001-01-01", "Caja", "Banco", "    1,00", "nada", "40");
+  AddTransaction(40, "2001-01-01", 1, 2, "1.00", "nada");
+  p.ShowTransactions({40});
   EXPECT_EQ(VisibleIds(), (QStringList{"40", "1"}));
   QTest::keyClick(p.FilterField(), Qt::Key_Backspace);
   EXPECT_EQ(VisibleIds(), (QStringList{"1"}));
@@ -167,11 +168,11 @@ TEST_F(PageTest, AHeaderSortKeepsTheSelectionOnTheSameTransaction) {
   };
   clickHeader(3);  // by "Monto": 10, 20, 30
   ASSERT_EQ(Cell(3, 5), QStringLiteral("1"));
-  EXPECT_EQ(p.m_nSelRow, 3);
+  EXPECT_EQ(p.SelectedRow(), 3);
   EXPECT_EQ(Grid().GetSelectedRow(), 3);
   QTest::keyClicks(p.FilterField(), QStringLiteral("o"));  // uno, dos
   clickHeader(3);  // 30, 20, 10
-  EXPECT_EQ(p.m_nSelRow, 1);
+  EXPECT_EQ(p.SelectedRow(), 1);
 
   prompt.answers = {true};
   QTest::mouseClick(p.DeleteButton(), Qt::LeftButton);
@@ -186,7 +187,7 @@ TEST_F(PageTest, DeleteKeepsTheSelectedRowIndex) {
   for (int id = 1; id <= 3; ++id) AddTransaction(id, "2020-01-0" + std::to_string(id), 1, 2, "1", "");
   CDunroDlg& p = OpenPage();
   Grid().SelectRow(2);
-  ASSERT_EQ(p.m_nSelRow, 2);
+  ASSERT_EQ(p.SelectedRow(), 2);
 
   prompt.answers = {false};  // No: nothing happens
   QTest::mouseClick(p.DeleteButton(), Qt::LeftButton);
@@ -200,14 +201,14 @@ TEST_F(PageTest, DeleteKeepsTheSelectedRowIndex) {
   QTest::mouseClick(p.DeleteButton(), Qt::LeftButton);
   EXPECT_EQ(Count(), 2);
   EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = 2"), 0);
-  EXPECT_EQ(p.m_nSelRow, 2);
+  EXPECT_EQ(p.SelectedRow(), 2);
   ASSERT_EQ(Grid().GetRowCount(), 3);
   EXPECT_EQ(Cell(2, 5), QStringLiteral("3"));  // the row that moved up
 
   prompt.answers = {true};  // now the last row
   QTest::mouseClick(p.DeleteButton(), Qt::LeftButton);
   EXPECT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = 3"), 0);
-  EXPECT_EQ(p.m_nSelRow, 2);
+  EXPECT_EQ(p.SelectedRow(), 2);
   EXPECT_EQ(Grid().GetRowCount(), 2);
 
   prompt.told.clear();

@@ -4,16 +4,24 @@
 #include <fstream>
 
 #include "import/ui/dlg_import.h"
+#include "import/ui/statement_import.h"
 #include "page_fixture.h"
 #include "picker/ui/tree_combo_box.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using ImportButtonTest = PageTest;
+// The page with "Importar…" given to it, as the application gives it.
+class ImportButtonTest : public PageTest {
+ protected:
+  void OpenImportingPage() {
+    OpenPage();
+    page->SetImportAction([this](QWidget* parent) { return RunStatementImport(db, parent); });
+  }
+};
 
 TEST_F(ImportButtonTest, StandsAfterTheThreeButtonsOfThePage) {
-  OpenPage();
+  OpenImportingPage();
   EXPECT_EQ(page->ImportButton()->text(), "Importar…");
   const QRect remove = page->DeleteButton()->geometry();
   const QRect import = page->ImportButton()->geometry();
@@ -30,7 +38,7 @@ TEST_F(ImportButtonTest, ImportedRowsTakeTheirPlacesInTheList) {
   TempDir dir;
   const std::string path = dir.file("extracto.csv");
   std::ofstream(path) << "Fecha;Concepto;Importe\n05/03/2024;RETIRADA;-20,00\n04/03/2024;RETIRADA;-30,00\n";
-  OpenPage();
+  OpenImportingPage();
 
   // Cancelled: nothing happens.
   page->ImportButton()->click();
@@ -61,7 +69,7 @@ TEST_F(ImportButtonTest, ImportedRowsTakeTheirPlacesInTheList) {
 }
 
 TEST_F(ImportButtonTest, AReadOnlyDataFileSaysSoBeforeAskingForAStatement) {
-  OpenPage();
+  OpenImportingPage();
   db.setReadOnlyReason("El archivo de datos es de solo lectura.");
   page->ImportButton()->click();
   EXPECT_EQ(prompt.told, QStringList{"El archivo de datos es de solo lectura."});
@@ -69,7 +77,7 @@ TEST_F(ImportButtonTest, AReadOnlyDataFileSaysSoBeforeAskingForAStatement) {
 }
 
 TEST_F(ImportButtonTest, AFileThatCannotBeReadIsTold) {
-  OpenPage();
+  OpenImportingPage();
   prompt.openFiles = {"/no/hay/extracto.csv"};
   page->ImportButton()->click();
   EXPECT_EQ(prompt.told, QStringList{"El archivo «/no/hay/extracto.csv» no existe."});

@@ -42,14 +42,18 @@ TEST_F(JournalOrderTest, NewAndChangedRowsTakeTheirPlaceUnderEverySort) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    db.execDML("DELETE FROM DUNRO WHERE ID = 9");
     OpenPage();
     if (c.column >= 0) Grid().SortByColumn(c.column, c.ascending);
-    page->PutRow(PutRowMode::Append, "2024-03-01", "Caja", "Banco", "   50,00", "cena", "9");
+    // Written as the editor writes it, then shown by its ID as the page does when the editor reports it.
+    AddTransaction(9, "2024-03-01", 1, 2, "50.00", "cena");
+    page->ShowTransactions({9});
     EXPECT_EQ(Ids(), c.afterNew);
     EXPECT_EQ(SelectedId(), "9");
-    EXPECT_EQ(Cell(page->m_nSelRow, 5), "9");
+    EXPECT_EQ(Cell(page->SelectedRow(), 5), "9");
 
-    page->PutRow(PutRowMode::Replace, "2024-05-01", "Caja", "Banco", "    1,00", "zapatos", "9");
+    db.execDML("UPDATE DUNRO SET ID_DATE = '2024-05-01', AMOUNT = 1.0, OBS = 'zapatos' WHERE ID = 9");
+    page->ShowTransactions({9});
     EXPECT_EQ(Ids(), c.afterChange);
     EXPECT_EQ(SelectedId(), "9");
   }
@@ -65,18 +69,18 @@ TEST_F(JournalOrderTest, AReloadKeepsTheSelectionByTheTransactionsId) {
   page->ReloadList();
   EXPECT_EQ(Ids(), (QStringList{"5", "2", "3", "1", "4"}));
   EXPECT_EQ(SelectedId(), "1");
-  EXPECT_EQ(page->m_nSelRow, 4);
+  EXPECT_EQ(page->SelectedRow(), 4);
 
   // Hidden by the filter, or gone: nothing is selected, rather than another row.
   page->FilterField()->setText("mercado");
   page->ReloadList();
   EXPECT_EQ(VisibleIds(), QStringList{"3"});
-  EXPECT_EQ(page->m_nSelRow, 0);
+  EXPECT_EQ(page->SelectedRow(), 0);
   page->FilterField()->clear();
   Grid().SelectRow(1);
   db.execDML("DELETE FROM DUNRO WHERE ID = 5");
   page->ReloadList();
-  EXPECT_EQ(page->m_nSelRow, 0);
+  EXPECT_EQ(page->SelectedRow(), 0);
 }
 
 // The list opens on its newest transactions: the end of the date order is in sight.

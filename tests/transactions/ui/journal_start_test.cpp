@@ -24,7 +24,7 @@ struct ListState {
   std::vector<QStringList> rows;   // every row's six texts, hidden ones too
   std::vector<int> hidden;         // grid rows the filter hides
   std::vector<JournalEntry> entries;
-  std::optional<JournalEntry> selected;  // the entry of m_nSelRow
+  std::optional<JournalEntry> selected;  // the entry of SelectedRow()
   bool operator==(const ListState&) const = default;
 };
 
@@ -38,7 +38,7 @@ ListState StateOf(const CDunroDlg& page) {
     if (grid.IsRowHidden(row)) state.hidden.push_back(row);
     state.entries.push_back(*page.RowEntry(row));
   }
-  state.selected = page.RowEntry(page.m_nSelRow);
+  state.selected = page.RowEntry(page.SelectedRow());
   return state;
 }
 
@@ -82,9 +82,7 @@ class JournalStartTest : public ::testing::Test {
   // A transaction written as the editor writes it, then put into both lists.
   void AddAndPut(CDunroDlg& full, CDunroDlg& progressive, int id, const char* date, const char* remark) {
     db.execDML("INSERT INTO DUNRO VALUES (" + std::to_string(id) + ", ?, 1, 3, 12.5, ?)", {date, remark});
-    for (CDunroDlg* page : {&full, &progressive})
-      page->PutRow(PutRowMode::Append, date, "Caja", "Súper", "   12,50", QString::fromUtf8(remark),
-                   QString::number(id));
+    for (CDunroDlg* page : {&full, &progressive}) page->ShowTransactions({id});
   }
   // The row of the full list that holds the transaction of row `row` of the loading one.
   static int Twin(const CDunroDlg& full, const CDunroDlg& progressive, int row) {
@@ -102,12 +100,7 @@ class JournalStartTest : public ::testing::Test {
     Select(full, progressive, row);
     const QString id = progressive.Grid()->GetItemText(row, 5);
     db.execDML("UPDATE DUNRO SET OBS = ? WHERE ID = " + id.toStdString(), {remark});
-    for (CDunroDlg* page : {&full, &progressive}) {
-      const CGrid& grid = *page->Grid();
-      const int at = page->m_nSelRow;
-      page->PutRow(PutRowMode::Replace, grid.GetItemText(at, 0), grid.GetItemText(at, 1), grid.GetItemText(at, 2),
-                   grid.GetItemText(at, 3), QString::fromUtf8(remark), id);
-    }
+    for (CDunroDlg* page : {&full, &progressive}) page->ShowTransactions({id.toLongLong()});
   }
   // "Eliminar" on the loading page; the file then no longer holds the row, so
   // the other page only drops it from its grid, as "Eliminar" does.

@@ -70,7 +70,7 @@ TEST_F(StaleRowPageTest, DeleteOfARowGoneOrReplacedElsewhereDeletesNothingAndRel
       EXPECT_EQ(Cell(RowOf("2"), 4), "nueva");
     }
     // The ID may name another transaction now: nothing stays chosen for it.
-    EXPECT_EQ(page->m_nSelRow, 0);
+    EXPECT_EQ(page->SelectedRow(), 0);
     EXPECT_EQ(Grid().GetSelectedRow(), 0);
   }
 }
