@@ -13,6 +13,8 @@
 #include "data/cppsqlite3_exception.h"
 #include "data/number_text.h"
 #include "data/received_amounts.h"
+#include "data/recorded_write.h"
+#include "data/change_hub.h"
 #include "data/schema.h"
 #include "currencies/conversion_rules.h"
 #include "stats/stats_engine.h"
@@ -549,3 +551,59 @@ TEST(BalanceBookReceivedTest, AnUpdateWithAReceivedAmountEqualsARecount) {
     ApplyAndCompare(db, book, write);
   }
 }
+
+namespace {
+
+// What the balances hear of a write is the change hub's row images: the book
+// moved by them equals a recount, whether the write touched the transaction,
+// its received amount, or both.
+TEST(BalanceBookReceivedTest, TheMovesOfAChangeOnTheHubEqualARecount) {
+  CppSQLite3DB db;
+  Fill(db, {"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0), (2, 'Yen', 'JPY', 0, 0.0061234)",
+            "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+            " (0, 1, 'Banco', 1, 0, 0), (0, 2, 'Cuenta JPY', 2, 0, 0)",
+            "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES"
+            " (1, '2024-01-01', 1, 2, 100), (2, '2024-01-02', 2, 1, 5000)"});
+  struct Keep : ChangeListener {
+    std::vector<FileChange> changes;
+    void FileChanged(const FileChange& change) override { changes.push_back(change); }
+  } keep;
+  const ChangeSubscription listening(db.hub(), keep);
+  BalanceBook book;
+  book.Recount(db);
+  const struct {
+    const char* what;
+    std::int64_t id;
+    const char* sql;
+    bool journal, received;  // the rows the write touches
+  } writes[] = {
+      {"a received amount added, its table made", 1, "INSERT INTO DUNRO_TO_AMOUNT VALUES (1, 16000)", false, true},
+      {"changed", 1, "UPDATE DUNRO_TO_AMOUNT SET AMOUNT = 16500 WHERE ID = 1", false, true},
+      {"the transaction's amount changed, what arrived kept", 1, "UPDATE DUNRO SET AMOUNT = 120 WHERE ID = 1", true, false},
+      {"a new transaction with what arrived", 3,
+       "INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (3, '2024-01-03', 1, 2, 10);"
+       " INSERT INTO DUNRO_TO_AMOUNT VALUES (3, 1600)",
+       true, true},
+      {"deleted with its amount", 3, "DELETE FROM DUNRO WHERE ID = 3; DELETE FROM DUNRO_TO_AMOUNT WHERE ID = 3", true, true},
+      {"deleted, its amount left behind", 1, "DELETE FROM DUNRO WHERE ID = 1", true, false},
+  };
+  for (const auto& write : writes) {
+    SCOPED_TRACE(write.what);
+    keep.changes.clear();
+    {
+      RecordedWrite recorded(db, write.what);
+      recorded.EnsureTable(kReceivedTableDef);
+      if (write.journal) recorded.Touch(Table::Dunro, write.id);
+      if (write.received) recorded.Touch(kReceivedTableDef, write.id);
+      db.execDML(write.sql);
+      recorded.Commit();
+    }
+    ASSERT_EQ(keep.changes.size(), 1u);
+    for (const auto& [before, after] : TransactionMovesOf(db, keep.changes[0])) book.Apply(before, after);
+    BalanceBook counted;
+    counted.Recount(db);
+    for (const std::int64_t account : {1, 2}) ExpectSameBalance(*book.Find(account), *counted.Find(account));
+  }
+}
+
+}  // namespace

@@ -14,7 +14,12 @@
 #include "support/temp_dir.h"
 #include "support/ui/recording_prompt.h"
 #include "accounts/account_model.h"
+#include "transactions/ui/dlg_info_add.h"
 #include "transactions/ui/dunro_dlg.h"
+#include "transactions/ui/remark_edit.h"
+#include "picker/ui/tree_combo_box.h"
+#include "widgets/ui/amount_field.h"
+#include "widgets/ui/date_field.h"
 #include "widgets/ui/grid.h"
 
 namespace {
@@ -210,6 +215,38 @@ TEST_F(JournalStartTest, AReadingThreadThatCannotOpenTheFileLeavesThePageToReadI
   ASSERT_TRUE(QTest::qWaitFor([&] { return !progressive.ListLoading(); }, 10000));
   QTest::qWait(0);  // the loader goes once control is back in the event loop
   EXPECT_EQ(progressive.Grid()->GetRowCount(), 702);  // the header and every transaction
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Saved through the editor while the rest of the journal is still being read:
+// the new transaction is in the list once when the reading is done.
+TEST_F(JournalStartTest, ATransactionAddedDuringTheBackgroundLoadAppearsOnce) {
+  FillJournal(700);
+  AccountModel accounts(db);
+  accounts.Reload();
+  CDunroDlg page(db, accounts.Cache(), nullptr, JournalStart::Progressive);
+  page.resize(800, 500);
+  page.show();
+  ASSERT_TRUE(page.ListLoading());
+  page.OnNew();
+  CDlgInfoAdd* editor = page.Editor();
+  ASSERT_NE(editor, nullptr);
+  editor->DateField()->SetText("01/01/2023");
+  editor->FromPicker()->SetText("Caja");
+  editor->ToPicker()->SetText("Súper");
+  editor->AmountField()->SetValue(12.5);
+  editor->RemarkField()->SetRemark(QStringLiteral("durante la carga"));
+  editor->OnOk();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page.ListLoading(); }, 10000));
+  int shown = 0;
+  for (int row = 1; row < page.Grid()->GetRowCount(); ++row)
+    if (page.Grid()->GetItemText(row, 4) == QStringLiteral("durante la carga")) ++shown;
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(page.Grid()->GetRowCount(), 703);  // the header, the journal and the new one
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
 }
 
