@@ -31,7 +31,20 @@ void ChangeHub::Publish(const FileChange& change) {
 }
 
 bool ChangeHub::PollOutside() noexcept {
+  // A timer's question must not wait for another program's long write, nor
+  // show the wait for it: a file held now is asked again next time.
+  struct NoWait {
+    CppSQLite3DB& db;
+    int limit;
+    ~NoWait() {
+      try {
+        db.setBusyTimeout(limit);
+      } catch (...) {
+      }
+    }
+  } noWait{m_db, m_db.busyTimeout()};
   try {
+    m_db.setBusyTimeout(0);
     return CheckOutside();
   } catch (const std::exception&) {
     return false;

@@ -48,7 +48,8 @@ class ChangeHub {
   // file cannot be asked (another program holds it): whoever is about to show
   // figures says so.
   bool CheckOutside();
-  // The same for a timer: a file that cannot be asked now is asked next time.
+  // The same for a timer: it never waits for another program's lock, and a
+  // file that cannot be asked now is asked next time.
   bool PollOutside() noexcept;
   // Forgets the version learned: the connection now reaches another file.
   void ForgetVersion() { m_version.reset(); }

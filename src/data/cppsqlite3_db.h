@@ -48,6 +48,7 @@ class CppSQLite3DB {
   // How long a statement waits for another connection's lock before it fails
   // with SQLITE_BUSY.
   void setBusyTimeout(int milliseconds);
+  int busyTimeout() const noexcept { return m_busyTimeoutMs; }
   // Told while a statement waits for such a lock, and may stop the wait; none
   // by default. Not owned.
   void setLockWaitListener(LockWaitListener* listener) { m_lockWait.SetListener(listener); }

@@ -123,9 +123,10 @@ TEST(ChangeHubFileTest, AnotherProgramsCommitIsToldOnceAndOurOwnNever) {
   EXPECT_FALSE(db.hub().CheckOutside());
   db.execDML("ROLLBACK");
   other.execDML("BEGIN EXCLUSIVE");
+  EXPECT_FALSE(db.hub().PollOutside());  // at once, though the connection would wait a minute
+  EXPECT_EQ(db.busyTimeout(), CppSQLite3DB::kDefaultBusyTimeoutMs);
   db.setBusyTimeout(0);
   EXPECT_THROW(db.hub().CheckOutside(), CppSQLite3Exception);
-  EXPECT_FALSE(db.hub().PollOutside());
   other.execDML("ROLLBACK");
   EXPECT_TRUE(db.hub().PollOutside());
   EXPECT_EQ(heard.heard.size(), 3u);
