@@ -26,7 +26,8 @@ class WorkerPair {
   void Work(int slot);
 
   std::mutex m_mutex;
-  std::condition_variable m_changed;
+  std::condition_variable m_start[2];  // a job for that worker, or the end
+  std::condition_variable m_done;      // both jobs of the round are done
   std::function<void()> m_jobs[2];
   bool m_pending[2] = {false, false};
   bool m_ending = false;
