@@ -5,34 +5,11 @@
 
 #include "currencies/currency_list.h"
 #include "data/cppsqlite3_db.h"
+#include "data/read_snapshot.h"
 #include "data/received_amounts.h"
 #include "currencies/conversion_rules.h"
 
 namespace {
-
-// The reads of one recount see one state of the file, even while another
-// program writes: an account added between two of them would otherwise leave
-// its first transactions out. Nothing is written, so it always rolls back.
-class ReadSnapshot {
- public:
-  explicit ReadSnapshot(CppSQLite3DB& db) : m_db(db), m_began(!db.inTransaction()) {
-    if (m_began) m_db.execDML("BEGIN");
-  }
-  ~ReadSnapshot() {
-    if (!m_began) return;
-    try {
-      m_db.execDML("ROLLBACK");
-    } catch (...) {
-      // A rollback of reads that fails leaves nothing to undo.
-    }
-  }
-  ReadSnapshot(const ReadSnapshot&) = delete;
-  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
-
- private:
-  CppSQLite3DB& m_db;
-  bool m_began;
-};
 
 constexpr const char* kNoCurrencyAssigned =
     "La cuenta no tiene moneda: su saldo no se puede calcular ni sumar a los totales.";

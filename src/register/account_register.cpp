@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/cppsqlite3_db.h"
+#include "data/read_snapshot.h"
 #include "register/received_by_id.h"
 #include "currencies/conversion_rules.h"
 
@@ -11,29 +12,6 @@ namespace {
 
 constexpr const char* kNoFactor =
     "La cuenta no tiene una moneda que se pueda convertir: su saldo no se puede calcular.";
-
-// The reads of one load see one state of the file, even while another program
-// writes. Nothing is written, so it always rolls back.
-class ReadSnapshot {
- public:
-  explicit ReadSnapshot(CppSQLite3DB& db) : m_db(db), m_began(!db.inTransaction()) {
-    if (m_began) m_db.execDML("BEGIN");
-  }
-  ~ReadSnapshot() {
-    if (!m_began) return;
-    try {
-      m_db.execDML("ROLLBACK");
-    } catch (...) {
-      // A rollback of reads that fails leaves nothing to undo.
-    }
-  }
-  ReadSnapshot(const ReadSnapshot&) = delete;
-  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
-
- private:
-  CppSQLite3DB& m_db;
-  bool m_began;
-};
 
 std::string IdList(const std::vector<std::int64_t>& ids) {
   std::string list;
