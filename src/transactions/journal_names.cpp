@@ -35,3 +35,11 @@ std::vector<std::uint32_t> JournalNames::Ranks() const {
   }
   return ranks;
 }
+
+std::size_t JournalNames::Bytes() const {
+  std::size_t bytes = m_entries.capacity() * sizeof(Entry);
+  for (const Entry& entry : m_entries) bytes += entry.name.capacity() + entry.upper.capacity();
+  // A node per ID (key, vector, link) and a bucket for it.
+  return bytes + m_byId.size() * (sizeof(std::int64_t) + sizeof(std::vector<std::uint32_t>) + 2 * sizeof(void*)) +
+         m_entries.size() * sizeof(std::uint32_t);
+}

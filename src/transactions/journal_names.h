@@ -20,6 +20,8 @@ class JournalNames {
   const std::string& Name(std::uint32_t entry) const { return m_entries[entry].name; }
   const std::string& UpperName(std::uint32_t entry) const { return m_entries[entry].upper; }
   std::size_t size() const { return m_entries.size(); }
+  // Bytes held, roughly (the map's nodes estimated).
+  std::size_t Bytes() const;
 
   // Per entry, 1 when its SearchFolded name contains `upperNeedle` (folded too).
   std::vector<std::uint8_t> Containing(std::string_view upperNeedle) const;

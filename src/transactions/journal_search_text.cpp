@@ -45,6 +45,13 @@ void JournalSearchText::Drop(std::uint32_t record) {
   m_recordSegment[record] = kNone;
 }
 
+std::size_t JournalSearchText::Bytes() const {
+  return m_arena.Bytes() + m_segmentStart.capacity() * sizeof(TextArena::Position) +
+         (m_segmentOwner.capacity() + m_blockFirstSegment.capacity() + m_recordSegment.capacity()) *
+             sizeof(std::uint32_t) +
+         m_scratch.capacity();
+}
+
 std::string_view JournalSearchText::Segment(std::uint32_t segment) const {
   const TextArena::Position start = m_segmentStart[segment];
   const std::size_t block = TextArena::BlockOf(start);

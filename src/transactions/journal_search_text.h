@@ -33,6 +33,9 @@ class JournalSearchText {
   // The record no longer exists.
   void Drop(std::uint32_t record);
 
+  // Bytes held, tables included.
+  std::size_t Bytes() const;
+
   // True when the segment of `record` contains `upperNeedle`.
   bool Contains(std::uint32_t record, std::string_view upperNeedle) const;
 

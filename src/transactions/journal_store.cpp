@@ -529,3 +529,15 @@ bool JournalStore::ApplyMatches(JournalMatches matches) {
   m_shownStale = true;
   return true;
 }
+
+JournalStoreBytes JournalStore::Bytes() const {
+  JournalStoreBytes bytes;
+  bytes.records = m_records.capacity() * sizeof(Record) + m_order.capacity() * sizeof(std::uint32_t) +
+                  m_hidden.capacity();
+  bytes.remarks = m_remarks.Bytes();
+  bytes.search = m_search.Bytes();
+  bytes.other = m_names.Bytes() + m_shown.capacity() * sizeof(std::uint32_t) +
+                m_ownTexts.size() * (sizeof(OwnTexts) + sizeof(std::uint32_t) + 2 * sizeof(void*));
+  if (m_lastMatches) bytes.other += m_lastMatches->records.capacity() * sizeof(std::uint32_t);
+  return bytes;
+}

@@ -25,6 +25,16 @@ struct JournalMatches {
   std::uint64_t generation = 0;        // the store's count of changes they belong to
 };
 
+// The bytes a store holds, by what holds them: where a long journal's memory goes.
+struct JournalStoreBytes {
+  std::size_t records = 0;  // the per-row records and their order
+  std::size_t remarks = 0;  // the remark texts
+  std::size_t search = 0;   // what the filter searches
+  std::size_t other = 0;    // names, texts of their own, the filter's state
+
+  std::size_t Total() const { return records + remarks + search + other; }
+};
+
 // The journal list's rows, compact: per row the numbers as read (ID, account
 // IDs, amount), the date packed when it has the stored form, the remark in one
 // arena and the account names once per account. The texts the list shows are
@@ -91,6 +101,8 @@ class JournalStore {
   // The name entry of a row's source (kJournalFrom) or destination (kJournalTo).
   std::uint32_t NameEntry(std::size_t row, int column) const;
   const JournalNames& Names() const { return m_names; }
+  // What the store holds, counted by capacity (the allocator's own overhead aside).
+  JournalStoreBytes Bytes() const;
 
   bool RightAligned(std::size_t row, int column) const;
   void SetRightAligned(std::size_t row, int column, bool right);
