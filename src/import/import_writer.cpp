@@ -168,9 +168,10 @@ std::vector<std::string> ImportRefusedLines(const ImportSummary& summary) {
   std::vector<std::string> lines;
   lines.reserve(summary.refused.size());
   for (const RefusedRow& refused : summary.refused) {
-    const std::string amount = FormatAmount(static_cast<double>(refused.cents) / 100.0, CurrentSeparators());
-    lines.push_back("Línea " + std::to_string(refused.line) + ", " + refused.date + ", " +
-                    amount.substr(amount.find_first_not_of(' ')) + ": " + refused.reason + ".");
+    // A sentence, not a list column: negatives grouped like the rest.
+    const std::string amount = FormatGroupedAmount(static_cast<double>(refused.cents) / 100.0, CurrentSeparators());
+    lines.push_back("Línea " + std::to_string(refused.line) + ", " + refused.date + ", " + amount + ": " +
+                    refused.reason + ".");
   }
   return lines;
 }

@@ -80,5 +80,6 @@ ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::
 std::string ImportSummaryText(const ImportSummary& summary);
 
 // One line per refused row: "Línea 7, 2024-03-04, -3,50: no tiene
-// contrapartida." (the amount under the user's separators).
+// contrapartida." (the amount grouped under the user's separators, a
+// negative one too: "-1.234,56").
 std::vector<std::string> ImportRefusedLines(const ImportSummary& summary);

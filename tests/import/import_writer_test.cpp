@@ -200,7 +200,30 @@ TEST(ImportSummaryTextTest, CountsFollowTheLocalesGrouping) {
             "8.162 movimientos importados.\n1.000 omitidos por estar ya en el diario.\n"
             "1.075 rechazados: vea los detalles.");
   EXPECT_EQ(ImportRefusedLines(summary).size(), 1075u);
-  EXPECT_EQ(ImportRefusedLines(summary)[0], "Línea 12, 2024-03-01, -1234,56: no tiene contrapartida.");
+  EXPECT_EQ(ImportRefusedLines(summary)[0], "Línea 12, 2024-03-01, -1.234,56: no tiene contrapartida.");
+}
+
+// The list columns never group a negative amount; a sentence must, or
+// "-1234,56" stands beside "1.234,56" in the same summary.
+TEST(ImportSummaryTextTest, RefusedLinesGroupNegativeAmountsAsPositiveOnes) {
+  const struct {
+    NumberSeparators separators;
+    std::int64_t cents;
+    const char* amount;
+  } cases[] = {
+      {{",", "."}, -123456, "-1.234,56"},   {{",", "."}, 123456, "1.234,56"},
+      {{",", "."}, -123456789, "-1.234.567,89"}, {{",", "."}, -99999, "-999,99"},
+      {{",", "."}, -1, "-0,01"},            {{".", ","}, -123456, "-1,234.56"},
+      {{",", ""}, -123456, "-1234,56"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    const ScopedSeparators separators(c.separators);
+    ImportSummary summary;
+    summary.refused.push_back({3, "no tiene contrapartida", "2024-03-01", c.cents});
+    EXPECT_EQ(ImportRefusedLines(summary)[0],
+              std::string("Línea 3, 2024-03-01, ") + c.amount + ": no tiene contrapartida.");
+  }
 }
 
 TEST_F(ImportDb, RowsTheRulesForbidAreRefusedWithTheirReason) {
