@@ -11,6 +11,7 @@
 #include "data/number_text.h"
 #include "data/recorded_write.h"
 #include "data/stale_row.h"
+#include "data/transaction_states.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ int DeleteAccountBranch(CppSQLite3DB& db, const std::vector<ShownAccount>& shown
   write.TouchWhere(Table::Dunro, transactions);
   const int deleted = db.execDML("DELETE FROM ACCOUNTS WHERE ID IN " + ids);
   ForgetReceivedAmountsWhere(write, db, transactions);
+  ForgetStatesWhere(write, db, transactions);
   db.execDML("DELETE FROM DUNRO WHERE " + transactions);
   write.Commit();
   return deleted;

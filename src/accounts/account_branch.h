@@ -26,7 +26,8 @@ struct BranchContents {
 
 // Deletes a branch as the tree showed it (`shown`, the root first: the account,
 // every account below it at every level), with every transaction that names any
-// of them as source or destination, in one database transaction, and only
+// of them as source or destination (and what was kept for those: received
+// amounts, states), in one database transaction, and only
 // while the file still holds that very branch and no more transactions of it
 // than `asked` (what the question counted): an account renamed, moved, added
 // below or gone meanwhile stops it, and so does a transaction added to it.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/schema.h"
+#include "data/transaction_states.h"  // the table, kStateTable
 
 class CppSQLite3DB;
 class RecordedWrite;
@@ -18,12 +19,6 @@ enum class EntryState : int {
   Cleared = 1,     // "C": the bank's statement shows it
   Reconciled = 2,  // "R": part of a finished reconciliation
 };
-
-inline constexpr std::string_view kCreateStateTable =
-    "CREATE TABLE DUNRO_STATE (ID INTEGER, ACCOUNT INTEGER, STATE INTEGER, PRIMARY KEY (ID, ACCOUNT))";
-// Keyed by (ID, ACCOUNT), so its rows are recorded by rowid.
-inline constexpr TableDef kStateTable{"DUNRO_STATE", kCreateStateTable, RowKey::Rowid,
-                                      "el estado de la transacción"};
 
 // "", "C" or "R".
 std::string_view StateLetter(EntryState state);

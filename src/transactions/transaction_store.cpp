@@ -13,6 +13,7 @@
 #include "data/recorded_write.h"
 #include "data/schema.h"
 #include "data/stale_row.h"
+#include "data/transaction_states.h"
 #include "transactions/journal_load.h"
 #include "transactions/transaction_rules.h"
 #include "transactions/transfer_currencies.h"
@@ -80,6 +81,7 @@ JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form,
   }
   const bool ownAmount = form.received && ReadTransferCurrencies(db, form.from, form.to).Differ();
   WriteReceivedAmount(write, db, id, ownAmount ? form.received : std::nullopt);
+  ForgetLeftoverStates(write, db, id);
   write.Commit();
   return {storedDate, form.from, form.to, FormatAmount(form.amount, separators), form.remark, std::to_string(id)};
 }
@@ -90,5 +92,6 @@ void DeleteTransaction(CppSQLite3DB& db, const ChosenTransaction& chosen) {
   RequireTransactionAsShown(db, chosen);
   RequireOneRowChanged(db.execDML("DELETE FROM DUNRO WHERE ID = " + std::to_string(chosen.id)), Table::Dunro);
   WriteReceivedAmount(write, db, chosen.id, std::nullopt);
+  ForgetLeftoverStates(write, db, chosen.id);
   write.Commit();
 }

@@ -36,7 +36,8 @@ ChosenTransaction ChooseTransaction(CppSQLite3DB& db, const JournalRow& shown, c
 // transaction is updated, only while it still holds the row it held when
 // chosen (its received amount too); without, a new row gets the next ID (NewId).
 // The form's received amount is kept while the two accounts' currencies differ,
-// else whatever was kept for that ID is forgotten. Accounts are found by
+// else whatever was kept for that ID is forgotten, as are the states kept for
+// an account the transaction no longer names. Accounts are found by
 // name; the amount goes in as "%8.2f", the date (stored form) and the remark as
 // bound parameters. Returns the list row of the written transaction (amount
 // text with `separators`). Throws StaleRowError when the chosen row changed or
@@ -45,7 +46,7 @@ ChosenTransaction ChooseTransaction(CppSQLite3DB& db, const JournalRow& shown, c
 JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form,
                            const std::optional<ChosenTransaction>& modified, const NumberSeparators& separators);
 
-// Deletes a chosen transaction with its received amount, only while it still
+// Deletes a chosen transaction with its received amount and its states, only while it still
 // holds the row it held when chosen. Throws StaleRowError otherwise (nothing is deleted then), and
 // CppSQLite3Exception on a database error.
 void DeleteTransaction(CppSQLite3DB& db, const ChosenTransaction& chosen);
