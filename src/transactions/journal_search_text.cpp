@@ -7,18 +7,18 @@
 
 #include "transactions/search_fold.h"
 
-void JournalSearchText::FormSegment(std::string_view date, std::string_view amount, std::string_view remark,
-                                    std::string_view id, std::string& out) {
-  for (const std::string_view text : {date, amount, remark, id}) {
+void JournalSearchText::FormSegment(std::string_view date, std::string_view amount, std::string_view id,
+                                    std::string& out) {
+  for (const std::string_view text : {date, amount, id}) {
     AppendSearchFolded(text, out);
     out.push_back('\0');
   }
 }
 
 void JournalSearchText::Set(std::uint32_t record, std::string_view date, std::string_view amount,
-                            std::string_view remark, std::string_view id) {
+                            std::string_view id) {
   m_scratch.clear();
-  FormSegment(date, amount, remark, id, m_scratch);
+  FormSegment(date, amount, id, m_scratch);
   SetFormed(record, m_scratch);
 }
 

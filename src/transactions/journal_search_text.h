@@ -9,23 +9,22 @@
 
 #include "transactions/text_arena.h"
 
-// What the list's filter searches, SearchFolded, one segment per record: the
-// date, amount, remark and ID texts, each ended by '\0' (no stored text holds
-// one, so a match never runs across two of them). Names are not in it: they are
-// searched once per account. Segments lie one after the other, so that one
-// search runs over the whole arena instead of a million short texts.
+// What the list's filter searches, SearchFolded, one segment per record: for
+// a row its date, amount and ID texts, each ended by '\0' (no stored text holds
+// one, so a match never runs across two of them). Names and remarks are not in
+// it: they are searched once per account and once per distinct remark.
+// Segments lie one after the other, so that one search runs over the whole
+// arena instead of a million short texts.
 class JournalSearchText {
  public:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-  // Sets the segment of `record` from its four shown texts (folded here);
-  // an earlier segment of the record is left dead.
-  void Set(std::uint32_t record, std::string_view date, std::string_view amount, std::string_view remark,
-           std::string_view id);
-  // The segment of those four texts, appended to `out`; touches nothing of the
-  // object, so that many threads can form segments at once.
-  static void FormSegment(std::string_view date, std::string_view amount, std::string_view remark,
-                          std::string_view id, std::string& out);
+  // Sets the segment of `record` from a row's three shown texts (folded
+  // here); an earlier segment of the record is left dead.
+  void Set(std::uint32_t record, std::string_view date, std::string_view amount, std::string_view id);
+  // The segment of those three texts, appended to `out`; touches nothing of
+  // the object, so that many threads can form segments at once.
+  static void FormSegment(std::string_view date, std::string_view amount, std::string_view id, std::string& out);
   // Sets the segment of `record` formed by FormSegment.
   void SetFormed(std::uint32_t record, std::string_view segment);
   // Room for `records` segments, so that a load does not grow the tables by doubling.

@@ -2,7 +2,10 @@
 #include "transactions/journal_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "data/number_text.h"
 #include "transactions/search_fold.h"
@@ -56,6 +59,17 @@ std::optional<double> ParseAmountText(std::string_view text, const NumberSeparat
   return value;
 }
 
+// The amount as a whole number of cents, when that gives back exactly the same
+// double (its sign of zero included) and fits in 32 bits.
+std::optional<std::int32_t> CentsOf(double amount) {
+  const double scaled = amount * 100.0;
+  if (!(scaled >= std::numeric_limits<std::int32_t>::min() && scaled <= std::numeric_limits<std::int32_t>::max()))
+    return std::nullopt;
+  const auto cents = static_cast<std::int32_t>(std::llround(scaled));
+  if (std::bit_cast<std::uint64_t>(cents / 100.0) != std::bit_cast<std::uint64_t>(amount)) return std::nullopt;
+  return cents;
+}
+
 std::optional<std::int64_t> ParseIdText(std::string_view text) {
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -84,8 +98,8 @@ std::uint32_t JournalStore::NewRecord() {
 void JournalStore::Fill(std::uint32_t record, const JournalEntry& entry, std::uint32_t fromEntry,
                         std::uint32_t toEntry) {
   Record& r = m_records[record];
-  r.id = entry.id;
-  r.amount = entry.amount;
+  SetId(record, entry.id);
+  SetAmount(record, entry.amount);
   r.from = fromEntry;
   r.to = toEntry;
   r.flags &= static_cast<std::uint8_t>(~(kOwnAmount | kOwnId));
@@ -95,6 +109,55 @@ void JournalStore::Fill(std::uint32_t record, const JournalEntry& entry, std::ui
   }
   SetDate(record, entry.date);
   SetRemark(record, entry.remark);
+}
+
+std::int64_t JournalStore::IdOfRecord(std::uint32_t record) const {
+  const Record& r = m_records[record];
+  return (r.flags & kWideId) ? m_wideIds.at(record) : static_cast<std::int64_t>(r.id);
+}
+
+double JournalStore::AmountOfRecord(std::uint32_t record) const {
+  const Record& r = m_records[record];
+  return (r.flags & kWideAmount) ? m_wideAmounts.at(record) : r.cents / 100.0;
+}
+
+void JournalStore::SetId(std::uint32_t record, std::int64_t id) {
+  Record& r = m_records[record];
+  if (id >= 0 && id <= std::numeric_limits<std::uint32_t>::max()) {
+    r.id = static_cast<std::uint32_t>(id);
+    if (r.flags & kWideId) m_wideIds.erase(record);
+    r.flags &= static_cast<std::uint8_t>(~kWideId);
+    return;
+  }
+  r.id = 0;
+  r.flags |= kWideId;
+  m_wideIds[record] = id;
+}
+
+void JournalStore::SetAmount(std::uint32_t record, double amount) {
+  Record& r = m_records[record];
+  if (const std::optional<std::int32_t> cents = CentsOf(amount)) {
+    r.cents = *cents;
+    if (r.flags & kWideAmount) m_wideAmounts.erase(record);
+    r.flags &= static_cast<std::uint8_t>(~kWideAmount);
+    return;
+  }
+  r.cents = 0;
+  r.flags |= kWideAmount;
+  m_wideAmounts[record] = amount;
+}
+
+bool JournalStore::HasId(std::uint32_t record, std::int64_t id) const {
+  const Record& r = m_records[record];
+  if (r.flags & kOwnId) return false;
+  if (r.flags & kWideId) return m_wideIds.at(record) == id;
+  return static_cast<std::int64_t>(r.id) == id;
+}
+
+void JournalStore::DropKept(std::uint32_t record) {
+  m_ownTexts.erase(record);
+  m_wideIds.erase(record);
+  m_wideAmounts.erase(record);
 }
 
 void JournalStore::SetDate(std::uint32_t record, std::string_view date) {
@@ -113,12 +176,12 @@ void JournalStore::SetDate(std::uint32_t record, std::string_view date) {
 void JournalStore::SetAmountText(std::uint32_t record, std::string_view text) {
   Record& r = m_records[record];
   if (const std::optional<double> value = ParseAmountText(text, m_separators)) {
-    r.amount = *value;
+    SetAmount(record, *value);
     if (r.flags & kOwnAmount) m_ownTexts[record].amount.clear();
     r.flags &= static_cast<std::uint8_t>(~kOwnAmount);
     return;
   }
-  r.amount = 0.0;
+  SetAmount(record, 0.0);
   r.flags |= kOwnAmount;
   m_ownTexts[record].amount.assign(text);
 }
@@ -126,20 +189,18 @@ void JournalStore::SetAmountText(std::uint32_t record, std::string_view text) {
 void JournalStore::SetIdText(std::uint32_t record, std::string_view text) {
   Record& r = m_records[record];
   if (const std::optional<std::int64_t> id = ParseIdText(text)) {
-    r.id = *id;
+    SetId(record, *id);
     if (r.flags & kOwnId) m_ownTexts[record].id.clear();
     r.flags &= static_cast<std::uint8_t>(~kOwnId);
     return;
   }
-  r.id = 0;
+  SetId(record, 0);
   r.flags |= kOwnId;
   m_ownTexts[record].id.assign(text);
 }
 
 void JournalStore::SetRemark(std::uint32_t record, std::string_view remark) {
-  Record& r = m_records[record];
-  r.remark = m_remarks.Add(remark);
-  r.remarkLength = static_cast<std::uint32_t>(remark.size());
+  m_records[record].remark = m_remarks.Intern(remark);
 }
 
 void JournalStore::Append(const JournalEntry& entry, std::string_view fromName, std::string_view toName) {
@@ -175,7 +236,7 @@ void JournalStore::FormSearchText(const JournalEntry& entry, std::string& out) c
   // The texts RecordText forms for a row appended from an entry.
   char id[24];
   const std::string_view idText(id, static_cast<std::size_t>(std::to_chars(id, id + sizeof id, entry.id).ptr - id));
-  JournalSearchText::FormSegment(entry.date, FormatAmount(entry.amount, m_separators), entry.remark, idText, out);
+  JournalSearchText::FormSegment(entry.date, FormatAmount(entry.amount, m_separators), idText, out);
 }
 
 void JournalStore::FillTexts(std::uint32_t record, std::span<const std::string> texts, std::int64_t fromId,
@@ -239,7 +300,7 @@ void JournalStore::Remove(std::size_t row) {
   const std::uint32_t record = m_order[row];
   m_order.erase(m_order.begin() + static_cast<std::ptrdiff_t>(row));
   m_records[record].flags |= kDead;
-  m_ownTexts.erase(record);
+  DropKept(record);
   m_search.Drop(record);
   Touch();
   if (m_lastMatches) {
@@ -269,7 +330,7 @@ void JournalStore::RemoveRows(std::vector<std::size_t> rows) {
   m_order.resize(kept);
   for (const std::uint32_t record : gone) {
     m_records[record].flags |= kDead;
-    m_ownTexts.erase(record);
+    DropKept(record);
     m_search.Drop(record);
   }
   Touch();
@@ -331,12 +392,12 @@ std::string_view JournalStore::RecordText(std::uint32_t record, int column, std:
     case kJournalTo: return m_names.Name(r.to);
     case kJournalAmount:
       if (r.flags & kOwnAmount) return own().amount;
-      scratch = FormatAmount(r.amount, m_separators);
+      scratch = FormatAmount(AmountOfRecord(record), m_separators);
       return scratch;
-    case kJournalRemark: return m_remarks.View(r.remark, r.remarkLength);
+    case kJournalRemark: return m_remarks.View(r.remark);
     case kJournalId:
       if (r.flags & kOwnId) return own().id;
-      scratch = std::to_string(r.id);
+      scratch = std::to_string(IdOfRecord(record));
       return scratch;
     default: return {};
   }
@@ -353,25 +414,26 @@ std::string JournalStore::Text(std::size_t row, int column) const {
 }
 
 JournalEntry JournalStore::Entry(std::size_t row) const {
-  const Record& r = RecordAt(row);
+  const std::uint32_t record = m_order[row];
+  const Record& r = m_records[record];
   JournalEntry entry;
-  entry.id = r.id;
+  entry.id = IdOfRecord(record);
   entry.date = Text(row, kJournalDate);
   entry.from = m_names.Id(r.from);
   entry.to = m_names.Id(r.to);
-  entry.amount = r.amount;
-  entry.remark = m_remarks.View(r.remark, r.remarkLength);
+  entry.amount = AmountOfRecord(record);
+  entry.remark = m_remarks.View(r.remark);
   return entry;
 }
 
 std::optional<std::int64_t> JournalStore::IdOf(std::size_t row) const {
   if (row >= m_order.size() || (RecordAt(row).flags & kOwnId)) return std::nullopt;
-  return RecordAt(row).id;
+  return IdOfRecord(m_order[row]);
 }
 
 std::optional<std::size_t> JournalStore::RowOfId(std::int64_t id) const {
   for (std::size_t row = 0; row < m_order.size(); ++row)
-    if (RecordAt(row).id == id && !(RecordAt(row).flags & kOwnId)) return row;
+    if (HasId(m_order[row], id)) return row;
   return std::nullopt;
 }
 
@@ -381,9 +443,8 @@ std::vector<std::optional<std::size_t>> JournalStore::RowsOfIds(const std::vecto
   std::vector<std::optional<std::size_t>> rows(ids.size());
   std::size_t left = wanted.size();
   for (std::size_t row = 0; row < m_order.size() && left > 0; ++row) {
-    const Record& r = RecordAt(row);
-    if (r.flags & kOwnId) continue;
-    const auto found = wanted.find(r.id);
+    if (RecordAt(row).flags & kOwnId) continue;
+    const auto found = wanted.find(IdOfRecord(m_order[row]));
     if (found == wanted.end() || found->second.empty()) continue;
     for (const std::size_t i : found->second) rows[i] = row;
     found->second.clear();
@@ -454,8 +515,7 @@ void JournalStore::Changed(std::uint32_t record) {
   const std::string_view dateText = RecordText(record, kJournalDate, date);
   const std::string_view amountText = RecordText(record, kJournalAmount, amount);
   const std::string_view idText = RecordText(record, kJournalId, id);
-  m_search.Set(record, dateText, amountText, m_remarks.View(m_records[record].remark, m_records[record].remarkLength),
-               idText);
+  m_search.Set(record, dateText, amountText, idText);
   if (!m_lastMatches) return;
   m_lastMatches->generation = m_generation;
   if (m_lastMatches->all) return;
@@ -472,7 +532,8 @@ bool JournalStore::RecordMatches(std::uint32_t record, std::string_view upperNee
   const Record& r = m_records[record];
   if (r.flags & kDead) return false;
   return m_names.UpperName(r.from).find(upperNeedle) != std::string::npos ||
-         m_names.UpperName(r.to).find(upperNeedle) != std::string::npos || m_search.Contains(record, upperNeedle);
+         m_names.UpperName(r.to).find(upperNeedle) != std::string::npos || m_remarks.Contains(r.remark, upperNeedle) ||
+         m_search.Contains(record, upperNeedle);
 }
 
 std::optional<JournalMatches> JournalStore::FindMatches(std::string_view filterText,
@@ -488,7 +549,10 @@ std::optional<JournalMatches> JournalStore::FindMatches(std::string_view filterT
   if (matches.needle.find('\0') != std::string::npos) return matches;
   const std::string_view needle = matches.needle;
   const std::vector<std::uint8_t> names = m_names.Containing(needle);
-  const auto byName = [&](const Record& r) { return names[r.from] != 0 || names[r.to] != 0; };
+  std::vector<std::uint8_t> remarks;
+  if (!m_remarks.MarkContaining(needle, remarks, stop)) return std::nullopt;
+  // The texts kept once, searched once: names and remarks.
+  const auto byNameOrRemark = [&](const Record& r) { return names[r.from] != 0 || names[r.to] != 0 || remarks[r.remark] != 0; };
 
   // Every row the longer text matches, the shorter one matched too. When most
   // rows matched it, one search over the whole arena is quicker than one per row.
@@ -498,7 +562,7 @@ std::optional<JournalMatches> JournalStore::FindMatches(std::string_view filterT
     std::size_t tested = 0;
     for (const std::uint32_t record : m_lastMatches->records) {
       if ((++tested & 0xFFFFu) == 0 && stop != nullptr && stop->load(std::memory_order_relaxed)) return std::nullopt;
-      if (byName(m_records[record]) || m_search.Contains(record, needle)) matches.records.push_back(record);
+      if (byNameOrRemark(m_records[record]) || m_search.Contains(record, needle)) matches.records.push_back(record);
     }
     return matches;
   }
@@ -507,12 +571,12 @@ std::optional<JournalMatches> JournalStore::FindMatches(std::string_view filterT
   if (!m_search.MarkAll(needle, found, stop)) return std::nullopt;
   if (narrows) {
     for (const std::uint32_t record : m_lastMatches->records)
-      if (found[record] != 0 || byName(m_records[record])) matches.records.push_back(record);
+      if (found[record] != 0 || byNameOrRemark(m_records[record])) matches.records.push_back(record);
     return matches;
   }
   for (std::uint32_t record = 0; record < m_records.size(); ++record) {
     const Record& r = m_records[record];
-    if (!(r.flags & kDead) && (found[record] != 0 || byName(r))) matches.records.push_back(record);
+    if (!(r.flags & kDead) && (found[record] != 0 || byNameOrRemark(r))) matches.records.push_back(record);
   }
   return matches;
 }
@@ -537,7 +601,8 @@ JournalStoreBytes JournalStore::Bytes() const {
   bytes.remarks = m_remarks.Bytes();
   bytes.search = m_search.Bytes();
   bytes.other = m_names.Bytes() + m_shown.capacity() * sizeof(std::uint32_t) +
-                m_ownTexts.size() * (sizeof(OwnTexts) + sizeof(std::uint32_t) + 2 * sizeof(void*));
+                (m_ownTexts.size() + m_wideIds.size() + m_wideAmounts.size()) *
+                    (sizeof(OwnTexts) + sizeof(std::uint32_t) + 2 * sizeof(void*));
   if (m_lastMatches) bytes.other += m_lastMatches->records.capacity() * sizeof(std::uint32_t);
   return bytes;
 }

@@ -14,7 +14,7 @@
 #include "transactions/journal_entry.h"
 #include "transactions/journal_names.h"
 #include "transactions/journal_search_text.h"
-#include "transactions/text_arena.h"
+#include "transactions/remark_pool.h"
 
 // The rows a filter text leaves: the records that contain it, as the store
 // stood when they were found.
@@ -36,8 +36,8 @@ struct JournalStoreBytes {
 };
 
 // The journal list's rows, compact: per row the numbers as read (ID, account
-// IDs, amount), the date packed when it has the stored form, the remark in one
-// arena and the account names once per account. The texts the list shows are
+// IDs, amount), the date packed when it has the stored form, and the numbers
+// of its remark and account names, each distinct text kept once. The texts the list shows are
 // formed when asked for. Rows are in list order (0 is the first data row); the
 // records behind them keep their numbers through sorts and removals.
 //
@@ -131,14 +131,17 @@ class JournalStore {
     kOwnDate = 4,    // the date is not in the stored form: its text is kept
     kOwnAmount = 8,  // the amount text is not the number's list form
     kOwnId = 16,     // the ID text is not the number in decimal
+    kWideId = 32,      // the ID does not fit `id`: it is in m_wideIds
+    kWideAmount = 64,  // the amount is no whole number of cents that fits: in m_wideAmounts
   };
+  // 28 bytes a row: a million rows are most of the program's memory, and
+  // nearly every ID and amount fits in 32 bits.
   struct Record {
-    std::int64_t id = 0;
-    double amount = 0.0;
-    TextArena::Position remark = 0;
-    std::uint32_t remarkLength = 0;
-    std::uint32_t date = 0;  // YYYYMMDD of a date in the stored form
-    std::uint32_t from = 0;  // name entries
+    std::uint32_t id = 0;
+    std::int32_t cents = 0;
+    std::uint32_t remark = 0;  // in m_remarks
+    std::uint32_t date = 0;    // YYYYMMDD of a date in the stored form
+    std::uint32_t from = 0;    // name entries
     std::uint32_t to = 0;
     std::uint8_t flags = 0;
     std::uint8_t rightAligned = 0;  // bit c: column c
@@ -154,6 +157,14 @@ class JournalStore {
   const Record& RecordAt(std::size_t row) const { return m_records[m_order[row]]; }
   void Fill(std::uint32_t record, const JournalEntry& entry, std::uint32_t fromEntry, std::uint32_t toEntry);
   void FillTexts(std::uint32_t record, std::span<const std::string> texts, std::int64_t fromId, std::int64_t toId);
+  std::int64_t IdOfRecord(std::uint32_t record) const;
+  double AmountOfRecord(std::uint32_t record) const;
+  void SetId(std::uint32_t record, std::int64_t id);
+  void SetAmount(std::uint32_t record, double amount);
+  // Whether the record's ID is the number `id` (its ID text being that number).
+  bool HasId(std::uint32_t record, std::int64_t id) const;
+  // Forgets what the record kept outside its Record.
+  void DropKept(std::uint32_t record);
   void SetDate(std::uint32_t record, std::string_view date);
   void SetAmountText(std::uint32_t record, std::string_view text);
   void SetIdText(std::uint32_t record, std::string_view text);
@@ -175,7 +186,9 @@ class JournalStore {
   // pass over a million of them stays in the cache.
   std::vector<std::uint8_t> m_hidden;
   std::unordered_map<std::uint32_t, OwnTexts> m_ownTexts;
-  TextArena m_remarks;
+  std::unordered_map<std::uint32_t, std::int64_t> m_wideIds;
+  std::unordered_map<std::uint32_t, double> m_wideAmounts;
+  RemarkPool m_remarks;
   JournalNames m_names;
   JournalSearchText m_search;
   // The matches last applied, kept right through later changes, so that the

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <numeric>
 
+#include "data/number_text.h"
 #include "transactions/journal_sort.h"
 #include "transactions/journal_store.h"
 
@@ -83,6 +86,72 @@ TEST(JournalStore, RowsPutAsTextsShowThoseTexts) {
   EXPECT_EQ(store.Entry(1).amount, 2.0);
   EXPECT_EQ(store.Text(1, kJournalFrom), "Banco");
   EXPECT_EQ(store.Text(2, kJournalDate), "2002-02-02");
+}
+
+// A row keeps its ID and amount in 32 bits when they fit; any other value must
+// come back exactly, and be shown, found by its ID and filtered as it is.
+TEST(JournalStore, IdsAndAmountsOfAnySizeComeBackExactly) {
+  struct Case {
+    std::int64_t id;
+    double amount;
+  };
+  const std::vector<Case> cases = {
+      {1, 12.5},
+      {4294967295, -0.01},           // the largest ID that fits
+      {4294967296, 21474836.47},     // the next one; the largest amount in cents that fits
+      {2147483648, 21474836.48},     // an amount just above it
+      {9007199254740993, -21474836.49},
+      {std::numeric_limits<std::int64_t>::max(), 0.1 + 0.2},  // no whole number of cents
+      {std::numeric_limits<std::int64_t>::min(), 1e15},
+      {-7, -0.0},                    // a negative ID, and zero with its sign
+      {0, 0.001},
+      {8, 123456789012.34},
+  };
+  JournalStore store(kSpanish);
+  std::vector<std::int64_t> ids;
+  for (const Case& c : cases) {
+    store.Append({c.id, "2024-01-02", 1, 2, c.amount, ""}, "Caja", "Banco");
+    ids.push_back(c.id);
+  }
+  // Changed in place, a row leaves nothing of its old numbers behind.
+  store.Replace(0, {4294967296, "2024-01-02", 1, 2, 0.125, ""}, "Caja", "Banco");
+  store.Replace(0, {1, "2024-01-02", 1, 2, 12.5, ""}, "Caja", "Banco");
+  const std::vector<std::optional<std::size_t>> rows = store.RowsOfIds(ids);
+  for (std::size_t row = 0; row < cases.size(); ++row) {
+    const Case& c = cases[row];
+    SCOPED_TRACE(std::to_string(c.id));
+    const JournalEntry entry = store.Entry(row);
+    EXPECT_EQ(entry.id, c.id);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(entry.amount), std::bit_cast<std::uint64_t>(c.amount));
+    EXPECT_EQ(store.Text(row, kJournalId), std::to_string(c.id));
+    EXPECT_EQ(store.Text(row, kJournalAmount), FormatAmount(c.amount, kSpanish));
+    EXPECT_EQ(store.IdOf(row), c.id);
+    EXPECT_EQ(store.RowOfId(c.id), row);
+    EXPECT_EQ(rows[row], row);
+  }
+  EXPECT_EQ(ShownIds(store, "9007199254740993"), (std::vector<std::string>{"9007199254740993"}));
+  EXPECT_EQ(ShownIds(store, "789.012,34"), (std::vector<std::string>{"8"}));
+  // A row of one of them removed, the others keep theirs.
+  store.Remove(2);
+  EXPECT_EQ(store.Entry(2).id, 2147483648);
+  EXPECT_EQ(store.RowOfId(4294967296), std::nullopt);
+}
+
+// Rows that share a remark hold it once; each row's remark still changes alone.
+TEST(JournalStore, RowsSharingARemarkChangeAlone) {
+  JournalStore store = StoreOf({{"2020-01-01", "A", "B", "    1,00", "Nómina", "1"},
+                                {"2020-01-02", "A", "B", "    2,00", "Nómina", "2"},
+                                {"2020-01-03", "A", "B", "    3,00", "Nómina", "3"}});
+  store.SetText(0, kJournalRemark, "Alquiler");
+  store.Replace(2, {3, "2020-01-03", 1, 2, 3.0, ""}, "A", "B");
+  EXPECT_EQ(store.Text(0, kJournalRemark), "Alquiler");
+  EXPECT_EQ(store.Text(1, kJournalRemark), "Nómina");
+  EXPECT_EQ(store.Text(2, kJournalRemark), "");
+  EXPECT_EQ(ShownIds(store, "nomina"), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(ShownIds(store, "alquiler"), (std::vector<std::string>{"1"}));
+  store.SetText(1, kJournalRemark, "Alquiler");
+  EXPECT_EQ(ShownIds(store, "alquiler"), (std::vector<std::string>{"1", "2"}));
+  EXPECT_TRUE(ShownIds(store, "nomina").empty());
 }
 
 // The rows a filter text leaves visible.
