@@ -8,7 +8,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <unordered_map>
 
@@ -25,7 +24,7 @@
 #include "transactions/ui/journal_filter_runner.h"
 #include "transactions/ui/journal_loader.h"
 #include "transactions/ui/journal_model.h"
-#include "widgets/ui/editor_window.h"
+#include "transactions/ui/transaction_editor_host.h"
 #include "widgets/ui/grid.h"
 #include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
@@ -96,6 +95,16 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* p
   connect(m_scheduledButton, &QPushButton::clicked, this, [this] {
     if (m_planning.openScheduled) m_planning.openScheduled(window());
   });
+  m_editor = new CTransactionEditorHost(m_db, *this, *this);
+  // The editor says what it did; the page shows the row by its ID, as it does
+  // an undone or imported one.
+  connect(m_editor, &CTransactionEditorHost::saved, this, [this](std::int64_t id) {
+    GuardedAction(this, [&] {
+      ShowTransactions({id});
+      NoteRemark(m_nSelRow);  // the remark is offered from now on
+    });
+  });
+  connect(m_editor, &CTransactionEditorHost::staleRowFound, this, [this] { ReloadAfterStaleRow(); });
 
   SetUpGrid();
   GuardedAction(this, [&] {
@@ -185,7 +194,7 @@ void CDunroDlg::showEvent(QShowEvent* event) {
 void CDunroDlg::ReloadKeepingView() {
   const int scroll = m_grid->verticalScrollBar()->value();
   const bool atEnd = ScrolledToEnd();
-  if (m_bEditorCreated) MarkEditorStale();
+  if (m_editor->Created()) m_editor->MarkStale();
   // The reload keeps the filter and the selected transaction.
   ReloadList();
   // At the end, the new rows come into sight there; elsewhere the view stays put.
@@ -377,18 +386,7 @@ bool CDunroDlg::FilterBusy() const { return m_filterRunner->Busy(); }
 
 void CDunroDlg::OnNew() {
   if (RefusedAsReadOnly(this, m_db)) return;
-  GuardedAction(this, [&] {
-    if (!m_bEditorCreated) {
-      CreateEditor();
-      m_editor->SetModifying(false);
-      CreateEditorWindow();
-    } else {
-      m_editor->SetModifying(false);
-      RefreshStaleEditor();
-    }
-    m_editor->ResetForNew();
-    ShowEditor();
-  });
+  GuardedAction(this, [&] { m_editor->OpenNew(); });
 }
 
 void CDunroDlg::OnModify() {
@@ -398,25 +396,16 @@ void CDunroDlg::OnModify() {
     return;
   }
   GuardedAction(this, [&] {
-    const auto cell = [&](int column) { return m_grid->GetItemText(m_nSelRow, column); };
+    const JournalRow row = ListRow(m_nSelRow);
     std::optional<ChosenTransaction> chosen;
     try {
-      chosen = ChooseTransaction(m_db, ListRow(m_nSelRow), m_accounts, CurrentSeparators());
+      chosen = ChooseTransaction(m_db, row, m_accounts, CurrentSeparators());
     } catch (const StaleRowError& stale) {
       ReloadAfterStaleRow();
       Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
       return;
     }
-    const bool created = m_bEditorCreated;
-    if (!created) CreateEditor();
-    m_editor->SetModifying(true);
-    if (created) RefreshStaleEditor();
-    m_editor->SetFromRow(cell(0), cell(1), cell(2), cell(3), cell(4), cell(5), std::move(*chosen));
-    if (created)
-      m_editor->FillFromRow();
-    else
-      CreateEditorWindow();
-    ShowEditor();
+    m_editor->OpenModify(row, std::move(*chosen));
   });
 }
 
@@ -465,100 +454,7 @@ void CDunroDlg::SetPlanningActions(PlanningActions actions) {
   m_scheduledButton->setVisible(static_cast<bool>(m_planning.openScheduled));
   // Room for the fifth button.
   if (m_planning.openScheduled) setMinimumWidth(std::max(minimumWidth(), 540));
-  if (m_editor) m_editor->SetScheduleAction(m_planning.schedule);
-}
-
-void CDunroDlg::CreateEditor() {
-  m_editor = std::make_unique<CDlgInfoAdd>(m_db, *this, *this);
-  // The editor says what it did; the page shows the row by its ID, as it does
-  // an undone or imported one.
-  connect(m_editor.get(), &CDlgInfoAdd::saved, this,
-          [this](std::int64_t id) {
-            GuardedAction(this, [&] {
-              ShowTransactions({id});
-              NoteRemark(m_nSelRow);  // the remark is offered from now on
-            });
-          });
-  connect(m_editor.get(), &CDlgInfoAdd::staleRowFound, this, [this] { ReloadAfterStaleRow(); });
-  connect(m_editor.get(), &CDlgInfoAdd::closed, this, [this] { EditorClosed(); });
   m_editor->SetScheduleAction(m_planning.schedule);
-  m_bEditorCreated = true;
-  m_bEditorStale = false;
-}
-
-void CDunroDlg::CreateEditorWindow() {
-  // Until its first load succeeds the editor counts as stale, so a database
-  // error here is repaired at its next opening.
-  m_bEditorStale = true;
-  m_editor->Create();
-  m_bEditorStale = false;
-}
-
-void CDunroDlg::RefreshStaleEditor() {
-  if (!m_bEditorStale) return;
-  m_editor->LoadShortcuts();
-  m_editor->LoadAccountTree();
-  m_bEditorStale = false;
-}
-
-void CDunroDlg::ShowEditor() {
-  m_focusBeforeEditor = window()->focusWidget();
-  ShowEditorAboveMain();
-  window()->setEnabled(false);
-  if (window() != this) window()->installEventFilter(this);
-}
-
-void CDunroDlg::EditorClosed() {
-  window()->setEnabled(true);
-  // Disabling the window took the focus from the button that opened the editor;
-  // left to Qt it would go to the page list, where Escape or Enter ends the program.
-  if (m_focusBeforeEditor != nullptr && m_focusBeforeEditor->isEnabled())
-    m_focusBeforeEditor->setFocus(Qt::OtherFocusReason);
-  m_focusBeforeEditor = nullptr;
-}
-
-void CDunroDlg::ShowEditorAboveMain() {
-  // The editor must stay above the main window it stands for while that is
-  // disabled, also once the main window keeps above all others (after a restore
-  // from the tray); otherwise it would be out of sight and leave no way on.
-  const bool onTop = window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-  if (m_editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
-    m_editor->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  m_editor->winId();
-  if (QWindow* own = m_editor->windowHandle(); own && window()->windowHandle())
-    own->setTransientParent(window()->windowHandle());
-  m_editor->setWindowState(m_editor->windowState() & ~Qt::WindowMinimized);
-  if (!m_editor->isVisible()) CenterOnWindow(m_editor.get(), window());
-  m_editor->show();
-  m_editor->raise();
-  m_editor->activateWindow();
-}
-
-bool CDunroDlg::EditorShown() const { return m_editor && m_editor->isVisible(); }
-
-void CDunroDlg::BringEditorBack() {
-  if (!EditorShown() || !window()->isVisible() || window()->isMinimized()) return;
-  ShowEditorAboveMain();
-}
-
-bool CDunroDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != window() || !EditorShown()) return QWidget::eventFilter(watched, event);
-  switch (event->type()) {
-    case QEvent::Close:
-      // The window stands disabled for the editor; closing it would end the
-      // program with the editor's entries unsaved.
-      event->ignore();
-      return true;
-    case QEvent::Show:
-    case QEvent::WindowStateChange:
-      // The window manager minimises the editor with its main window; restored
-      // from the tray, the main window would stay disabled with no editor in sight.
-      QMetaObject::invokeMethod(this, [this] { BringEditorBack(); }, Qt::QueuedConnection);
-      break;
-    default:
-      break;
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 void CDunroDlg::LayOut(int cx, int cy) {

@@ -18,6 +18,7 @@
 #include "transactions/journal_entry.h"
 #include "transactions/journal_rows.h"
 #include "transactions/ui/dlg_info_add.h"
+#include "transactions/ui/transaction_editor_host.h"
 #include "transactions/remark_index.h"
 
 class CppSQLite3DB;
@@ -90,12 +91,8 @@ class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource {
   // puts; a deleted transaction's remark is still offered.
   std::optional<JournalRow> LatestUseOfRemark(std::string_view remark) override;
 
-  // The editor has closed: the main window takes input again, with the focus
-  // back where it was when the editor opened.
-  void EditorClosed();
-
-  bool EditorCreated() const { return m_bEditorCreated; }
-  bool EditorStale() const { return m_bEditorStale; }
+  bool EditorCreated() const { return m_editor->Created(); }
+  bool EditorStale() const { return m_editor->Stale(); }
   // Grid row of the last selection notification; 0 (the header) is none.
   int SelectedRow() const { return m_nSelRow; }
 
@@ -105,7 +102,7 @@ class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource {
   using ImportAction = std::function<std::vector<std::int64_t>(QWidget* parent)>;
   void SetImportAction(ImportAction action) { m_import = std::move(action); }
   // The editor reloads its shortcuts and pickers before it is next shown.
-  void MarkEditorStale() { m_bEditorStale = true; }
+  void MarkEditorStale() { m_editor->MarkStale(); }
 
   // The buttons' actions, each guarded against database errors.
   void OnNew();
@@ -132,16 +129,13 @@ class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource {
   QPushButton* ImportButton() const { return m_importButton; }
   QPushButton* ScheduledButton() const { return m_scheduledButton; }
   // The editor, or nullptr before its first use.
-  CDlgInfoAdd* Editor() const { return m_editor.get(); }
+  CDlgInfoAdd* Editor() const { return m_editor->Editor(); }
 
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  // Watches the main window while the editor is shown: it is not closed then,
-  // and when it comes back from the tray the editor comes back with it.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetUpGrid();
@@ -166,25 +160,15 @@ class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource {
   void StopProgressiveLoad();
   void DropLoader();
   void ReadAllOnOwnConnection();
-  void ShowEditor();
-  void ShowEditorAboveMain();
-  void CreateEditor();
-  void CreateEditorWindow();
-  void RefreshStaleEditor();
-  bool EditorShown() const;
-  void BringEditorBack();
 
   CppSQLite3DB& m_db;
   const CAccountCache& m_accounts;
   ImportAction m_import;
   bool m_bAccountsChanged = false;
-  bool m_bEditorCreated = false;
-  bool m_bEditorStale = false;
   int m_nSelRow = 0;
   bool m_bDeleting = false;
   bool m_shownOnce = false;
   std::optional<RemarkIndex> m_remarks;  // none: to be built
-  QPointer<QWidget> m_focusBeforeEditor;
   // The grid's rows; owned by the grid.
   CJournalModel* m_model = nullptr;
   std::unique_ptr<CJournalLoader> m_loader;
@@ -199,5 +183,5 @@ class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource {
   QPushButton* m_importButton = nullptr;
   QPushButton* m_scheduledButton = nullptr;
   PlanningActions m_planning;
-  std::unique_ptr<CDlgInfoAdd> m_editor;
+  CTransactionEditorHost* m_editor = nullptr;  // a child of the page
 };
