@@ -5,8 +5,10 @@
 
 #include "data/cppsqlite3_db.h"
 #include "data/read_snapshot.h"
+#include "data/received_amounts.h"
 #include "register/received_by_id.h"
 #include "currencies/conversion_rules.h"
+#include "transactions/journal_load.h"
 
 namespace {
 
@@ -177,6 +179,14 @@ std::size_t AccountRegister::Apply(const std::optional<JournalEntry>& before, co
   }
   Recount(first);
   return first;
+}
+
+std::size_t AccountRegister::Reread(CppSQLite3DB& db, std::int64_t id) {
+  std::optional<JournalEntry> now = LoadJournalEntry(db, id);
+  const std::optional<double> received = now ? ReadReceivedAmount(db, id) : std::nullopt;
+  JournalEntry before;
+  before.id = id;
+  return Apply(before, now, received);
 }
 
 bool AccountRegister::SetState(std::int64_t id, EntryState state) {

@@ -50,6 +50,16 @@ class AccountRegister {
   std::size_t Apply(const std::optional<JournalEntry>& before, const std::optional<JournalEntry>& after,
                     std::optional<double> received = std::nullopt);
 
+  // Takes transaction `id` out as it was and in as the file holds it now (its
+  // received amount too), as Apply does. Returns the index of the first row
+  // whose balance changed. Throws CppSQLite3Exception; the register is then
+  // unchanged.
+  std::size_t Reread(CppSQLite3DB& db, std::int64_t id);
+
+  // The row `entry` makes in this register, or none when it does not touch the
+  // branch from outside; its balance is not counted.
+  std::optional<RegisterRow> RowOf(const JournalEntry& entry, std::optional<double> received) const;
+
   // Sets the state of the row of transaction `id`; false when there is none.
   bool SetState(std::int64_t id, EntryState state);
 
@@ -62,8 +72,6 @@ class AccountRegister {
 
  private:
   void FindBranch(const CAccountCache& accounts, std::int64_t account);
-  // The row of `entry`, or none when it does not touch the branch from outside.
-  std::optional<RegisterRow> RowOf(const JournalEntry& entry, std::optional<double> received) const;
   void Recount(std::size_t from);
   // Where a row of that date and ID goes: after every row before it.
   std::size_t PlaceOf(const std::string& date, std::int64_t id) const;

@@ -78,3 +78,10 @@ void StoreState(CppSQLite3DB& db, RecordedWrite& write, std::int64_t id, std::in
              std::to_string(account) + ", " + std::to_string(static_cast<int>(state)) + ")");
   write.TouchAdded(kStateTable, db.lastInsertRowid());
 }
+
+bool IsReconciled(CppSQLite3DB& db, std::int64_t id) {
+  if (!FeatureTableExists(db, kStateTable.name)) return false;
+  // A state kept for an account the transaction no longer names is left over: it counts for nothing.
+  return db.execScalar("SELECT COUNT(*) FROM DUNRO_STATE JOIN DUNRO ON DUNRO.ID = DUNRO_STATE.ID WHERE DUNRO_STATE.ID = " +
+                       std::to_string(id) + " AND STATE = 2 AND ACCOUNT IN (ACCOUNT_FROM, ACCOUNT_TO)") > 0;
+}

@@ -40,6 +40,10 @@ std::unordered_map<std::int64_t, EntryState> ReadStates(CppSQLite3DB& db, const 
 // The state of transaction `id` for `account`. Throws CppSQLite3Exception.
 EntryState ReadState(CppSQLite3DB& db, std::int64_t id, std::int64_t account);
 
+// True when transaction `id` is reconciled for one of its two accounts.
+// Throws CppSQLite3Exception.
+bool IsReconciled(CppSQLite3DB& db, std::int64_t id);
+
 // Keeps `state` for transaction `id` and `account` (none removes the row) as
 // part of `write`, creating the table the first time a state is kept. Throws
 // CppSQLite3Exception.

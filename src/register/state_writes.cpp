@@ -21,3 +21,7 @@ void WriteState(CppSQLite3DB& db, std::int64_t id, std::int64_t account, EntrySt
   StoreState(db, write, id, account, state);
   write.Commit();
 }
+
+std::string ReconciledWarning(CppSQLite3DB& db, std::int64_t id) {
+  return IsReconciled(db, id) ? std::string(kReconciledRowQuestion) : std::string();
+}

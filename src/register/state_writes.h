@@ -16,6 +16,11 @@ std::string StaleStateText();
 inline constexpr const char* kReconciledRowQuestion =
     "Esta transacción está conciliada; si la cambia, el saldo conciliado dejará de coincidir con el extracto";
 
+// The question to ask before transaction `id` is changed or deleted: the one
+// above while it is reconciled for one of its accounts, else empty.
+// Throws CppSQLite3Exception.
+std::string ReconciledWarning(CppSQLite3DB& db, std::int64_t id);
+
 // Writes the state of transaction `id` for `account` as one write of the
 // program, while it still is `shown` and the transaction still names the
 // account. Throws StaleRowError when the transaction is gone or no longer

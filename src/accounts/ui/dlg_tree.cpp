@@ -131,6 +131,7 @@ void CDlgTree::OpenRegister(std::int64_t account) {
     m_registerWindow->ShowAccount(account);
   } else {
     m_registerWindow = new RegisterWindow(m_db, account, this);
+    m_registerWindow->SetRemarkSource(m_remarkSource);
   }
   m_registerWindow->show();
   m_registerWindow->raise();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "accounts/account_store.h"
+#include "transactions/ui/dlg_info_add.h"
 
 class CAccountCache;
 class CBalanceColumns;
@@ -84,6 +85,8 @@ class CDlgTree : public QWidget {
 
   // Opens the register window of `account` (or shows it there when one is open).
   void OpenRegister(std::int64_t account);
+  // Where the register's transaction editor finds the remarks used before.
+  void SetRemarkSource(CDlgInfoAdd::RemarkSource* source) { m_remarkSource = source; }
   // "Mover a…" and a drop: the account of `item` and its branch go below
   // `target` (nullptr: the top level). A move into its own branch is refused
   // with a message; one the file no longer allows reloads the tree. Undoable.
@@ -138,6 +141,7 @@ class CDlgTree : public QWidget {
   QPushButton* m_delete = nullptr;
   QPushButton* m_register = nullptr;
   QPointer<RegisterWindow> m_registerWindow;
+  CDlgInfoAdd::RemarkSource* m_remarkSource = nullptr;
   QIcon m_leafIcon;
   QIcon m_folderIcon;
 };

@@ -12,6 +12,7 @@
 #include "data/cppsqlite3_db.h"
 #include "picker/ui/tree_combo_box.h"
 #include "planning/scheduled_table.h"
+#include "register/state_writes.h"
 #include "planning/ui/budget_tab.h"
 #include "planning/ui/dlg_scheduled_edit.h"
 #include "planning/ui/dlg_scheduled_list.h"
@@ -82,8 +83,13 @@ QWidget* CDunroPages::CreatePage(int index, QWidget* parent) {
       m_transactions = new CDunroDlg(m_db, m_accountModel.Cache(), parent, m_start);
       m_transactions->SetPlanningActions(PlanningActions());
       m_transactions->SetImportAction([this](QWidget* page) { return RunStatementImport(m_db, page); });
+      m_transactions->SetChangeWarning([this](std::int64_t id) { return ReconciledWarning(m_db, id); });
       return m_transactions;
-    case 1: return m_accounts = new CDlgTree(m_db, m_accountModel.Cache(), parent);
+    case 1:
+      m_accounts = new CDlgTree(m_db, m_accountModel.Cache(), parent);
+      // A register's editor offers the remarks of the whole journal.
+      m_accounts->SetRemarkSource(m_transactions);
+      return m_accounts;
     case 2: return m_currencies = new CDlgCurrencies(m_db, parent);
     case 3: {
       // The budget is read against the same sums, so it sits beside them.
@@ -122,9 +128,12 @@ void CDunroPages::FileChanged(const FileChange& change) {
   if (change.Touches(Table::Accounts)) m_transactions->SetAccountsChanged(true);
   if (m_undoKeys != nullptr) m_undoKeys->UpdateActions();
   if (change.origin == ChangeOrigin::Write) {
-    // A write shows itself on its own page, except the scheduled transactions
-    // registered from the planning's windows: those show as an undo does.
-    if (change.Touches(kScheduledDef)) GuardedAction(m_transactions->window(), [&] { ShowChange(change); });
+    // A write shows itself on its own page, except the transactions written
+    // from other windows (the scheduled ones registered from the planning's,
+    // those of a register): those show as an undo does.
+    const bool elsewhere = change.Touches(kScheduledDef) || (change.Touches(Table::Dunro) &&
+                                                             !change.Touches(Table::Accounts) && !m_transactions->Writing());
+    if (elsewhere) GuardedAction(m_transactions->window(), [&] { ShowChange(change); });
     return;
   }
   TellUndo(change);

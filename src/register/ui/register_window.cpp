@@ -2,6 +2,7 @@
 #include "register/ui/register_window.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,15 +19,22 @@
 #include "data/cppsqlite3_db.h"
 #include "data/date_text.h"
 #include "data/number_separators.h"
+#include "data/received_amounts.h"
+#include "data/stale_row.h"
 #include "register/entry_state.h"
+#include "register/register_choice.h"
 #include "register/reconciliation.h"
 #include "register/register_filter.h"
 #include "register/register_texts.h"
 #include "register/state_writes.h"
 #include "register/ui/reconcile_dialog.h"
 #include "register/ui/register_model.h"
+#include "res/string_table.h"
+#include "transactions/transaction_store.h"
+#include "transactions/ui/transaction_editor_host.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
+#include "widgets/ui/read_only_notice.h"
 #include "widgets/ui/user_prompt.h"
 
 RegisterWindow::RegisterWindow(CppSQLite3DB& db, std::int64_t account, QWidget* parent)
@@ -70,6 +78,11 @@ void RegisterWindow::BuildControls() {
   m_view->horizontalHeader()->setSectionResizeMode(kRegisterRemark, QHeaderView::Stretch);
   m_view->installEventFilter(this);
   m_reconcile = new QPushButton("Conciliar…", this);
+  m_new = new QPushButton("Nuevo", this);
+  m_modify = new QPushButton("Modificar", this);
+  m_delete = new QPushButton("Eliminar", this);
+  for (QPushButton* button : {m_new, m_modify, m_delete, m_reconcile}) button->setAutoDefault(true);
+  m_editor = new CTransactionEditorHost(m_db, *this, *this);
 
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel("Cuenta:", this));
@@ -77,7 +90,7 @@ void RegisterWindow::BuildControls() {
   top->addWidget(m_filter, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(m_summary, 1);
-  bottom->addWidget(m_reconcile);
+  for (QPushButton* button : {m_new, m_modify, m_delete, m_reconcile}) bottom->addWidget(button);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(m_view, 1);
@@ -91,7 +104,20 @@ void RegisterWindow::BuildControls() {
   connect(m_view, &QTableView::clicked, this, [this](const QModelIndex& index) {
     if (index.column() == kRegisterState) ToggleState(index.row());
   });
+  connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    // A click on Estado has toggled the state already.
+    if (index.isValid() && index.column() != kRegisterState) m_modify->click();
+  });
   connect(m_reconcile, &QPushButton::clicked, this, [this] { OnReconcile(); });
+  connect(m_new, &QPushButton::clicked, this, [this] { OnNew(); });
+  connect(m_modify, &QPushButton::clicked, this, [this] { OnModify(); });
+  connect(m_delete, &QPushButton::clicked, this, [this] { OnDelete(); });
+  // What the editor saved is shown selected; its rows the hub's news has moved already.
+  connect(m_editor, &CTransactionEditorHost::saved, this, [this](std::int64_t id) {
+    if (m_stale) Reload();
+    SelectTransaction(id);
+  });
+  connect(m_editor, &CTransactionEditorHost::staleRowFound, this, [this] { Reload(); });
 }
 
 void RegisterWindow::FillPicker() {
@@ -120,22 +146,43 @@ void RegisterWindow::ShowAccount(std::int64_t account) {
   UpdateTitle();
 }
 
-void RegisterWindow::Reload() {
-  const QModelIndex current = m_view->currentIndex();
+template <typename Change>
+void RegisterWindow::KeepingView(Change&& change) {
+  const std::optional<std::size_t> index = SelectedIndex();
   const std::optional<std::int64_t> selected =
-      current.isValid() ? std::optional(m_register.Rows()[m_model->RegisterIndex(current.row())].id) : std::nullopt;
-  const int scroll = m_view->verticalScrollBar() ? m_view->verticalScrollBar()->value() : 0;
-  const bool read = GuardedAction(this, [&] {
-    m_accounts.Reload(m_db);
-    m_register.Load(m_db, m_accounts, m_register.Account());
-    FillPicker();
-  });
-  m_stale = false;
-  if (!read) m_register = AccountRegister();
+      index ? std::optional(m_register.Rows()[*index].id) : std::nullopt;
+  const int scroll = m_view->verticalScrollBar()->value();
+  change();
   ApplyFilter();
   m_view->verticalScrollBar()->setValue(scroll);
   if (selected)
     if (const std::optional<int> row = m_model->RowOfId(*selected)) m_view->setCurrentIndex(m_model->index(*row, 0));
+}
+
+void RegisterWindow::Reload() {
+  KeepingView([this] {
+    const bool read = GuardedAction(this, [&] {
+      m_accounts.Reload(m_db);
+      m_register.Load(m_db, m_accounts, m_register.Account());
+      FillPicker();
+    });
+    m_stale = false;
+    if (!read) m_register = AccountRegister();
+  });
+}
+
+std::optional<std::size_t> RegisterWindow::SelectedIndex() const {
+  const QModelIndex current = m_view->currentIndex();
+  if (!current.isValid() || current.row() >= m_model->rowCount()) return std::nullopt;
+  return m_model->RegisterIndex(current.row());
+}
+
+bool RegisterWindow::SelectTransaction(std::int64_t id) {
+  const std::optional<int> row = m_model->RowOfId(id);
+  if (!row) return false;
+  m_view->setCurrentIndex(m_model->index(*row, 0));
+  m_view->scrollTo(m_view->currentIndex());
+  return true;
 }
 
 void RegisterWindow::ApplyFilter() {
@@ -189,12 +236,24 @@ void RegisterWindow::ToggleState(int row) {
 }
 
 bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_view && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
-    if (m_view->currentIndex().isValid()) ToggleState(m_view->currentIndex().row());
-    return true;
+  if (watched != m_view || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return QWidget::eventFilter(watched, event);
+  // The keys of the Transacciones page's list, and Space for the state.
+  switch (key->key()) {
+    case Qt::Key_Space:
+      if (m_view->currentIndex().isValid()) ToggleState(m_view->currentIndex().row());
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      m_modify->click();
+      return true;
+    case Qt::Key_Delete:
+      m_delete->click();
+      return true;
+    default:
+      return QWidget::eventFilter(watched, event);
   }
-  return QWidget::eventFilter(watched, event);
 }
 
 void RegisterWindow::changeEvent(QEvent* event) {
@@ -210,14 +269,111 @@ void RegisterWindow::ReloadWhenShown() {
 }
 
 void RegisterWindow::FileChanged(const FileChange& change) {
+  // A renamed or new account, or a new shortcut, reaches the editor's pickers.
+  if (change.Touches(Table::Accounts) && m_editor->Created()) m_editor->MarkStale();
   if (m_writing || m_stale) return;
   const bool mine = change.Touches(Table::Dunro) || change.Touches(Table::Accounts) ||
                     change.Touches(Table::Currencies) || change.Touches(kStateTable) ||
                     change.Touches(kReconciledTable);
   if (!mine) return;
+  // The editors' saves are seen at once, so that the saved row can be shown.
+  if (ApplyWrite(change)) return;
   m_stale = true;
   QTimer::singleShot(0, this, [this] {
     if (m_stale) Reload();
+  });
+}
+
+bool RegisterWindow::ApplyWrite(const FileChange& change) {
+  if (change.origin != ChangeOrigin::Write || !m_register.Problem().empty()) return false;
+  std::vector<std::int64_t> ids;
+  for (const RowState& row : change.rows) {
+    if (!(row.table == Table::Dunro) && row.table.Name() != kReceivedTable) return false;
+    if (std::find(ids.begin(), ids.end(), row.id) == ids.end()) ids.push_back(row.id);
+  }
+  try {
+    KeepingView([&] {
+      for (const std::int64_t id : ids) m_register.Reread(m_db, id);
+    });
+  } catch (...) {
+    // Read again in full, which tells what fails.
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> RegisterWindow::SuggestRemarks(std::string_view typed, std::size_t limit) {
+  return m_remarkSource != nullptr ? m_remarkSource->SuggestRemarks(typed, limit) : std::vector<std::string>();
+}
+
+std::optional<JournalRow> RegisterWindow::LatestUseOfRemark(std::string_view remark) {
+  return m_remarkSource != nullptr ? m_remarkSource->LatestUseOfRemark(remark) : std::nullopt;
+}
+
+CDlgInfoAdd* RegisterWindow::Editor() const { return m_editor->Editor(); }
+
+void RegisterWindow::OnNew() {
+  if (RefusedAsReadOnly(this, m_db)) return;
+  // The register's own account is where a new transaction usually starts from.
+  const Citemkey* account = m_accounts.Find(m_register.Account());
+  GuardedAction(this, [&] { m_editor->OpenNew(account != nullptr ? FromUtf8(account->NAME) : QString()); });
+}
+
+void RegisterWindow::ReportStaleRow(const std::string& text) {
+  Reload();
+  Prompt().Tell(this, FromUtf8(text) + QStringLiteral(" La lista se ha vuelto a cargar."));
+}
+
+void RegisterWindow::OnModify() {
+  if (RefusedAsReadOnly(this, m_db)) return;
+  const std::optional<std::size_t> index = SelectedIndex();
+  if (!index) {
+    Prompt().Tell(this, Tr(ids::kNoRowSelected));
+    return;
+  }
+  GuardedAction(this, [&] {
+    std::optional<ChosenRegisterRow> chosen;
+    try {
+      chosen = ChooseRegisterRow(m_db, m_register, *index, CurrentSeparators());
+    } catch (const StaleRowError& stale) {
+      ReportStaleRow(stale.userText());
+      return;
+    }
+    const std::string warning = ReconciledWarning(m_db, chosen->chosen.id);
+    if (!warning.empty() && !Prompt().AskYesNo(this, FromUtf8(warning))) return;
+    m_editor->OpenModify(chosen->listed, std::move(chosen->chosen));
+  });
+}
+
+void RegisterWindow::OnDelete() {
+  if (RefusedAsReadOnly(this, m_db)) return;
+  const std::optional<std::size_t> index = SelectedIndex();
+  if (!index) {
+    Prompt().Tell(this, Tr(ids::kNoRowSelected));
+    return;
+  }
+  const int row = m_view->currentIndex().row();
+  GuardedAction(this, [&] {
+    try {
+      const ChosenRegisterRow chosen = ChooseRegisterRow(m_db, m_register, *index, CurrentSeparators());
+      // The question says which transaction goes, and what its going does to
+      // a finished reconciliation.
+      QString question = Tr(ids::kConfirmDeleteRow) + QLatin1Char('\n') + FromUtf8(TransactionDeletionLine(chosen.listed));
+      if (const std::string warning = ReconciledWarning(m_db, chosen.chosen.id); !warning.empty())
+        question += QLatin1Char('\n') + FromUtf8(warning);
+      if (!Prompt().AskYesNo(this, question)) return;
+      DeleteTransaction(m_db, chosen.chosen);
+    } catch (const StaleRowError& stale) {
+      ReportStaleRow(stale.userText());
+      return;
+    }
+    if (m_stale) Reload();
+    // The row below moves up into the selection's place.
+    const int rows = m_model->rowCount();
+    if (rows > 0) {
+      m_view->setCurrentIndex(m_model->index(std::min(row, rows - 1), 0));
+      m_view->scrollTo(m_view->currentIndex());
+    }
   });
 }
 

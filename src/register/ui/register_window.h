@@ -9,6 +9,7 @@
 #include "accounts/account_cache.h"
 #include "data/change_hub.h"
 #include "register/account_register.h"
+#include "transactions/ui/dlg_info_add.h"
 
 class CppSQLite3DB;
 class QComboBox;
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class CTransactionEditorHost;
 class ReconcileDialog;
 class RegisterModel;
 
@@ -23,9 +25,12 @@ class RegisterModel;
 // and each row's state, the balance and the cleared balance above it, a picker
 // that changes the account, the journal's filter, and "Conciliar…". Space or a
 // click on the Estado cell marks a row cleared or takes the mark off; a
-// reconciled row asks first. Reads the file again after any change the hub
-// tells of its rows (another window's write, an undo, another program's).
-class RegisterWindow : public QWidget, private ChangeListener {
+// reconciled row asks first. "Nuevo", "Modificar" and "Eliminar" work with the
+// transaction editor, as on the Transacciones page (Enter or a double click
+// modifies, Supr deletes). A write of transactions moves only their rows; the
+// file is read again after any other change the hub tells of its rows (an
+// undo, another program's).
+class RegisterWindow : public QWidget, private ChangeListener, private CDlgInfoAdd::RemarkSource {
   Q_OBJECT
 
  public:
@@ -40,6 +45,17 @@ class RegisterWindow : public QWidget, private ChangeListener {
   void Reload();
   // Space or a click on the Estado cell of shown row `row`.
   void ToggleState(int row);
+  // The buttons' actions, on the selected row; each guarded against database
+  // errors. A reconciled transaction asks first.
+  void OnNew();
+  void OnModify();
+  void OnDelete();
+  // Selects the shown row of transaction `id` and scrolls to it; false when it
+  // is not shown.
+  bool SelectTransaction(std::int64_t id);
+  // Where the editor finds the remarks used before; none offers none. Must
+  // outlive the window.
+  void SetRemarkSource(CDlgInfoAdd::RemarkSource* source) { m_remarkSource = source; }
 
   const AccountRegister& Register() const { return m_register; }
   QComboBox* AccountPicker() const { return m_picker; }
@@ -47,6 +63,11 @@ class RegisterWindow : public QWidget, private ChangeListener {
   QLineEdit* Filter() const { return m_filter; }
   QTableView* View() const { return m_view; }
   QPushButton* ReconcileButton() const { return m_reconcile; }
+  QPushButton* NewButton() const { return m_new; }
+  QPushButton* ModifyButton() const { return m_modify; }
+  QPushButton* DeleteButton() const { return m_delete; }
+  // The editor, or nullptr before its first opening.
+  CDlgInfoAdd* Editor() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,8 +83,21 @@ class RegisterWindow : public QWidget, private ChangeListener {
   void UpdateTitle();
   void OnReconcile();
   void ReloadWhenShown();
+  // Runs `change` on the register keeping the selected row (by ID), the filter
+  // and the scroll position.
+  template <typename Change>
+  void KeepingView(Change&& change);
+  // The selected row's index in the register, or none (nothing selected).
+  std::optional<std::size_t> SelectedIndex() const;
+  // Tells a stale-row refusal and reads the register again.
+  void ReportStaleRow(const std::string& text);
+  // Moves the rows of the transactions a write changed; false when the
+  // register must be read again instead.
+  bool ApplyWrite(const FileChange& change);
 
   void FileChanged(const FileChange& change) override;
+  std::vector<std::string> SuggestRemarks(std::string_view typed, std::size_t limit) override;
+  std::optional<JournalRow> LatestUseOfRemark(std::string_view remark) override;
 
   CppSQLite3DB& m_db;
   CAccountCache m_accounts;
@@ -77,4 +111,9 @@ class RegisterWindow : public QWidget, private ChangeListener {
   QTableView* m_view = nullptr;
   RegisterModel* m_model = nullptr;
   QPushButton* m_reconcile = nullptr;
+  QPushButton* m_new = nullptr;
+  QPushButton* m_modify = nullptr;
+  QPushButton* m_delete = nullptr;
+  CTransactionEditorHost* m_editor = nullptr;  // a child of the window
+  CDlgInfoAdd::RemarkSource* m_remarkSource = nullptr;
 };

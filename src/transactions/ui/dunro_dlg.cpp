@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
@@ -405,6 +406,8 @@ void CDunroDlg::OnModify() {
       Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
       return;
     }
+    const std::string warning = m_changeWarning ? m_changeWarning(chosen->id) : std::string();
+    if (!warning.empty() && !Prompt().AskYesNo(this, FromUtf8(warning))) return;
     m_editor->OpenModify(row, std::move(*chosen));
   });
 }
@@ -414,6 +417,7 @@ void CDunroDlg::OnImport() {
   // The imported rows join the list as new ones do, each in its place.
   GuardedAction(this, [&] {
     if (!m_import) return;
+    const QScopedValueRollback writing(m_writing, true);
     const std::vector<std::int64_t> ids = m_import(this);
     if (!ids.empty()) ShowTransactions(ids);
   });
@@ -425,13 +429,18 @@ void CDunroDlg::OnDelete() {
     Prompt().Tell(this, Tr(ids::kNoRowSelected));
     return;
   }
-  // The question says which transaction goes.
-  const QString question =
+  // The question says which transaction goes, and what its going does to a
+  // finished reconciliation.
+  QString question =
       Tr(ids::kConfirmDeleteRow) + QLatin1Char('\n') + FromUtf8(TransactionDeletionLine(ListRow(m_nSelRow)));
+  std::string warning;
+  if (m_changeWarning && !GuardedAction(this, [&] { warning = m_changeWarning(*SelectedId()); })) return;
+  if (!warning.empty()) question += QLatin1Char('\n') + FromUtf8(warning);
   if (!Prompt().AskYesNo(this, question)) return;
   GuardedAction(this, [&] {
     try {
       const ChosenTransaction chosen = ChooseTransaction(m_db, ListRow(m_nSelRow), m_accounts, CurrentSeparators());
+      const QScopedValueRollback writing(m_writing, true);
       DeleteTransaction(m_db, chosen);
     } catch (const StaleRowError& stale) {
       ReloadAfterStaleRow();
@@ -448,6 +457,8 @@ void CDunroDlg::OnDelete() {
   });
   m_bDeleting = false;
 }
+
+void CDunroDlg::SetChangeWarning(ChangeWarning warning) { m_changeWarning = std::move(warning); }
 
 void CDunroDlg::SetPlanningActions(PlanningActions actions) {
   m_planning = std::move(actions);

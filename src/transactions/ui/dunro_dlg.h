@@ -101,6 +101,16 @@ class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource {
   // button does nothing without it.
   using ImportAction = std::function<std::vector<std::int64_t>(QWidget* parent)>;
   void SetImportAction(ImportAction action) { m_import = std::move(action); }
+  // What to ask before a transaction is changed or deleted (that it is
+  // reconciled with a bank statement), empty when nothing; given by the
+  // application, which knows where the states are kept. Throws
+  // CppSQLite3Exception. Without it nothing more is asked.
+  using ChangeWarning = std::function<std::string(std::int64_t id)>;
+  void SetChangeWarning(ChangeWarning warning);
+  // True while the page writes transactions itself (its editor is shown, it
+  // deletes or imports): those rows it shows on its own.
+  bool Writing() const { return m_writing || m_editor->Shown(); }
+
   // The editor reloads its shortcuts and pickers before it is next shown.
   void MarkEditorStale() { m_editor->MarkStale(); }
 
@@ -164,6 +174,8 @@ class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource {
   CppSQLite3DB& m_db;
   const CAccountCache& m_accounts;
   ImportAction m_import;
+  ChangeWarning m_changeWarning;
+  bool m_writing = false;
   bool m_bAccountsChanged = false;
   int m_nSelRow = 0;
   bool m_bDeleting = false;
