@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "data/cppsqlite3_db.h"
+#include "data/dunro_sql.h"
 #include "data/received_amounts.h"
 #include "data/number_text.h"
 #include "data/recorded_write.h"
@@ -70,17 +71,17 @@ int DeleteAccountBranch(CppSQLite3DB& db, const std::vector<ShownAccount>& shown
   std::vector<std::int64_t> branch;
   for (const ShownAccount& account : now) branch.push_back(account.id);
   const std::string ids = IdList(branch);
-  const std::string transactions = "ACCOUNT_FROM IN " + ids + " OR ACCOUNT_TO IN " + ids;
+  const std::string transactions = dunro_sql::NamingAny(branch);
   // Fewer is no harm (one deleted meanwhile goes anyway); more would delete
   // what the user was never told of.
-  if (db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE " + transactions) > asked.transactions)
+  if (db.execScalar(dunro_sql::CountWhere(transactions)) > asked.transactions)
     throw StaleRowError(Table::Accounts, false);
   write.Touch(Table::Accounts, branch);
   write.TouchWhere(Table::Dunro, transactions);
   const int deleted = db.execDML("DELETE FROM ACCOUNTS WHERE ID IN " + ids);
   ForgetReceivedAmountsWhere(write, db, transactions);
   ForgetStatesWhere(write, db, transactions);
-  db.execDML("DELETE FROM DUNRO WHERE " + transactions);
+  db.execDML(dunro_sql::DeleteWhere(transactions));
   write.Commit();
   return deleted;
 }
@@ -90,10 +91,8 @@ BranchContents CountBranchContents(CppSQLite3DB& db, const std::vector<ShownAcco
   if (shown.empty()) return contents;
   std::vector<std::int64_t> branch;
   for (const ShownAccount& account : shown) branch.push_back(account.id);
-  const std::string ids = IdList(branch);
   contents.subAccounts = static_cast<std::int64_t>(shown.size()) - 1;
-  contents.transactions =
-      db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ACCOUNT_FROM IN " + ids + " OR ACCOUNT_TO IN " + ids);
+  contents.transactions = db.execScalar(dunro_sql::CountWhere(dunro_sql::NamingAny(branch)));
   return contents;
 }
 

@@ -2,6 +2,7 @@
 #include "accounts/currency_change.h"
 
 #include "data/cppsqlite3_db.h"
+#include "data/dunro_sql.h"
 #include "data/number_text.h"
 #include "data/schema.h"
 
@@ -19,7 +20,7 @@ std::optional<std::string> CurrencyChangeQuestion(CppSQLite3DB& db, const Accoun
       entry.currencyName.empty() ? 0 : IdByName(db, Table::Currencies, entry.currencyName);
   if (newCurrency == now.getInt64Field(0)) return std::nullopt;
   const std::int64_t count =
-      db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ACCOUNT_FROM = " + id + " OR ACCOUNT_TO = " + id);
+      db.execScalar(dunro_sql::CountWhere(dunro_sql::NamingAny({chosen.id})));
   if (count == 0) return std::nullopt;
   std::string text = count == 1 ? "Su transacción pasará a leerse "
                                 : "Sus " + FormatCount(count) + " transacciones pasarán a leerse ";

@@ -5,6 +5,7 @@
 
 #include "currencies/currency_list.h"
 #include "data/cppsqlite3_db.h"
+#include "data/dunro_sql.h"
 #include "data/read_snapshot.h"
 #include "data/received_amounts.h"
 #include "currencies/conversion_rules.h"
@@ -180,7 +181,7 @@ void BalanceBook::BuildTreeOrder() {
 // amounts, in ID order too, are met along the way.
 void BalanceBook::CountJournal(CppSQLite3DB& db) {
   ReceivedCursor received(ReadReceivedAmounts(db));
-  CppSQLite3Query query = db.execQuery("SELECT ID, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO ORDER BY ID");
+  CppSQLite3Query query = db.execQuery(dunro_sql::kMovesInIdOrder);
   for (; !query.eof(); query.nextRow())
     Add({query.getInt64Field(1), query.getInt64Field(2), query.getFloatField(3), received.At(query.getInt64Field(0))},
         +1, nullptr);

@@ -30,10 +30,10 @@ std::optional<double> StoredReceived(CppSQLite3DB& db, std::int64_t id) {
 }  // namespace
 
 std::optional<TransactionMove> MoveOfImage(const std::optional<RowValues>& image) {
-  if (!image || image->size() <= dunro_column::kAmount) return std::nullopt;
+  if (!image || image->size() <= dunro_sql::kAmount) return std::nullopt;
   const RowValues& row = *image;
-  return TransactionMove{row[dunro_column::kFrom].ToInt64(), row[dunro_column::kTo].ToInt64(),
-                         row[dunro_column::kAmount].ToDouble(), std::nullopt};
+  return TransactionMove{row[dunro_sql::kFrom].ToInt64(), row[dunro_sql::kTo].ToInt64(),
+                         row[dunro_sql::kAmount].ToDouble(), std::nullopt};
 }
 
 std::optional<TransactionMove> ReadTransactionMove(CppSQLite3DB& db, std::int64_t id) {

@@ -9,6 +9,7 @@
 
 #include "cli/ledger_names.h"
 #include "data/cppsqlite3_db.h"
+#include "data/dunro_sql.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/schema.h"
 #include "widgets/virtual_keys.h"
@@ -78,25 +79,23 @@ void CheckTransactions(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
     const char* role;
   } kEnds[] = {{"ACCOUNT_FROM", "origen"}, {"ACCOUNT_TO", "destino"}};
   for (const auto& end : kEnds) {
-    const std::string sql = std::string("SELECT D.ID, D.") + end.column + " FROM DUNRO D LEFT JOIN ACCOUNTS A ON A.ID = D." +
-                            end.column + " WHERE A.ID IS NULL ORDER BY D.ID";
-    for (CppSQLite3Query query = db.execQuery(sql); !query.eof(); query.nextRow())
+    for (CppSQLite3Query query = db.execQuery(dunro_sql::MissingAccountAt(end.column)); !query.eof(); query.nextRow())
       findings.push_back({"transacción", "la transacción " + std::to_string(query.getInt64Field(0)) +
                                              ": su cuenta de " + end.role + " " +
                                              std::to_string(query.getInt64Field(1)) + " no existe"});
   }
-  for (CppSQLite3Query query = db.execQuery("SELECT ID, ID_DATE FROM DUNRO ORDER BY ID"); !query.eof();
+  for (CppSQLite3Query query = db.execQuery(dunro_sql::kDatesById); !query.eof();
        query.nextRow()) {
     const std::string date = query.getStringField(1);
     if (!IsValidStoredDate(date))
       findings.push_back({"transacción", "la transacción " + std::to_string(query.getInt64Field(0)) +
                                              ": la fecha \"" + date + "\" no es un día válido"});
   }
-  for (CppSQLite3Query query = db.execQuery("SELECT ID FROM DUNRO WHERE ACCOUNT_FROM = ACCOUNT_TO ORDER BY ID");
+  for (CppSQLite3Query query = db.execQuery(dunro_sql::kSameAccountBothEnds);
        !query.eof(); query.nextRow())
     findings.push_back({"transacción", "la transacción " + std::to_string(query.getInt64Field(0)) +
                                            ": origen y destino son la misma cuenta"});
-  for (CppSQLite3Query query = db.execQuery("SELECT ID FROM DUNRO WHERE IFNULL(AMOUNT, 0) = 0 ORDER BY ID");
+  for (CppSQLite3Query query = db.execQuery(dunro_sql::kNoAmount);
        !query.eof(); query.nextRow())
     findings.push_back({"transacción", "la transacción " + std::to_string(query.getInt64Field(0)) + ": el monto es 0"});
 }

@@ -13,6 +13,7 @@
 #include "cli/cli_accounts.h"
 #include "cli/ledger_names.h"
 #include "data/cppsqlite3_db.h"
+#include "data/dunro_sql.h"
 #include "data/number_text.h"
 #include "data/received_amounts.h"
 
@@ -133,8 +134,7 @@ LedgerExportCount ExportLedger(CppSQLite3DB& db, std::ostream& out) {
       << "\", las demás bajo \"" << kAssetGroup << "\".\n\n";
   Declarations declared(db, out);
   const std::unordered_map<std::int64_t, double> received = ReceivedAmountsById(db);
-  CppSQLite3Query query = db.execQuery("SELECT ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS FROM DUNRO "
-                                       "ORDER BY ID_DATE, ID");
+  CppSQLite3Query query = db.execQuery(dunro_sql::SelectByDateAndId());
   for (; !query.eof(); query.nextRow()) {
     const std::int64_t id = query.getInt64Field(0);
     const std::string date = query.getStringField(1);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "data/cppsqlite3_db.h"
+#include "data/dunro_sql.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/database_file.h"
 
@@ -31,7 +32,7 @@ CopyReport Report(const FoundCopy& copy) {
     CppSQLite3DB db;
     OpenDatabaseReadOnly(db, copy.path);
     report.integrity = IntegrityOf(db);
-    report.transactions = db.execQuery("SELECT COUNT(*) FROM DUNRO").getInt64Field(0);
+    report.transactions = db.execQuery(dunro_sql::kCount).getInt64Field(0);
   } catch (const CppSQLite3Exception& e) {
     if (report.integrity.empty()) report.integrity = e.detail();
   }

@@ -30,11 +30,10 @@ std::string_view CreateStatement(Table table) { return DefOf(table).create; }
 std::span<const std::string_view> TableColumns(Table table) {
   static constexpr std::string_view kAccounts[] = {"ID_PARENT", "ID",     "NAME",   "SHORTCUT1",
                                                    "SHORTCUT2", "ID_CUR", "RPLUS",  "RMINUS"};
-  static constexpr std::string_view kDunro[] = {"ID", "ID_DATE", "ACCOUNT_FROM", "ACCOUNT_TO", "AMOUNT", "OBS"};
   static constexpr std::string_view kCurrencies[] = {"ID", "NAME", "ABR", "DEFAULT_CUR", "CONVERSION"};
   switch (table) {
     case Table::Accounts: return kAccounts;
-    case Table::Dunro: return kDunro;
+    case Table::Dunro: return dunro_sql::kColumnNames;
     case Table::Currencies: return kCurrencies;
   }
   return {};
@@ -45,7 +44,6 @@ namespace {
 // The highest ID a new row must stay above. References are read as the program
 // reads IDs (CAST as an integer), so a stray text or fraction counts as what it
 // would name.
-constexpr std::string_view kHighestDunroId = "SELECT MAX(ID) FROM DUNRO";
 constexpr std::string_view kHighestCurrencyId =
     "SELECT MAX(M) FROM (SELECT MAX(ID) M FROM CURRENCIES "
     "UNION ALL SELECT MAX(CAST(ID_CUR AS INTEGER)) FROM ACCOUNTS)";
@@ -58,10 +56,10 @@ constexpr std::string_view kHighestAccountId =
 std::string_view HighestIdQuery(Table table) {
   switch (table) {
     case Table::Accounts: return kHighestAccountId;
-    case Table::Dunro: return kHighestDunroId;
+    case Table::Dunro: return dunro_sql::kHighestId;
     case Table::Currencies: return kHighestCurrencyId;
   }
-  return kHighestDunroId;
+  return dunro_sql::kHighestId;
 }
 
 // The columns of the features' own tables that name rows of the three. A new

@@ -8,22 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "data/dunro_sql.h"
+
 class CppSQLite3DB;
 
 // The three tables, created with exactly these statements.
 inline constexpr std::string_view kCreateAccounts =
     "CREATE TABLE ACCOUNTS (ID_PARENT INTEGER, ID INTEGER PRIMARY KEY, NAME TEXT, SHORTCUT1 INTEGER, "
     "SHORTCUT2 INTEGER, ID_CUR INTEGER, RPLUS INTEGER, RMINUS INTEGER)";
-inline constexpr std::string_view kCreateDunro =
-    "CREATE TABLE DUNRO (ID INTEGER PRIMARY KEY, ID_DATE TEXT, ACCOUNT_FROM INTEGER, ACCOUNT_TO INTEGER, "
-    "AMOUNT REAL, OBS TEXT)";
+inline constexpr std::string_view kCreateDunro = dunro_sql::kCreate;
 inline constexpr std::string_view kCreateCurrencies =
     "CREATE TABLE CURRENCIES (ID INTEGER PRIMARY KEY, NAME TEXT, ABR TEXT, DEFAULT_CUR INTEGER, CONVERSION REAL)";
-
-// The columns of DUNRO in table order, as a row image (a RowValues) holds them.
-namespace dunro_column {
-inline constexpr size_t kId = 0, kDate = 1, kFrom = 2, kTo = 3, kAmount = 4, kObs = 5;
-}
 
 enum class Table { Accounts, Dunro, Currencies };
 

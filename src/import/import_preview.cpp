@@ -11,6 +11,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/cppsqlite3_query.h"
+#include "data/dunro_sql.h"
 #include "data/text_encoding.h"
 #include "accounts/account_cache.h"
 #include "transactions/upper_case.h"
@@ -62,9 +63,9 @@ void NormaliseInto(std::string_view text, std::string& folded, std::string& out)
 // or the empty text all the same), which halves the cost of the pass.
 class JournalCursor {
  public:
-  JournalCursor(CppSQLite3DB& db, const char* sql) : m_wait(db), m_db(db.handle()), m_encoding(db.encoding()) {
+  JournalCursor(CppSQLite3DB& db, std::string_view sql) : m_wait(db), m_db(db.handle()), m_encoding(db.encoding()) {
     if (m_db == nullptr) throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, "Database not open");
-    const int rc = sqlite3_prepare_v2(m_db, sql, -1, &m_statement, nullptr);
+    const int rc = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &m_statement, nullptr);
     if (rc != SQLITE_OK) Fail(rc);
   }
   ~JournalCursor() { sqlite3_finalize(m_statement); }
@@ -139,8 +140,7 @@ class JournalMatch {
   // Throws CppSQLite3Exception.
   void Scan(CppSQLite3DB& db) {
     if (!m_duplicates && m_latest.empty()) return;
-    // The columns every row needs first; SQLite reads the others only when asked.
-    JournalCursor cursor(db, "SELECT ACCOUNT_FROM, ACCOUNT_TO, OBS, ID, ID_DATE, AMOUNT FROM DUNRO");
+    JournalCursor cursor(db, dunro_sql::kImportScan);
     while (cursor.Next()) {
       const std::int64_t from = cursor.Int(0);
       const std::int64_t to = cursor.Int(1);

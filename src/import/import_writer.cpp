@@ -7,6 +7,7 @@
 
 #include "register/entry_state.h"
 #include "data/cppsqlite3_db.h"
+#include "data/dunro_sql.h"
 #include "data/received_amounts.h"
 #include "data/recorded_write.h"
 #include "data/number_separators.h"
@@ -135,10 +136,7 @@ ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::
     const std::int64_t id = NewId(db, Table::Dunro);
     const ImportAmounts amounts = AmountsOf(accounts, currencyOf, bankAccount, move);
     write.Touch(Table::Dunro, id);
-    db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS) VALUES (" +
-                   std::to_string(id) + ", ?, " + std::to_string(move.from) + ", " + std::to_string(move.to) + ", " +
-                   AmountLiteral(amounts.amount) + ", ?)",
-               {choice->row.date, choice->row.description});
+    db.execDML(dunro_sql::Insert(id, move.from, move.to, amounts.amount), {choice->row.date, choice->row.description});
     if (amounts.received) WriteReceivedAmount(write, db, id, amounts.received);
     // The bank's statement shows it: cleared for the bank account.
     StoreState(db, write, id, bankAccount, EntryState::Cleared);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "data/cppsqlite3_db.h"
+#include "data/dunro_sql.h"
 #include "currencies/conversion_rules.h"
 #include "stats/stats_engine.h"
 #include "accounts/account_cache.h"
@@ -77,9 +78,7 @@ BudgetReport ComputeBudget(CppSQLite3DB& db, const CAccountCache& accounts, cons
   };
 
   std::vector<double> sums(listed.size() * months.size(), 0.0);
-  CppSQLite3Query row = db.execQuery(
-      "SELECT ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO WHERE ID_DATE >= ? AND ID_DATE <= ?",
-      {first, last + "-99"});
+  CppSQLite3Query row = db.execQuery(dunro_sql::kDatedMovesBetween, {first, last + "-99"});
   for (; !row.eof(); row.nextRow()) {
     const std::string date = row.getStringField(0);
     const std::string key = date.substr(0, 7);

@@ -4,12 +4,13 @@
 #include "accounts/account_cache.h"
 #include "balances/balance_book.h"
 #include "data/cppsqlite3_db.h"
+#include "data/dunro_sql.h"
 #include "data/received_amounts.h"
 #include "planning/scheduled_table.h"
 
 std::vector<PlannedOccurrence> ForecastAt(CppSQLite3DB& db, BalanceBook& book, const CalendarDay& day) {
   for (CppSQLite3Query row =
-           db.execQuery("SELECT ID, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO WHERE ID_DATE > ?", {day.Stored()});
+           db.execQuery(dunro_sql::kMovesAfter, {day.Stored()});
        !row.eof(); row.nextRow())
     book.Apply(TransactionMove{row.getInt64Field(1), row.getInt64Field(2), row.getFloatField(3),
                                ReadReceivedAmount(db, row.getInt64Field(0))},

@@ -7,6 +7,7 @@
 
 #include "data/cppsqlite3_db.h"
 #include "data/data_refusal.h"
+#include "data/dunro_sql.h"
 #include "data/number_text.h"
 #include "data/received_amounts.h"
 #include "data/recorded_write.h"
@@ -43,9 +44,7 @@ std::vector<std::pair<const char*, std::string>> ColumnValues(const ScheduledTem
 }
 
 void InsertTransaction(CppSQLite3DB& db, std::int64_t id, const PlannedOccurrence& o) {
-  db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS) VALUES (" + Integer(id) +
-                 ", ?, " + Integer(o.from) + ", " + Integer(o.to) + ", " + AmountLiteral(o.amount) + ", ?)",
-             {o.date.Stored(), o.obs});
+  db.execDML(dunro_sql::Insert(id, o.from, o.to, o.amount), {o.date.Stored(), o.obs});
 }
 
 std::optional<std::string> WhyNotRegistered(const CAccountCache& accounts, const PlannedOccurrence& o) {

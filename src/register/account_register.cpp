@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/cppsqlite3_db.h"
+#include "data/dunro_sql.h"
 #include "data/read_snapshot.h"
 #include "data/received_amounts.h"
 #include "register/received_by_id.h"
@@ -14,15 +15,6 @@ namespace {
 
 constexpr const char* kNoFactor =
     "La cuenta no tiene una moneda que se pueda convertir: su saldo no se puede calcular.";
-
-std::string IdList(const std::vector<std::int64_t>& ids) {
-  std::string list;
-  for (const std::int64_t id : ids) {
-    if (!list.empty()) list += ", ";
-    list += std::to_string(id);
-  }
-  return list;
-}
 
 bool Before(const std::string& date, std::int64_t id, const RegisterRow& row) {
   const int order = date.compare(row.date);
@@ -44,10 +36,7 @@ void AccountRegister::Load(CppSQLite3DB& db, const CAccountCache& accounts, std:
   try {
     ReadSnapshot snapshot(db);
     const std::unordered_map<std::int64_t, double> received = ReceivedById(db);
-    const std::string members = IdList(m_memberList);
-    CppSQLite3Query query = db.execQuery(
-        "SELECT ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS FROM DUNRO WHERE ACCOUNT_FROM IN (" + members +
-        ") OR ACCOUNT_TO IN (" + members + ") ORDER BY ID_DATE, rowid");
+    CppSQLite3Query query = db.execQuery(dunro_sql::SelectNamingAny(m_memberList));
     JournalEntry entry;
     for (; !query.eof(); query.nextRow()) {
       entry.id = query.getInt64Field(0);

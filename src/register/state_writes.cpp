@@ -3,6 +3,7 @@
 
 #include "data/cppsqlite3_db.h"
 #include "data/data_refusal.h"
+#include "data/dunro_sql.h"
 #include "data/recorded_write.h"
 #include "data/stale_row.h"
 
@@ -12,11 +13,8 @@ std::string StaleStateText() {
 
 void WriteState(CppSQLite3DB& db, std::int64_t id, std::int64_t account, EntryState shown, EntryState state) {
   RecordedWrite write(db, "el estado de la transacción");
-  const std::string key = std::to_string(id);
-  const std::int64_t names = db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = " + key + " AND (ACCOUNT_FROM = " +
-                                           std::to_string(account) + " OR ACCOUNT_TO = " + std::to_string(account) +
-                                           ")");
-  if (names == 0) throw StaleRowError(Table::Dunro, db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE ID = " + key) == 0);
+  if (db.execScalar(dunro_sql::CountByIdNaming(id, account)) == 0)
+    throw StaleRowError(Table::Dunro, db.execScalar(dunro_sql::CountById(id)) == 0);
   if (ReadState(db, id, account) != shown) throw DataRefusal(StaleStateText());
   StoreState(db, write, id, account, state);
   write.Commit();

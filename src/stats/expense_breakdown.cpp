@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "data/cppsqlite3_db.h"
+#include "data/dunro_sql.h"
 #include "data/date_text.h"
 #include "currencies/conversion_rules.h"
 #include "accounts/account_cache.h"
@@ -21,18 +22,10 @@ ExpenseBreakdown Refused(std::string message, StatsField focus) {
 // The rows of the date range, in no particular order: the sums do not need one.
 CppSQLite3Query SelectRows(CppSQLite3DB& db, const StatsInputs& inputs) {
   std::vector<std::string> dates;
-  std::string sql = "SELECT ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO";
-  const char* joint = " WHERE ";
-  if (!inputs.fromDate.empty()) {
-    sql += std::string(joint) + "ID_DATE >= ?";
-    dates.push_back(ToStoredDate(inputs.fromDate));
-    joint = " AND ";
-  }
-  if (!inputs.toDate.empty()) {
-    sql += std::string(joint) + "ID_DATE <= ?";
-    dates.push_back(ToStoredDate(inputs.toDate));
-  }
-  return db.execQuery(sql, std::span<const std::string>(dates));
+  if (!inputs.fromDate.empty()) dates.push_back(ToStoredDate(inputs.fromDate));
+  if (!inputs.toDate.empty()) dates.push_back(ToStoredDate(inputs.toDate));
+  const std::string where = dunro_sql::InRange({}, !inputs.fromDate.empty(), !inputs.toDate.empty());
+  return db.execQuery(dunro_sql::SelectUndatedMoves(where), std::span<const std::string>(dates));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "data/cppsqlite3_db.h"
+#include "data/dunro_sql.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/date_text.h"
 #include "data/number_text.h"
@@ -52,41 +53,18 @@ std::optional<StatsResult> ReadFactor(CppSQLite3DB& db, const std::string& curre
   return std::nullopt;
 }
 
-// The rows in date order with the conditions that apply; the account set goes in
-// as integers, the two dates as the parameters that `dates` receives. Only the
-// four columns the sums need are read: the sort then carries no remarks, which
-// is a good part of its cost on big journals. ID breaks ties so that "Todos"
-// lists a day's transactions in a stable order; the other groupings sum them and
-// skip that sort key.
+// The conditions that apply; the account set goes in as integers, the two
+// dates as the parameters that `dates` receives.
 std::string Conditions(const std::vector<std::int64_t>& accounts, const StatsInputs& inputs,
                        std::vector<std::string>& dates) {
-  std::vector<std::string> conditions;
-  if (!accounts.empty()) {
-    std::string list;
-    for (const std::int64_t id : accounts) {
-      if (!list.empty()) list += ',';
-      list += std::to_string(id);
-    }
-    conditions.push_back("(ACCOUNT_FROM IN (" + list + ") OR ACCOUNT_TO IN (" + list + "))");
-  }
-  if (!inputs.fromDate.empty()) {
-    conditions.push_back("ID_DATE >= ?");
-    dates.push_back(ToStoredDate(inputs.fromDate));
-  }
-  if (!inputs.toDate.empty()) {
-    conditions.push_back("ID_DATE <= ?");
-    dates.push_back(ToStoredDate(inputs.toDate));
-  }
-  std::string where;
-  for (size_t i = 0; i < conditions.size(); ++i) where += (i == 0 ? " WHERE " : " AND ") + conditions[i];
-  return where;
+  if (!inputs.fromDate.empty()) dates.push_back(ToStoredDate(inputs.fromDate));
+  if (!inputs.toDate.empty()) dates.push_back(ToStoredDate(inputs.toDate));
+  return dunro_sql::InRange(accounts, !inputs.fromDate.empty(), !inputs.toDate.empty());
 }
 
 std::string Selection(const std::string& where, StatsGrouping grouping) {
   // One row per transaction shows its remark too; the sums need none.
-  return grouping == StatsGrouping::Todos
-             ? "SELECT ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS FROM DUNRO" + where + " ORDER BY ID_DATE, ID"
-             : "SELECT ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO" + where + " ORDER BY ID_DATE";
+  return dunro_sql::SelectDatedMoves(where, grouping == StatsGrouping::Todos);
 }
 
 // Asks the run's progress whether to go on while SQLite reads and sorts the
@@ -331,7 +309,7 @@ StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const Sta
     try {
       // Only a run that shows its progress pays for counting its rows.
       if (progress != nullptr)
-        total = db.execQuery("SELECT COUNT(*) FROM DUNRO" + where, std::span<const std::string>(dates)).getInt64Field(0);
+        total = db.execQuery(dunro_sql::CountIn(where), std::span<const std::string>(dates)).getInt64Field(0);
       query = db.execQuery(Selection(where, inputs.grouping), std::span<const std::string>(dates));
     } catch (const CppSQLite3Exception&) {
       if (sorting.Stopped()) return Stopped();

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "data/cppsqlite3_db.h"
+#include "data/dunro_sql.h"
 #include "data/lock_wait_relay.h"
 #include "transactions/slice_queue.h"
 #include "transactions/worker_pair.h"
@@ -22,12 +23,12 @@
 
 namespace {
 
-constexpr const char* kColumns = "ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS";
-
 // As often as a wait of the caller's own statements tells its listener.
 constexpr std::chrono::milliseconds kTellWaitsEvery{15};
 
-enum Field { kId = 0, kDate, kFrom, kTo, kAmount, kObs, kRowid };
+// The columns of a whole transaction, then the rowid a slice reads after them.
+using dunro_sql::kId, dunro_sql::kDate, dunro_sql::kFrom, dunro_sql::kTo, dunro_sql::kAmount, dunro_sql::kObs;
+constexpr std::size_t kRowid = std::size(dunro_sql::kColumnNames);
 
 // Name entries by account ID: a table for the small IDs accounts get, which
 // saves a hash lookup on each of two accounts of a million rows.
@@ -208,16 +209,15 @@ void ReadJournalSlices(CppSQLite3DB& db, std::int64_t first, std::int64_t last, 
                        std::size_t sliceRows, SliceQueue<JournalReadRow>& queue, const std::atomic<bool>* stop) {
   sliceRows = std::max<std::size_t>(sliceRows, 1);
   try {
-    const std::string upTo = " AND rowid <= " + std::to_string(last);
-    std::string from = " WHERE rowid >= " + std::to_string(first);
+    std::int64_t from = first;
+    bool includeFrom = true;
     for (;;) {
       if (Stopped(stop) || queue.Closed()) break;
       std::vector<JournalReadRow> slice;
       slice.reserve(sliceRows);
       std::int64_t at = 0;
       {
-        CppSQLite3Query query = db.execQuery(std::string("SELECT ") + kColumns + ", rowid FROM DUNRO" + from +
-                                             upTo + " ORDER BY rowid LIMIT " + std::to_string(sliceRows));
+        CppSQLite3Query query = db.execQuery(dunro_sql::SelectSlice(from, includeFrom, last, sliceRows));
         for (; !query.eof(); query.nextRow()) {
           JournalReadRow& row = slice.emplace_back();
           Read(query, row);
@@ -229,7 +229,8 @@ void ReadJournalSlices(CppSQLite3DB& db, std::int64_t first, std::int64_t last, 
       const bool more = slice.size() == sliceRows;
       if (!slice.empty()) queue.Push(std::move(slice));
       if (!more) break;
-      from = " WHERE rowid > " + std::to_string(at);
+      from = at;
+      includeFrom = false;
     }
     queue.Finish(nullptr);
   } catch (...) {
@@ -242,10 +243,7 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
                                                std::size_t sliceRows) {
   JournalReader reader(cache, separators);
   sliceRows = std::max<std::size_t>(sliceRows, 1);
-  // Three subqueries: together in one SELECT, MIN and MAX would scan every row
-  // instead of looking at the ends of the table, and hold the file meanwhile.
-  CppSQLite3Query bounds = db.execQuery(
-      "SELECT (SELECT COUNT(*) FROM DUNRO), (SELECT MIN(rowid) FROM DUNRO), (SELECT MAX(rowid) FROM DUNRO)");
+  CppSQLite3Query bounds = db.execQuery(dunro_sql::kRowBounds);
   const auto rows = static_cast<std::size_t>(bounds.getInt64Field(0));
   const std::int64_t lowest = bounds.getInt64Field(1);
   const std::int64_t highest = bounds.getInt64Field(2);
@@ -323,7 +321,7 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
 
 std::optional<JournalEntry> LoadJournalEntry(CppSQLite3DB& db, std::int64_t id) {
   CppSQLite3Query query =
-      db.execQuery(std::string("SELECT ") + kColumns + " FROM DUNRO WHERE ID = " + std::to_string(id));
+      db.execQuery(dunro_sql::SelectById(id));
   if (query.eof()) return std::nullopt;
   JournalReadRow row;
   Read(query, row);
@@ -331,11 +329,11 @@ std::optional<JournalEntry> LoadJournalEntry(CppSQLite3DB& db, std::int64_t id) 
 }
 
 CppSQLite3Query OpenJournalInListOrder(CppSQLite3DB& db) {
-  return db.execQuery(std::string("SELECT ") + kColumns + " FROM DUNRO ORDER BY ID_DATE, rowid");
+  return db.execQuery(dunro_sql::SelectInListOrder());
 }
 
 CppSQLite3Query OpenJournalInTableOrder(CppSQLite3DB& db) {
-  return db.execQuery(std::string("SELECT ") + kColumns + " FROM DUNRO");
+  return db.execQuery(dunro_sql::SelectAll());
 }
 
 void ReadJournalEntry(const CppSQLite3Query& query, JournalEntry& entry) {
@@ -411,16 +409,10 @@ std::unique_ptr<JournalStore> LoadJournalBy(CppSQLite3DB& db, const CAccountCach
 
 std::unique_ptr<JournalStore> LoadJournalHead(CppSQLite3DB& db, const CAccountCache& cache,
                                               const NumberSeparators& separators, std::size_t rows) {
-  return LoadJournalBy(db, cache, separators, rows,
-                       std::string("SELECT ") + kColumns + " FROM DUNRO ORDER BY ID_DATE, rowid LIMIT " +
-                           std::to_string(rows));
+  return LoadJournalBy(db, cache, separators, rows, dunro_sql::SelectHead(rows));
 }
 
 std::unique_ptr<JournalStore> LoadJournalTail(CppSQLite3DB& db, const CAccountCache& cache,
                                               const NumberSeparators& separators, std::size_t rows) {
-  // SQLite keeps only the last rows while it scans, then gives them in list order.
-  return LoadJournalBy(db, cache, separators, rows,
-                       std::string("SELECT ") + kColumns + " FROM (SELECT " + kColumns +
-                           ", rowid AS R FROM DUNRO ORDER BY ID_DATE DESC, rowid DESC LIMIT " +
-                           std::to_string(rows) + ") ORDER BY ID_DATE, R");
+  return LoadJournalBy(db, cache, separators, rows, dunro_sql::SelectTail(rows));
 }

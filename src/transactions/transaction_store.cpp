@@ -8,6 +8,7 @@
 #include "data/cppsqlite3_exception.h"
 #include "data/data_refusal.h"
 #include "data/date_text.h"
+#include "data/dunro_sql.h"
 #include "data/number_text.h"
 #include "data/received_amounts.h"
 #include "data/recorded_write.h"
@@ -58,7 +59,6 @@ ChosenTransaction ChooseTransaction(CppSQLite3DB& db, const JournalRow& shown, c
 
 JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form,
                            const std::optional<ChosenTransaction>& modified, const NumberSeparators& separators) {
-  const std::string amount = AmountLiteral(form.amount);
   const std::string storedDate = ToStoredDate(form.date);
   RecordedWrite write(db, (modified ? "el cambio de la transacción del " : "la nueva transacción del ") + form.date);
   // Inside the write, so another program cannot take the ID or change a row in between.
@@ -68,16 +68,10 @@ JournalRow SaveTransaction(CppSQLite3DB& db, const TransactionForm& form,
   write.Touch(Table::Dunro, id);
   if (modified) {
     RequireTransactionAsShown(db, *modified);
-    RequireOneRowChanged(db.execDML("UPDATE DUNRO SET ID_DATE = ?, ACCOUNT_FROM = " + std::to_string(fromId) +
-                                        ", ACCOUNT_TO = " + std::to_string(toId) + ", AMOUNT = " + amount +
-                                        ", OBS = ? WHERE ID = " + std::to_string(id),
-                                    {storedDate, form.remark}),
-                         Table::Dunro);
+    RequireOneRowChanged(
+        db.execDML(dunro_sql::Update(id, fromId, toId, form.amount), {storedDate, form.remark}), Table::Dunro);
   } else {
-    db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS) VALUES (" +
-                   std::to_string(id) + ", ?, " + std::to_string(fromId) + ", " + std::to_string(toId) +
-                   ", " + amount + ", ?)",
-               {storedDate, form.remark});
+    db.execDML(dunro_sql::Insert(id, fromId, toId, form.amount), {storedDate, form.remark});
   }
   const bool ownAmount = form.received && ReadTransferCurrencies(db, form.from, form.to).Differ();
   WriteReceivedAmount(write, db, id, ownAmount ? form.received : std::nullopt);
@@ -90,7 +84,7 @@ void DeleteTransaction(CppSQLite3DB& db, const ChosenTransaction& chosen) {
   RecordedWrite write(db, "la eliminación de una transacción");
   write.Touch(Table::Dunro, chosen.id);
   RequireTransactionAsShown(db, chosen);
-  RequireOneRowChanged(db.execDML("DELETE FROM DUNRO WHERE ID = " + std::to_string(chosen.id)), Table::Dunro);
+  RequireOneRowChanged(db.execDML(dunro_sql::Delete(chosen.id)), Table::Dunro);
   WriteReceivedAmount(write, db, chosen.id, std::nullopt);
   ForgetLeftoverStates(write, db, chosen.id);
   write.Commit();

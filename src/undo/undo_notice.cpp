@@ -35,9 +35,9 @@ std::optional<std::int64_t> CommonAccount(const FileChange& change) {
   for (const RowState& row : change.rows) {
     if (row.table != Table::Dunro) continue;
     const std::optional<RowValues>& image = row.after ? row.after : row.before;
-    if (!image || image->size() <= dunro_column::kTo) continue;
-    std::vector<std::int64_t> accounts = {(*image)[dunro_column::kFrom].ToInt64(),
-                                          (*image)[dunro_column::kTo].ToInt64()};
+    if (!image || image->size() <= dunro_sql::kTo) continue;
+    std::vector<std::int64_t> accounts = {(*image)[dunro_sql::kFrom].ToInt64(),
+                                          (*image)[dunro_sql::kTo].ToInt64()};
     if (accounts[0] == accounts[1]) accounts.pop_back();
     if (!common) {
       common = accounts;
