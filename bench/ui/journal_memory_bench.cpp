@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The memory of the program with the whole journal loaded, 10,000 rows beside
-// 1,000,000 in the same run: resident and peak after the first load and after
-// reloads, where the store's bytes go, and the filter keystroke and header sort
-// that must not pay for the savings. Each book is measured in a process of its
-// own, since a process's peak never comes down.
+// 1,000,000 in the same run: resident after the first load and after reloads,
+// the peak of each step (the load, filter keystrokes, header sorts, reloads),
+// where the store's bytes go, and the times of the filter keystroke and header
+// sort that must not pay for the savings. Each book is measured in a process
+// of its own, since a process's peak never comes down but by its own reset.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -49,6 +50,10 @@ double StatusMb(const char* field) {
     if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size())) / 1024.0;
   return 0;
 }
+
+// Starts the process's peak again from what it holds now, so that each step's
+// own peak can be read.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double Mb(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
@@ -127,18 +132,23 @@ std::map<std::string, double> MeasureHere(int transactions) {
   figures["other_MB"] = Mb(bytes.other);
 
   CDunroDlg& page = program.Journal();
+  ResetPeak();
   const auto [slowestKey, meanKey] = TypeFilter(page, "movimiento 9");
   figures["filter_key_max_ms"] = slowestKey;
   figures["filter_key_mean_ms"] = meanKey;
+  figures["filter_hwm_MB"] = StatusMb("VmHWM");
+  ResetPeak();
   figures["sort_max_ms"] = SlowestSort(*page.Grid());
+  figures["sort_hwm_MB"] = StatusMb("VmHWM");
 
+  ResetPeak();
   for (int reload = 0; reload < kReloads; ++reload) {
     page.ReloadList();
     QApplication::processEvents();
   }
   Settle();
   figures["reloaded_rss_MB"] = StatusMb("VmRSS");
-  figures["reloaded_hwm_MB"] = StatusMb("VmHWM");
+  figures["reload_hwm_MB"] = StatusMb("VmHWM");
   const struct mallinfo2 heap = mallinfo2();
   figures["heap_free_MB"] = Mb(heap.fordblks);
   return figures;
@@ -208,10 +218,13 @@ void BM_JournalMemory(benchmark::State& state) {
     state.SkipWithError("the measuring process gave no figures");
     return;
   }
+  // The highest any step reached: what the goal is about.
+  figures["peak_MB"] = std::max({figures["loaded_hwm_MB"], figures["filter_hwm_MB"], figures["sort_hwm_MB"],
+                                 figures["reload_hwm_MB"]});
   for (const auto& [name, value] : figures) state.counters[name] = value;
   if (transactions == 10000) small = figures;
   else if (!small.empty())
-    state.counters["extra_over_10k_MB"] = figures["reloaded_hwm_MB"] - small["reloaded_hwm_MB"];
+    state.counters["extra_over_10k_MB"] = figures["peak_MB"] - small["peak_MB"];
 }
 BENCHMARK(BM_JournalMemory)->Arg(10000)->Arg(big_journal::kTransactions)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -105,7 +105,6 @@ class JournalReader {
 
   void Reserve(std::size_t rows) {
     m_store->Reserve(rows);
-    m_packedDates.reserve(rows);
     m_upperHalf.reserve(rows);
   }
 
@@ -114,7 +113,6 @@ class JournalReader {
     const std::uint32_t from = m_names.Of(row.entry.from);
     if (indexed) m_store->Append(row.entry, from, m_names.Of(row.entry.to));
     else m_store->AppendUnindexed(row.entry, from, m_names.Of(row.entry.to));
-    m_packedDates.push_back(row.packedDate.value_or(0));
     m_upperHalf.push_back(row.upperHalf ? 1 : 0);
     if (!row.packedDate)
       m_oddDates.emplace(static_cast<std::uint32_t>(m_store->size() - 1), std::move(row.oddDate));
@@ -131,7 +129,6 @@ class JournalReader {
       for (std::size_t row = 0; row < rows; ++row) order[row] = static_cast<std::uint32_t>(row);
       RadixSortByDate(order);
       if (!tableOrder) SortDaysByRowid(order);
-      m_packedDates = {};
     } else {
       std::vector<JournalDateKey> keys(rows);
       std::string scratch;
@@ -148,7 +145,7 @@ class JournalReader {
       });
     }
     m_upperHalf = {};
-    m_store->Reorder(order);
+    m_store->Reorder(std::move(order));
   }
 
   JournalStore& Store() { return *m_store; }
@@ -161,7 +158,7 @@ class JournalReader {
   void SortDaysByRowid(std::vector<std::uint32_t>& order) const {
     for (std::size_t start = 0; start < order.size();) {
       std::size_t end = start + 1;
-      while (end < order.size() && m_packedDates[order[end]] == m_packedDates[order[start]]) ++end;
+      while (end < order.size() && m_store->PackedDate(order[end]) == m_store->PackedDate(order[start])) ++end;
       std::stable_partition(order.begin() + static_cast<std::ptrdiff_t>(start),
                             order.begin() + static_cast<std::ptrdiff_t>(end),
                             [&](std::uint32_t row) { return m_upperHalf[row] == 0; });
@@ -175,7 +172,7 @@ class JournalReader {
     std::vector<std::uint32_t> moved(order.size());
     for (const unsigned shift : {0U, kBits}) {
       std::vector<std::uint32_t> start((1U << kBits) + 1, 0);
-      const auto digit = [&](std::uint32_t row) { return (m_packedDates[row] >> shift) & ((1U << kBits) - 1); };
+      const auto digit = [&](std::uint32_t row) { return (m_store->PackedDate(row) >> shift) & ((1U << kBits) - 1); };
       for (const std::uint32_t row : order) ++start[digit(row) + 1];
       for (std::size_t d = 0; d + 1 < start.size(); ++d) start[d + 1] += start[d];
       for (const std::uint32_t row : order) moved[start[digit(row)]++] = row;
@@ -185,7 +182,6 @@ class JournalReader {
 
   std::unique_ptr<JournalStore> m_store;
   NameEntries m_names;
-  std::vector<std::uint32_t> m_packedDates;  // per row; 0 for the odd ones
   std::vector<std::uint8_t> m_upperHalf;     // per row
   std::unordered_map<std::uint32_t, JournalDateKey> m_oddDates;
 };

@@ -10,28 +10,33 @@
 
 namespace {
 
-// The first 16 bytes of a text as two numbers that order like the bytes; a
-// longer text is marked, and only texts equal in those bytes are compared whole.
+// The first 12 bytes of a text as two numbers that order like the bytes (a
+// date, an amount and an ID fit); a longer text is marked in the row's top
+// bit, and only texts equal in those bytes are compared whole. 16 bytes a row:
+// the keys of a million rows are the sort's memory.
 struct SortKey {
+  static constexpr std::uint32_t kLonger = 0x80000000u;
   std::uint64_t high = 0;
-  std::uint64_t low = 0;
-  std::uint32_t row = 0;
-  std::uint32_t longer = 0;
+  std::uint32_t low = 0;
+  std::uint32_t rowAndLonger = 0;
+
+  std::uint32_t Row() const { return rowAndLonger & ~kLonger; }
+  bool Longer() const { return (rowAndLonger & kLonger) != 0; }
 };
 
-std::uint64_t BigEndian(std::string_view bytes) {
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < 8; ++i)
-    value = (value << 8) | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0U);
+template <typename Number>
+Number BigEndian(std::string_view bytes) {
+  Number value = 0;
+  for (std::size_t i = 0; i < sizeof(Number); ++i)
+    value = static_cast<Number>((value << 8) | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0U));
   return value;
 }
 
 SortKey KeyOf(std::string_view text, std::uint32_t row) {
   SortKey key;
-  key.high = BigEndian(text);
-  key.low = BigEndian(text.size() > 8 ? text.substr(8) : std::string_view());
-  key.row = row;
-  key.longer = text.size() > 16 ? 1 : 0;
+  key.high = BigEndian<std::uint64_t>(text);
+  key.low = BigEndian<std::uint32_t>(text.size() > 8 ? text.substr(8) : std::string_view());
+  key.rowAndLonger = row | (text.size() > 12 ? SortKey::kLonger : 0);
   return key;
 }
 
@@ -55,19 +60,21 @@ std::vector<SortKey> TextKeys(const JournalStore& store, int column) {
   return keys;
 }
 
-// Names are few: each row's place follows from its name's rank, in one pass.
-std::vector<std::uint32_t> SortedByName(const JournalStore& store, int column, bool ascending) {
-  const std::vector<std::uint32_t> ranks = store.Names().Ranks();
+// Names and remarks are kept once each: each row's place follows from the
+// rank of its text among them, in one pass, with no key per row.
+template <typename EntryOf>
+std::vector<std::uint32_t> SortedByRank(const JournalStore& store, const std::vector<std::uint32_t>& ranks,
+                                        EntryOf entryOf, bool ascending) {
   const std::uint32_t places = ranks.empty() ? 0 : *std::max_element(ranks.begin(), ranks.end()) + 1;
   std::vector<std::uint32_t> start(places + 1, 0);
   for (std::size_t row = 0; row < store.size(); ++row) {
-    const std::uint32_t rank = ranks[store.NameEntry(row, column)];
+    const std::uint32_t rank = ranks[entryOf(row)];
     ++start[(ascending ? rank : places - 1 - rank) + 1];
   }
   for (std::uint32_t place = 0; place < places; ++place) start[place + 1] += start[place];
   std::vector<std::uint32_t> order(store.size());
   for (std::size_t row = 0; row < store.size(); ++row) {
-    const std::uint32_t rank = ranks[store.NameEntry(row, column)];
+    const std::uint32_t rank = ranks[entryOf(row)];
     order[start[ascending ? rank : places - 1 - rank]++] = static_cast<std::uint32_t>(row);
   }
   return order;
@@ -99,14 +106,19 @@ std::size_t SortedPlace(const JournalStore& store, std::size_t row, int column, 
 }
 
 std::vector<std::uint32_t> SortedRows(const JournalStore& store, int column, bool ascending) {
-  if (column == kJournalFrom || column == kJournalTo) return SortedByName(store, column, ascending);
+  if (column == kJournalFrom || column == kJournalTo)
+    return SortedByRank(
+        store, store.Names().Ranks(), [&](std::size_t row) { return store.NameEntry(row, column); }, ascending);
+  if (column == kJournalRemark)
+    return SortedByRank(
+        store, store.Remarks().Ranks(), [&](std::size_t row) { return store.RemarkNumber(row); }, ascending);
   std::vector<SortKey> keys = TextKeys(store, column);
   std::string left;
   std::string right;
   // Whole texts, when the first 16 bytes could not tell: negative, 0 or positive.
   const auto compareWhole = [&](const SortKey& a, const SortKey& b) {
-    if (!a.longer && !b.longer) return 0;
-    return store.TextView(a.row, column, left).compare(store.TextView(b.row, column, right));
+    if (!a.Longer() && !b.Longer()) return 0;
+    return store.TextView(a.Row(), column, left).compare(store.TextView(b.Row(), column, right));
   };
   // Equal texts fall back on the row, which makes the order total and keeps it
   // stable both ways.
@@ -114,10 +126,10 @@ std::vector<std::uint32_t> SortedRows(const JournalStore& store, int column, boo
     if (a.high != b.high) return ascending ? a.high < b.high : a.high > b.high;
     if (a.low != b.low) return ascending ? a.low < b.low : a.low > b.low;
     if (const int whole = compareWhole(a, b); whole != 0) return ascending ? whole < 0 : whole > 0;
-    return a.row < b.row;
+    return a.Row() < b.Row();
   });
   std::vector<std::uint32_t> order;
   order.reserve(keys.size());
-  for (const SortKey& key : keys) order.push_back(key.row);
+  for (const SortKey& key : keys) order.push_back(key.Row());
   return order;
 }

@@ -357,11 +357,9 @@ void JournalStore::Resize(std::size_t rows) {
   while (m_order.size() < rows) AppendTexts(empty);
 }
 
-void JournalStore::Reorder(const std::vector<std::uint32_t>& order) {
-  std::vector<std::uint32_t> reordered;
-  reordered.reserve(order.size());
-  for (const std::uint32_t row : order) reordered.push_back(m_order[row]);
-  m_order = std::move(reordered);
+void JournalStore::Reorder(std::vector<std::uint32_t> order) {
+  for (std::uint32_t& row : order) row = m_order[row];
+  m_order = std::move(order);
   Touch();
   // The same records match in any order.
   if (m_lastMatches) m_lastMatches->generation = m_generation;

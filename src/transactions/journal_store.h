@@ -82,7 +82,8 @@ class JournalStore {
   // Cuts the rows to `rows`, or pads them with rows of empty texts.
   void Resize(std::size_t rows);
   // Puts the rows in a new order: order[i] is the row that becomes row i.
-  void Reorder(const std::vector<std::uint32_t>& order);
+  // Taken by value: a moved order becomes the list's own, with no copy of it.
+  void Reorder(std::vector<std::uint32_t> order);
   // Takes row `from` out and puts it back as row `to`; the others keep their order.
   void MoveRow(std::size_t from, std::size_t to);
 
@@ -98,6 +99,12 @@ class JournalStore {
   // names thousands of them.
   std::vector<std::optional<std::size_t>> RowsOfIds(const std::vector<std::int64_t>& ids) const;
 
+  // The date of row `row` as the number YYYYMMDD, which orders like its text;
+  // 0 when its text is not in the stored form.
+  std::uint32_t PackedDate(std::size_t row) const { return RecordAt(row).date; }
+  // The number of a row's remark in Remarks().
+  std::uint32_t RemarkNumber(std::size_t row) const { return RecordAt(row).remark; }
+  const RemarkPool& Remarks() const { return m_remarks; }
   // The name entry of a row's source (kJournalFrom) or destination (kJournalTo).
   std::uint32_t NameEntry(std::size_t row, int column) const;
   const JournalNames& Names() const { return m_names; }

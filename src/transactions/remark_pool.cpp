@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transactions/remark_pool.h"
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
 
 #include "transactions/search_fold.h"
 
@@ -50,6 +52,15 @@ bool RemarkPool::MarkContaining(std::string_view upperNeedle, std::vector<std::u
                                 const std::atomic<bool>* stop) const {
   found.assign(m_start.size(), 0);
   return m_search.MarkAll(upperNeedle, found, stop);
+}
+
+std::vector<std::uint32_t> RemarkPool::Ranks() const {
+  std::vector<std::uint32_t> byText(m_start.size());
+  std::iota(byText.begin(), byText.end(), 0U);
+  std::sort(byText.begin(), byText.end(), [&](std::uint32_t a, std::uint32_t b) { return View(a) < View(b); });
+  std::vector<std::uint32_t> ranks(byText.size());
+  for (std::uint32_t place = 0; place < byText.size(); ++place) ranks[byText[place]] = place;
+  return ranks;
 }
 
 std::size_t RemarkPool::Bytes() const {

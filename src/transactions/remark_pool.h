@@ -39,6 +39,9 @@ class RemarkPool {
   bool MarkContaining(std::string_view upperNeedle, std::vector<std::uint8_t>& found,
                       const std::atomic<bool>* stop) const;
 
+  // Per remark, its place when the texts are ordered by their bytes.
+  std::vector<std::uint32_t> Ranks() const;
+
   // Bytes held, tables included.
   std::size_t Bytes() const;
 

@@ -280,6 +280,9 @@ TEST(JournalStore, SortOrdersByTheShownBytesAndKeepsEqualTextsInOrder) {
       {{5, "2024-03-05", 1, 2, 5.0, "a"}, "Banco"},
       {{6, "2024-03-04", 2, 1, 1234.5, prefix + "a"}, "Caja"},
       {{10, "2024-03-06", 4, 1, 0.5, "á"}, "caja"},
+      // Dates and amounts longer than a sort key's bytes, equal in them.
+      {{7, "2024-03-05T10:30", 1, 2, 12345678.91, "c"}, "caja"},
+      {{8, "2024-03-05T10:00", 2, 1, 12345678.9, "c"}, "Caja"},
   };
   for (const auto& row : rows) store.Append(row.entry, row.from, "x");
   const JournalStore original = [&] {
@@ -301,8 +304,8 @@ TEST(JournalStore, SortOrdersByTheShownBytesAndKeepsEqualTextsInOrder) {
     }
   }
   store.Reorder(SortedRows(store, kJournalAmount, true));
-  const std::vector<std::string> amounts = {"    0,50", "    5,00", "   -7,25", "   99,00",
-                                            " 1.234,50", " 1.234,50", "100.000,00"};
+  const std::vector<std::string> amounts = {"    0,50", "    5,00", "   -7,25", "   99,00", " 1.234,50",
+                                            " 1.234,50", "100.000,00", "12.345.678,90", "12.345.678,91"};
   for (std::size_t row = 0; row < store.size(); ++row) EXPECT_EQ(store.Text(row, kJournalAmount), amounts[row]);
   EXPECT_EQ(store.Text(4, kJournalId), "1");  // the two equal amounts in their earlier order
   EXPECT_EQ(store.Text(5, kJournalId), "6");

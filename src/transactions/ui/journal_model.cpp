@@ -214,13 +214,13 @@ int CJournalModel::SortRows(int column, bool ascending, int follow) {
   m_orderColumn = column;
   m_orderAscending = ascending;
   if (m_store->size() < 2) return follow;
-  const std::vector<std::uint32_t> order = SortedRows(*m_store, column, ascending);
+  std::vector<std::uint32_t> order = SortedRows(*m_store, column, ascending);
   int followed = -1;
   if (follow >= 0) {
     const auto found = std::find(order.begin(), order.end(), static_cast<std::uint32_t>(follow));
     if (found != order.end()) followed = static_cast<int>(found - order.begin());
   }
-  m_store->Reorder(order);
+  m_store->Reorder(std::move(order));
   Announce();
   return followed;
 }
