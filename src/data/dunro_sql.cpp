@@ -108,8 +108,7 @@ std::string InRange(const std::vector<std::int64_t>& accounts, bool fromDate, bo
 std::string SelectDatedMoves(std::string_view where, bool remarks) {
   return remarks ? "SELECT ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, OBS FROM DUNRO" + std::string(where) +
                        " ORDER BY ID_DATE, ID"
-                 : "SELECT ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO" + std::string(where) +
-                       " ORDER BY ID_DATE";
+                 : "SELECT ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT FROM DUNRO" + std::string(where);
 }
 
 std::string SelectUndatedMoves(std::string_view where) {

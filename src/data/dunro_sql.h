@@ -87,9 +87,9 @@ inline constexpr std::string_view kDatedMovesBetween =
 // asked for.
 std::string InRange(const std::vector<std::int64_t>& accounts, bool fromDate, bool toDate);
 // ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT (and OBS with `remarks`) of the
-// rows that meet `where`, by date. Without remarks the sort carries none, a
-// good part of its cost on big journals; with them (a list of every row) ID
-// breaks ties so that a day's rows come in a stable order.
+// rows that meet `where`. Without remarks (sums, which are exact and need no
+// order) as the table holds them; with them (a list of every row) by date,
+// ID breaking ties so that a day's rows come in a stable order.
 std::string SelectDatedMoves(std::string_view where, bool remarks);
 // ACCOUNT_FROM, ACCOUNT_TO, AMOUNT of the rows that meet `where`, in no order.
 std::string SelectUndatedMoves(std::string_view where);

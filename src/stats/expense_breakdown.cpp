@@ -2,13 +2,13 @@
 #include "stats/expense_breakdown.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "data/cppsqlite3_db.h"
 #include "data/dunro_sql.h"
 #include "data/date_text.h"
 #include "currencies/conversion_rules.h"
 #include "accounts/account_cache.h"
+#include "stats/expense_tally.h"
 
 namespace {
 
@@ -32,35 +32,20 @@ CppSQLite3Query SelectRows(CppSQLite3DB& db, const StatsInputs& inputs) {
 
 ExpenseBreakdown ComputeExpenses(CppSQLite3DB& db, const CAccountCache& cache, const StatsInputs& inputs,
                                  size_t largest) {
+  double factor = 0.0;
+  if (auto refused = PlanExpenses(db, inputs, factor)) return std::move(*refused);
+  ExpenseTally tally(cache);
+  for (CppSQLite3Query query = SelectRows(db, inputs); !query.eof(); query.nextRow())
+    tally.Add(query.getInt64Field(0), query.getInt64Field(1), query.getFloatField(2));
+  return tally.Finish(factor, largest);
+}
+
+std::optional<ExpenseBreakdown> PlanExpenses(CppSQLite3DB& db, const StatsInputs& inputs, double& factor) {
   if (auto refused = CheckStatsDates(inputs.fromDate, inputs.toDate)) return Refused(refused->message, refused->focus);
-  const CurrencyFactor factor = ReadCurrencyFactor(db, inputs.currencyName);
-  if (!factor.Usable()) return Refused(factor.problem, StatsField::Currency);
-
-  std::unordered_map<std::int64_t, double> base;  // by destination, in the base unit
-  for (CppSQLite3Query query = SelectRows(db, inputs); !query.eof(); query.nextRow()) {
-    const Citemkey* source = cache.Find(query.getInt64Field(0));
-    const Citemkey* destination = cache.Find(query.getInt64Field(1));
-    if (WhyLeftOut(source, destination) != LeftOutReason::None) continue;
-    if (ClassifyIncomeExpense(*source, *destination) != IncomeExpense::Expense) continue;
-    base[destination->ID] += BaseValue(query.getFloatField(2), *source);
-  }
-
-  std::vector<ExpenseSlice> parts;
-  parts.reserve(base.size());
-  for (const auto& [id, sum] : base) parts.push_back({id, cache.Find(id)->NAME, sum / factor.factor});
-  std::sort(parts.begin(), parts.end(), [](const ExpenseSlice& a, const ExpenseSlice& b) {
-    return a.amount != b.amount ? a.amount > b.amount : a.accountId < b.accountId;
-  });
-  ExpenseBreakdown breakdown;
-  for (const ExpenseSlice& part : parts) breakdown.total += part.amount;
-  if (parts.size() > largest) {
-    ExpenseSlice others{0, kOtherExpenses, 0.0};
-    for (size_t i = largest; i < parts.size(); ++i) others.amount += parts[i].amount;
-    parts.resize(largest);
-    parts.push_back(std::move(others));
-  }
-  breakdown.slices = std::move(parts);
-  return breakdown;
+  const CurrencyFactor chosen = ReadCurrencyFactor(db, inputs.currencyName);
+  if (!chosen.Usable()) return Refused(chosen.problem, StatsField::Currency);
+  factor = chosen.factor;
+  return std::nullopt;
 }
 
 ExpenseBreakdown WithAtMostParts(const ExpenseBreakdown& breakdown, size_t parts) {

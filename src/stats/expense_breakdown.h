@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct ExpenseBreakdown {
 // into "Otros". Throws CppSQLite3Exception.
 ExpenseBreakdown ComputeExpenses(CppSQLite3DB& db, const CAccountCache& cache, const StatsInputs& inputs,
                                  size_t largest = 10);
+
+// The date check and the factor of the currency of `inputs`, into `factor`;
+// the refusal when there is one. Throws CppSQLite3Exception.
+std::optional<ExpenseBreakdown> PlanExpenses(CppSQLite3DB& db, const StatsInputs& inputs, double& factor);
 
 // The breakdown in at most `parts` parts (at least one): the largest stay, and
 // the rest join "Otros" (made when there was none), so the total is kept. The

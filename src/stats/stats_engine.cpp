@@ -15,6 +15,7 @@
 #include "data/schema.h"
 #include "currencies/conversion_rules.h"
 #include "accounts/account_cache.h"
+#include "stats/stats_tally.h"
 #include "widgets/date_mask.h"
 
 namespace {
@@ -55,15 +56,18 @@ std::optional<StatsResult> ReadFactor(CppSQLite3DB& db, const std::string& curre
 
 // The conditions that apply; the account set goes in as integers, the two
 // dates as the parameters that `dates` receives.
-std::string Conditions(const std::vector<std::int64_t>& accounts, const StatsInputs& inputs,
+std::string Conditions(const std::vector<std::int64_t>& accounts, const StatsPlan& plan,
                        std::vector<std::string>& dates) {
-  if (!inputs.fromDate.empty()) dates.push_back(ToStoredDate(inputs.fromDate));
-  if (!inputs.toDate.empty()) dates.push_back(ToStoredDate(inputs.toDate));
-  return dunro_sql::InRange(accounts, !inputs.fromDate.empty(), !inputs.toDate.empty());
+  if (plan.fromDate) dates.push_back(*plan.fromDate);
+  if (plan.toDate) dates.push_back(*plan.toDate);
+  return dunro_sql::InRange(accounts, plan.fromDate.has_value(), plan.toDate.has_value());
 }
 
+// Only the columns the sums need are read. The sums are exact, so the rows
+// are taken as the table holds them and the periods sorted at the end;
+// "Todos" lists each transaction with its remark, in date order and by ID
+// within a day.
 std::string Selection(const std::string& where, StatsGrouping grouping) {
-  // One row per transaction shows its remark too; the sums need none.
   return dunro_sql::SelectDatedMoves(where, grouping == StatsGrouping::Todos);
 }
 
@@ -104,153 +108,19 @@ class SortProgress {
 // How often the summing tells the progress.
 constexpr std::int64_t kRowsPerReport = 4096;
 
-// The group key of a stored date for the groupings whose key is a prefix of it.
-std::string_view PrefixKey(std::string_view date, StatsGrouping grouping) {
-  switch (grouping) {
-    case StatsGrouping::Total: return {};
-    case StatsGrouping::Mes: return date.substr(0, std::min<size_t>(7, date.size()));
-    case StatsGrouping::Ano: return date.substr(0, std::min<size_t>(4, date.size()));
-    default: return date;
-  }
-}
-
-// The label of a per-transaction group: its key is the date, "___" and a counter
-// that runs over every key formed in the run, cut to 10 characters.
-std::string TransactionLabel(std::string_view date, long counter) {
-  if (date.size() >= kDateLength) return std::string(date.substr(0, kDateLength));
-  std::string key(date);
-  key += "___";
-  key += std::to_string(counter);
-  return GroupLabel(key);
-}
-
-// The running sums of one group; emitting divides them by F once.
-class GroupSums {
- public:
-  GroupSums(double factor, std::vector<StatsRow>& rows) : m_factor(factor), m_rows(rows) {}
-
-  bool Open() const { return m_open; }
-  bool SameKey(std::string_view key) const { return m_open && key == m_key; }
-  void Start(std::string_view key) {
-    m_key.assign(key.data(), key.size());
-    m_open = true;
-  }
-  void AddOutgoing(double value) { m_outgoing += value; }
-  void AddIncoming(double value) { m_incoming += value; }
-
-  void Emit(std::string label) {
-    const double outgoing = m_outgoing / m_factor;
-    const double incoming = m_incoming / m_factor;
-    m_rows.push_back({std::move(label), outgoing, incoming, incoming - outgoing});
-    m_outgoing = m_incoming = 0.0;
-    m_open = false;
-  }
-  void EmitByKey() { Emit(GroupLabel(m_key)); }
-
- private:
-  double m_factor;
-  std::vector<StatsRow>& m_rows;
-  std::string m_key;
-  bool m_open = false;
-  double m_outgoing = 0.0;
-  double m_incoming = 0.0;
-};
-
-// The cache entries by ID in a plain table when the IDs are dense enough (they
-// are handed out as highest plus one), else the cache's own binary search.
-class AccountLookup {
- public:
-  explicit AccountLookup(const CAccountCache& cache) : m_cache(cache) {
-    if (cache.empty()) return;
-    const std::int64_t lowest = cache.Entries().front().ID;
-    const std::int64_t highest = cache.Entries().back().ID;
-    if (lowest < 0 || highest > static_cast<int64_t>(cache.size()) * 4 + 1024) return;
-    m_table.assign(static_cast<size_t>(highest) + 1, nullptr);
-    for (const Citemkey& entry : cache.Entries()) m_table[static_cast<size_t>(entry.ID)] = &entry;
-    m_dense = true;
-  }
-
-  const Citemkey* Find(std::int64_t id) const {
-    if (!m_dense) return m_cache.Find(id);
-    return id >= 0 && static_cast<size_t>(id) < m_table.size() ? m_table[static_cast<size_t>(id)] : nullptr;
-  }
-
- private:
-  const CAccountCache& m_cache;
-  std::vector<const Citemkey*> m_table;
-  bool m_dense = false;
-};
-
-// A sorted copy of the account set for membership tests per row.
-class AccountSet {
- public:
-  explicit AccountSet(std::vector<std::int64_t> ids) : m_ids(std::move(ids)) { std::sort(m_ids.begin(), m_ids.end()); }
-  bool Contains(std::int64_t id) const { return std::binary_search(m_ids.begin(), m_ids.end(), id); }
-
- private:
-  std::vector<std::int64_t> m_ids;
-};
-
 // Sums the rows; false when the progress asked to stop.
-bool Accumulate(CppSQLite3Query& query, const CAccountCache& cache, const std::vector<std::int64_t>& subtree,
-                StatsGrouping grouping, double factor, StatsResult& result, StatsProgress* progress,
+bool Accumulate(CppSQLite3Query& query, StatsTally& tally, StatsGrouping grouping, StatsProgress* progress,
                 std::int64_t total) {
-  const int dateColumn = query.fieldIndex("ID_DATE");
-  const int fromColumn = query.fieldIndex("ACCOUNT_FROM");
-  const int toColumn = query.fieldIndex("ACCOUNT_TO");
-  const int amountColumn = query.fieldIndex("AMOUNT");
-  const int remarkColumn = grouping == StatsGrouping::Todos ? query.fieldIndex("OBS") : -1;
-  const bool filtered = !subtree.empty();
-  const AccountSet members(subtree);
-  const AccountLookup accounts(cache);
-  GroupSums sums(factor, result.rows);
-  long counter = 0;
+  const bool todos = grouping == StatsGrouping::Todos;
   std::int64_t done = 0;
   if (progress != nullptr && !progress->Continue(0, total)) return false;
   for (; !query.eof(); query.nextRow()) {
     if (progress != nullptr && ++done % kRowsPerReport == 0 && !progress->Continue(done, total)) return false;
-    const std::string date = query.getStringField(dateColumn);
-    const long ownCounter = ++counter;
-    ++counter;  // the look-ahead at the next row forms a key too
-    const Citemkey* source = accounts.Find(query.getInt64Field(fromColumn));
-    const Citemkey* destination = accounts.Find(query.getInt64Field(toColumn));
-    // Counting these as zero would hide money; they are left out and reported.
-    const LeftOutReason leftOut = WhyLeftOut(source, destination);
-    if (leftOut == LeftOutReason::MissingAccount) {
-      ++result.leftOutMissingAccount;
-      continue;
-    }
-    if (leftOut == LeftOutReason::NoCurrency) {
-      ++result.leftOutNoCurrency;
-      continue;
-    }
-    if (grouping != StatsGrouping::Todos) {
-      const std::string_view key = PrefixKey(date, grouping);
-      if (!sums.SameKey(key)) {
-        if (sums.Open()) sums.EmitByKey();
-        sums.Start(key);
-      }
-    }
-    const double value = BaseValue(query.getFloatField(amountColumn), *source);
-    if (filtered) {
-      switch (ClassifyForBranch(members.Contains(source->ID), members.Contains(destination->ID))) {
-        case BranchFlow::Outgoing: sums.AddOutgoing(value); break;
-        case BranchFlow::Incoming: sums.AddIncoming(value); break;
-        case BranchFlow::Neither: break;
-      }
-    } else {
-      switch (ClassifyIncomeExpense(*source, *destination)) {
-        case IncomeExpense::Income: sums.AddIncoming(value); break;
-        case IncomeExpense::Expense: sums.AddOutgoing(value); break;
-        case IncomeExpense::Neither: break;
-      }
-    }
-    if (grouping == StatsGrouping::Todos) {
-      sums.Emit(TransactionLabel(date, ownCounter));
-      result.rows.back().remark = query.getStringField(remarkColumn);
-    }
+    // A date in the stored form is short enough to need no allocation.
+    const std::string date = query.getStringField(0);
+    tally.Add(date, query.getInt64Field(1), query.getInt64Field(2), query.getFloatField(3),
+              todos ? query.getStringField(4) : std::string());
   }
-  if (sums.Open()) sums.EmitByKey();
   return progress == nullptr || progress->Continue(total, total);
 }
 
@@ -290,18 +160,28 @@ std::vector<std::int64_t> AccountSubtree(const CAccountCache& cache, std::int64_
   return result;
 }
 
+std::optional<StatsResult> PlanStats(CppSQLite3DB& db, const CAccountCache& cache, const StatsInputs& inputs,
+                                     StatsPlan& plan) {
+  if (auto refused = CheckStatsDates(inputs.fromDate, inputs.toDate)) return refused;
+  if (auto refused = ReadFactor(db, inputs.currencyName, plan.factor)) return refused;
+  plan.branch.clear();
+  if (inputs.accountId != 0)
+    plan.branch = AccountSubtree(cache, inputs.accountId);
+  else if (!inputs.accountName.empty())
+    plan.branch = AccountSubtree(cache, IdByName(db, Table::Accounts, inputs.accountName));
+  plan.fromDate.reset();
+  plan.toDate.reset();
+  if (!inputs.fromDate.empty()) plan.fromDate = ToStoredDate(inputs.fromDate);
+  if (!inputs.toDate.empty()) plan.toDate = ToStoredDate(inputs.toDate);
+  return std::nullopt;
+}
+
 StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const StatsInputs& inputs,
                          StatsProgress* progress) {
-  if (auto refused = CheckStatsDates(inputs.fromDate, inputs.toDate)) return std::move(*refused);
-  double factor = 0.0;
-  if (auto refused = ReadFactor(db, inputs.currencyName, factor)) return std::move(*refused);
-  std::vector<std::int64_t> subtree;
-  if (inputs.accountId != 0)
-    subtree = AccountSubtree(cache, inputs.accountId);
-  else if (!inputs.accountName.empty())
-    subtree = AccountSubtree(cache, IdByName(db, Table::Accounts, inputs.accountName));
+  StatsPlan plan;
+  if (auto refused = PlanStats(db, cache, inputs, plan)) return std::move(*refused);
   std::vector<std::string> dates;
-  const std::string where = Conditions(subtree, inputs, dates);
+  const std::string where = Conditions(plan.branch, plan, dates);
   std::int64_t total = 0;
   CppSQLite3Query query;
   {
@@ -316,9 +196,9 @@ StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const Sta
       throw;
     }
   }
-  StatsResult result;
-  if (!Accumulate(query, cache, subtree, inputs.grouping, factor, result, progress, total)) return Stopped();
-  return result;
+  StatsTally tally(cache, plan.branch, inputs.grouping, plan.factor);
+  if (!Accumulate(query, tally, inputs.grouping, progress, total)) return Stopped();
+  return tally.Finish();
 }
 
 std::string LeftOutNote(const StatsResult& result) {

@@ -69,10 +69,25 @@ struct StatsResult {
 // else the same for the to date; none when both pass.
 std::optional<StatsResult> CheckStatsDates(std::string_view fromDate, std::string_view toDate);
 
+// What a run has found out before it reads a transaction.
+struct StatsPlan {
+  double factor = 0.0;                // of the chosen currency, above 0
+  std::vector<std::int64_t> branch;   // the chosen account and its sub-accounts; empty for none
+  std::optional<std::string> fromDate;  // the bounds in the stored form
+  std::optional<std::string> toDate;
+};
+
+// The date check, the factor of the chosen currency (a missing currency or a
+// factor of 0 or below refuses the run with a Spanish message) and the
+// account set, into `plan`; the refusal when there is one. Throws
+// CppSQLite3Exception.
+std::optional<StatsResult> PlanStats(CppSQLite3DB& db, const CAccountCache& cache, const StatsInputs& inputs,
+                                     StatsPlan& plan);
+
 // Runs the statistics over the DUNRO rows: the date check, the factor of the
 // chosen currency (a missing currency or a factor of 0 or below refuses the run
-// with a Spanish message), the account set, one pass over the selected rows in
-// date order.
+// with a Spanish message), the account set, one pass over the selected rows
+// (PlanStats, then StatsTally).
 // Reads `cache` as it is. Throws CppSQLite3Exception on a database error.
 StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const StatsInputs& inputs,
                          StatsProgress* progress = nullptr);

@@ -411,6 +411,13 @@ std::string JournalStore::Text(std::size_t row, int column) const {
   return std::string(TextView(row, column, scratch));
 }
 
+JournalStore::Numbers JournalStore::NumbersOf(std::size_t row) const {
+  const std::uint32_t record = m_order[row];
+  const Record& r = m_records[record];
+  return {IdOfRecord(record), r.date, m_names.Id(r.from), m_names.Id(r.to), AmountOfRecord(record),
+          (r.flags & (kOwnDate | kOwnAmount | kOwnId)) == 0};
+}
+
 JournalEntry JournalStore::Entry(std::size_t row) const {
   const std::uint32_t record = m_order[row];
   const Record& r = m_records[record];

@@ -87,6 +87,19 @@ class JournalStore {
   // Takes row `from` out and puts it back as row `to`; the others keep their order.
   void MoveRow(std::size_t from, std::size_t to);
 
+  // A row's numbers as read, for sums over every row that form no text.
+  struct Numbers {
+    std::int64_t id = 0;
+    std::uint32_t date = 0;  // YYYYMMDD
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+    double amount = 0.0;
+    // False when the row holds a text its numbers do not give: a date not in
+    // the stored form, an amount or an ID put as text that is no number.
+    bool exact = false;
+  };
+  Numbers NumbersOf(std::size_t row) const;
+
   std::string Text(std::size_t row, int column) const;
   // The cell's text, pointing into the store or into `scratch`.
   std::string_view TextView(std::size_t row, int column, std::string& scratch) const;

@@ -379,9 +379,10 @@ TEST_F(StatsProgressTest, ARunReportsItsRowsAndGivesTheSameRows) {
   }
 }
 
-// A stop anywhere, while SQLite sorts or while the rows are summed, gives no rows.
+// A stop anywhere, while SQLite sorts (only "Todos" needs the rows in order)
+// or while the rows are summed, gives no rows.
 TEST_F(StatsProgressTest, AStopAnywhereGivesAStoppedRunWithoutRows) {
-  const StatsInputs inputs{"", "", "", "EUR", StatsGrouping::Dia};
+  const StatsInputs inputs{"", "", "", "EUR", StatsGrouping::Todos};
   RecordedProgress full;
   ComputeStats(db, cache, inputs, &full);
   const int calls = static_cast<int>(full.calls.size());

@@ -425,12 +425,13 @@ TEST(DlgStatsFileTest, WhatRunsWhileSQLiteSortsWaitsInsteadOfStartingAStatement)
     EXPECT_FALSE(db.hub().PollOutside());  // asked again later
     EXPECT_THROW(db.execScalar("SELECT 1"), CppSQLite3Exception);
   };
-  page.GroupingButton(StatsGrouping::Dia)->setChecked(true);
+  // Only "Todos" has SQLite sort the rows.
+  page.GroupingButton(StatsGrouping::Todos)->setChecked(true);
   page.ProcessButton()->click();
   EXPECT_GT(checksWhileSorting, 0);
   EXPECT_EQ(heard.outside, 1);  // heard before the run, when it asked for fresh accounts
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('|').toStdString();
-  EXPECT_EQ(page.Grid()->GetRowCount(), 29);
+  EXPECT_EQ(page.Grid()->GetRowCount(), 20001);
 }
 
 // Enter in a date field runs, as "Procesar Stats" does.
