@@ -59,11 +59,8 @@ void BM_UndoBranchDeleteOnThePages(benchmark::State& state) {
     const int before = db.execScalar("SELECT COUNT(*) FROM DUNRO");
     for (auto _ : state) {
       state.PauseTiming();
+      // The pages hear the delete from the change hub.
       DeleteAccountBranch(db, ReadShownBranch(db, kBranchRoot), AllOfIt());
-      // The pages as the delete left them.
-      FileChange accounts;
-      accounts.rows.push_back({Table::Accounts, kBranchRoot, std::nullopt, std::nullopt});
-      pages.ShowChange(accounts);
       WaitUntil([&] { return !pages.Transactions()->ListLoading(); });
       state.ResumeTiming();
       pages.UndoKeys()->Undo();

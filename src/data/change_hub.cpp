@@ -20,6 +20,11 @@ bool ChangeHub::Subscribed(const ChangeListener* listener) const {
 void ChangeHub::Publish(const FileChange& change) {
   // A copy: a listener may subscribe or leave while it hears.
   const std::vector<ChangeListener*> listeners = m_listeners;
+  struct Telling {
+    int& depth;
+    explicit Telling(int& d) : depth(d) { ++depth; }
+    ~Telling() { --depth; }
+  } telling{m_telling};
   for (ChangeListener* listener : listeners) {
     if (!Subscribed(listener)) continue;
     try {

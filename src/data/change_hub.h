@@ -37,6 +37,8 @@ class ChangeHub {
 
   // Tells every listener. A listener that throws does not keep the others from hearing.
   void Publish(const FileChange& change);
+  // True while a change is being told: a listener still to hear it will.
+  bool Telling() const { return m_telling > 0; }
 
   // Asks the file whether another program committed a change since the last
   // check (PRAGMA data_version, which this connection's own commits leave
@@ -60,6 +62,7 @@ class ChangeHub {
   CppSQLite3DB& m_db;
   std::vector<ChangeListener*> m_listeners;
   std::optional<std::int64_t> m_version;
+  int m_telling = 0;
 };
 
 // Listens to a hub for as long as it lives.

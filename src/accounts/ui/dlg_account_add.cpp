@@ -17,7 +17,6 @@
 #include "accounts/account_checks.h"
 #include "accounts/currency_change.h"
 #include "currencies/currency_list.h"
-#include "accounts/ui/dlg_tree.h"
 #include "data/stale_row.h"
 #include "res/string_table.h"
 #include "widgets/ui/editor_window.h"
@@ -40,9 +39,9 @@ int CurrencyIndexFor(const QStringList& entries, const QString& currencyName) {
   return -1;
 }
 
-CDlgAccountAdd::CDlgAccountAdd(CppSQLite3DB& db, CDlgTree& page, const std::optional<ShownAccount>& selected,
+CDlgAccountAdd::CDlgAccountAdd(CppSQLite3DB& db, const std::optional<ShownAccount>& selected,
                                const std::optional<AccountRecord>& record, QWidget* parent)
-    : QDialog(parent), m_db(db), m_page(page), m_modify(record.has_value()) {
+    : QDialog(parent), m_db(db), m_modify(record.has_value()) {
   const QString selectedName = selected ? FromUtf8(selected->name) : QString();
   m_target.modified = ModifyMode() ? record : std::nullopt;
   m_target.parent = ModifyMode() ? std::nullopt : selected;
@@ -199,14 +198,29 @@ void CDlgAccountAdd::OnOk() {
       m_currency->setFocus();
       return;
     }
+    std::int64_t id = 0;
     try {
-      m_page.StoreAccount(entry, m_target);
+      id = Store(entry);
     } catch (const StaleRowError& stale) {
       OnStaleRow(stale);
       return;
     }
+    emit saved(id);
     accept();
   });
+}
+
+std::int64_t CDlgAccountAdd::Store(const AccountEntry& entry) {
+  if (m_target.modified) {
+    UpdateAccount(m_db, *m_target.modified, entry);
+    return m_target.modified->id;
+  }
+  return InsertAccount(m_db, entry.underSelected ? m_target.parent : std::nullopt, entry);
+}
+
+void CDlgAccountAdd::done(int result) {
+  QDialog::done(result);
+  emit closed();
 }
 
 // A changed currency reinterprets every amount already kept in the account's
@@ -223,7 +237,7 @@ void CDlgAccountAdd::OnStaleRow(const StaleRowError& stale) {
   if (ModifyMode()) {
     const std::int64_t id = m_target.modified ? m_target.modified->id : 0;
     m_target.modified = LoadAccountRecord(m_db, id);
-    m_page.ReloadAfterStaleRow(id);
+    emit staleRowFound(id);
     if (m_target.modified) {
       next = QStringLiteral("pulse Aceptar para guardarlos en lugar de los que tiene ahora");
     } else {
@@ -236,7 +250,7 @@ void CDlgAccountAdd::OnStaleRow(const StaleRowError& stale) {
   } else {
     const std::int64_t parentId = m_target.parent ? m_target.parent->id : 0;
     m_target.parent = ReadShownAccount(m_db, parentId);
-    m_page.ReloadAfterStaleRow(parentId);
+    emit staleRowFound(parentId);
     if (m_target.parent) {
       m_underParent->setText(FromUtf8(m_target.parent->name).replace(QLatin1Char('&'), QStringLiteral("&&")));
       next = QStringLiteral("pulse Aceptar para crearla dentro de «%1»").arg(FromUtf8(m_target.parent->name));

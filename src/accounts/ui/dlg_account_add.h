@@ -6,7 +6,6 @@
 
 #include "accounts/account_store.h"
 
-class CDlgTree;
 class CHotKeyField;
 class CppSQLite3DB;
 class StaleRowError;
@@ -17,8 +16,10 @@ class QRadioButton;
 
 // The account editor, one modal run per use: "Modif. Cuenta" when it is given
 // the account's record, "Nueva Cuenta" otherwise. On "Aceptar" it runs the
-// checks and, when they pass, has the page store the account; otherwise it
-// shows the first failure and keeps the user's entries.
+// checks and, when they pass, stores the account through the core and says
+// which one it stored; otherwise it shows the first failure and keeps the
+// user's entries. The change hub tells the pages of the write; the editor's
+// signals only say which row to show.
 class CDlgAccountAdd : public QDialog {
   Q_OBJECT
 
@@ -26,11 +27,13 @@ class CDlgAccountAdd : public QDialog {
   // `selected` is the selected tree item as shown (none for no selection);
   // `record` is the account being modified as chosen, none in new mode.
   // Modify mode turns into new mode when the account is found gone.
-  CDlgAccountAdd(CppSQLite3DB& db, CDlgTree& page, const std::optional<ShownAccount>& selected,
+  CDlgAccountAdd(CppSQLite3DB& db, const std::optional<ShownAccount>& selected,
                  const std::optional<AccountRecord>& record, QWidget* parent = nullptr);
 
-  // "Aceptar": checks, then stores and closes, or reports and stays open.
+  // "Aceptar": checks, then stores, emits saved() and closes, or reports and
+  // stays open.
   void OnOk();
+  void done(int result) override;
 
   QLineEdit* NameField() const { return m_name; }
   QRadioButton* ParentRadio() const { return m_underParent; }
@@ -39,6 +42,15 @@ class CDlgAccountAdd : public QDialog {
   QComboBox* CurrencyList() const { return m_currency; }
   QCheckBox* RPlusBox() const { return m_rplus; }
   QCheckBox* RMinusBox() const { return m_rminus; }
+
+ signals:
+  // The account of that ID is in the file as the user entered it.
+  void saved(std::int64_t id);
+  // The store found the account (or, for a new one, its parent) changed or
+  // gone; the entries stay. `accountId` is the one to show selected.
+  void staleRowFound(std::int64_t accountId);
+  // The editor is closed, whether it stored or not.
+  void closed();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -52,13 +64,16 @@ class CDlgAccountAdd : public QDialog {
   void ShowParentName(const QString& name);
   void FitParentName();
   AccountEntry ReadEntry() const;
+  // Writes the checked entries: an update of the account chosen, else an
+  // insert below the parent chosen or at the top level. Returns the account's
+  // ID. Throws as UpdateAccount and InsertAccount do.
+  std::int64_t Store(const AccountEntry& entry);
   // The store found the account or the parent stale: says so, has the page
   // reload and aims the entries at what the file holds now.
   void OnStaleRow(const StaleRowError& stale);
   bool CurrencyChangeAgreed(const AccountEntry& entry);
 
   CppSQLite3DB& m_db;
-  CDlgTree& m_page;
   bool m_modify;
   std::optional<std::int64_t> m_accountId;
   AccountTarget m_target;

@@ -17,7 +17,9 @@
 #include <memory>
 #include <QKeyEvent>
 #include <QTreeWidget>
+#include <QScrollBar>
 #include <QTreeWidgetItemIterator>
+#include <unordered_set>
 #include <vector>
 
 #include "accounts/account_branch.h"
@@ -46,7 +48,7 @@
 #include "widgets/ui/tree_text.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/hotkey_field.h"
-#include "widgets/ui/outside_refresh.h"
+#include "widgets/ui/page_refresh.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/read_only_notice.h"
 #include "widgets/ui/user_prompt.h"
@@ -60,9 +62,12 @@ CDlgTree::CDlgTree(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* par
   LoadPictures();
   GuardedAction(this, [&] { FillTree(); });
   PlaceControls(width(), height());
-  // Accounts another program added, renamed or deleted are shown too: a
+  // Accounts stored, moved, deleted or undone here, or changed by another
+  // program, are shown at once (from the next showing when hidden): a
   // folder's total would otherwise count an account the tree does not show.
-  new COutsideRefresh(m_db.hub(), *this, [this] { ReloadTree(); });
+  m_refresh = new CPageRefresh(
+      m_db.hub(), *this, [](const FileChange& change) { return change.Touches(Table::Accounts); },
+      [this] { ReloadTree(); });
 }
 
 CDlgTree::~CDlgTree() = default;
@@ -217,7 +222,7 @@ void CDlgTree::MoveAccountBelow(const QTreeWidgetItem* item, const QTreeWidgetIt
       return;
     }
     // The tree is filled again with the account in its new place, still selected.
-    ReloadTree();
+    m_refresh->BringUpToDate();
   });
 }
 
@@ -272,15 +277,23 @@ void CDlgTree::ReloadTree() {
   const QTreeWidgetItem* selected = SelectedItem();
   const std::optional<std::int64_t> selectedId =
       selected ? std::optional<std::int64_t>(AccountIdOf(selected)) : std::nullopt;
+  // The folders the user closed stay closed, and the view stays where it was.
+  std::unordered_set<std::int64_t> closed;
+  for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+    if ((*it)->childCount() > 0 && !(*it)->isExpanded()) closed.insert(AccountIdOf(*it));
+  const int scroll = m_tree->verticalScrollBar()->value();
   m_tree->clear();
   FillTree();
-  if (!selectedId) return;
+  QTreeWidgetItem* reselect = nullptr;
   for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
-    if (AccountIdOf(*it) != *selectedId) continue;
-    m_tree->setCurrentItem(*it);
-    m_tree->scrollToItem(*it);
-    break;
+    const std::int64_t id = AccountIdOf(*it);
+    if (closed.count(id) != 0) (*it)->setExpanded(false);
+    if (selectedId && id == *selectedId) reselect = *it;
   }
+  m_tree->verticalScrollBar()->setValue(scroll);
+  if (reselect == nullptr) return;
+  m_tree->setCurrentItem(reselect);
+  m_tree->scrollToItem(reselect);
 }
 
 void CDlgTree::SelectAccount(std::int64_t id) {
@@ -309,14 +322,29 @@ void CDlgTree::OnSelectionChanged() {
 
 void CDlgTree::RunEditor(CDlgAccountAdd& editor) { editor.exec(); }
 
+void CDlgTree::Edit(const std::optional<ShownAccount>& selected, const std::optional<AccountRecord>& record) {
+  CDlgAccountAdd editor(m_db, selected, record, this);
+  connect(&editor, &CDlgAccountAdd::saved, this, [this](std::int64_t id) { ShowSaved(id); });
+  connect(&editor, &CDlgAccountAdd::staleRowFound, this, [this](std::int64_t id) { ReloadAfterStaleRow(id); });
+  connect(&editor, &CDlgAccountAdd::closed, m_tree, [this] { m_tree->setFocus(Qt::OtherFocusReason); });
+  RunEditor(editor);
+}
+
+void CDlgTree::ShowSaved(std::int64_t id) {
+  // On screen the hub has had the tree filled again already.
+  m_refresh->BringUpToDate();
+  SelectAccount(id);
+  // The selection may not have moved, and the display would keep a changed
+  // shortcut's old keys.
+  OnSelectionChanged();
+}
+
 void CDlgTree::OnNewAccount() {
   if (RefusedAsReadOnly(this, m_db)) return;
   GuardedAction(this, [&] {
     m_modifying = false;
     const QTreeWidgetItem* item = SelectedItem();
-    const std::optional<ShownAccount> selected = item ? std::optional(ShownOf(item)) : std::nullopt;
-    CDlgAccountAdd editor(m_db, *this, selected, std::nullopt, this);
-    RunEditor(editor);
+    Edit(item ? std::optional(ShownOf(item)) : std::nullopt, std::nullopt);
   });
 }
 
@@ -336,13 +364,12 @@ void CDlgTree::OnModifyAccount() {
       return;
     }
     m_modifying = true;
-    CDlgAccountAdd editor(m_db, *this, shown, record, this);
-    RunEditor(editor);
+    Edit(shown, record);
   });
 }
 
 // Deletes the selected account's whole branch with its transactions, all or
-// nothing; the tree and the flag change only once the database has.
+// nothing; the tree changes only once the database has.
 void CDlgTree::OnDeleteAccount() {
   if (RefusedAsReadOnly(this, m_db)) return;
   GuardedAction(this, [&] {
@@ -357,33 +384,15 @@ void CDlgTree::OnDeleteAccount() {
     const QString question = Tr(ids::kConfirmDeleteAccount) + QLatin1Char('\n') +
                              FromUtf8(AccountDeletionLine(ToUtf8(item->text(0)), contents));
     if (!Prompt().AskYesNo(this, question)) return;
+    const std::int64_t id = AccountIdOf(item);
     try {
       DeleteAccountBranch(m_db, branch, contents);
     } catch (const StaleRowError& stale) {
-      ReportStaleRow(stale, AccountIdOf(item));
+      ReportStaleRow(stale, id);
       return;
     }
-    delete item;  // takes its branch with it
+    m_refresh->BringUpToDate();
   });
-}
-
-void CDlgTree::StoreAccount(const AccountEntry& entry, const AccountTarget& target) {
-  if (target.modified) {
-    UpdateAccount(m_db, *target.modified, entry);
-    if (QTreeWidgetItem* item = ItemOf(target.modified->id)) item->setText(0, FromUtf8(entry.name));
-  } else {
-    const std::optional<ShownAccount> parent = entry.underSelected ? target.parent : std::nullopt;
-    const std::int64_t id = InsertAccount(m_db, parent, entry);
-    if (QTreeWidgetItem* below = parent ? ItemOf(parent->id) : nullptr) {
-      MakeFolder(below);
-      below->addChild(NewLeafItem(id, entry.name));
-      below->setExpanded(true);
-    } else {
-      m_tree->addTopLevelItem(NewLeafItem(id, entry.name));
-    }
-  }
-  // The selection has not moved, so the display would keep a changed shortcut's old keys.
-  OnSelectionChanged();
 }
 
 QTreeWidgetItem* CDlgTree::ItemOf(std::int64_t id) const {
@@ -414,10 +423,10 @@ void CDlgTree::ReportStaleRow(const StaleRowError& stale, std::int64_t selectId)
 void CDlgTree::ReloadAfterStaleRow(std::int64_t selectId) {
   GuardedAction(this, [&] {
     // Whatever another program changed, the hub tells the account cache and
-    // the other pages, which reload what hangs on the accounts.
-    m_db.hub().CheckOutside();
-    m_tree->clear();
-    FillTree();
+    // the other pages, which reload what hangs on the accounts; the tree is
+    // read again even when the hub had nothing new to tell.
+    if (!m_db.hub().CheckOutside()) m_refresh->MarkPending();
+    m_refresh->BringUpToDate();
     m_balances->MarkStale();
     if (QTreeWidgetItem* item = ItemOf(selectId)) m_tree->setCurrentItem(item);
   });

@@ -16,6 +16,7 @@ class CAccountCache;
 class CBalanceColumns;
 class CDlgAccountAdd;
 class CHotKeyField;
+class CPageRefresh;
 class CTreeExport;
 class QMenu;
 class CppSQLite3DB;
@@ -28,8 +29,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // The Cuentas page: the account tree, the shortcut of the selected account, and
-// the buttons that add, change and delete accounts. The tree is filled once and
-// then changed in place, always after the database, so both stay alike.
+// the buttons that add, change and delete accounts. The tree follows the
+// change hub: whatever stores, moves, deletes or undoes an account, here or
+// elsewhere, the tree is filled again, keeping the selected account, the
+// folders closed and the scroll position.
 class CDlgTree : public QWidget {
   Q_OBJECT
 
@@ -37,14 +40,6 @@ class CDlgTree : public QWidget {
   // `accounts` is the program's account cache, kept fresh by the change hub.
   CDlgTree(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* parent = nullptr);
   ~CDlgTree() override;
-
-  // Writes the editor's entries (an update of `target.modified` when there is
-  // one, else an insert below `target.parent` or at the top level), changes
-  // the tree to match and shows the selected account's shortcut anew (the
-  // change hub has told the account cache and the other pages). Throws StaleRowError
-  // when the account or the parent is no longer as chosen, CppSQLite3Exception
-  // on a database error; the tree and the cache are then unchanged.
-  void StoreAccount(const AccountEntry& entry, const AccountTarget& target);
 
   // After a write refused because an account was stale: fills the tree again
   // from the file and selects the account of that ID, when it is still there.
@@ -55,9 +50,9 @@ class CDlgTree : public QWidget {
   static ShownAccount ShownOf(const QTreeWidgetItem* item);
   static std::vector<ShownAccount> ShownBranch(const QTreeWidgetItem* item);
 
-  // Fills the tree again from the file after a change made elsewhere (an undo),
-  // keeping the selected account selected while it exists. Throws
-  // CppSQLite3Exception; the tree is then empty.
+  // Fills the tree again from the file, keeping the selected account selected
+  // while it exists, the folders the user closed closed and the scroll
+  // position. Throws CppSQLite3Exception; the tree is then empty.
   void ReloadTree();
   // Selects the account and scrolls to it; nothing when the tree does not hold it.
   void SelectAccount(std::int64_t id);
@@ -112,6 +107,10 @@ class CDlgTree : public QWidget {
   void BuildControls();
   void LoadPictures();
   void FillTree();
+  // Runs the editor on `selected` (new mode) or on `record` (modify mode).
+  void Edit(const std::optional<ShownAccount>& selected, const std::optional<AccountRecord>& record);
+  // The editor stored the account of that ID: the tree shows it selected.
+  void ShowSaved(std::int64_t id);
   QTreeWidgetItem* NewLeafItem(std::int64_t id, const std::string& name) const;
   // The item of that account ID, or nullptr.
   QTreeWidgetItem* ItemOf(std::int64_t id) const;
@@ -131,6 +130,7 @@ class CDlgTree : public QWidget {
   bool m_modifying = false;
   QTreeWidget* m_tree = nullptr;
   CBalanceColumns* m_balances = nullptr;  // owned by the tree
+  CPageRefresh* m_refresh = nullptr;      // owned by the page
   CTreeExport* m_treeExport = nullptr;    // owned by the tree
   CHotKeyField* m_hotKey = nullptr;
   // "Saldo al": the balances at the end of that day, scheduled transactions included.

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "accounts/ui/dlg_tree.h"
-#include "app/page_refresh.h"
 #include "import/ui/statement_import.h"
 #include "currencies/ui/cdlg_currencies.h"
 #include "data/cppsqlite3_db.h"
@@ -28,7 +27,12 @@
 #include "widgets/ui/guarded_action.h"
 
 CDunroPages::CDunroPages(CppSQLite3DB& db, JournalStart start)
-    : m_db(db), m_accountModel(db), m_historyListening(db.hub(), m_history), m_listening(db.hub(), *this), m_start(start) {}
+    : m_db(db),
+      m_accountModel(db),
+      m_historyListening(db.hub(), m_history),
+      m_listening(db.hub(), *this),
+      m_rowSelection(*this),
+      m_start(start) {}
 
 CDunroPages::~CDunroPages() = default;
 
@@ -98,6 +102,8 @@ QWidget* CDunroPages::CreatePage(int index, QWidget* parent) {
       m_statistics = new CDlgStats(m_db, m_accountModel.Cache(), tabs);
       tabs->addTab(m_statistics, QStringLiteral("Estadísticas"));
       tabs->addTab(new CBudgetTab(m_db, tabs), QStringLiteral("Presupuesto"));
+      // After every page's own refresh: the rows it selects are on the pages then.
+      m_rowSelectionListening.emplace(m_db.hub(), m_rowSelection);
       return tabs;
     }
     default: return nullptr;
@@ -105,45 +111,39 @@ QWidget* CDunroPages::CreatePage(int index, QWidget* parent) {
 }
 
 void CDunroPages::RefreshOnLeave(int pageIndex) {
-  if (m_transactions == nullptr || m_currencies == nullptr || m_statistics == nullptr) return;
-  RefreshState state;
-  state.accountsChanged = m_transactions->AccountsChanged();
-  state.editorCreated = m_transactions->EditorCreated();
-  state.currenciesChanged = m_currencies->CurrenciesChanged();
-  const RefreshPlan plan = PlanRefresh(pageIndex, state);
-
-  if (plan.markEditorStale) m_transactions->MarkEditorStale();
-  if (plan.reloadList) m_transactions->ReloadList();
-  if (plan.rebuildStatsPicker) m_statistics->RebuildAccountPicker();
-  if (plan.reloadAccountCache) m_accountModel.Reload();
-  if (plan.refreshStatsCurrencies) m_statistics->RefreshCurrencyList();
-  if (plan.clearCurrenciesChanged) m_currencies->ClearCurrenciesChanged();
-  if (plan.closeOpenPicker) CTreeComboBox::CloseOpenPicker();
+  // The pages' figures follow the change hub; only an open drop-down tree of
+  // the statistics would stay over the page shown next.
+  if (pageIndex == 3) CTreeComboBox::CloseOpenPicker();
 }
 
 void CDunroPages::FileChanged(const FileChange& change) {
   if (m_transactions == nullptr) return;
   // Another program's change each page hears for itself.
   if (change.FromOutside()) return;
-  if (change.Touches(Table::Accounts)) m_transactions->SetAccountsChanged(true);
   if (m_undoKeys != nullptr) m_undoKeys->UpdateActions();
+  if (change.origin != ChangeOrigin::Write) TellUndo(change);
+}
+
+void CDunroPages::RowSelection::FileChanged(const FileChange& change) {
+  if (change.FromOutside()) return;
+  CDunroDlg* transactions = m_pages.m_transactions;
+  if (transactions == nullptr) return;
   if (change.origin == ChangeOrigin::Write) {
     // A write shows itself on its own page, except the transactions written
     // from other windows (the scheduled ones registered from the planning's,
     // those of a register): those show as an undo does.
     const bool elsewhere = change.Touches(kScheduledDef) || (change.Touches(Table::Dunro) &&
-                                                             !change.Touches(Table::Accounts) && !m_transactions->Writing());
-    if (elsewhere) GuardedAction(m_transactions->window(), [&] { ShowChange(change); });
-    return;
+                                                             !change.Touches(Table::Accounts) && !transactions->Writing());
+    if (!elsewhere) return;
   }
-  TellUndo(change);
-  GuardedAction(m_transactions->window(), [&] { ShowChange(change); });
+  GuardedAction(transactions->window(), [&] { m_pages.ShowChange(change); });
 }
 
 void CDunroPages::TellUndo(const FileChange& change) {
   if (m_surface == nullptr) return;
   const std::optional<int> page = PageOfChange(change);
-  // Switched to before the rows are shown, so that leaving the page keeps their selection.
+  // Switched to before the pages hear the change: the page where it shows is
+  // on screen then and refreshes at once, the others when next shown.
   if (page) GuardedAction(m_transactions->window(), [&] { m_surface->ShowPage(*page); });
   std::string place;
   if (page == 0)
@@ -154,28 +154,22 @@ void CDunroPages::TellUndo(const FileChange& change) {
 }
 
 void CDunroPages::ShowChange(const FileChange& change) {
-  if (m_transactions == nullptr || m_accounts == nullptr || m_currencies == nullptr || m_statistics == nullptr) return;
+  if (m_transactions == nullptr || m_accounts == nullptr || m_currencies == nullptr) return;
   if (change.Touches(Table::Accounts)) {
-    // What storing or deleting an account does, and then leaving the Cuentas page.
-    m_accounts->ReloadTree();
-    // The first account the change put back, as the user sees it there.
+    // The first account the change put back, as the user sees it there; the
+    // list of transactions is read again anyway, as any account change has it.
     for (const std::int64_t id : change.Ids(Table::Accounts))
       if (m_accountModel.Cache().FindAccount(id)) {
         m_accounts->SelectAccount(id);
         break;
       }
-    if (m_transactions->EditorCreated()) m_transactions->MarkEditorStale();
-    m_transactions->ReloadList();
-    m_statistics->RebuildAccountPicker();
   } else if (change.Touches(Table::Dunro)) {
     std::vector<std::int64_t> ids;
     for (const RowState& row : change.rows)
       if (row.table == Table::Dunro) ids.push_back(row.id);
     m_transactions->ShowTransactions(ids);
   }
-  if (change.Touches(Table::Currencies)) {
-    // What the Monedas page does, and then leaving it.
-    m_currencies->ReloadChanged();
-    m_statistics->RefreshCurrencyList();
-  }
+  if (change.Touches(Table::Currencies))
+    for (const std::int64_t id : change.Ids(Table::Currencies))
+      if (m_currencies->SelectCurrency(id)) break;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
+
 #include "accounts/account_model.h"
 #include "app/ui/main_pages.h"
 #include "data/change_hub.h"
@@ -14,12 +16,12 @@ class CMainSurface;
 class CppSQLite3DB;
 class CUndoKeys;
 
-// The four real pages: Transacciones, Cuentas, Monedas, Estadísticas, the
-// refresh that leaving one of them runs on the others, and the history of the
-// changes made through them, undone with Ctrl+Z anywhere in the window. It
-// hears the connection's change hub: an undo or a redo is shown on every page
-// it touches, the window switches to the page where it shows and says what was
-// undone and where; each page hears another program's changes itself.
+// The four real pages: Transacciones, Cuentas, Monedas, Estadísticas, and the
+// history of the changes made through them, undone with Ctrl+Z anywhere in the
+// window. Each page follows the connection's change hub itself (the program's
+// own changes and another program's alike); on an undo or a redo this switches
+// to the page where it shows, says what was undone and where, and, once the
+// pages have heard it, selects its rows there.
 class CDunroPages : public CMainPages, private ChangeListener {
  public:
   // Keeps the history of the changes written on `db` from now on; `start` is
@@ -41,12 +43,22 @@ class CDunroPages : public CMainPages, private ChangeListener {
   AccountModel& AccountsModel() { return m_accountModel; }
   CUndoKeys* UndoKeys() const { return m_undoKeys; }
 
-  // Brings every page that shows rows of `change` in line with the file, as the
-  // action that made the change did and as leaving its page would.
-  // Throws CppSQLite3Exception.
+  // Selects the rows of `change` on the pages that show them (the first
+  // account, the transactions, the first currency), the pages having been
+  // brought in line by the hub. Throws CppSQLite3Exception.
   void ShowChange(const FileChange& change);
 
  private:
+  // Hears the hub after the pages, so that the rows it selects are on them.
+  class RowSelection final : public ChangeListener {
+   public:
+    explicit RowSelection(CDunroPages& pages) : m_pages(pages) {}
+
+   private:
+    void FileChanged(const FileChange& change) override;
+    CDunroPages& m_pages;
+  };
+
   void FileChanged(const FileChange& change) override;
   // Switches to the page where an undo or a redo shows and says what it did.
   void TellUndo(const FileChange& change);
@@ -59,6 +71,8 @@ class CDunroPages : public CMainPages, private ChangeListener {
   UndoHistory m_history;
   ChangeSubscription m_historyListening;
   ChangeSubscription m_listening;
+  RowSelection m_rowSelection;
+  std::optional<ChangeSubscription> m_rowSelectionListening;
   CUndoKeys* m_undoKeys = nullptr;  // owned by the window
   CMainSurface* m_surface = nullptr;
   JournalStart m_start;

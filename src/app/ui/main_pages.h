@@ -6,7 +6,7 @@
 class CMainSurface;
 
 // The four pages of the main window, in list order. The main window only places,
-// shows and hides them; what they are and what leaving one refreshes is decided
+// shows and hides them; what they are and what leaving one does is decided
 // here, so the window does not depend on the page classes.
 class CMainPages {
  public:
@@ -18,9 +18,9 @@ class CMainPages {
   // once per page in index order. May throw CppSQLite3Exception.
   virtual QWidget* CreatePage(int index, QWidget* parent) = 0;
 
-  // Refreshes what depends on page `pageIndex`, which the user is leaving (at the
-  // end of a layout: the page that stays shown). -1, before any page was shown,
-  // refreshes nothing. May throw CppSQLite3Exception.
+  // Tidies up after page `pageIndex`, which the user is leaving (at the end of
+  // a layout: the page that stays shown); -1 before any page was shown. The
+  // pages' data follows the change hub, not this. May throw CppSQLite3Exception.
   virtual void RefreshOnLeave(int pageIndex) = 0;
 
   // Called once the window has its pages and its tray icon; `surface` lives as

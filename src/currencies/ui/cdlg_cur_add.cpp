@@ -126,14 +126,21 @@ void CDlgCurAdd::accept() {
       Prompt().Tell(this, FromUtf8(check.text));
       return;
     }
+    std::int64_t id = 0;
     try {
-      StoreCurrencyEntry(m_db, entry, m_target);
+      id = StoreCurrencyEntry(m_db, entry, m_target);
     } catch (const StaleRowError& stale) {
       OnStaleRow(stale);
       return;
     }
+    emit saved(id);
     QDialog::accept();
   });
+}
+
+void CDlgCurAdd::done(int result) {
+  QDialog::done(result);
+  emit closed();
 }
 
 void CDlgCurAdd::OnStaleRow(const StaleRowError& stale) {
@@ -147,7 +154,7 @@ void CDlgCurAdd::OnStaleRow(const StaleRowError& stale) {
     setWindowTitle(Tr(ids::kTitleNewCurrency));
     next = QStringLiteral("pulse Aceptar para guardarlos como una moneda nueva");
   }
-  emit rowFoundStale();
+  emit staleRowFound();
   Prompt().Tell(this, FromUtf8(stale.userText()) +
                           QStringLiteral(" La lista se ha vuelto a cargar. Sus datos siguen aquí: ") + next +
                           QStringLiteral(", o Cancelar."));

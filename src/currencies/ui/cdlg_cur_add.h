@@ -14,8 +14,10 @@ class QLineEdit;
 class QPushButton;
 
 // The currency editor, run modally by the Monedas page: new mode, or modify
-// mode (mode 1) on one currency ID. OK checks the entries and writes the row;
-// Cancel, Escape and the close box write nothing.
+// mode (mode 1) on one currency ID. OK checks the entries and writes the row
+// through the core, then says what it wrote; Cancel, Escape and the close box
+// write nothing. The change hub tells the pages of the write; the editor's
+// signals only say which row to show.
 class CDlgCurAdd : public QDialog {
   Q_OBJECT
 
@@ -31,13 +33,19 @@ class CDlgCurAdd : public QDialog {
   QPushButton* CancelButton() const { return m_cancel; }
 
   // OK: the first failing check is shown with the focus on its control and the
-  // dialog stays open; otherwise the row is written and the dialog closes.
+  // dialog stays open; otherwise the row is written, saved() is emitted and
+  // the dialog closes.
   void accept() override;
+  void done(int result) override;
 
  signals:
+  // The currency of that ID is in the file as the user entered it.
+  void saved(std::int64_t id);
   // A save was refused because another program changed or deleted the row;
-  // the page reloads its list.
-  void rowFoundStale();
+  // the entries stay, aimed at what the file holds now.
+  void staleRowFound();
+  // The editor is closed, whether it saved or not.
+  void closed();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -14,7 +14,7 @@
 #include "res/string_table.h"
 #include "res/ui/fonts.h"
 #include "widgets/ui/grid.h"
-#include "widgets/ui/outside_refresh.h"
+#include "widgets/ui/page_refresh.h"
 #include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
@@ -38,7 +38,11 @@ CDlgCurrencies::CDlgCurrencies(CppSQLite3DB& db, QWidget* parent) : QWidget(pare
   // The three buttons side by side, and a few rows of the list above them.
   setMinimumSize(320, 150);
   LayOut(width(), height());
-  new COutsideRefresh(m_db.hub(), *this, [this] { LoadList(); });
+  // Currencies stored, deleted or undone here, or changed by another program,
+  // show at once (from the next showing when hidden).
+  m_refresh = new CPageRefresh(
+      m_db.hub(), *this, [](const FileChange& change) { return change.Touches(Table::Currencies); },
+      [this] { LoadList(); });
 }
 
 void CDlgCurrencies::CreateControls() {
@@ -74,16 +78,39 @@ void CDlgCurrencies::SetUpGrid() {
 }
 
 void CDlgCurrencies::LoadList() {
+  const std::optional<std::int64_t> selected = SelectedId();
   const std::vector<CurrencyRow> rows = LoadCurrencies(m_db);
-  CGridRedrawPause pause(*m_grid);
-  const QScopedValueRollback loading(m_bLoading, true);
-  m_grid->SetRowCount(1);
-  const NumberSeparators& separators = CurrentSeparators();
-  for (const CurrencyRow& row : rows) {
-    // Factors are numbers: right-aligned, their decimal separators line up.
-    const int index = m_grid->AppendRow(CurrencyCells(row, separators));
-    m_grid->SetItemRightAligned(index, kCurColConv, true);
+  {
+    CGridRedrawPause pause(*m_grid);
+    const QScopedValueRollback loading(m_bLoading, true);
+    m_grid->SetRowCount(1);
+    const NumberSeparators& separators = CurrentSeparators();
+    for (const CurrencyRow& row : rows) {
+      // Factors are numbers: right-aligned, their decimal separators line up.
+      const int index = m_grid->AppendRow(CurrencyCells(row, separators));
+      m_grid->SetItemRightAligned(index, kCurColConv, true);
+    }
   }
+  // The selection follows its currency; one gone leaves the grid position
+  // chosen, which now holds the next currency or none.
+  if (selected) SelectCurrency(*selected);
+}
+
+std::optional<std::int64_t> CDlgCurrencies::SelectedId() const {
+  if (!HasSelection()) return std::nullopt;
+  bool ok = false;
+  const qlonglong id = m_grid->GetItemText(m_nSelRow, kCurColId).toLongLong(&ok);
+  return ok ? std::optional<std::int64_t>(id) : std::nullopt;
+}
+
+bool CDlgCurrencies::SelectCurrency(std::int64_t id) {
+  for (int row = 1; row < m_grid->GetRowCount(); ++row) {
+    if (m_grid->GetItemText(row, kCurColId).toLongLong() != id) continue;
+    m_grid->SelectRow(row);
+    m_nSelRow = row;
+    return true;
+  }
+  return false;
 }
 
 void CDlgCurrencies::resizeEvent(QResizeEvent* event) {
@@ -104,7 +131,12 @@ bool CDlgCurrencies::HasSelection() const { return m_nSelRow > 0 && m_nSelRow < 
 
 void CDlgCurrencies::RunEditor(int mode, std::int64_t id) {
   CDlgCurAdd editor(m_db, mode, id, this);
-  connect(&editor, &CDlgCurAdd::rowFoundStale, this, [this] { GuardedAction(this, [&] { LoadList(); }); });
+  connect(&editor, &CDlgCurAdd::saved, this, [this](std::int64_t saved) {
+    // Heard by the hub already when the page is on screen.
+    m_refresh->BringUpToDate();
+    SelectCurrency(saved);
+  });
+  connect(&editor, &CDlgCurAdd::staleRowFound, this, [this] { ReloadAfterStaleRow(); });
   editor.exec();
 }
 
@@ -114,26 +146,24 @@ std::optional<ChosenCurrency> CDlgCurrencies::ChooseSelected() {
   try {
     return ChooseCurrency(m_db, cells, CurrentSeparators());
   } catch (const StaleRowError& stale) {
-    m_bCurrenciesChanged = true;
-    GuardedAction(this, [&] { LoadList(); });
+    ReloadAfterStaleRow();
     Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
     return std::nullopt;
   }
 }
 
-// The flag goes up before the reload: a reload that fails must not hide a change
-// already made. The editor's outcome is not looked at; a cancelled run counts too.
-void CDlgCurrencies::ReloadAfterChange() {
-  m_bCurrenciesChanged = true;
-  LoadList();
+// A stale row means the file moved on: the hub is asked, so that every page
+// hears of it, and the list is read again even when the hub had nothing new.
+void CDlgCurrencies::ReloadAfterStaleRow() {
+  GuardedAction(this, [&] {
+    if (!m_db.hub().CheckOutside()) m_refresh->MarkPending();
+    m_refresh->BringUpToDate();
+  });
 }
 
 void CDlgCurrencies::OnNewCurrency() {
   if (RefusedAsReadOnly(this, m_db)) return;
-  GuardedAction(this, [&] {
-    RunEditor(kNewMode, 0);
-    ReloadAfterChange();
-  });
+  GuardedAction(this, [&] { RunEditor(kNewMode, 0); });
 }
 
 void CDlgCurrencies::OnModifyCurrency() {
@@ -146,7 +176,6 @@ void CDlgCurrencies::OnModifyCurrency() {
     const std::optional<ChosenCurrency> chosen = ChooseSelected();
     if (!chosen) return;
     RunEditor(CurrencyTarget::kModifyMode, chosen->id);
-    ReloadAfterChange();
   });
 }
 
@@ -172,10 +201,10 @@ void CDlgCurrencies::OnDeleteCurrency() {
     try {
       DeleteCurrency(m_db, *chosen);
     } catch (const StaleRowError& stale) {
-      ReloadAfterChange();
+      ReloadAfterStaleRow();
       Prompt().Tell(this, FromUtf8(stale.userText()) + QStringLiteral(" La lista se ha vuelto a cargar."));
       return;
     }
-    ReloadAfterChange();
+    m_refresh->BringUpToDate();
   });
 }

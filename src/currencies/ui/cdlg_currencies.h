@@ -8,12 +8,14 @@
 #include "currencies/currency_list.h"
 
 class CGrid;
+class CPageRefresh;
 class CppSQLite3DB;
 class QPushButton;
 
 // The Monedas page: the list of currencies and the buttons to add, change and
-// delete one. Every action ends with a reload and raises the currencies-changed
-// flag, which the main window reads and clears when the user leaves the page.
+// delete one. The list follows the change hub: whatever stores, deletes or
+// undoes a currency, here or elsewhere, the list shows it, keeping the
+// selected currency selected.
 class CDlgCurrencies : public QWidget {
   Q_OBJECT
 
@@ -21,28 +23,24 @@ class CDlgCurrencies : public QWidget {
   // Sets the grid up and loads the list. Throws CppSQLite3Exception.
   explicit CDlgCurrencies(CppSQLite3DB& db, QWidget* parent = nullptr);
 
-  bool CurrenciesChanged() const { return m_bCurrenciesChanged; }
-  void ClearCurrenciesChanged() { m_bCurrenciesChanged = false; }
-
   // The grid row of the last reported selection; 0 for none.
   int SelectedRow() const { return m_nSelRow; }
+  // Selects the row of the currency of that ID; false when the list lacks it.
+  bool SelectCurrency(std::int64_t id);
 
   CGrid* Grid() const { return m_grid; }
   QPushButton* NewButton() const { return m_new; }
   QPushButton* ModifyButton() const { return m_modify; }
   QPushButton* DeleteButton() const { return m_delete; }
 
-  // Reloads the list after a change made elsewhere (an undo) and raises the
-  // currencies-changed flag, as the page's own actions do. Throws CppSQLite3Exception.
-  void ReloadChanged() { ReloadAfterChange(); }
-
-  // "Nueva Moneda": runs the editor in new mode, then reloads.
+  // "Nueva Moneda": runs the editor in new mode; the currency it stores is
+  // shown selected.
   void OnNewCurrency();
-  // "Modif. Moneda": runs the editor on the selected currency, then reloads;
-  // message 148 without a selection.
+  // "Modif. Moneda": runs the editor on the selected currency; message 148
+  // without a selection.
   void OnModifyCurrency();
-  // "Eliminar Moneda": asks 147 and deletes the selected currency, then
-  // reloads; message 148 without a selection.
+  // "Eliminar Moneda": asks 147 and deletes the selected currency; message
+  // 148 without a selection.
   void OnDeleteCurrency();
 
  protected:
@@ -58,14 +56,17 @@ class CDlgCurrencies : public QWidget {
   // file no longer holds what it shows.
   std::optional<ChosenCurrency> ChooseSelected();
   void RunEditor(int mode, std::int64_t id);
-  void ReloadAfterChange();
+  // The currency ID of the selected row, if any.
+  std::optional<std::int64_t> SelectedId() const;
+  // After a write refused because a row was stale: the list as the file holds it.
+  void ReloadAfterStaleRow();
 
   CppSQLite3DB& m_db;
   CGrid* m_grid = nullptr;
   QPushButton* m_new = nullptr;
   QPushButton* m_modify = nullptr;
   QPushButton* m_delete = nullptr;
+  CPageRefresh* m_refresh = nullptr;  // owned by the page
   int m_nSelRow = 0;
-  bool m_bCurrenciesChanged = false;
   bool m_bLoading = false;
 };

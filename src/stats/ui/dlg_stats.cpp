@@ -33,7 +33,7 @@
 #include "widgets/ui/grid.h"
 #include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
-#include "widgets/ui/outside_refresh.h"
+#include "widgets/ui/page_refresh.h"
 #include "widgets/ui/qt_text.h"
 
 namespace {
@@ -98,12 +98,16 @@ CDlgStats::CDlgStats(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* p
   // the right of the third must stay clear of the currency field; below the box,
   // a few rows of results.
   setMinimumSize(std::max(m_account->geometry().right() + 11, 65 + 135 + 10 + 110), kGroupBoxHeight + 150);
-  // Accounts and currencies another program added, renamed or deleted are
-  // offered at once (from the next showing when hidden); the choices made are kept.
-  new COutsideRefresh(m_db.hub(), *this, [this] {
-    RebuildAccountPicker();
-    RefreshCurrencyList();
-  });
+  // Accounts and currencies added, renamed or deleted, here or by another
+  // program, are offered at once (from the next showing when hidden); the
+  // choices made are kept.
+  new CPageRefresh(
+      m_db.hub(), *this,
+      [](const FileChange& change) { return change.Touches(Table::Accounts) || change.Touches(Table::Currencies); },
+      [this] {
+        RebuildAccountPicker();
+        RefreshCurrencyList();
+      });
 }
 
 void CDlgStats::showEvent(QShowEvent* event) { QWidget::showEvent(event); }

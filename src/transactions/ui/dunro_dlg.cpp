@@ -30,7 +30,7 @@
 #include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/list_keys.h"
-#include "widgets/ui/outside_refresh.h"
+#include "widgets/ui/page_refresh.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/read_only_notice.h"
 #include "widgets/ui/user_prompt.h"
@@ -120,9 +120,13 @@ CDunroDlg::CDunroDlg(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* p
   const PageRect last = LayoutJournalPage(1000, 400)->buttonScheduled;
   setMinimumSize(last.x + last.width + 5, 180);
   LayOut(width(), height());
-  // Another program's transactions show on screen within a second or so; the
-  // account cache has heard the change first (it subscribed before the pages).
-  new COutsideRefresh(m_db.hub(), *this, [this] { ReloadKeepingView(); });
+  // Another program's transactions show on screen within a second or so, and
+  // every row names its accounts anew after any change of them (the account
+  // cache has heard it first: it subscribed before the pages). The program's
+  // own transactions are shown row by row by whoever wrote them.
+  new CPageRefresh(
+      m_db.hub(), *this, [](const FileChange& change) { return change.Touches(Table::Accounts); },
+      [this] { ReloadKeepingView(); });
 }
 
 CDunroDlg::~CDunroDlg() {

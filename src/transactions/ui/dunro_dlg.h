@@ -52,10 +52,6 @@ class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource {
   ~CDunroDlg() override;
 
   const CAccountCache& AccountCache() const { return m_accounts; }
-  // Raised when a change of accounts was made; read by the main window's page refresh.
-  void SetAccountsChanged(bool changed) { m_bAccountsChanged = changed; }
-  bool AccountsChanged() const { return m_bAccountsChanged; }
-
   // Rebuilds the grid from the database in date order, every row visible (the
   // filter text stays). Throws CppSQLite3Exception; the grid is left empty then.
   void ReloadList();
@@ -176,7 +172,6 @@ class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource {
   ImportAction m_import;
   ChangeWarning m_changeWarning;
   bool m_writing = false;
-  bool m_bAccountsChanged = false;
   int m_nSelRow = 0;
   bool m_bDeleting = false;
   bool m_shownOnce = false;

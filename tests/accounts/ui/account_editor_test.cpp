@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <deque>
+#include <functional>
 
 #include "../accounts_test_db.h"
 #include "accounts/ui/dlg_account_add.h"
@@ -37,13 +38,13 @@ class AccountEditorTest : public ::testing::Test {
         selected.isEmpty() ? std::nullopt
                            : std::optional(ShownAccount{IdByName(t.db, Table::Accounts, ToUtf8(selected)), 0,
                                                         ToUtf8(selected)});
-    return std::make_unique<CDlgAccountAdd>(t.db, *page, shown, std::nullopt);
+    return std::make_unique<CDlgAccountAdd>(t.db, shown, std::nullopt);
   }
   std::unique_ptr<CDlgAccountAdd> ModifyEditor(int id, const QString& name) {
     const std::optional<AccountRecord> record = LoadAccountRecord(t.db, id);
     const std::optional<ShownAccount> shown =
         record ? std::optional(ShownAccount{id, record->idParent, ToUtf8(name)}) : std::nullopt;
-    return std::make_unique<CDlgAccountAdd>(t.db, *page, shown, record);
+    return std::make_unique<CDlgAccountAdd>(t.db, shown, record);
   }
 
   AccountsTestDb t;
@@ -301,6 +302,44 @@ TEST_F(AccountEditorTest, EachCheckShowsItsMessageAndMovesTheFocus) {
     EXPECT_EQ(editor->result(), 0);
   }
   EXPECT_EQ(t.Count("SELECT COUNT(*) FROM ACCOUNTS"), 2);
+}
+
+// What the editor says it did is what the page shows: the ID it stored, the
+// account found stale (the entries stay), or only that it closed.
+TEST_F(AccountEditorTest, SaysWhatItStoredOrFoundStale) {
+  struct Case {
+    const char* label;
+    std::function<std::unique_ptr<CDlgAccountAdd>()> open;
+    QString name;
+    const char* behind;  // written by another program before "Aceptar"
+    QStringList said;
+  };
+  const Case cases[] = {
+      {"new", [&] { return NewEditor("Banco"); }, "Tarjeta \"<>&'%", nullptr, {"saved 3", "closed"}},
+      {"modified", [&] { return ModifyEditor(1, "Caja"); }, "Caja chica", nullptr, {"saved 1", "closed"}},
+      {"stale", [&] { return ModifyEditor(2, "Banco"); }, "Banco Sur", "UPDATE ACCOUNTS SET NAME = 'Banco Norte' WHERE ID = 2",
+       {"stale 2"}},
+      {"parent gone", [&] { return NewEditor("Caja chica"); }, "Hija", "DELETE FROM ACCOUNTS WHERE ID = 1", {"stale 1"}},
+      {"refused", [&] { return NewEditor(""); }, "Banco Norte", nullptr, {}},
+  };
+  // One after the other on the same file: each case finds the names the ones before left.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto editor = c.open();
+    QStringList said;
+    QObject::connect(editor.get(), &CDlgAccountAdd::saved, [&](std::int64_t id) { said << QString("saved %1").arg(id); });
+    QObject::connect(editor.get(), &CDlgAccountAdd::staleRowFound,
+                     [&](std::int64_t id) { said << QString("stale %1").arg(id); });
+    QObject::connect(editor.get(), &CDlgAccountAdd::closed, [&] { said << "closed"; });
+    editor->show();
+    editor->NameField()->setText(c.name);
+    if (c.behind != nullptr) t.db.execDML(c.behind);
+    prompt.told.clear();
+    editor->OnOk();
+    EXPECT_EQ(said, c.said);
+    EXPECT_EQ(editor->NameField()->text(), c.name);
+    EXPECT_EQ(editor->isVisible(), !said.contains("closed"));
+  }
 }
 
 }  // namespace

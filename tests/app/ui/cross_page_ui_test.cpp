@@ -55,6 +55,8 @@ class CrossPageUiTest : public ::testing::Test {
     window = std::make_unique<CDlgMain>(*pages, CDlgMain::Options{"dunro", true, {}});
     window->resize(800, 600);
     window->OnSize(800, 600);
+    // On screen: a hidden page catches up with the file only when shown.
+    window->show();
   }
 
   void SwitchTo(int page) { window->PageList()->setCurrentRow(page); }
@@ -269,6 +271,8 @@ TEST_F(CrossPageUiTest, ACurrencyInUseGoneLeavesItsTransactionsOutOfTheStatistic
 // A table gone under the program: each action reports the database's message
 // and leaves the program able to go on.
 TEST_F(CrossPageUiTest, ADatabaseErrorInAnActionIsShownAndTheProgramGoesOn) {
+  // What each action says; the pages shown would each say it too.
+  window->hide();
   CppSQLite3DB other;
   other.open(dir.file("Dunro.db"));
   other.execDML("DROP TABLE DUNRO");

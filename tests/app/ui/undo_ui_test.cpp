@@ -110,15 +110,19 @@ TEST_F(UndoUiTest, DeletedBranchComesBackOnEveryPageAndGoesAgainOnRedo) {
 
   Press(Qt::Key_Z);
   EXPECT_TRUE(TreeHas("Gastos") && TreeHas("Colegio"));
-  EXPECT_EQ(Remarks(), (QStringList{"comida", "retiro", "cuota"}));
-  EXPECT_TRUE(StatsPickerHas("Colegio"));
   EXPECT_TRUE(pages->Transactions()->AccountCache().FindAccount(4).has_value());
-
+  // The other pages catch up as they are shown.
+  SwitchTo(3);
+  EXPECT_TRUE(StatsPickerHas("Colegio"));
   SwitchTo(0);  // the redo comes from another page
+  EXPECT_EQ(Remarks(), (QStringList{"comida", "retiro", "cuota"}));
+
   List().setFocus();
   Press(Qt::Key_Y);
-  EXPECT_EQ(Remarks(), QStringList{"retiro"});
   EXPECT_FALSE(TreeHas("Gastos"));
+  SwitchTo(0);
+  EXPECT_EQ(Remarks(), QStringList{"retiro"});
+  SwitchTo(3);
   EXPECT_FALSE(StatsPickerHas("Colegio"));
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
 }
@@ -161,8 +165,10 @@ TEST_F(UndoUiTest, DeletedCurrencyComesBackInTheListAndTheStatistics) {
 
   Press(Qt::Key_Z);
   EXPECT_EQ(CurrencyNames(), (QStringList{"Peso", "Libra"}));
+  EXPECT_EQ(currencies.Grid()->GetItemText(currencies.SelectedRow(), 0), "Libra");
+  // Hidden, the statistics catch up when shown.
+  SwitchTo(3);
   EXPECT_GE(pages->Statistics()->CurrencyList()->findText("Libra"), 0);
-  EXPECT_TRUE(currencies.CurrenciesChanged());
 }
 
 TEST_F(UndoUiTest, RefusedUndoSaysWhyAndShowsTheOtherProgramsRow) {

@@ -288,4 +288,42 @@ TEST_F(CurrencyEditorTest, CancelAndEscapeWriteNothing) {
   }
 }
 
+// What the editor says it did is what the Monedas page shows: the ID it
+// stored, the row found stale (the entries stay), or only that it closed.
+TEST_F(CurrencyEditorTest, SaysWhatItStoredOrFoundStale) {
+  struct Case {
+    const char* label;
+    int mode;
+    int id;
+    const char* name;
+    const char* behind;  // written by another program before "Aceptar"
+    QStringList said;
+  };
+  const Case cases[] = {
+      {"new", kNew, 0, "Real", nullptr, {"saved 3", "closed"}},
+      {"modified", kModify, 2, "Dólar \"<>&'%", nullptr, {"saved 2", "closed"}},
+      {"stale", kModify, 2, "Dólar US", "UPDATE CURRENCIES SET CONVERSION = 400 WHERE ID = 2", {"stale"}},
+      {"refused", kNew, 0, "Peso", nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CDlgCurAdd editor(db, c.mode, c.id);
+    QStringList said;
+    QObject::connect(&editor, &CDlgCurAdd::saved, [&](std::int64_t id) { said << QString("saved %1").arg(id); });
+    QObject::connect(&editor, &CDlgCurAdd::staleRowFound, [&] { said << "stale"; });
+    QObject::connect(&editor, &CDlgCurAdd::closed, [&] { said << "closed"; });
+    editor.show();
+    editor.NameField()->setText(QString::fromUtf8(c.name));
+    if (c.mode == kNew) {
+      editor.AbrField()->setText("BRL");
+      editor.ConversionField()->SetValue(2.0);
+    }
+    if (c.behind != nullptr) db.execDML(c.behind);
+    editor.accept();
+    EXPECT_EQ(said, c.said);
+    EXPECT_EQ(editor.NameField()->text(), QString::fromUtf8(c.name));
+    EXPECT_EQ(editor.isVisible(), !said.contains("closed"));
+  }
+}
+
 }  // namespace

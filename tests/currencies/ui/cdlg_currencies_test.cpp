@@ -23,6 +23,7 @@
 #include "support/ui/recording_prompt.h"
 #include "widgets/ui/amount_field.h"
 #include "widgets/ui/grid.h"
+#include "widgets/ui/page_refresh.h"
 #include "widgets/ui/qt_text.h"
 
 namespace {
@@ -77,7 +78,6 @@ TEST_F(CurrenciesPageTest, ListsEveryCurrencyWithItsTexts) {
   EXPECT_EQ(Row(page, 3), (QStringList{"Bolívar", "VES", "No", "1.234.567,0000", "7"}));
   EXPECT_EQ(Row(page, 4), (QStringList{"", "", "No", "  0,0000", "9"}));
   EXPECT_EQ(page.SelectedRow(), 0);
-  EXPECT_FALSE(page.CurrenciesChanged());
 }
 
 TEST_F(CurrenciesPageTest, ModifyAndDeleteWithoutSelectionAnswer148) {
@@ -96,7 +96,6 @@ TEST_F(CurrenciesPageTest, ModifyAndDeleteWithoutSelectionAnswer148) {
     page.DeleteButton()->click();
     EXPECT_EQ(prompt.told, (QStringList{k148, k148}));
     EXPECT_TRUE(prompt.asked.isEmpty());
-    EXPECT_FALSE(page.CurrenciesChanged());
     EXPECT_EQ(Count(), c.withRows ? 3 : 0);
   }
 }
@@ -111,7 +110,6 @@ TEST_F(CurrenciesPageTest, DeleteAsksAndNoChangesNothing) {
   EXPECT_EQ(prompt.asked, QStringList{k147 + QStringLiteral("\nLa moneda «Dólar» (USD).")});
   EXPECT_EQ(Count(), 3);
   EXPECT_EQ(page.Grid()->GetRowCount(), 4);
-  EXPECT_FALSE(page.CurrenciesChanged());
 }
 
 // The selection goes with its currency through a sort; the factors stand
@@ -145,9 +143,6 @@ TEST_F(CurrenciesPageTest, DeleteRemovesTheCurrencyOfTheSelectedRowAfterASort) {
   EXPECT_EQ(Count(), 2);
   EXPECT_EQ(db.execScalar("SELECT ID_CUR FROM ACCOUNTS WHERE ID = 1"), 2);
   EXPECT_EQ(page.Grid()->GetRowCount(), 3);
-  EXPECT_TRUE(page.CurrenciesChanged());
-  page.ClearCurrenciesChanged();
-  EXPECT_FALSE(page.CurrenciesChanged());
 }
 
 // A factor another program changed while the editor was open: the save says so,
@@ -224,13 +219,12 @@ TEST_F(CurrenciesPageTest, AfterDeletingTheLastRowModifyAnswers148) {
   page.DeleteButton()->click();
   ASSERT_EQ(Count(), 2);
   EXPECT_EQ(page.SelectedRow(), 3);
-  page.ClearCurrenciesChanged();
   page.ModifyButton()->click();
   EXPECT_EQ(prompt.told, QStringList{k148});
-  EXPECT_FALSE(page.CurrenciesChanged());
 }
 
-TEST_F(CurrenciesPageTest, CancelledEditorStillReloadsAndRaisesTheFlag) {
+// A cancelled editor wrote nothing, so the list is not read again.
+TEST_F(CurrenciesPageTest, ACancelledEditorWritesAndRefreshesNothing) {
   struct Case {
     const char* what;
     bool modify;
@@ -239,9 +233,8 @@ TEST_F(CurrenciesPageTest, CancelledEditorStillReloadsAndRaisesTheFlag) {
   for (const Case& c : {Case{"new", false}, Case{"modify", true}}) {
     SCOPED_TRACE(c.what);
     CDlgCurrencies page(db);
-    // A row written behind the page's back shows up only through the reload.
-    db.execDML("INSERT INTO CURRENCIES VALUES (20, 'Oculta', 'OC', 0, 1.0)");
-    const int rowsBefore = page.Grid()->GetRowCount();
+    int refreshes = 0;
+    QObject::connect(page.findChild<CPageRefresh*>(), &CPageRefresh::refreshed, [&] { ++refreshes; });
     bool opened = false;
     WhenEditorOpens(&page, [&](CDlgCurAdd& editor) {
       opened = true;
@@ -255,10 +248,8 @@ TEST_F(CurrenciesPageTest, CancelledEditorStillReloadsAndRaisesTheFlag) {
       page.NewButton()->click();
     }
     EXPECT_TRUE(opened);
-    EXPECT_TRUE(page.CurrenciesChanged());
-    EXPECT_EQ(page.Grid()->GetRowCount(), rowsBefore + 1);
+    EXPECT_EQ(refreshes, 0);
     EXPECT_EQ(Count("NAME = 'Nunca'"), 0);
-    db.execDML("DELETE FROM CURRENCIES WHERE ID = 20");
   }
 }
 
@@ -280,7 +271,7 @@ TEST_F(CurrenciesPageTest, ModifyOpensTheEditorOnTheSelectedCurrency) {
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join("|").toStdString();
   EXPECT_EQ(Count("ID = 7 AND NAME = 'Bolívar digital' AND ABR = 'VES'"), 1);
   EXPECT_EQ(page.Grid()->GetItemText(3, 0), "Bolívar digital");
-  EXPECT_TRUE(page.CurrenciesChanged());
+  EXPECT_EQ(page.SelectedRow(), 3);
 }
 
 // Enter and a double click open the currency as "Modificar" does; Supr asks as
@@ -329,6 +320,7 @@ TEST_F(CurrenciesPageTest, NewCurrencyAppearsInTheList) {
   page.NewButton()->click();
   ASSERT_EQ(page.Grid()->GetRowCount(), 5);
   EXPECT_EQ(Row(page, 4), (QStringList{"Real", "BRL", "No", "  0,5000", "8"}));
+  EXPECT_EQ(page.SelectedRow(), 4);
 }
 
 TEST_F(CurrenciesPageTest, LaysOutOnResize) {
