@@ -160,9 +160,13 @@ int RunImportPreview(CppSQLite3DB& db, const CliCommandLine& line, std::ostream&
     throw CliError(FormatCount(refused) + (refused == 1 ? " línea no se puede leer" : " líneas no se pueden leer") +
                    " y no se muestra nada; con --skip-bad se muestran las demás.");
   }
+  const NumberSeparators& separators = CurrentSeparators();
+  // Beside the lines left out, so the table keeps its columns for scripts.
+  if (read.balance)
+    err << "Saldo final del extracto: " << FormatGroupedAmount(static_cast<double>(read.balance->cents) / 100.0, separators)
+        << " el " << read.balance->date << ".\n";
   CAccountCache cache;
   cache.Reload(db);
-  const NumberSeparators& separators = CurrentSeparators();
   CliTable table{{"Fecha", "Monto", "Descripcion", "Duplicado", "Contrapartida"}, {}};
   for (const ImportCandidate& candidate : PreviewImport(db, cache, read.rows, bank)) {
     const double amount = static_cast<double>(candidate.row.cents) / 100.0;

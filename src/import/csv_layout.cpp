@@ -342,6 +342,18 @@ int GuessSignColumn(const ColumnSample& sample, const CsvLayout& layout) {
   return -1;
 }
 
+// A column of amounts named for the balance, not taken for anything else.
+int GuessBalanceColumn(const ColumnSample& sample, const std::vector<std::string>& names, const CsvLayout& layout) {
+  for (size_t c = 0; c < sample.values.size(); ++c) {
+    const int column = static_cast<int>(c);
+    if (TakenForAmounts(column, layout) || column == layout.stateColumn || column == layout.signColumn ||
+        column == layout.descriptionColumn)
+      continue;
+    if (HasWord(names[c], kBalanceWords) && IsNumericColumn(sample.values[c], layout.decimal)) return column;
+  }
+  return -1;
+}
+
 size_t FirstMovement(const CsvLayout& layout) {
   return static_cast<size_t>(std::max(layout.skipLines, 0) + (layout.hasHeader ? 1 : 0));
 }
@@ -397,6 +409,7 @@ void GuessCsvColumns(const CsvRecords& records, CsvLayout& layout, bool keepStar
   layout.stateColumn = GuessStateColumn(sample, names, layout);
   layout.signColumn = layout.amounts == AmountColumns::Signed ? GuessSignColumn(sample, layout) : -1;
   layout.descriptionColumn = GuessDescription(sample, names, layout);
+  layout.balanceColumn = GuessBalanceColumn(sample, names, layout);
 }
 
 CsvLayout GuessCsvLayout(std::string_view bytes) {

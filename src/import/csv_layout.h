@@ -31,6 +31,7 @@ struct CsvLayout {
   int descriptionColumn = -1;
   int stateColumn = -1;  // booked, pending, cancelled…
   int signColumn = -1;   // "D"/"C", "S"/"H", "Debit"/"Credit" beside an unsigned amount
+  int balanceColumn = -1;  // the balance after each movement: the statement's ending balance
   char decimal = ',';
 
   bool operator==(const CsvLayout&) const = default;
@@ -45,7 +46,8 @@ CsvLayout GuessCsvLayout(std::string_view bytes);
 // header's name: the booking date before the value date; never one whose value
 // is the same on every row when another varies) and the order of its dates
 // (from the whole column), the amount columns, a state and a sign column, the
-// description and the decimal separator (from the whole file). The
+// description, the decimal separator (from the whole file) and a balance
+// column (by its header's name: Saldo, Balance, Kontostand, Solde…). The
 // first two are kept when `keepStart` is set (the user chose them).
 void GuessCsvColumns(const CsvRecords& records, CsvLayout& layout, bool keepStart = false);
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "import/statement_amount.h"
+#include "import/statement_balance.h"
 #include "import/statement_marks.h"
 #include "import/statement_text.h"
 
@@ -122,6 +123,19 @@ class RecordReader {
       return std::nullopt;
     }
     return row;
+  }
+
+  // The balance the record gives after its movement; none without a balance
+  // column, or where the cell is empty or unreadable (it only proposes).
+  std::optional<std::int64_t> Balance(const CsvRecord& record) const {
+    const int column = m_layout.balanceColumn;
+    if (column < 0 || column == m_layout.dateColumn || column == m_layout.amountColumn ||
+        column == m_layout.debitColumn || column == m_layout.creditColumn)
+      return std::nullopt;
+    const TrailingMark trailing = SplitTrailingMark(record.Field(column));
+    const std::optional<std::int64_t> cents = ParseStatementAmount(trailing.number, m_layout.decimal);
+    if (!cents || trailing.sign == 0) return cents;
+    return trailing.sign * std::llabs(*cents);
   }
 
  private:
@@ -266,14 +280,20 @@ StatementRead ReadCsvRecords(const CsvRecords& records, const CsvLayout& layout,
   read.ambiguousDates = layout.dateOrder != DateOrder::Ymd && EveryDateAmbiguous(records.records, first, layout.dateColumn);
   NoteLinesBeforeHeader(records, layout, first, read);
   const RecordReader reader(layout, RowWidth(records.records, layout, first));
+  std::vector<std::optional<std::int64_t>> balances;  // beside read.rows
   for (size_t i = first; i < records.records.size(); ++i) {
     const CsvRecord& record = records.records[i];
     if (record.Blank()) continue;
     if (stop != nullptr && i % 1024 == 0 && stop->load()) break;
     std::optional<SkippedLine> skipped;
-    if (std::optional<StatementRow> row = reader.Read(record, skipped)) read.rows.push_back(std::move(*row));
-    else read.skipped.push_back(std::move(*skipped));
+    if (std::optional<StatementRow> row = reader.Read(record, skipped)) {
+      read.rows.push_back(std::move(*row));
+      balances.push_back(reader.Balance(record));
+    } else {
+      read.skipped.push_back(std::move(*skipped));
+    }
   }
+  read.balance = EndingBalance(read.rows, balances);
   if (read.rows.empty() && read.Count(SkippedLine::Kind::Refused) == 0 && read.Count(SkippedLine::Kind::NotBooked) == 0) {
     read.skipped.clear();
     read.error = StatementError{0, "El archivo no tiene ningún movimiento que importar."};

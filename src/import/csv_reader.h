@@ -17,7 +17,8 @@
 // such. Errors, which give no rows: the size limit, the encoding, a broken
 // quotation mark, an empty file (no bytes, or only blank lines), no date or
 // amount column chosen, two dates that prove opposite orders of day and month,
-// a file with neither movements nor refused lines. `stop`, when set, ends the
+// a file with neither movements nor refused lines. With a balance column the
+// read gives the ending balance (EndingBalance). `stop`, when set, ends the
 // reading early (the caller then drops what was read).
 StatementRead ReadCsv(std::string_view bytes, const CsvLayout& layout, const std::atomic<bool>* stop = nullptr);
 

@@ -58,6 +58,9 @@ struct ScannedStatement {
   bool card = false;
   std::string accountId;
   std::string accountType;
+  // <LEDGERBAL>: the balance the bank booked at the statement's end.
+  std::string ledgerAmount;  // BALAMT
+  std::string ledgerDate;    // DTASOF
 };
 
 struct Scan {
@@ -91,6 +94,7 @@ Scan ScanTags(std::string_view text) {
   };
   bool inMovement = false;
   bool inBankList = false;
+  bool inLedger = false;
   bool closed = false;
   int depth = 0;
   int movementTags = 0;
@@ -168,6 +172,14 @@ Scan ScanTags(std::string_view text) {
     } else if (!inMovement && !scan.statements.empty() && EqualNoCase(tag, "ACCTTYPE") &&
                scan.statements.back().accountType.empty()) {
       scan.statements.back().accountType = content();
+    } else if (EqualNoCase(tag, "LEDGERBAL")) {
+      inLedger = !scan.statements.empty();
+    } else if (EqualNoCase(tag, "/LEDGERBAL") || EqualNoCase(tag, "AVAILBAL")) {
+      inLedger = false;  // AVAILBAL too: its BALAMT must not stand in for an unclosed ledger's
+    } else if (inLedger && EqualNoCase(tag, "BALAMT") && scan.statements.back().ledgerAmount.empty()) {
+      scan.statements.back().ledgerAmount = content();
+    } else if (inLedger && EqualNoCase(tag, "DTASOF") && scan.statements.back().ledgerDate.empty()) {
+      scan.statements.back().ledgerDate = content();
     } else if (EqualNoCase(tag, "BANKTRANLIST")) {
       inBankList = true;
     } else if (EqualNoCase(tag, "/BANKTRANLIST") || EqualNoCase(tag, "INVTRANLIST") ||
@@ -399,6 +411,20 @@ std::vector<StatementAccount> Accounts(const Scan& scan) {
   return accounts;
 }
 
+// The statement's <LEDGERBAL> as the tags write it (the calendar day of
+// DTASOF, as for the movements); without a readable DTASOF, the day of the
+// last movement. None without a readable BALAMT.
+std::optional<StatementBalance> LedgerBalance(const ScannedStatement& statement, const std::vector<StatementRow>& rows) {
+  const std::optional<std::int64_t> cents = OfxCents(statement.ledgerAmount);
+  if (statement.ledgerAmount.empty() || !cents) return std::nullopt;
+  std::optional<std::string> date = PostedDate(statement.ledgerDate);
+  if (!date)
+    for (const StatementRow& row : rows)
+      if (!date || row.date > *date) date = row.date;
+  if (!date) return std::nullopt;
+  return StatementBalance{*date, *cents};
+}
+
 // What libofx reads of files banks really write: the bytes before the header
 // (a byte-order mark, stray text) and trailing NUL bytes go, comments become
 // blanks; line breaks stay, so lines keep their numbers. A file that starts at
@@ -484,5 +510,6 @@ StatementRead ReadOfx(std::string_view bytes, int statement, const std::atomic<b
   }
   if (read.rows.empty() && read.skipped.empty())
     read.error = StatementError{0, "El archivo OFX no tiene ningún movimiento que importar."};
+  if (!scan.statements.empty()) read.balance = LedgerBalance(scan.statements[chosen], read.rows);
   return read;
 }

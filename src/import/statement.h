@@ -50,6 +50,15 @@ struct StatementAccount {
   std::string lastDate;
 };
 
+// The balance a statement says the account had at its end: OFX's ledger
+// balance, or a CSV's balance column after its last movement.
+struct StatementBalance {
+  std::string date;         // stored form, YYYY-MM-DD: the day it holds at
+  std::int64_t cents = 0;   // signed as the movements: negative is owed to the bank
+
+  bool operator==(const StatementBalance&) const = default;
+};
+
 // What a reader gives: the rows and the lines left out, or the fault that
 // stops the whole file.
 struct StatementRead {
@@ -59,6 +68,8 @@ struct StatementRead {
   std::vector<StatementAccount> accounts;
   // Every date read both as day/month and as month/day: the order was chosen, not seen.
   bool ambiguousDates = false;
+  // The ending balance, when the file gives one (the chosen account's).
+  std::optional<StatementBalance> balance;
   std::optional<StatementError> error;
 
   bool ok() const { return !error.has_value(); }

@@ -154,7 +154,8 @@ TEST_F(CliStatementsTest, StatementsOfSeveralCountriesReadAsTheirBanksMeanThem) 
       {"British: paid out and paid in, month names",
        "Date,Type,Description,Paid out,Paid in,Balance\n5 Jan 2024,DD,COUNCIL TAX,\xC2\xA3" "120.00,,880.00\n"
        "7 Jan 2024,BGC,SALARY,,\"\xC2\xA3" "1,500.00\",2380.00\n",
-       "2024-01-05,-120.00,COUNCIL TAX,0,\r\n2024-01-07,1500.00,SALARY,0,\r\n", ""},
+       "2024-01-05,-120.00,COUNCIL TAX,0,\r\n2024-01-07,1500.00,SALARY,0,\r\n",
+       "Saldo final del extracto: 2.380,00 el 2024-01-07.\n"},
       {"Swiss: apostrophes group thousands, a statement period beside each movement",
        "Periode;Datum;Text;Betrag\n01.03.2024;05.03.2024;Miete;-1'850.00\n01.03.2024;25.03.2024;Lohn;6'200.50\n",
        "2024-03-05,-1850.00,Miete,0,\r\n2024-03-25,6200.50,Lohn,0,\r\n", ""},
@@ -231,7 +232,8 @@ TEST_F(CliStatementsTest, AnOfxOfTwoAccountsNeedsStatement) {
       "<CREDITCARDMSGSRSV1><CCSTMTTRNRS><TRNUID>2<STATUS><CODE>0<SEVERITY>INFO</STATUS><CCSTMTRS><CURDEF>EUR"
       "<CCACCTFROM><ACCTID>4111 XXXX 1234</CCACCTFROM><BANKTRANLIST><DTSTART>20240301<DTEND>20240310\n"
       "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240304<TRNAMT>-20.00<FITID>9<NAME>GASOLINERA</STMTTRN>\n"
-      "</BANKTRANLIST></CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1>\n";
+      "</BANKTRANLIST><LEDGERBAL><BALAMT>-1234.5<DTASOF>20240310</LEDGERBAL></CCSTMTRS></CCSTMTTRNRS>"
+      "</CREDITCARDMSGSRSV1>\n";
   const std::string bytes =
       "\xEF\xBB\xBFOFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n"
       "COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n"
@@ -249,8 +251,10 @@ TEST_F(CliStatementsTest, AnOfxOfTwoAccountsNeedsStatement) {
             "2. tarjeta de crédito 4111 XXXX 1234: 1 movimiento, del 2024-03-04\n");
   ASSERT_EQ(Preview(bytes, {"--statement", "1"}), kCliOk) << err.str();
   EXPECT_EQ(Rows(), "2024-03-05,-1500.00,ALQUILER,0,\r\n2024-03-01,2100.00,NOMINA,0,Sueldo\r\n");
+  EXPECT_EQ(err.str(), "");  // the card's ending balance is not the account's
   ASSERT_EQ(Preview(bytes, {"--statement", "2"}), kCliOk) << err.str();
   EXPECT_EQ(Rows(), "2024-03-04,-20.00,GASOLINERA,0,\r\n");
+  EXPECT_EQ(err.str(), "Saldo final del extracto: -1.234,50 el 2024-03-10.\n");
   EXPECT_EQ(Preview(bytes, {"--statement", "3"}), kCliError);
 }
 

@@ -46,6 +46,7 @@ TEST(CsvReaderTest, GuessesEverySettingOfCommonStatements) {
   spanish.amountColumn = 3;
   spanish.descriptionColumn = 2;
   spanish.decimal = ',';
+  spanish.balanceColumn = 4;
   CsvLayout english;
   english.delimiter = ',';
   english.dateColumn = 0;
@@ -53,6 +54,7 @@ TEST(CsvReaderTest, GuessesEverySettingOfCommonStatements) {
   english.amountColumn = 2;
   english.descriptionColumn = 1;
   english.decimal = '.';
+  english.balanceColumn = 3;
   CsvLayout debitCredit;
   debitCredit.delimiter = '\t';
   debitCredit.dateColumn = 0;
@@ -299,6 +301,47 @@ TEST(CsvReaderTest, ADebitBesideACreditAndAMarkAgainstTheSignAreRefused) {
   const StatementRead against = ReadCsv(marked, Guess(marked));
   ASSERT_EQ(against.skipped.size(), 1u);
   EXPECT_EQ(SkippedText(against.skipped[0]), "Línea 3: el importe «-5,00 H» es negativo y su marca dice abono.");
+}
+
+// The ending balance "Conciliar…" proposes: the balance after the latest
+// movement, whichever way the bank lists them.
+TEST(CsvReaderTest, TheBalanceColumnGivesTheBalanceAfterTheLatestMovement) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::optional<StatementBalance> balance;
+  } cases[] = {
+      {"newest first", kSpanishBank, StatementBalance{"2024-03-05", 194570}},
+      {"newest first, English", kEnglishBank, StatementBalance{"2024-03-05", 9650}},
+      {"oldest first",
+       "Fecha;Concepto;Importe;Saldo\n01/03/2024;NOMINA;2.100,00;2.100,00\n05/03/2024;MERCADONA;-54,30;2.045,70\n"
+       "09/03/2024;LUZ;-61,20;1.984,50\n",
+       StatementBalance{"2024-03-09", 198450}},
+      {"Kontostand, with Soll and Haben",
+       "Buchungstag;Verwendungszweck;Soll;Haben;Kontostand\n28.03.2024;Miete;800,00;;-1.250,00\n"
+       "15.03.2024;Gehalt;;2.000,00;-450,00\n",
+       StatementBalance{"2024-03-28", -125000}},
+      {"Solde", "Date;Libell\xC3\xA9;Montant;Solde\n02/04/2024;CB;-10,00;90,00\n01/04/2024;VIR;100,00;100,00\n",
+       StatementBalance{"2024-04-02", 9000}},
+      // Only the day's last movement has a balance: the later ones are added to it.
+      {"the latest movements without a balance",
+       "Fecha;Concepto;Importe;Saldo\n01/03/2024;A;100,00;1.100,00\n02/03/2024;B;-30,00;\n03/03/2024;C;-20,00;\n",
+       StatementBalance{"2024-03-03", 105000}},
+      // One day, newest first: the balances alone tell the order.
+      {"one day, newest first",
+       "Fecha;Concepto;Importe;Saldo\n05/03/2024;B;-5,00;95,00\n05/03/2024;A;-100,00;100,00\n",
+       StatementBalance{"2024-03-05", 9500}},
+      {"one day, the order untold",
+       "Fecha;Concepto;Importe;Saldo\n05/03/2024;B;-5,00;;\n05/03/2024;A;-100,00;100,00\n", std::nullopt},
+      {"no balance column", kDebitCredit, std::nullopt},
+      {"no header", kNoHeaderTwoColumns, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StatementRead read = ReadCsv(c.bytes, Guess(c.bytes));
+    ASSERT_TRUE(read.ok()) << read.error->message;
+    EXPECT_EQ(read.balance, c.balance);
+  }
 }
 
 }  // namespace

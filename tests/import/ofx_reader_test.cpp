@@ -386,4 +386,44 @@ TEST(OfxReaderTest, WhatLibofxCannotReadInTimeIsRefusedAtOnce) {
   }
 }
 
+// The ledger balance is what "Conciliar…" proposes after the import: read as
+// the tags write it, the day of DTASOF as the file writes it.
+TEST(OfxReaderTest, TheLedgerBalanceIsTheStatementsEndingBalance) {
+  const std::string kLedger = "<LEDGERBAL><BALAMT>100<DTASOF>20240310</LEDGERBAL>";
+  const auto withLedger = [&](const std::string& ledger) {
+    std::string bytes = Ofx(kMovements);
+    return bytes.replace(bytes.find(kLedger), kLedger.size(), ledger);
+  };
+  std::string twoAccounts = Ofx(kMovements);
+  twoAccounts.insert(twoAccounts.rfind("</OFX>"), CardStatement(Movement("20240304", "-20.00", "GASOLINERA")));
+  twoAccounts.insert(twoAccounts.rfind("</CCSTMTRS>"), "<LEDGERBAL><BALAMT>-350.25<DTASOF>20240309</LEDGERBAL>");
+  const struct {
+    const char* name;
+    std::string bytes;
+    int statement;
+    std::optional<StatementBalance> balance;
+  } cases[] = {
+      {"the bank's", Ofx(kMovements), 0, StatementBalance{"2024-03-10", 10000}},
+      {"a time and a zone after the day",
+       withLedger("<LEDGERBAL><BALAMT>-1234.56<DTASOF>20240331235900[-5:EST]</LEDGERBAL>"), 0,
+       StatementBalance{"2024-03-31", -123456}},
+      {"no DTASOF: the latest movement's day", withLedger("<LEDGERBAL><BALAMT>250.00</LEDGERBAL>"), 0,
+       StatementBalance{"2024-03-05", 25000}},
+      {"no ledger balance", withLedger(""), 0, std::nullopt},
+      {"only the available balance", withLedger("<AVAILBAL><BALAMT>90<DTASOF>20240310</AVAILBAL>"), 0, std::nullopt},
+      {"the ledger's before the available", withLedger(kLedger + "<AVAILBAL><BALAMT>90<DTASOF>20240311</AVAILBAL>"), 0,
+       StatementBalance{"2024-03-10", 10000}},
+      {"an amount that does not read", withLedger("<LEDGERBAL><BALAMT>cien<DTASOF>20240310</LEDGERBAL>"), 0,
+       std::nullopt},
+      {"two accounts: the bank's", twoAccounts, 1, StatementBalance{"2024-03-10", 10000}},
+      {"two accounts: the card's", twoAccounts, 2, StatementBalance{"2024-03-09", -35025}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StatementRead read = ReadOfx(c.bytes, c.statement);
+    ASSERT_TRUE(read.ok()) << read.error->message;
+    EXPECT_EQ(read.balance, c.balance);
+  }
+}
+
 }  // namespace
