@@ -97,12 +97,6 @@ ReconcileSession::Outcome ReconcileSession::Finish() const {
   return outcome;
 }
 
-std::optional<double> ProposedStatementBalance(CppSQLite3DB& db, std::int64_t account) {
-  const std::optional<Reconciliation> last = LastReconciliation(db, account);
-  if (!last) return std::nullopt;
-  return last->balance;
-}
-
 Adjustment AdjustmentFor(double difference, bool reversed) {
   const double raw = reversed ? 0.0 - difference : difference;
   return {std::fabs(raw), raw > 0.0};

@@ -54,10 +54,6 @@ class ReconcileSession {
   bool m_reversed = false;
 };
 
-// The statement's balance that "Conciliar…" proposes: the last
-// reconciliation's, else none.
-std::optional<double> ProposedStatementBalance(CppSQLite3DB& db, std::int64_t account);
-
 // The adjustment that settles a difference: the amount (positive) in the
 // account's currency and whether the account receives it.
 struct Adjustment {

@@ -11,6 +11,7 @@
 #include "data/stale_row.h"
 #include "register/account_register.h"
 #include "register/entry_state.h"
+#include "register/reconcile_proposal.h"
 #include "register/reconcile_session.h"
 #include "register/reconciliation.h"
 #include "register/state_writes.h"
@@ -101,7 +102,8 @@ TEST_F(ReconcileTest, AReconciliationThatBalancesMarksTheTickedRowsReconciled) {
   EXPECT_EQ(StateOf(3), EntryState::Reconciled);
   EXPECT_EQ(StateOf(4), EntryState::Cleared);
   EXPECT_EQ(ReadReconciliations(db), (std::vector<Reconciliation>{{1, "2024-01-31", 1400.0}}));
-  EXPECT_EQ(*ProposedStatementBalance(db, 1), 1400.0);
+  EXPECT_EQ(ProposeReconciliation(std::nullopt, LastReconciliation(db, 1), banco.ClearedBalance(), false, "2024-03-01"),
+            (ReconcileProposal{"2024-03-01", 1400.0, false}));
   // A reconciled row is not offered again; the cleared one after the date is.
   const ReconcileSession next(banco, "2024-02-29", 700);
   ASSERT_EQ(next.Candidates().size(), 1u);
@@ -167,6 +169,35 @@ TEST_F(ReconcileTest, AnIncomeAccountReconcilesWithItsBalanceAsShown) {
   EXPECT_TRUE(session.Balances());
   const Adjustment adjustment = AdjustmentFor(10.0, true);
   EXPECT_FALSE(adjustment.intoAccount);  // more brought in: more taken from the income account
+}
+
+// An imported statement proposes its own end until a reconciliation reaches it.
+TEST(ReconcileProposalTest, TheImportedStatementsEndComesBeforeTheLastReconciliation) {
+  const Reconciliation last{1, "2024-01-31", 1400.0};
+  const StatementEnd february{"2024-02-29", -123456};
+  const struct {
+    const char* name;
+    std::optional<StatementEnd> imported;
+    std::optional<Reconciliation> last;
+    std::optional<double> cleared;
+    bool reversed;
+    ReconcileProposal proposal;
+  } cases[] = {
+      {"nothing yet: the cleared balance", std::nullopt, std::nullopt, 35.5, false, {"2024-03-10", 35.5, false}},
+      {"nothing cleared", std::nullopt, std::nullopt, std::nullopt, false, {"2024-03-10", 0.0, false}},
+      {"the last reconciliation", std::nullopt, last, 35.5, false, {"2024-03-10", 1400.0, false}},
+      {"a statement after it", february, last, 35.5, false, {"2024-02-29", -1234.56, true}},
+      {"a statement, never reconciled", february, std::nullopt, 35.5, false, {"2024-02-29", -1234.56, true}},
+      {"a statement reconciled already", StatementEnd{"2024-01-31", 99}, last, 35.5, false,
+       {"2024-03-10", 1400.0, false}},
+      {"an older statement", StatementEnd{"2023-12-31", 99}, last, 35.5, false, {"2024-03-10", 1400.0, false}},
+      {"an income account shows it reversed", february, std::nullopt, std::nullopt, true,
+       {"2024-02-29", 1234.56, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ProposeReconciliation(c.imported, c.last, c.cleared, c.reversed, "2024-03-10"), c.proposal);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/error_text.h"
 #include "data/number_text.h"
@@ -32,6 +33,7 @@
 #include "import/ui/statement_wait.h"
 #include "picker/account_tree_xml.h"
 #include "picker/ui/tree_combo_box.h"
+#include "register/ui/statement_end_memory.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/screen_fit.h"
@@ -376,6 +378,7 @@ void CDlgImport::Reread() {
   }
   const StatementRead& read = *result;
   m_readError = read.error ? FromUtf8(read.error->message) : QString();
+  m_statementBalance = read.ok() ? read.balance : std::nullopt;
   ShowAccounts(read);
   m_skipped->Show(read.skipped);
   m_refusedLines = read.Count(SkippedLine::Kind::Refused);
@@ -453,6 +456,11 @@ void CDlgImport::KeepForStatement() {
   RememberedImport remembered{m_bank->GetText(), m_defaultIn->GetText(), m_defaultOut->GetText(), std::nullopt};
   if (m_options.format != StatementFormat::Csv) remembered.description = m_options.description;
   CImportMemory().Keep(key.key, remembered);
+}
+
+void CDlgImport::KeepStatementEnd(std::int64_t bank) const {
+  if (m_statementBalance)
+    StatementEndMemory(m_db.fileName()).Keep(bank, {m_statementBalance->date, m_statementBalance->cents});
 }
 
 std::int64_t CDlgImport::AccountId(const QString& name) const {
@@ -556,6 +564,7 @@ void CDlgImport::OnImport() {
   }
   LastBank() = m_bank->GetText();
   KeepForStatement();
+  KeepStatementEnd(bank);
   TellSummary();
   accept();
 }

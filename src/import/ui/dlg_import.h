@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "import/csv_records.h"
@@ -102,6 +103,8 @@ class CDlgImport : public QDialog {
   void OnRowSelectionChanged();
   void OnRowCounterChosen();
   void Reread();
+  // Keeps the statement's ending balance for "Conciliar…" of the bank account.
+  void KeepStatementEnd(std::int64_t bank) const;
   // The file's accounts, when it holds several, for the user to choose one.
   void ShowAccounts(const StatementRead& read);
   void OnStatementChosen();
@@ -117,6 +120,7 @@ class CDlgImport : public QDialog {
   CAccountCache m_cache;
   ImportSummary m_summary;
   QString m_readError;
+  std::optional<StatementBalance> m_statementBalance;  // of the reading shown
   bool m_filling = false;
 
   QFormLayout* m_readingForm = nullptr;

@@ -7,13 +7,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QShortcut>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "data/cppsqlite3_db.h"
 #include "data/date_text.h"
 #include "data/number_separators.h"
+#include "register/reconcile_proposal.h"
 #include "register/register_texts.h"
+#include "register/ui/reconcile_rows_model.h"
+#include "register/ui/statement_end_memory.h"
 #include "widgets/date_mask.h"
 #include "widgets/ui/amount_field.h"
 #include "widgets/ui/date_field.h"
@@ -43,14 +47,16 @@ void ReconcileDialog::BuildControls() {
   m_date = new CDateField(this);
   m_balance = new CAmountField(this);
   m_balance->SetNegativeAllowed(true);
-  m_rows = new QTableWidget(0, 6, this);
-  m_rows->setHorizontalHeaderLabels({"", "Fecha", "Contrapartida", "Obs", "Cargo", "Abono"});
+  m_model = new ReconcileRowsModel(this);
+  m_rows = new QTableView(this);
+  m_rows->setModel(m_model);
   m_rows->verticalHeader()->hide();
   m_rows->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_rows->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+  m_rows->horizontalHeader()->setSectionResizeMode(ReconcileRowsModel::kRemark, QHeaderView::Stretch);
   m_rows->verticalHeader()->setDefaultSectionSize(m_rows->fontMetrics().height() + 6);
-  m_rows->setColumnWidth(0, 28);
+  m_rows->setColumnWidth(ReconcileRowsModel::kTick, 28);
+  m_proposalNote = new QLabel(this);
   m_date->setMaximumWidth(m_date->fontMetrics().horizontalAdvance("00/00/00000") + 16);
   m_balance->setMaximumWidth(m_balance->fontMetrics().horizontalAdvance("-00.000.000,00") + 16);
   m_cleared = new QLabel(this);
@@ -68,6 +74,7 @@ void ReconcileDialog::BuildControls() {
   auto* fields = new QFormLayout;
   fields->addRow("Fecha final del extracto:", m_date);
   fields->addRow("Saldo final del extracto:", m_balance);
+  fields->addRow(QString(), m_proposalNote);
   auto* figures = new QFormLayout;
   figures->addRow("Saldo conciliado:", m_cleared);
   figures->addRow("Saldo del extracto:", m_statement);
@@ -90,33 +97,35 @@ void ReconcileDialog::BuildControls() {
 
   connect(m_date, &QLineEdit::textChanged, this, [this] { Restart(); });
   connect(m_balance, &QLineEdit::textChanged, this, [this] { UpdateFigures(); });
-  connect(m_rows, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-    if (m_filling || item->column() != 0 || !m_session) return;
-    const auto candidate = static_cast<std::size_t>(item->row());
-    if (m_session->Ticked(candidate) != (item->checkState() == Qt::Checked)) m_session->Toggle(candidate);
-    UpdateFigures();
-  });
+  connect(m_model, &ReconcileRowsModel::TicksChanged, this, [this] { UpdateFigures(); });
+  auto* space = new QShortcut(Qt::Key_Space, m_rows, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(space, &QShortcut::activated, this, [this] { ToggleCurrent(); });
   connect(m_finish, &QPushButton::clicked, this, [this] { OnFinish(false); });
   connect(m_adjust, &QPushButton::clicked, this, [this] { OnFinish(true); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-// The last reconciliation's balance, and today as the end date.
+// The end of the statement imported last, else today with the last
+// reconciliation's balance or the cleared one.
 void ReconcileDialog::Propose() {
-  m_date->SetText(FromUtf8(TodayText()));
+  ReconcileProposal proposal{ToStoredDate(TodayText()), m_register.ClearedBalance().value_or(0.0), false};
   GuardedAction(this, [&] {
-    if (const std::optional<double> balance = ProposedStatementBalance(m_db, m_register.Account()))
-      m_balance->SetValue(*balance);
-    else
-      m_balance->SetValue(m_register.ClearedBalance().value_or(0.0));
+    proposal = ProposeReconciliation(StatementEndMemory(m_db.fileName()).Recall(m_register.Account()),
+                                     LastReconciliation(m_db, m_register.Account()), m_register.ClearedBalance(),
+                                     m_register.Reversed(), ToStoredDate(TodayText()));
   });
+  m_date->SetText(FromUtf8(ToFieldDate(proposal.date)).replace('-', '/'));
+  m_balance->SetValue(proposal.balance);
+  m_proposalNote->setText(proposal.fromStatement ? "Fecha y saldo del último extracto importado en la cuenta."
+                                                 : QString());
+  m_proposalNote->setVisible(proposal.fromStatement);
 }
 
 void ReconcileDialog::Restart() {
   const std::string date = ToUtf8(m_date->GetText());
   if (!date_mask::IsCompleteDate(date)) {
+    m_model->Show(nullptr, m_register, m_register.Accounts());
     m_session.reset();
-    FillRows();
     UpdateFigures();
     return;
   }
@@ -125,42 +134,26 @@ void ReconcileDialog::Restart() {
   if (m_session)
     for (std::size_t c = 0; c < m_session->Candidates().size(); ++c)
       (m_session->Ticked(c) ? ticked : unticked).insert(m_register.Rows()[m_session->Candidates()[c]].id);
+  m_model->Show(nullptr, m_register, m_register.Accounts());  // never left with the session it replaces
   m_session = std::make_unique<ReconcileSession>(m_register, ToStoredDate(date), m_balance->GetValue());
   for (std::size_t c = 0; c < m_session->Candidates().size(); ++c) {
     const std::int64_t id = m_register.Rows()[m_session->Candidates()[c]].id;
     if ((ticked.count(id) != 0 && !m_session->Ticked(c)) || (unticked.count(id) != 0 && m_session->Ticked(c)))
       m_session->Toggle(c);
   }
-  FillRows();
+  m_model->Show(m_session.get(), m_register, m_register.Accounts());
   UpdateFigures();
 }
 
-void ReconcileDialog::FillRows() {
-  m_filling = true;
-  m_rows->setRowCount(0);
-  if (m_session) {
-    const std::vector<std::size_t>& candidates = m_session->Candidates();
-    m_rows->setRowCount(static_cast<int>(candidates.size()));
-    for (std::size_t c = 0; c < candidates.size(); ++c) {
-      const auto texts = RegisterTexts(m_register.Rows()[candidates[c]], m_register.Accounts(), CurrentSeparators());
-      const int row = static_cast<int>(c);
-      auto* box = new QTableWidgetItem;
-      box->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-      box->setCheckState(m_session->Ticked(c) ? Qt::Checked : Qt::Unchecked);
-      m_rows->setItem(row, 0, box);
-      const int columns[] = {kRegisterDate, kRegisterOther, kRegisterRemark, kRegisterCharge, kRegisterCredit};
-      for (int i = 0; i < 5; ++i) {
-        auto* item = new QTableWidgetItem(FromUtf8(texts[static_cast<std::size_t>(columns[i])]));
-        if (i >= 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_rows->setItem(row, i + 1, item);
-      }
-    }
-  }
-  m_filling = false;
+void ReconcileDialog::Tick(int row, bool ticked) {
+  m_model->setData(m_model->index(row, ReconcileRowsModel::kTick), ticked ? Qt::Checked : Qt::Unchecked,
+                   Qt::CheckStateRole);
 }
 
-void ReconcileDialog::Tick(int row, bool ticked) {
-  if (QTableWidgetItem* box = m_rows->item(row, 0)) box->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+void ReconcileDialog::ToggleCurrent() {
+  const QModelIndex current = m_rows->currentIndex();
+  if (!current.isValid() || !m_session) return;
+  Tick(current.row(), !m_session->Ticked(static_cast<std::size_t>(current.row())));
 }
 
 void ReconcileDialog::UpdateFigures() {

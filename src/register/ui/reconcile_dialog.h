@@ -15,9 +15,12 @@ class CppSQLite3DB;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class ReconcileRowsModel;
 
-// "Conciliar…": the statement's end date and ending balance, the rows not yet
+// "Conciliar…": the statement's end date and ending balance (proposed from the
+// last statement imported into the account, else from the last
+// reconciliation: ProposeReconciliation), the rows not yet
 // reconciled up to that date to tick, the cleared balance, the statement's and
 // their difference, live. "Terminar" is enabled at a difference of 0,00; a
 // difference is settled by "Ajustar", with an adjustment transaction to the
@@ -35,20 +38,24 @@ class ReconcileDialog : public QDialog {
 
   CDateField* EndDate() const { return m_date; }
   CAmountField* StatementBalance() const { return m_balance; }
-  QTableWidget* Rows() const { return m_rows; }
+  QTableView* Rows() const { return m_rows; }
+  ReconcileRowsModel* RowsModel() const { return m_model; }
+  // Says where the proposed date and balance come from.
+  QLabel* ProposalNote() const { return m_proposalNote; }
   QLabel* Difference() const { return m_difference; }
   QComboBox* AdjustWith() const { return m_adjustWith; }
   QPushButton* FinishButton() const { return m_finish; }
   QPushButton* AdjustButton() const { return m_adjust; }
   // Ticks or unticks row `row` of the list, as a click on its box does.
   void Tick(int row, bool ticked);
+  // Space on the list: ticks or unticks the current row.
+  void ToggleCurrent();
 
  private:
   void BuildControls();
   void Propose();
   // A new session for the date and balance typed, keeping the ticks by ID.
   void Restart();
-  void FillRows();
   void UpdateFigures();
   void OnFinish(bool adjust);
 
@@ -56,11 +63,12 @@ class ReconcileDialog : public QDialog {
   const AccountRegister& m_register;
   std::string m_accountName;
   std::unique_ptr<ReconcileSession> m_session;
-  bool m_filling = false;
   bool m_finished = false;
   CDateField* m_date = nullptr;
   CAmountField* m_balance = nullptr;
-  QTableWidget* m_rows = nullptr;
+  QTableView* m_rows = nullptr;
+  ReconcileRowsModel* m_model = nullptr;
+  QLabel* m_proposalNote = nullptr;
   QLabel* m_cleared = nullptr;
   QLabel* m_statement = nullptr;
   QLabel* m_difference = nullptr;

@@ -23,6 +23,7 @@
 #include "import/ui/import_rows_model.h"
 #include "import/ui/skipped_lines_list.h"
 #include "picker/ui/tree_combo_box.h"
+#include "register/ui/statement_end_memory.h"
 #include "support/temp_dir.h"
 #include "support/ui/recording_prompt.h"
 #include "widgets/ui/lock_wait_indicator.h"
@@ -293,6 +294,37 @@ TEST_F(DlgImportTest, AnOfxAccountKeepsItsDescriptionChoice) {
   auto next = Open(ofx);
   EXPECT_EQ(next->DescriptionSourceBox()->currentText(), "MEMO");
   EXPECT_EQ(Cell(*next, 0, CImportRowsModel::kDescription), "barra");
+}
+
+// "Conciliar…" of the bank account proposes what the imported statement ends with.
+TEST_F(DlgImportTest, TheStatementsEndingBalanceIsKeptForTheBankAccount) {
+  const std::string ofx =
+      "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n"
+      "COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n"
+      "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n"
+      "<STMTRS><CURDEF>EUR<BANKACCTFROM><BANKID>0081<ACCTID>123456<ACCTTYPE>CHECKING</BANKACCTFROM>\n"
+      "<BANKTRANLIST><DTSTART>20240301<DTEND>20240310\n"
+      "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240305<TRNAMT>-1.00<FITID>1<NAME>PAN</STMTTRN>\n"
+      "</BANKTRANLIST><LEDGERBAL><BALAMT>-1234.56<DTASOF>20240310</LEDGERBAL></STMTRS></STMTTRNRS>"
+      "</BANKMSGSRSV1>\n</OFX>\n";
+  const auto import = [&](const std::string& bytes, const char* bank, bool confirm) {
+    auto dialog = Open(bytes);
+    Pick(dialog->BankPicker(), bank);
+    Pick(dialog->DefaultOutPicker(), "Supermercado");
+    prompt.answers = {true};
+    if (confirm) dialog->OnImport();
+  };
+  const StatementEndMemory memory(db.fileName());
+  import(ofx, "Caja", false);  // closed without importing
+  EXPECT_EQ(memory.Recall(2), std::nullopt);
+  import(kStatement, "Banco", true);
+  EXPECT_EQ(memory.Recall(1), (StatementEnd{"2024-03-04", 398790}));
+  import(ofx, "Caja", true);
+  EXPECT_EQ(memory.Recall(2), (StatementEnd{"2024-03-10", -123456}));
+  // A statement without a balance leaves the one kept before.
+  import("Fecha;Concepto;Importe\n11/03/2024;KIOSKO;-5,00\n", "Caja", true);
+  EXPECT_EQ(memory.Recall(2), (StatementEnd{"2024-03-10", -123456}));
+  EXPECT_EQ(memory.Recall(1), (StatementEnd{"2024-03-04", 398790}));
 }
 
 // As in the transaction editor: the account's shortcut key in a picker chooses it.

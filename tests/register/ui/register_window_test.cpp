@@ -5,17 +5,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QTableView>
-#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
 #include "data/cppsqlite3_db.h"
+#include "data/date_text.h"
 #include "register/entry_state.h"
+#include "register/reconcile_session.h"
 #include "register/register_texts.h"
 #include "register/state_writes.h"
 #include "register/ui/reconcile_dialog.h"
+#include "register/ui/reconcile_rows_model.h"
 #include "register/ui/register_window.h"
+#include "register/ui/statement_end_memory.h"
 #include "register/register_fixture.h"
 #include "support/scoped_separators.h"
 #include "support/ui/recording_prompt.h"
@@ -44,6 +50,9 @@ class RegisterWindowTest : public ::testing::Test {
                   " (0, 1, 'Banco', 1, 0, 0), (0, 2, 'Sueldo', 1, 1, 0), (0, 3, 'Súper \"<>&''%', 1, 0, 1)",
                   "INSERT INTO DUNRO VALUES (1, '2024-01-31', 2, 1, 1500, 'Nómina'),"
                   " (2, '2024-01-05', 1, 3, 35.5, 'Pan'), (3, '2024-02-01', 1, 3, 1234.56, 'Alquiler')"});
+    // The user's settings, where an import leaves the statement's end, in a folder of this test.
+    ASSERT_TRUE(settingsDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     window = std::make_unique<TestRegisterWindow>(db, 1);
   }
   QString Cell(int row, int column) const {
@@ -51,6 +60,7 @@ class RegisterWindowTest : public ::testing::Test {
   }
 
   const ScopedSeparators spanish{{",", "."}};
+  QTemporaryDir settingsDir;
   RecordingPrompt prompt;
   CppSQLite3DB db;
   std::unique_ptr<TestRegisterWindow> window;
@@ -108,7 +118,7 @@ TEST_F(RegisterWindowTest, ConciliarFinishesAtADifferenceOfZero) {
   window->answer = [](ReconcileDialog& dialog) {
     dialog.EndDate()->SetText("31/01/2024");
     dialog.StatementBalance()->SetValue(1464.5);
-    ASSERT_EQ(dialog.Rows()->rowCount(), 2);
+    ASSERT_EQ(dialog.Rows()->model()->rowCount(), 2);
     EXPECT_FALSE(dialog.FinishButton()->isEnabled());
     dialog.Tick(0, true);
     EXPECT_EQ(dialog.Difference()->text(), "1.500,00");
@@ -145,6 +155,88 @@ TEST_F(RegisterWindowTest, ADifferenceIsSettledByAnAdjustmentTheUserAgreedTo) {
   EXPECT_EQ(Cell(2, kRegisterRemark), "Ajuste de conciliación");
   EXPECT_EQ(Cell(2, kRegisterState), "R");
   EXPECT_EQ(Cell(3, kRegisterBalance), "225,44");
+}
+
+TEST_F(RegisterWindowTest, ConciliarProposesTheEndOfTheStatementImportedLast) {
+  StatementEndMemory(db.fileName()).Keep(1, {"2024-01-31", 146450});
+  StatementEndMemory(db.fileName()).Keep(2, {"2024-02-29", 99});  // another account's
+  window->answer = [](ReconcileDialog& dialog) {
+    EXPECT_EQ(dialog.EndDate()->GetText(), "31/01/2024");
+    EXPECT_DOUBLE_EQ(dialog.StatementBalance()->GetValue(), 1464.5);
+    EXPECT_EQ(dialog.ProposalNote()->text(), "Fecha y saldo del último extracto importado en la cuenta.");
+    dialog.Tick(0, true);
+    dialog.Tick(1, true);
+    ASSERT_TRUE(dialog.FinishButton()->isEnabled());
+    dialog.FinishButton()->click();
+  };
+  window->ReconcileButton()->click();
+  ASSERT_EQ(Cell(1, kRegisterState), "R");
+  // Reconciled up to the statement's end: it proposes nothing more.
+  window->answer = [](ReconcileDialog& dialog) {
+    EXPECT_EQ(dialog.EndDate()->GetText(), QString::fromStdString(TodayText()));
+    EXPECT_DOUBLE_EQ(dialog.StatementBalance()->GetValue(), 1464.5);
+    EXPECT_TRUE(dialog.ProposalNote()->text().isEmpty());
+  };
+  window->ReconcileButton()->click();
+}
+
+TEST_F(RegisterWindowTest, ConciliarGroupsNegativeAmountsAsPositiveOnes) {
+  const struct {
+    double balance;
+    const char* text;
+  } cases[] = {{-1234.56, "-1.234,56"}, {-1234567.5, "-1.234.567,50"}, {1234.56, "1.234,56"}, {-999.99, "-999,99"}};
+  window->answer = [&cases](ReconcileDialog& dialog) {
+    dialog.EndDate()->SetText("31/01/2024");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.text);
+      dialog.StatementBalance()->SetValue(c.balance);
+      EXPECT_EQ(dialog.Difference()->text(), c.text);  // nothing ticked: all of it
+    }
+  };
+  window->ReconcileButton()->click();
+}
+
+// The list of rows to tick is the session's: a tick through the model is the session's tick.
+TEST(ReconcileRowsModelTest, ShowsTheCandidatesAndTicksThemInTheSession) {
+  const ScopedSeparators spanish{{",", "."}};
+  CppSQLite3DB db;
+  FillBook(db, {"INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)",
+                "INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+                " (0, 1, 'Banco', 1, 0, 0), (0, 2, 'Caja', 1, 0, 0)",
+                "INSERT INTO DUNRO VALUES (1, '2024-01-05', 1, 2, 1234.5, 'A <b>'), (2, '2024-01-07', 2, 1, 20, ''),"
+                " (3, '2024-03-01', 2, 1, 5, 'after the date')"});
+  CAccountCache accounts;
+  accounts.Reload(db);
+  AccountRegister banco;
+  banco.Load(db, accounts, 1);
+  ReconcileSession session(banco, "2024-01-31", -1214.5);
+  ReconcileRowsModel model;
+  const QSignalSpy ticks(&model, &ReconcileRowsModel::TicksChanged);
+  model.Show(&session, banco, accounts);
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.headerData(ReconcileRowsModel::kOther, Qt::Horizontal).toString(), "Contrapartida");
+  EXPECT_EQ(model.headerData(ReconcileRowsModel::kTick, Qt::Horizontal).toString(), "");
+  const auto cell = [&](int row, int column, int role = Qt::DisplayRole) { return model.index(row, column).data(role); };
+  EXPECT_EQ(cell(0, ReconcileRowsModel::kRemark).toString(), "A <b>");
+  EXPECT_EQ(cell(0, ReconcileRowsModel::kCharge).toString(), "1.234,50");
+  EXPECT_EQ(cell(1, ReconcileRowsModel::kCredit).toString(), "20,00");
+  EXPECT_EQ(cell(0, ReconcileRowsModel::kTick, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  EXPECT_TRUE(model.flags(model.index(0, ReconcileRowsModel::kTick)) & Qt::ItemIsUserCheckable);
+  EXPECT_FALSE(model.flags(model.index(0, ReconcileRowsModel::kDate)) & Qt::ItemIsUserCheckable);
+
+  for (int row : {0, 1}) ASSERT_TRUE(model.setData(model.index(row, ReconcileRowsModel::kTick), Qt::Checked, Qt::CheckStateRole));
+  EXPECT_TRUE(session.Ticked(0) && session.Ticked(1));
+  EXPECT_TRUE(session.Balances());
+  EXPECT_EQ(ticks.count(), 2);
+  // The same tick again changes nothing and says nothing; text cells take none.
+  model.setData(model.index(1, ReconcileRowsModel::kTick), Qt::Checked, Qt::CheckStateRole);
+  EXPECT_FALSE(model.setData(model.index(1, ReconcileRowsModel::kDate), Qt::Unchecked, Qt::CheckStateRole));
+  EXPECT_EQ(ticks.count(), 2);
+  model.setData(model.index(1, ReconcileRowsModel::kTick), Qt::Unchecked, Qt::CheckStateRole);
+  EXPECT_FALSE(session.Ticked(1));
+  EXPECT_EQ(cell(1, ReconcileRowsModel::kTick, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  model.Show(nullptr, banco, accounts);
+  EXPECT_EQ(model.rowCount(), 0);
 }
 
 }  // namespace
