@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "data/dunro_sql.h"
 #include "data/received_amounts.h"
@@ -17,21 +18,13 @@
 namespace {
 
 // Returns "(1, 2, 3)" for an IN clause; integers only, printed in decimal.
-std::string IdList(const std::vector<std::int64_t>& ids) {
-  std::string list = "(";
-  for (size_t i = 0; i < ids.size(); ++i) {
-    if (i > 0) list += ", ";
-    list += std::to_string(ids[i]);
-  }
-  return list + ")";
-}
 
 }  // namespace
 
 std::vector<std::int64_t> LoadBranchIds(CppSQLite3DB& db, std::int64_t rootId) {
   // One scan instead of a query per level: ID_PARENT has no index.
   std::unordered_multimap<std::int64_t, std::int64_t> childrenOf;
-  CppSQLite3Query query = db.execQuery("SELECT ID_PARENT, ID FROM ACCOUNTS");
+  CppSQLite3Query query = db.execQuery(accounts_sql::kParents);
   while (!query.eof()) {
     childrenOf.emplace(query.getInt64Field(0), query.getInt64Field(1));
     query.nextRow();
@@ -70,7 +63,6 @@ int DeleteAccountBranch(CppSQLite3DB& db, const std::vector<ShownAccount>& shown
   if (now != expected) throw StaleRowError(Table::Accounts, false);
   std::vector<std::int64_t> branch;
   for (const ShownAccount& account : now) branch.push_back(account.id);
-  const std::string ids = IdList(branch);
   const std::string transactions = dunro_sql::NamingAny(branch);
   // Fewer is no harm (one deleted meanwhile goes anyway); more would delete
   // what the user was never told of.
@@ -78,7 +70,7 @@ int DeleteAccountBranch(CppSQLite3DB& db, const std::vector<ShownAccount>& shown
     throw StaleRowError(Table::Accounts, false);
   write.Touch(Table::Accounts, branch);
   write.TouchWhere(Table::Dunro, transactions);
-  const int deleted = db.execDML("DELETE FROM ACCOUNTS WHERE ID IN " + ids);
+  const int deleted = db.execDML(accounts_sql::DeleteIn(branch));
   ForgetReceivedAmountsWhere(write, db, transactions);
   ForgetStatesWhere(write, db, transactions);
   db.execDML(dunro_sql::DeleteWhere(transactions));

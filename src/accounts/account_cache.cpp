@@ -3,21 +3,13 @@
 
 #include <algorithm>
 
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
-
-namespace {
-
-// A left join keeps the accounts whose currency row is missing; CUR_ROW tells them apart.
-constexpr const char* kCacheQuery =
-    "SELECT ACCOUNTS.*, CURRENCIES.CONVERSION CONV, CURRENCIES.ID CUR_ROW FROM ACCOUNTS "
-    "LEFT JOIN CURRENCIES ON ACCOUNTS.ID_CUR = CURRENCIES.ID ORDER BY ACCOUNTS.ID";
-
-}  // namespace
 
 void CAccountCache::Reload(CppSQLite3DB& db) {
   m_entries.clear();
   std::vector<Citemkey> entries;
-  CppSQLite3Query query = db.execQuery(kCacheQuery);
+  CppSQLite3Query query = db.execQuery(accounts_sql::kWithFactors);
   const int id = query.fieldIndex("ID");
   const int idParent = query.fieldIndex("ID_PARENT");
   const int shortcut1 = query.fieldIndex("SHORTCUT1");

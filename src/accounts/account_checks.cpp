@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "account_checks.h"
 
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "data/name_length.h"
 #include "res/string_table.h"
@@ -10,26 +11,17 @@ namespace {
 // The 16 bits of the stored modifier flags without the extended-key flag.
 constexpr int kModifierMask = 0xFFFF & ~hotkey::kExtended;
 
-// " AND ID != n" in modify mode, so the row being edited never counts against itself.
-std::string ExcludingOwnRow(std::optional<std::int64_t> ownId) {
-  return ownId ? " AND ID != " + std::to_string(*ownId) : std::string();
-}
-
 // True when another account has exactly this name (SQLite's = is case-sensitive).
 bool NameTaken(CppSQLite3DB& db, const std::string& name, std::optional<std::int64_t> ownId) {
-  const std::string sql = "SELECT COUNT(*) FROM ACCOUNTS WHERE NAME = ?" + ExcludingOwnRow(ownId);
-  return db.execScalar(sql, {name}) > 0;
+  return db.execScalar(accounts_sql::CountNamed(ownId), {name}) > 0;
 }
 
 // The name of another account with the same modifiers and key, if any. The
 // transaction editor matches keys without the extended-key flag 8, so the flag
 // must not make two accounts on one key look different here.
 std::optional<std::string> ShortcutHolder(CppSQLite3DB& db, KeyCombo shortcut, std::optional<std::int64_t> ownId) {
-  const std::string sql = "SELECT NAME FROM ACCOUNTS WHERE (IFNULL(SHORTCUT1, 0) & " +
-                          std::to_string(kModifierMask) + ") = " + std::to_string(shortcut.modifiers) +
-                          " AND SHORTCUT2 = " + std::to_string(shortcut.key) + ExcludingOwnRow(ownId) +
-                          " ORDER BY ID LIMIT 1";
-  CppSQLite3Query query = db.execQuery(sql);
+  CppSQLite3Query query =
+      db.execQuery(accounts_sql::NameOnShortcut(kModifierMask, shortcut.modifiers, shortcut.key, ownId));
   if (query.eof()) return std::nullopt;
   return std::string(query.getStringField(0));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "accounts/account_branch.h"
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "data/data_refusal.h"
 #include "data/recorded_write.h"
@@ -34,6 +35,6 @@ void MoveAccount(CppSQLite3DB& db, const ShownAccount& account, const std::optio
   const std::int64_t parentId = newParent ? newParent->id : 0;
   if (parentId == account.parentId) return;
   write.Touch(Table::Accounts, account.id);
-  db.execDML("UPDATE ACCOUNTS SET ID_PARENT = " + std::to_string(parentId) + " WHERE ID = " + std::to_string(account.id));
+  db.execDML(accounts_sql::MoveUnder(account.id, parentId));
   write.Commit();
 }

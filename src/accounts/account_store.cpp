@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "account_store.h"
 
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "data/recorded_write.h"
 #include "data/schema.h"
@@ -11,6 +12,10 @@ namespace {
 // The decimal form in which integers go into statements.
 std::string Dec(std::int64_t value) { return std::to_string(value); }
 
+accounts_sql::Fields StoredFields(const AccountEntry& entry, std::int64_t currencyId) {
+  return {entry.shortcut.modifiers, entry.shortcut.key, currencyId, entry.rplus, entry.rminus};
+}
+
 }  // namespace
 
 std::optional<AccountRecord> LoadAccountRecord(CppSQLite3DB& db, std::int64_t id) {
@@ -18,7 +23,7 @@ std::optional<AccountRecord> LoadAccountRecord(CppSQLite3DB& db, std::int64_t id
   // reads, the write then refuses instead of overwriting what the editor never showed.
   std::optional<RowValues> shown = ReadExactRow(db, Table::Accounts, id);
   if (!shown) return std::nullopt;
-  CppSQLite3Query account = db.execQuery("SELECT * FROM ACCOUNTS WHERE ID = " + Dec(id));
+  CppSQLite3Query account = db.execQuery(accounts_sql::SelectById(id));
   if (account.eof()) return std::nullopt;
   AccountRecord record;
   record.id = account.getInt64Field("ID");
@@ -36,7 +41,7 @@ std::optional<AccountRecord> LoadAccountRecord(CppSQLite3DB& db, std::int64_t id
 }
 
 std::optional<ShownAccount> ReadShownAccount(CppSQLite3DB& db, std::int64_t id) {
-  const CppSQLite3Query account = db.execQuery("SELECT ID, ID_PARENT, NAME FROM ACCOUNTS WHERE ID = " + Dec(id));
+  const CppSQLite3Query account = db.execQuery(accounts_sql::ShownById(id));
   if (account.eof()) return std::nullopt;
   return ShownAccount{account.getInt64Field(0), account.getInt64Field(1), account.getStringField(2)};
 }
@@ -47,11 +52,7 @@ void UpdateAccount(CppSQLite3DB& db, const AccountRecord& chosen, const AccountE
   const std::int64_t currencyId = IdByName(db, Table::Currencies, entry.currencyName);
   write.Touch(Table::Accounts, id);
   RequireRowAsShown(db, Table::Accounts, id, chosen.shown);
-  const int changed =
-      db.execDML("UPDATE ACCOUNTS SET NAME = ?, SHORTCUT1 = " + Dec(entry.shortcut.modifiers) +
-                     ", SHORTCUT2 = " + Dec(entry.shortcut.key) + ", RPLUS = " + Dec(entry.rplus) +
-                     ", RMINUS = " + Dec(entry.rminus) + ", ID_CUR = " + Dec(currencyId) + " WHERE ID = " + Dec(id),
-                 {entry.name});
+  const int changed = db.execDML(accounts_sql::Update(id, StoredFields(entry, currencyId)), {entry.name});
   RequireOneRowChanged(changed, Table::Accounts);
   write.Commit();
 }
@@ -68,11 +69,7 @@ std::int64_t InsertAccount(CppSQLite3DB& db, const std::optional<ShownAccount>& 
   const std::int64_t currencyId = IdByName(db, Table::Currencies, entry.currencyName);
   const std::int64_t id = NewId(db, Table::Accounts);
   write.Touch(Table::Accounts, id);
-  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, SHORTCUT1, SHORTCUT2, ID_CUR, RPLUS, RMINUS) VALUES (" +
-                 Dec(parentId) + ", " + Dec(id) + ", ?, " + Dec(entry.shortcut.modifiers) + ", " +
-                 Dec(entry.shortcut.key) + ", " + Dec(currencyId) + ", " + Dec(entry.rplus) + ", " +
-                 Dec(entry.rminus) + ")",
-             {entry.name});
+  db.execDML(accounts_sql::Insert(parentId, id, StoredFields(entry, currencyId)), {entry.name});
   write.Commit();
   return id;
 }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 
 namespace {
@@ -19,7 +20,7 @@ using ChildrenByParent = std::unordered_map<std::int64_t, std::vector<StoredAcco
 // Returns all accounts grouped by ID_PARENT; throws CppSQLite3Exception.
 ChildrenByParent ReadChildrenByParent(CppSQLite3DB& db) {
   ChildrenByParent children;
-  CppSQLite3Query query = db.execQuery("SELECT ID_PARENT, ID, NAME FROM ACCOUNTS ORDER BY ID");
+  CppSQLite3Query query = db.execQuery(accounts_sql::kTree);
   while (!query.eof()) {
     children[query.getInt64Field(0)].push_back({query.getInt64Field(1), query.getStringField(2)});
     query.nextRow();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accounts/currency_change.h"
 
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "data/dunro_sql.h"
 #include "data/number_text.h"
@@ -8,11 +9,9 @@
 
 std::optional<std::string> CurrencyChangeQuestion(CppSQLite3DB& db, const AccountRecord& chosen,
                                                   const AccountEntry& entry) {
-  const std::string id = std::to_string(chosen.id);
   // The currency the amounts are read in now: none when ID_CUR names a gone
   // one, so that saving such an account without a currency asks nothing.
-  CppSQLite3Query now = db.execQuery(
-      "SELECT IFNULL(C.ID, 0) FROM ACCOUNTS A LEFT JOIN CURRENCIES C ON C.ID = A.ID_CUR WHERE A.ID = " + id);
+  CppSQLite3Query now = db.execQuery(accounts_sql::CurrencyIdOf(chosen.id));
   // A gone account is the stale-row check's to report.
   if (now.eof()) return std::nullopt;
   // The currency the update would store: the one of that name, else none.

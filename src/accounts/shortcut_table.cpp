@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 
 namespace {
@@ -20,7 +21,7 @@ bool Less(KeyCombo a, KeyCombo b) {
 void CShortcutTable::Load(CppSQLite3DB& db) {
   m_entries.clear();
   std::vector<Citemkey> entries;
-  CppSQLite3Query query = db.execQuery("SELECT * FROM ACCOUNTS ORDER BY SHORTCUT1, SHORTCUT2");
+  CppSQLite3Query query = db.execQuery(accounts_sql::kByShortcut);
   const int id = query.fieldIndex("ID");
   const int shortcut1 = query.fieldIndex("SHORTCUT1");
   const int shortcut2 = query.fieldIndex("SHORTCUT2");

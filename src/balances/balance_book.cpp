@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "currencies/currency_list.h"
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "data/dunro_sql.h"
 #include "data/read_snapshot.h"
@@ -91,9 +92,7 @@ void BalanceBook::ReadTotalsCurrency(CppSQLite3DB& db, const std::string& totals
 // amounts cannot be converted the sentence that says why.
 void BalanceBook::ReadAccountCurrencies(CppSQLite3DB& db) {
   m_noCurrencyWhy.assign(m_accounts.size(), std::string());
-  CppSQLite3Query query = db.execQuery(
-      "SELECT A.ID, A.ID_CUR, C.ID, C.NAME, C.ABR, C.CONVERSION FROM ACCOUNTS A"
-      " LEFT JOIN CURRENCIES C ON C.ID = A.ID_CUR");
+  CppSQLite3Query query = db.execQuery(accounts_sql::kCurrencies);
   for (; !query.eof(); query.nextRow()) {
     const int index = IndexOf(query.getInt64Field(0));
     if (index < 0) continue;

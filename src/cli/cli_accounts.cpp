@@ -4,13 +4,12 @@
 #include <algorithm>
 
 #include "accounts/account_tree_rows.h"
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 
 std::vector<CliAccount> LoadCliAccounts(CppSQLite3DB& db) {
   std::vector<CliAccount> accounts;
-  CppSQLite3Query query = db.execQuery(
-      "SELECT A.ID, A.ID_PARENT, A.NAME, A.SHORTCUT1, A.SHORTCUT2, A.ID_CUR, A.RPLUS, A.RMINUS,"
-      " C.ID, C.NAME, C.ABR FROM ACCOUNTS A LEFT JOIN CURRENCIES C ON C.ID = A.ID_CUR ORDER BY A.ID");
+  CppSQLite3Query query = db.execQuery(accounts_sql::kListWithCurrency);
   for (; !query.eof(); query.nextRow()) {
     CliAccount account;
     account.id = query.getInt64Field(0);

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "cli/ledger_names.h"
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "data/dunro_sql.h"
 #include "data/cppsqlite3_exception.h"
@@ -103,14 +104,14 @@ void CheckTransactions(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
 void CheckParents(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
   std::unordered_map<std::int64_t, std::int64_t> parentOf;
   std::unordered_map<std::int64_t, std::string> nameOf;
-  for (CppSQLite3Query query = db.execQuery("SELECT ID, ID_PARENT, NAME FROM ACCOUNTS ORDER BY ID"); !query.eof();
+  for (CppSQLite3Query query = db.execQuery(accounts_sql::kParentsById); !query.eof();
        query.nextRow()) {
     parentOf[query.getInt64Field(0)] = query.getInt64Field(1);
     nameOf[query.getInt64Field(0)] = query.getStringField(2);
   }
   // 1 = reaches the top level, 2 = ends at a missing parent, 3 = in or below a loop.
   std::unordered_map<std::int64_t, int> fate;
-  for (CppSQLite3Query query = db.execQuery("SELECT ID FROM ACCOUNTS ORDER BY ID"); !query.eof(); query.nextRow()) {
+  for (CppSQLite3Query query = db.execQuery(accounts_sql::kIds); !query.eof(); query.nextRow()) {
     const std::int64_t start = query.getInt64Field(0);
     std::vector<std::int64_t> chain;
     std::unordered_set<std::int64_t> onChain;
@@ -141,28 +142,19 @@ void CheckParents(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
 
 void CheckAccounts(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
   CheckParents(db, findings);
-  for (CppSQLite3Query query = db.execQuery(
-           "SELECT A.ID, A.NAME, A.ID_CUR FROM ACCOUNTS A LEFT JOIN CURRENCIES C ON C.ID = A.ID_CUR"
-           " WHERE C.ID IS NULL ORDER BY A.ID");
-       !query.eof(); query.nextRow()) {
+  for (CppSQLite3Query query = db.execQuery(accounts_sql::kWithoutCurrency); !query.eof(); query.nextRow()) {
     const std::int64_t currency = query.getInt64Field(2);
     findings.push_back({"cuenta", AccountText(query, 0, 1) +
                                       (currency == 0 ? ": no tiene moneda"
                                                      : ": su moneda " + std::to_string(currency) + " no existe")});
   }
-  for (CppSQLite3Query query = db.execQuery(
-           "SELECT NAME, GROUP_CONCAT(ID, ', ') FROM (SELECT NAME, ID FROM ACCOUNTS ORDER BY ID)"
-           " GROUP BY NAME HAVING COUNT(*) > 1 ORDER BY MIN(ID)");
-       !query.eof(); query.nextRow())
+  for (CppSQLite3Query query = db.execQuery(accounts_sql::kSharedNames); !query.eof(); query.nextRow())
     findings.push_back({"cuenta", "el nombre " + Quoted(query.getStringField(0)) + " lo llevan las cuentas " +
                                       query.getStringField(1)});
   // The editor matches keys without the extended-key flag 8, so two accounts
   // that differ only by it share one key.
-  for (CppSQLite3Query query = db.execQuery(
-           "SELECT MODIFIERS, SHORTCUT2, GROUP_CONCAT(ID, ', ') FROM (SELECT IFNULL(SHORTCUT1, 0) & 65527 AS MODIFIERS,"
-           " SHORTCUT2, ID FROM ACCOUNTS WHERE IFNULL(SHORTCUT2, 0) <> 0 ORDER BY ID)"
-           " WHERE MODIFIERS <> 0 GROUP BY MODIFIERS, SHORTCUT2 HAVING COUNT(*) > 1 ORDER BY MIN(ID)");
-       !query.eof(); query.nextRow()) {
+  for (CppSQLite3Query query = db.execQuery(accounts_sql::SharedShortcuts(0xFFFF & ~hotkey::kExtended)); !query.eof();
+       query.nextRow()) {
     const KeyCombo combo{static_cast<uint16_t>(query.getIntField(0)), static_cast<uint16_t>(query.getIntField(1))};
     findings.push_back({"cuenta", "el atajo " + HotKeyText(combo) + " lo llevan las cuentas " +
                                       query.getStringField(2)});

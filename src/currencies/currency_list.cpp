@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
 #include "data/recorded_write.h"
@@ -65,11 +66,10 @@ ChosenCurrency ChooseCurrency(CppSQLite3DB& db, const std::vector<std::string>& 
 }
 
 std::string CurrencyInUseText(CppSQLite3DB& db, std::int64_t id, const std::string& name) {
-  const std::string users = " FROM ACCOUNTS WHERE ID_CUR = " + std::to_string(id);
-  const std::int64_t count = db.execScalar("SELECT COUNT(*)" + users);
+  const std::int64_t count = db.execScalar(accounts_sql::CountUsing(id));
   if (count == 0) return {};
   std::string names;
-  CppSQLite3Query query = db.execQuery("SELECT NAME" + users + " ORDER BY ID LIMIT " + std::to_string(kNamedUsers));
+  CppSQLite3Query query = db.execQuery(accounts_sql::NamesUsing(id, kNamedUsers));
   for (; !query.eof(); query.nextRow()) names += (names.empty() ? "«" : ", «") + query.getStringField(0) + "»";
   if (count > kNamedUsers) names += "…";
   const std::string accounts = count == 1 ? "la usa 1 cuenta" : "la usan " + FormatCount(count) + " cuentas";

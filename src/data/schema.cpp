@@ -28,11 +28,9 @@ std::string_view TableName(Table table) { return DefOf(table).name; }
 std::string_view CreateStatement(Table table) { return DefOf(table).create; }
 
 std::span<const std::string_view> TableColumns(Table table) {
-  static constexpr std::string_view kAccounts[] = {"ID_PARENT", "ID",     "NAME",   "SHORTCUT1",
-                                                   "SHORTCUT2", "ID_CUR", "RPLUS",  "RMINUS"};
   static constexpr std::string_view kCurrencies[] = {"ID", "NAME", "ABR", "DEFAULT_CUR", "CONVERSION"};
   switch (table) {
-    case Table::Accounts: return kAccounts;
+    case Table::Accounts: return accounts_sql::kColumnNames;
     case Table::Dunro: return dunro_sql::kColumnNames;
     case Table::Currencies: return kCurrencies;
   }
@@ -47,15 +45,10 @@ namespace {
 constexpr std::string_view kHighestCurrencyId =
     "SELECT MAX(M) FROM (SELECT MAX(ID) M FROM CURRENCIES "
     "UNION ALL SELECT MAX(CAST(ID_CUR AS INTEGER)) FROM ACCOUNTS)";
-constexpr std::string_view kHighestAccountId =
-    "SELECT MAX(M) FROM (SELECT MAX(ID) M FROM ACCOUNTS "
-    "UNION ALL SELECT MAX(CAST(ID_PARENT AS INTEGER)) FROM ACCOUNTS "
-    "UNION ALL SELECT MAX(CAST(ACCOUNT_FROM AS INTEGER)) FROM DUNRO "
-    "UNION ALL SELECT MAX(CAST(ACCOUNT_TO AS INTEGER)) FROM DUNRO)";
 
 std::string_view HighestIdQuery(Table table) {
   switch (table) {
-    case Table::Accounts: return kHighestAccountId;
+    case Table::Accounts: return accounts_sql::kHighestId;
     case Table::Dunro: return dunro_sql::kHighestId;
     case Table::Currencies: return kHighestCurrencyId;
   }

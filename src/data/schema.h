@@ -8,14 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "data/accounts_sql.h"
 #include "data/dunro_sql.h"
 
 class CppSQLite3DB;
 
 // The three tables, created with exactly these statements.
-inline constexpr std::string_view kCreateAccounts =
-    "CREATE TABLE ACCOUNTS (ID_PARENT INTEGER, ID INTEGER PRIMARY KEY, NAME TEXT, SHORTCUT1 INTEGER, "
-    "SHORTCUT2 INTEGER, ID_CUR INTEGER, RPLUS INTEGER, RMINUS INTEGER)";
+inline constexpr std::string_view kCreateAccounts = accounts_sql::kCreate;
 inline constexpr std::string_view kCreateDunro = dunro_sql::kCreate;
 inline constexpr std::string_view kCreateCurrencies =
     "CREATE TABLE CURRENCIES (ID INTEGER PRIMARY KEY, NAME TEXT, ABR TEXT, DEFAULT_CUR INTEGER, CONVERSION REAL)";

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "register/entry_state.h"
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "data/dunro_sql.h"
 #include "data/received_amounts.h"
@@ -35,7 +36,7 @@ std::string Count(int n, const char* one, const char* many) {
 // The currency each account names (ID_CUR), for telling two currencies apart.
 std::unordered_map<std::int64_t, std::int64_t> CurrencyOfAccounts(CppSQLite3DB& db) {
   std::unordered_map<std::int64_t, std::int64_t> currencies;
-  for (CppSQLite3Query query = db.execQuery("SELECT ID, ID_CUR FROM ACCOUNTS"); !query.eof(); query.nextRow())
+  for (CppSQLite3Query query = db.execQuery(accounts_sql::kCurrencyIds); !query.eof(); query.nextRow())
     currencies.emplace(query.getInt64Field(0), query.getInt64Field(1));
   return currencies;
 }

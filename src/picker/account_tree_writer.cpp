@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "picker/xml_element.h"
 
@@ -41,7 +42,7 @@ std::string CAccountTreeWriter::Build() {
 void CAccountTreeWriter::WriteAccountBranch(std::int64_t parentId, std::size_t startTag) {
   m_path.push_back(parentId);
   CppSQLite3Query query =
-      m_db.execQuery("SELECT * FROM ACCOUNTS WHERE ID_PARENT = " + std::to_string(parentId) + ";");
+      m_db.execQuery(accounts_sql::ChildrenOf(parentId));
   bool hasChildren = false;
   while (!query.eof()) {
     const std::int64_t id = query.getInt64Field("ID");

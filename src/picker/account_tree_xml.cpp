@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "picker/account_tree_writer.h"
 
@@ -21,7 +22,7 @@ struct AccountRow {
 std::unordered_map<std::int64_t, std::vector<AccountRow>> ReadChildrenByParent(CppSQLite3DB& db) {
   std::unordered_map<std::int64_t, std::vector<AccountRow>> children;
   CppSQLite3Query query =
-      db.execQuery("SELECT ID_PARENT, ID, NAME FROM ACCOUNTS WHERE typeof(ID_PARENT) = 'integer' ORDER BY ID;");
+      db.execQuery(accounts_sql::kTreeOfIntegerParents);
   while (!query.eof()) {
     children[query.getInt64Field(0)].push_back({query.getInt64Field(1), query.getStringField(2)});
     query.nextRow();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transactions/transaction_rules.h"
 
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
 #include "res/string_table.h"
@@ -55,7 +56,7 @@ std::string AccountGoneText(std::string_view name) {
 }
 
 std::optional<AccountClass> AccountClassByName(CppSQLite3DB& db, std::string_view name) {
-  CppSQLite3Query query = db.execQuery("SELECT RPLUS, RMINUS FROM ACCOUNTS WHERE NAME = ?", {name});
+  CppSQLite3Query query = db.execQuery(accounts_sql::kClassByName, {name});
   if (query.eof()) return std::nullopt;
   if (query.getIntField("RMINUS") != 0) return AccountClass::RMinus;
   if (query.getIntField("RPLUS") != 0) return AccountClass::RPlus;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transactions/transfer_currencies.h"
 
+#include "data/accounts_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
 #include "data/schema.h"
@@ -18,9 +19,7 @@ Side ReadSide(CppSQLite3DB& db, std::string_view accountName) {
   if (accountName.empty()) return side;
   const std::int64_t account = IdByName(db, Table::Accounts, accountName);
   if (account == 0) return side;
-  CppSQLite3Query query = db.execQuery(
-      "SELECT C.ID, C.ABR, C.CONVERSION FROM ACCOUNTS A JOIN CURRENCIES C ON C.ID = A.ID_CUR WHERE A.ID = " +
-      std::to_string(account));
+  CppSQLite3Query query = db.execQuery(accounts_sql::CurrencyOf(account));
   if (query.eof()) return side;
   side.currency = query.getInt64Field(0);
   side.abr = query.getStringField(1);
