@@ -100,6 +100,8 @@ QWidget* CDunroPages::CreatePage(int index, QWidget* parent) {
       auto* tabs = new QTabWidget(parent);
       tabs->setDocumentMode(true);
       m_statistics = new CDlgStats(m_db, m_accountModel.Cache(), tabs);
+      // The sums come from the list's rows while they are the file's.
+      m_statistics->SetCurrentJournal(m_transactions);
       tabs->addTab(m_statistics, QStringLiteral("Estadísticas"));
       tabs->addTab(new CBudgetTab(m_db, tabs), QStringLiteral("Presupuesto"));
       // After every page's own refresh: the rows it selects are on the pages then.

@@ -25,6 +25,8 @@
 #include "res/ui/fonts.h"
 #include "stats/expense_breakdown.h"
 #include "stats/stats_engine.h"
+#include "stats/stats_from_store.h"
+#include "transactions/current_journal.h"
 #include "currencies/currency_list.h"
 #include "stats/stats_view.h"
 #include "stats/ui/stats_charts.h"
@@ -278,7 +280,9 @@ void CDlgStats::OnProcessStats() {
                              ToUtf8(m_currency->currentText()), CheckedGrouping()};
     FreshenAccountCache();
     StatsResult result;
-    {
+    if (std::optional<StatsResult> fromRows = FromWindowRows(inputs)) {
+      result = std::move(*fromRows);
+    } else {
       // A long run shows how far it is and can be stopped; the grid then keeps
       // the rows it had.
       const std::unique_ptr<WaitIndicator> wait = Prompt().StartWait(this, QStringLiteral("Calculando las estadísticas…"));
@@ -321,8 +325,17 @@ void CDlgStats::OnProcessStats() {
 void CDlgStats::ShowExpenses() {
   GuardedAction(this, [&] {
     FreshenAccountCache();
-    m_charts->ShowExpenses(ComputeExpenses(m_db, m_accounts, m_lastRun));
+    const JournalStore* store = m_journal != nullptr ? m_journal->CurrentStore() : nullptr;
+    std::optional<ExpenseBreakdown> fromRows;
+    if (store != nullptr) fromRows = ComputeExpensesFromStore(m_db, m_accounts, *store, m_lastRun);
+    m_charts->ShowExpenses(fromRows ? std::move(*fromRows) : ComputeExpenses(m_db, m_accounts, m_lastRun));
   });
+}
+
+std::optional<StatsResult> CDlgStats::FromWindowRows(const StatsInputs& inputs) {
+  const JournalStore* store = m_journal != nullptr ? m_journal->CurrentStore() : nullptr;
+  if (store == nullptr) return std::nullopt;
+  return ComputeStatsFromStore(m_db, m_accounts, *store, inputs);
 }
 
 void CDlgStats::ShowLeftOut(const QString& note) {

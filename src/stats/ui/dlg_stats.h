@@ -10,6 +10,7 @@
 #include "stats/stats_grouping.h"
 
 class CAccountCache;
+class CurrentJournal;
 class CDateField;
 class CGrid;
 class CStatsCharts;
@@ -32,6 +33,10 @@ class CDlgStats : public QWidget {
   // Fills the picker and the currency list and sets the grid up. Throws
   // CppSQLite3Exception when the database cannot be read.
   CDlgStats(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* parent = nullptr);
+
+  // Where the transactions the window already holds can be read: while they
+  // are the file's, the statistics are summed from them instead of read again.
+  void SetCurrentJournal(CurrentJournal* journal) { m_journal = journal; }
 
   // Refills the account picker from a fresh account-tree text; the chosen
   // account stays chosen, under its present name, while it exists, else the
@@ -80,6 +85,8 @@ class CDlgStats : public QWidget {
   void SetUpGrid();
   void FillCurrencyList();
   void ShowLeftOut(const QString& note);
+  // The run over the rows the window holds; none when they cannot stand for the file.
+  std::optional<StatsResult> FromWindowRows(const StatsInputs& inputs);
   void ShowExpenses();
   void FreshenAccountCache();
   void LayOut(int cx, int cy);
@@ -90,6 +97,7 @@ class CDlgStats : public QWidget {
 
   CppSQLite3DB& m_db;
   const CAccountCache& m_accounts;
+  CurrentJournal* m_journal = nullptr;
   QGroupBox* m_groupBox = nullptr;
   QLabel* m_fromLabel = nullptr;
   QLabel* m_toLabel = nullptr;

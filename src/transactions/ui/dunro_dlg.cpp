@@ -55,7 +55,7 @@ QPushButton* MakeButton(const char* text, const char* id, QWidget* parent) {
 }  // namespace
 
 CDunroDlg::CDunroDlg(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* parent, JournalStart start)
-    : QWidget(parent), m_db(db), m_accounts(accounts) {
+    : QWidget(parent), m_db(db), m_accounts(accounts), m_currency(db) {
   m_filterLabel = new QLabel(QStringLiteral("Filtro:"), this);
   m_filterLabel->setObjectName(QStringLiteral("1027"));
   m_filterEdit = new QLineEdit(this);
@@ -151,8 +151,10 @@ void CDunroDlg::ReloadList() {
   // The old rows go before the new ones are read, so that the two never take
   // memory together.
   m_grid->SetRowCount(1);
+  m_currency.ReadStarted();
   std::unique_ptr<JournalStore> rows = LoadJournalStore(m_db, m_accounts, CurrentSeparators());
   m_grid->ChangeRows([&] { m_model->SetStore(std::move(rows)); });
+  m_currency.ReadFinished();
   m_remarks.reset();
   // The filter still reads its text: the rows it shows are the ones it finds.
   if (!m_filterEdit->text().isEmpty()) {
@@ -211,6 +213,7 @@ void CDunroDlg::ReloadKeepingView() {
 
 void CDunroDlg::StartProgressiveLoad() {
   m_grid->SetRowCount(1);
+  m_currency.ReadStarted();
   // The rest is read while the newest screenful is: both scan the table.
   StartLoader();
   std::unique_ptr<JournalStore> head = LoadJournalTail(m_db, m_accounts, CurrentSeparators(), kFirstScreenful);
@@ -219,6 +222,7 @@ void CDunroDlg::StartProgressiveLoad() {
   m_remarks.reset();
   if (complete) {
     StopProgressiveLoad();
+    m_currency.ReadFinished();
     return;
   }
   // What the user changes meanwhile is made again on the rows read.
@@ -264,6 +268,7 @@ void CDunroDlg::FinishProgressiveLoad(std::unique_ptr<JournalStore> rows) {
   const bool hadSelection = m_grid->GetSelectedRow() != 0;
   const bool atEnd = ScrolledToEnd();
   m_grid->ChangeRows([&] { m_model->SetStore(std::move(rows)); });
+  m_currency.ReadFinished();
   m_remarks.reset();
   // The newest rows stay in sight when the user had not scrolled away from them.
   if (atEnd && !hadSelection) m_grid->scrollToBottom();
@@ -285,6 +290,11 @@ void CDunroDlg::StopProgressiveLoad() {
 }
 
 bool CDunroDlg::ListLoading() const { return m_loader != nullptr; }
+
+const JournalStore* CDunroDlg::CurrentStore() {
+  if (ListLoading()) return nullptr;
+  return m_currency.Current(m_model->Store()) ? &m_model->Store() : nullptr;
+}
 
 std::optional<JournalEntry> CDunroDlg::RowEntry(int row) const {
   if (!IsDataRow(row, m_grid->GetRowCount())) return std::nullopt;

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "accounts/account_cache.h"
+#include "transactions/current_journal.h"
+#include "transactions/journal_currency.h"
 #include "transactions/journal_entry.h"
 #include "transactions/journal_rows.h"
 #include "transactions/ui/dlg_info_add.h"
@@ -40,7 +42,7 @@ enum class JournalStart { Full, Progressive };
 // The Transacciones page: the journal in a grid with a filter above it, the
 // buttons that create, change and delete a transaction, and the transaction
 // editor it owns.
-class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource {
+class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource, public CurrentJournal {
   Q_OBJECT
 
  public:
@@ -61,6 +63,8 @@ class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource {
   void ReloadKeepingView();
   // True while the rows after the first screenful are still being read.
   bool ListLoading() const;
+  // The list's rows when they hold every transaction as the file does now.
+  const JournalStore* CurrentStore() override;
   // True while the filter is still to show the rows of the text typed last.
   bool FilterBusy() const;
   // What row `row` of the grid (1 on) holds as read or written: none for the
@@ -169,6 +173,7 @@ class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource {
 
   CppSQLite3DB& m_db;
   const CAccountCache& m_accounts;
+  JournalCurrency m_currency;  // whether the rows are still the file's
   ImportAction m_import;
   ChangeWarning m_changeWarning;
   bool m_writing = false;
