@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+Z on the program over a lifetime journal (1,000,000 transactions): the
-// delete of a branch of three accounts holding about 12,000 transactions undone,
-// the rows put back and every page shown anew (tree, account cache, the whole
-// list, the statistics picker), as the user waits for it.
+// delete of a branch of three accounts holding about 12,000 transactions undone
+// from Transacciones, the rows put back, Cuentas shown with the branch (tree and
+// account cache), and the user back on Transacciones with the whole list read
+// anew, as the user waits for it. The statistics catch up when next shown.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -64,6 +65,7 @@ void BM_UndoBranchDeleteOnThePages(benchmark::State& state) {
       WaitUntil([&] { return !pages.Transactions()->ListLoading(); });
       state.ResumeTiming();
       pages.UndoKeys()->Undo();
+      dialog.ShowPage(0);
       WaitUntil([&] { return !pages.Transactions()->ListLoading(); });
     }
     if (db.execScalar("SELECT COUNT(*) FROM DUNRO") != before) state.SkipWithError("rows not back");

@@ -31,10 +31,11 @@ std::optional<std::string> ShortcutHolder(CppSQLite3DB& db, KeyCombo shortcut, s
 std::optional<AccountCheckFailure> CheckAccountEntry(CppSQLite3DB& db, const std::string& name, KeyCombo shortcut,
                                                      std::optional<std::int64_t> ownId) {
   // No trimming: a name of blanks is a name.
-  if (name.empty()) return AccountCheckFailure{ids::kAccountNameEmpty, AccountField::Name};
+  if (name.empty()) return AccountCheckFailure{ids::kAccountNameEmpty, AccountField::Name, LoadString(ids::kAccountNameEmpty)};
   if (std::optional<std::string> tooLong = NameLengthRefusal(name))
     return AccountCheckFailure{kAccountNameTooLongMessage, AccountField::Name, std::move(*tooLong)};
-  if (NameTaken(db, name, ownId)) return AccountCheckFailure{ids::kAccountNameTaken, AccountField::Name};
+  if (NameTaken(db, name, ownId))
+    return AccountCheckFailure{ids::kAccountNameTaken, AccountField::Name, LoadString(ids::kAccountNameTaken)};
   // A shortcut without modifiers (or without a key) is not unique by rule.
   shortcut.modifiers = static_cast<uint16_t>(shortcut.modifiers & kModifierMask);
   if (shortcut.modifiers == 0 || shortcut.key == 0) return std::nullopt;

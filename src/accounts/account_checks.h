@@ -18,7 +18,7 @@ inline constexpr int kAccountNameTooLongMessage = -2;
 struct AccountCheckFailure {
   int messageId = 0;  // a string-table number, or kAccountNameTooLongMessage
   AccountField focus = AccountField::Name;
-  std::string text{};  // the message when it is not the string table's
+  std::string text{};  // the message to show, as the editor shows it
   bool operator==(const AccountCheckFailure&) const = default;
 };
 

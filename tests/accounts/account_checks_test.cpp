@@ -15,8 +15,8 @@ struct CheckCase {
   std::optional<AccountCheckFailure> expected;
 };
 
-const AccountCheckFailure kEmpty{ids::kAccountNameEmpty, AccountField::Name};
-const AccountCheckFailure kNameTaken{ids::kAccountNameTaken, AccountField::Name};
+const AccountCheckFailure kEmpty{ids::kAccountNameEmpty, AccountField::Name, LoadString(ids::kAccountNameEmpty)};
+const AccountCheckFailure kNameTaken{ids::kAccountNameTaken, AccountField::Name, LoadString(ids::kAccountNameTaken)};
 AccountCheckFailure ShortcutOf(const char* holder) {
   return {ids::kAccountShortcutTaken, AccountField::Shortcut,
           std::string("Ya hay una cuenta con ese acceso directo: la tiene «") + holder + "»."};

@@ -191,7 +191,7 @@ void CDlgAccountAdd::OnOk() {
         m_shortcut->setFocus();
       else
         m_name->setFocus();
-      Prompt().Tell(this, failure->text.empty() ? Tr(failure->messageId) : FromUtf8(failure->text));
+      Prompt().Tell(this, FromUtf8(failure->text));
       return;
     }
     if (!CurrencyChangeAgreed(entry)) {
