@@ -127,7 +127,7 @@ std::map<std::string, double> MeasureHere(int transactions) {
   const JournalStoreBytes bytes = program.Store().Bytes();
   figures["store_MB"] = Mb(bytes.Total());
   figures["records_MB"] = Mb(bytes.records);
-  figures["remarks_MB"] = Mb(bytes.remarks);
+  figures["texts_MB"] = Mb(bytes.texts);
   figures["search_MB"] = Mb(bytes.search);
   figures["other_MB"] = Mb(bytes.other);
 

@@ -7,18 +7,16 @@
 
 #include "transactions/search_fold.h"
 
-void JournalSearchText::FormSegment(std::string_view date, std::string_view amount, std::string_view id,
-                                    std::string& out) {
-  for (const std::string_view text : {date, amount, id}) {
+void JournalSearchText::FormSegment(std::initializer_list<std::string_view> texts, std::string& out) {
+  for (const std::string_view text : texts) {
     AppendSearchFolded(text, out);
     out.push_back('\0');
   }
 }
 
-void JournalSearchText::Set(std::uint32_t record, std::string_view date, std::string_view amount,
-                            std::string_view id) {
+void JournalSearchText::Set(std::uint32_t record, std::initializer_list<std::string_view> texts) {
   m_scratch.clear();
-  FormSegment(date, amount, id, m_scratch);
+  FormSegment(texts, m_scratch);
   SetFormed(record, m_scratch);
 }
 
@@ -29,7 +27,7 @@ void JournalSearchText::SetFormed(std::uint32_t record, std::string_view segment
     m_blockFirstSegment.push_back(static_cast<std::uint32_t>(m_segmentStart.size()));
   if (m_recordSegment.size() <= record) m_recordSegment.resize(record + 1, kNone);
   m_recordSegment[record] = static_cast<std::uint32_t>(m_segmentStart.size());
-  m_segmentStart.push_back(start);
+  m_segmentStart.push_back(static_cast<std::uint32_t>(TextArena::OffsetOf(start)));
   m_segmentOwner.push_back(record);
 }
 
@@ -46,19 +44,29 @@ void JournalSearchText::Drop(std::uint32_t record) {
 }
 
 std::size_t JournalSearchText::Bytes() const {
-  return m_arena.Bytes() + m_segmentStart.capacity() * sizeof(TextArena::Position) +
-         (m_segmentOwner.capacity() + m_blockFirstSegment.capacity() + m_recordSegment.capacity()) *
+  return m_arena.Bytes() +
+         (m_segmentStart.capacity() + m_segmentOwner.capacity() + m_blockFirstSegment.capacity() +
+          m_recordSegment.capacity()) *
              sizeof(std::uint32_t) +
          m_scratch.capacity();
 }
 
+std::size_t JournalSearchText::BlockOfSegment(std::uint32_t segment) const {
+  const auto after = std::upper_bound(m_blockFirstSegment.begin(), m_blockFirstSegment.end(), segment);
+  return static_cast<std::size_t>(after - m_blockFirstSegment.begin()) - 1;
+}
+
+std::size_t JournalSearchText::NextStart(std::size_t block, std::uint32_t segment) const {
+  const std::uint32_t next = segment + 1;
+  const bool inBlock = next < m_segmentStart.size() &&
+                       (block + 1 >= m_blockFirstSegment.size() || next < m_blockFirstSegment[block + 1]);
+  return inBlock ? m_segmentStart[next] : m_arena.Block(block).size();
+}
+
 std::string_view JournalSearchText::Segment(std::uint32_t segment) const {
-  const TextArena::Position start = m_segmentStart[segment];
-  const std::size_t block = TextArena::BlockOf(start);
-  std::size_t end = m_arena.Block(block).size();
-  if (segment + 1 < m_segmentStart.size() && TextArena::BlockOf(m_segmentStart[segment + 1]) == block)
-    end = TextArena::OffsetOf(m_segmentStart[segment + 1]);
-  return m_arena.Block(block).substr(TextArena::OffsetOf(start), end - TextArena::OffsetOf(start));
+  const std::size_t block = BlockOfSegment(segment);
+  const std::size_t start = m_segmentStart[segment];
+  return m_arena.Block(block).substr(start, NextStart(block, segment) - start);
 }
 
 bool JournalSearchText::Contains(std::uint32_t record, std::string_view upperNeedle) const {
@@ -71,13 +79,8 @@ bool JournalSearchText::Contains(std::uint32_t record, std::string_view upperNee
 bool JournalSearchText::MarkBlock(std::size_t block, std::string_view upperNeedle,
                                   std::vector<std::uint8_t>& found, const std::atomic<bool>* stop) const {
   const std::string_view bytes = m_arena.Block(block);
-  const auto segments = static_cast<std::uint32_t>(m_segmentStart.size());
   std::uint32_t segment = m_blockFirstSegment[block];
-  const auto nextStart = [&](std::uint32_t s) {
-    return s + 1 < segments && TextArena::BlockOf(m_segmentStart[s + 1]) == block
-               ? TextArena::OffsetOf(m_segmentStart[s + 1])
-               : bytes.size();
-  };
+  const auto nextStart = [&](std::uint32_t s) { return NextStart(block, s); };
   std::size_t at = 0;
   unsigned hits = 0;
   while (at < bytes.size()) {
@@ -108,8 +111,8 @@ bool JournalSearchText::MarkAll(std::string_view upperNeedle, std::vector<std::u
         return;
       }
       if (upperNeedle.empty()) {
-        for (std::uint32_t s = m_blockFirstSegment[block];
-             s < m_segmentStart.size() && TextArena::BlockOf(m_segmentStart[s]) == block; ++s)
+        const std::size_t end = block + 1 < blocks ? m_blockFirstSegment[block + 1] : m_segmentStart.size();
+        for (std::uint32_t s = m_blockFirstSegment[block]; s < end; ++s)
           if (m_segmentOwner[s] != kNone) found[m_segmentOwner[s]] = 1;
       } else if (!MarkBlock(block, upperNeedle, found, stop)) {
         stopped = true;

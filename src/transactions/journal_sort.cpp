@@ -60,8 +60,8 @@ std::vector<SortKey> TextKeys(const JournalStore& store, int column) {
   return keys;
 }
 
-// Names and remarks are kept once each: each row's place follows from the
-// rank of its text among them, in one pass, with no key per row.
+// Names, dates and remarks are kept once each: each row's place follows from
+// the rank of its text among them, in one pass, with no key per row.
 template <typename EntryOf>
 std::vector<std::uint32_t> SortedByRank(const JournalStore& store, const std::vector<std::uint32_t>& ranks,
                                         EntryOf entryOf, bool ascending) {
@@ -109,6 +109,9 @@ std::vector<std::uint32_t> SortedRows(const JournalStore& store, int column, boo
   if (column == kJournalFrom || column == kJournalTo)
     return SortedByRank(
         store, store.Names().Ranks(), [&](std::size_t row) { return store.NameEntry(row, column); }, ascending);
+  if (column == kJournalDate)
+    return SortedByRank(
+        store, store.Dates().Ranks(), [&](std::size_t row) { return store.DateNumber(row); }, ascending);
   if (column == kJournalRemark)
     return SortedByRank(
         store, store.Remarks().Ranks(), [&](std::size_t row) { return store.RemarkNumber(row); }, ascending);

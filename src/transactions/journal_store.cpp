@@ -28,14 +28,6 @@ std::optional<std::uint32_t> PackDate(std::string_view date) {
   return packed;
 }
 
-void UnpackDate(std::uint32_t packed, std::string& out) {
-  out.assign("0000-00-00");
-  for (const std::size_t i : {9, 8, 6, 5, 3, 2, 1, 0}) {
-    out[i] = static_cast<char>('0' + packed % 10);
-    packed /= 10;
-  }
-}
-
 // The number an amount text of the list shows, when the text is exactly its list form.
 std::optional<double> ParseAmountText(std::string_view text, const NumberSeparators& separators) {
   std::string plain;
@@ -161,16 +153,9 @@ void JournalStore::DropKept(std::uint32_t record) {
 }
 
 void JournalStore::SetDate(std::uint32_t record, std::string_view date) {
-  Record& r = m_records[record];
-  if (const std::optional<std::uint32_t> packed = PackDate(date)) {
-    r.date = *packed;
-    if (r.flags & kOwnDate) m_ownTexts[record].date.clear();
-    r.flags &= static_cast<std::uint8_t>(~kOwnDate);
-    return;
-  }
-  r.date = 0;
-  r.flags |= kOwnDate;
-  m_ownTexts[record].date.assign(date);
+  const std::uint32_t number = m_dates.Intern(date);
+  if (number == m_datePacked.size()) m_datePacked.push_back(PackDate(date).value_or(0));
+  m_records[record].date = number;
 }
 
 void JournalStore::SetAmountText(std::uint32_t record, std::string_view text) {
@@ -236,7 +221,7 @@ void JournalStore::FormSearchText(const JournalEntry& entry, std::string& out) c
   // The texts RecordText forms for a row appended from an entry.
   char id[24];
   const std::string_view idText(id, static_cast<std::size_t>(std::to_chars(id, id + sizeof id, entry.id).ptr - id));
-  JournalSearchText::FormSegment(entry.date, FormatAmount(entry.amount, m_separators), idText, out);
+  JournalSearchText::FormSegment({FormatAmount(entry.amount, m_separators), idText}, out);
 }
 
 void JournalStore::FillTexts(std::uint32_t record, std::span<const std::string> texts, std::int64_t fromId,
@@ -382,10 +367,7 @@ std::string_view JournalStore::RecordText(std::uint32_t record, int column, std:
   const Record& r = m_records[record];
   const auto own = [&]() -> const OwnTexts& { return m_ownTexts.at(record); };
   switch (column) {
-    case kJournalDate:
-      if (r.flags & kOwnDate) return own().date;
-      UnpackDate(r.date, scratch);
-      return scratch;
+    case kJournalDate: return m_dates.View(r.date);
     case kJournalFrom: return m_names.Name(r.from);
     case kJournalTo: return m_names.Name(r.to);
     case kJournalAmount:
@@ -516,11 +498,10 @@ std::optional<std::size_t> JournalStore::ShownIndex(std::size_t row) const {
 }
 
 void JournalStore::Changed(std::uint32_t record) {
-  std::string date, amount, id;
-  const std::string_view dateText = RecordText(record, kJournalDate, date);
+  std::string amount, id;
   const std::string_view amountText = RecordText(record, kJournalAmount, amount);
   const std::string_view idText = RecordText(record, kJournalId, id);
-  m_search.Set(record, dateText, amountText, idText);
+  m_search.Set(record, {amountText, idText});
   if (!m_lastMatches) return;
   m_lastMatches->generation = m_generation;
   if (m_lastMatches->all) return;
@@ -538,6 +519,7 @@ bool JournalStore::RecordMatches(std::uint32_t record, std::string_view upperNee
   if (r.flags & kDead) return false;
   return m_names.UpperName(r.from).find(upperNeedle) != std::string::npos ||
          m_names.UpperName(r.to).find(upperNeedle) != std::string::npos || m_remarks.Contains(r.remark, upperNeedle) ||
+         m_dates.Contains(r.date, upperNeedle) ||
          m_search.Contains(record, upperNeedle);
 }
 
@@ -555,9 +537,13 @@ std::optional<JournalMatches> JournalStore::FindMatches(std::string_view filterT
   const std::string_view needle = matches.needle;
   const std::vector<std::uint8_t> names = m_names.Containing(needle);
   std::vector<std::uint8_t> remarks;
-  if (!m_remarks.MarkContaining(needle, remarks, stop)) return std::nullopt;
-  // The texts kept once, searched once: names and remarks.
-  const auto byNameOrRemark = [&](const Record& r) { return names[r.from] != 0 || names[r.to] != 0 || remarks[r.remark] != 0; };
+  std::vector<std::uint8_t> dates;
+  if (!m_remarks.MarkContaining(needle, remarks, stop) || !m_dates.MarkContaining(needle, dates, stop))
+    return std::nullopt;
+  // The texts kept once, searched once: names, remarks and dates.
+  const auto byKeptText = [&](const Record& r) {
+    return names[r.from] != 0 || names[r.to] != 0 || remarks[r.remark] != 0 || dates[r.date] != 0;
+  };
 
   // Every row the longer text matches, the shorter one matched too. When most
   // rows matched it, one search over the whole arena is quicker than one per row.
@@ -567,7 +553,7 @@ std::optional<JournalMatches> JournalStore::FindMatches(std::string_view filterT
     std::size_t tested = 0;
     for (const std::uint32_t record : m_lastMatches->records) {
       if ((++tested & 0xFFFFu) == 0 && stop != nullptr && stop->load(std::memory_order_relaxed)) return std::nullopt;
-      if (byNameOrRemark(m_records[record]) || m_search.Contains(record, needle)) matches.records.push_back(record);
+      if (byKeptText(m_records[record]) || m_search.Contains(record, needle)) matches.records.push_back(record);
     }
     return matches;
   }
@@ -576,12 +562,12 @@ std::optional<JournalMatches> JournalStore::FindMatches(std::string_view filterT
   if (!m_search.MarkAll(needle, found, stop)) return std::nullopt;
   if (narrows) {
     for (const std::uint32_t record : m_lastMatches->records)
-      if (found[record] != 0 || byNameOrRemark(m_records[record])) matches.records.push_back(record);
+      if (found[record] != 0 || byKeptText(m_records[record])) matches.records.push_back(record);
     return matches;
   }
   for (std::uint32_t record = 0; record < m_records.size(); ++record) {
     const Record& r = m_records[record];
-    if (!(r.flags & kDead) && (found[record] != 0 || byNameOrRemark(r))) matches.records.push_back(record);
+    if (!(r.flags & kDead) && (found[record] != 0 || byKeptText(r))) matches.records.push_back(record);
   }
   return matches;
 }
@@ -603,7 +589,7 @@ JournalStoreBytes JournalStore::Bytes() const {
   JournalStoreBytes bytes;
   bytes.records = m_records.capacity() * sizeof(Record) + m_order.capacity() * sizeof(std::uint32_t) +
                   m_hidden.capacity();
-  bytes.remarks = m_remarks.Bytes();
+  bytes.texts = m_remarks.Bytes() + m_dates.Bytes() + m_datePacked.capacity() * sizeof(std::uint32_t);
   bytes.search = m_search.Bytes();
   bytes.other = m_names.Bytes() + m_shown.capacity() * sizeof(std::uint32_t) +
                 (m_ownTexts.size() + m_wideIds.size() + m_wideAmounts.size()) *

@@ -14,7 +14,7 @@
 #include "transactions/journal_entry.h"
 #include "transactions/journal_names.h"
 #include "transactions/journal_search_text.h"
-#include "transactions/remark_pool.h"
+#include "transactions/text_pool.h"
 
 // The rows a filter text leaves: the records that contain it, as the store
 // stood when they were found.
@@ -28,16 +28,16 @@ struct JournalMatches {
 // The bytes a store holds, by what holds them: where a long journal's memory goes.
 struct JournalStoreBytes {
   std::size_t records = 0;  // the per-row records and their order
-  std::size_t remarks = 0;  // the remark texts
+  std::size_t texts = 0;    // the remark and date texts, each kept once
   std::size_t search = 0;   // what the filter searches
   std::size_t other = 0;    // names, texts of their own, the filter's state
 
-  std::size_t Total() const { return records + remarks + search + other; }
+  std::size_t Total() const { return records + texts + search + other; }
 };
 
 // The journal list's rows, compact: per row the numbers as read (ID, account
-// IDs, amount), the date packed when it has the stored form, and the numbers
-// of its remark and account names, each distinct text kept once. The texts the list shows are
+// IDs, amount) and the numbers of its date, remark and account names, each
+// distinct text kept once. The texts the list shows are
 // formed when asked for. Rows are in list order (0 is the first data row); the
 // records behind them keep their numbers through sorts and removals.
 //
@@ -114,10 +114,12 @@ class JournalStore {
 
   // The date of row `row` as the number YYYYMMDD, which orders like its text;
   // 0 when its text is not in the stored form.
-  std::uint32_t PackedDate(std::size_t row) const { return RecordAt(row).date; }
-  // The number of a row's remark in Remarks().
+  std::uint32_t PackedDate(std::size_t row) const { return m_datePacked[RecordAt(row).date]; }
+  // The number of a row's date in Dates(), and of its remark in Remarks().
+  std::uint32_t DateNumber(std::size_t row) const { return RecordAt(row).date; }
   std::uint32_t RemarkNumber(std::size_t row) const { return RecordAt(row).remark; }
-  const RemarkPool& Remarks() const { return m_remarks; }
+  const TextPool& Dates() const { return m_dates; }
+  const TextPool& Remarks() const { return m_remarks; }
   // The name entry of a row's source (kJournalFrom) or destination (kJournalTo).
   std::uint32_t NameEntry(std::size_t row, int column) const;
   const JournalNames& Names() const { return m_names; }
@@ -148,7 +150,6 @@ class JournalStore {
  private:
   enum Flag : std::uint8_t {
     kDead = 2,
-    kOwnDate = 4,    // the date is not in the stored form: its text is kept
     kOwnAmount = 8,  // the amount text is not the number's list form
     kOwnId = 16,     // the ID text is not the number in decimal
     kWideId = 32,      // the ID does not fit `id`: it is in m_wideIds
@@ -160,7 +161,7 @@ class JournalStore {
     std::uint32_t id = 0;
     std::int32_t cents = 0;
     std::uint32_t remark = 0;  // in m_remarks
-    std::uint32_t date = 0;    // YYYYMMDD of a date in the stored form
+    std::uint32_t date = 0;    // in m_dates
     std::uint32_t from = 0;    // name entries
     std::uint32_t to = 0;
     std::uint8_t flags = 0;
@@ -168,7 +169,7 @@ class JournalStore {
   };
   // The texts of a record that its numbers do not give.
   struct OwnTexts {
-    std::string date, amount, id;
+    std::string amount, id;
   };
 
   std::uint32_t NewRecord();
@@ -208,7 +209,10 @@ class JournalStore {
   std::unordered_map<std::uint32_t, OwnTexts> m_ownTexts;
   std::unordered_map<std::uint32_t, std::int64_t> m_wideIds;
   std::unordered_map<std::uint32_t, double> m_wideAmounts;
-  RemarkPool m_remarks;
+  TextPool m_remarks;
+  TextPool m_dates;
+  // Per date number, YYYYMMDD or 0; number 0 is the empty text.
+  std::vector<std::uint32_t> m_datePacked{0};
   JournalNames m_names;
   JournalSearchText m_search;
   // The matches last applied, kept right through later changes, so that the

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "transactions/remark_pool.h"
+#include "transactions/text_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@ namespace {
 
 // Enough texts for the table to grow many times: each keeps its number and
 // text, and asking again never adds it twice.
-TEST(RemarkPool, EachTextIsKeptOnceThroughGrowth) {
-  RemarkPool pool;
+TEST(TextPool, EachTextIsKeptOnceThroughGrowth) {
+  TextPool pool;
   EXPECT_EQ(pool.Intern(""), 0u);
   std::vector<std::uint32_t> numbers;
   for (int i = 0; i < 20000; ++i) numbers.push_back(pool.Intern("Compra " + std::to_string(i)));
@@ -23,13 +23,13 @@ TEST(RemarkPool, EachTextIsKeptOnceThroughGrowth) {
     EXPECT_EQ(pool.Intern(text), numbers[static_cast<std::size_t>(i)]);
   }
   EXPECT_EQ(pool.size(), 20001u);
-  // Texts that differ only in case or accents are distinct remarks.
+  // Texts that differ only in case or accents are distinct texts.
   EXPECT_NE(pool.Intern("Nómina"), pool.Intern("nomina"));
 }
 
 // The filter's view: folded, each text on its own, a text longer than a block.
-TEST(RemarkPool, FindsTheTextsThatContainAFoldedNeedle) {
-  RemarkPool pool;
+TEST(TextPool, FindsTheTextsThatContainAFoldedNeedle) {
+  TextPool pool;
   const std::uint32_t nomina = pool.Intern("Nómina de marzo");
   const std::uint32_t cafe = pool.Intern("CAFÉ");
   const std::uint32_t longText = pool.Intern(std::string(5 << 20, 'x') + "fin");
@@ -41,7 +41,7 @@ TEST(RemarkPool, FindsTheTextsThatContainAFoldedNeedle) {
   const std::vector<Case> cases = {
       {"nomina", {nomina}},
       {"cafe", {cafe}},
-      {"marzocafe", {}},  // never across two remarks
+      {"marzocafe", {}},  // never across two texts
       {"xfin", {longText}},
       {"arzo", {nomina, next}},
   };
