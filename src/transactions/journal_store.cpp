@@ -154,7 +154,10 @@ void JournalStore::DropKept(std::uint32_t record) {
 
 void JournalStore::SetDate(std::uint32_t record, std::string_view date) {
   const std::uint32_t number = m_dates.Intern(date);
-  if (number == m_datePacked.size()) m_datePacked.push_back(PackDate(date).value_or(0));
+  if (number == m_datePacked.size()) {
+    const std::optional<std::uint32_t> packed = PackDate(date);
+    m_datePacked.push_back(packed ? *packed | kStoredForm : 0);
+  }
   m_records[record].date = number;
 }
 
@@ -396,8 +399,9 @@ std::string JournalStore::Text(std::size_t row, int column) const {
 JournalStore::Numbers JournalStore::NumbersOf(std::size_t row) const {
   const std::uint32_t record = m_order[row];
   const Record& r = m_records[record];
-  return {IdOfRecord(record), r.date, m_names.Id(r.from), m_names.Id(r.to), AmountOfRecord(record),
-          (r.flags & (kOwnDate | kOwnAmount | kOwnId)) == 0};
+  const std::uint32_t date = m_datePacked[r.date];
+  return {IdOfRecord(record), date & ~kStoredForm, m_names.Id(r.from), m_names.Id(r.to), AmountOfRecord(record),
+          (date & kStoredForm) != 0 && (r.flags & (kOwnAmount | kOwnId)) == 0};
 }
 
 JournalEntry JournalStore::Entry(std::size_t row) const {

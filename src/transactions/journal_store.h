@@ -114,7 +114,7 @@ class JournalStore {
 
   // The date of row `row` as the number YYYYMMDD, which orders like its text;
   // 0 when its text is not in the stored form.
-  std::uint32_t PackedDate(std::size_t row) const { return m_datePacked[RecordAt(row).date]; }
+  std::uint32_t PackedDate(std::size_t row) const { return m_datePacked[RecordAt(row).date] & ~kStoredForm; }
   // The number of a row's date in Dates(), and of its remark in Remarks().
   std::uint32_t DateNumber(std::size_t row) const { return RecordAt(row).date; }
   std::uint32_t RemarkNumber(std::size_t row) const { return RecordAt(row).remark; }
@@ -211,7 +211,9 @@ class JournalStore {
   std::unordered_map<std::uint32_t, double> m_wideAmounts;
   TextPool m_remarks;
   TextPool m_dates;
-  // Per date number, YYYYMMDD or 0; number 0 is the empty text.
+  // Per date number, YYYYMMDD marked kStoredForm, or 0 for a text in any
+  // other form; number 0 is the empty text.
+  static constexpr std::uint32_t kStoredForm = 0x80000000u;
   std::vector<std::uint32_t> m_datePacked{0};
   JournalNames m_names;
   JournalSearchText m_search;
