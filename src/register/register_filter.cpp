@@ -9,7 +9,11 @@
 
 std::vector<std::size_t> FilterRegister(const AccountRegister& accountRegister, const CAccountCache& accounts,
                                         const NumberSeparators& separators, std::string_view filterText) {
-  const std::vector<RegisterRow>& rows = accountRegister.Rows();
+  return FilterRows(accountRegister.Rows(), accounts, separators, filterText);
+}
+
+std::vector<std::size_t> FilterRows(const std::vector<RegisterRow>& rows, const CAccountCache& accounts,
+                                    const NumberSeparators& separators, std::string_view filterText) {
   std::vector<std::size_t> shown;
   shown.reserve(rows.size());
   if (filterText.empty()) {

@@ -15,3 +15,7 @@
 // aside). An empty filter lets every row through.
 std::vector<std::size_t> FilterRegister(const AccountRegister& accountRegister, const CAccountCache& accounts,
                                         const NumberSeparators& separators, std::string_view filterText);
+
+// The same for any rows shown as a register's (the coming ones).
+std::vector<std::size_t> FilterRows(const std::vector<RegisterRow>& rows, const CAccountCache& accounts,
+                                    const NumberSeparators& separators, std::string_view filterText);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "register/ui/register_model.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <algorithm>
 
 #include "data/number_separators.h"
@@ -18,11 +20,14 @@ bool IsAmountColumn(int column) {
 RegisterModel::RegisterModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void RegisterModel::Show(const AccountRegister& accountRegister, const CAccountCache& accounts,
-                         std::vector<std::size_t> shown) {
+                         std::vector<std::size_t> shown, const std::vector<RegisterRow>* coming,
+                         std::vector<std::size_t> comingShown) {
   beginResetModel();
   m_register = &accountRegister;
   m_accounts = &accounts;
   m_shown = std::move(shown);
+  m_coming = coming;
+  m_comingShown = coming != nullptr ? std::move(comingShown) : std::vector<std::size_t>();
   endResetModel();
 }
 
@@ -43,7 +48,7 @@ std::optional<int> RegisterModel::RowOfId(std::int64_t id) const {
 }
 
 int RegisterModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
+  return parent.isValid() ? 0 : static_cast<int>(m_shown.size() + m_comingShown.size());
 }
 
 int RegisterModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kRegisterColumnCount; }
@@ -55,6 +60,7 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const {
     if (index.column() == kRegisterState) return QVariant::fromValue(Qt::AlignCenter);
     return {};
   }
+  if (IsComing(index.row())) return ComingData(index, role);
   const RegisterRow& row = m_register->Rows()[RegisterIndex(index.row())];
   if (role == Qt::ToolTipRole && index.column() == kRegisterState) {
     switch (row.state) {
@@ -68,6 +74,23 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole) return {};
   const auto texts = RegisterTexts(row, *m_accounts, CurrentSeparators());
   return QString::fromStdString(texts[static_cast<std::size_t>(index.column())]);
+}
+
+QVariant RegisterModel::ComingData(const QModelIndex& index, int role) const {
+  const RegisterRow& row = (*m_coming)[ComingIndex(index.row())];
+  switch (role) {
+    case Qt::ForegroundRole: return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+    case Qt::ToolTipRole:
+      return QStringLiteral("Transacción programada, aún sin registrar: no cuenta en el saldo ni se concilia.");
+    case Qt::DisplayRole: {
+      std::array<std::string, kRegisterColumnCount> texts = RegisterTexts(row, *m_accounts, CurrentSeparators());
+      // Not yet a transaction: it has neither an ID nor a state.
+      texts[kRegisterId].clear();
+      texts[kRegisterState].clear();
+      return QString::fromStdString(texts[static_cast<std::size_t>(index.column())]);
+    }
+    default: return {};
+  }
 }
 
 QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int role) const {

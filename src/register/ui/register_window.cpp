@@ -21,6 +21,8 @@
 #include "data/number_separators.h"
 #include "data/received_amounts.h"
 #include "data/stale_row.h"
+#include "planning/scheduled_store.h"
+#include "planning/scheduled_table.h"
 #include "register/entry_state.h"
 #include "register/register_choice.h"
 #include "register/reconciliation.h"
@@ -105,8 +107,13 @@ void RegisterWindow::BuildControls() {
     if (index.column() == kRegisterState) ToggleState(index.row());
   });
   connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (!index.isValid()) return;
+    if (m_model->IsComing(index.row())) {
+      RegisterComing(index.row());
+      return;
+    }
     // A click on Estado has toggled the state already.
-    if (index.isValid() && index.column() != kRegisterState) m_modify->click();
+    if (index.column() != kRegisterState) m_modify->click();
   });
   connect(m_reconcile, &QPushButton::clicked, this, [this] { OnReconcile(); });
   connect(m_new, &QPushButton::clicked, this, [this] { OnNew(); });
@@ -136,13 +143,18 @@ void RegisterWindow::ShowAccount(std::int64_t account) {
   const bool read = GuardedAction(this, [&] {
     m_accounts.Reload(m_db);
     m_register.Load(m_db, m_accounts, account);
+    ReadComing();
     FillPicker();
   });
   m_stale = false;
-  if (!read) m_register = AccountRegister();
+  if (!read) {
+    m_register = AccountRegister();
+    m_planned.clear();
+  }
   ApplyFilter();
+  // The newest real row selected; the ones to come in sight below it.
   m_view->scrollToBottom();
-  if (m_model->rowCount() > 0) m_view->selectRow(m_model->rowCount() - 1);
+  if (m_model->RealRowCount() > 0) m_view->selectRow(m_model->RealRowCount() - 1);
   UpdateTitle();
 }
 
@@ -164,16 +176,20 @@ void RegisterWindow::Reload() {
     const bool read = GuardedAction(this, [&] {
       m_accounts.Reload(m_db);
       m_register.Load(m_db, m_accounts, m_register.Account());
+      ReadComing();
       FillPicker();
     });
     m_stale = false;
-    if (!read) m_register = AccountRegister();
+    if (!read) {
+      m_register = AccountRegister();
+      m_planned.clear();
+    }
   });
 }
 
 std::optional<std::size_t> RegisterWindow::SelectedIndex() const {
   const QModelIndex current = m_view->currentIndex();
-  if (!current.isValid() || current.row() >= m_model->rowCount()) return std::nullopt;
+  if (!current.isValid() || current.row() >= m_model->RealRowCount()) return std::nullopt;
   return m_model->RegisterIndex(current.row());
 }
 
@@ -185,9 +201,14 @@ bool RegisterWindow::SelectTransaction(std::int64_t id) {
   return true;
 }
 
+void RegisterWindow::ReadComing() { m_planned = ComingOccurrences(m_db, m_accounts, CalendarDay::Today()); }
+
 void RegisterWindow::ApplyFilter() {
-  m_model->Show(m_register, m_accounts,
-                FilterRegister(m_register, m_accounts, CurrentSeparators(), ToUtf8(m_filter->text())));
+  const std::string filter = ToUtf8(m_filter->text());
+  // Their balance goes on from the last real row's, which a write may have moved.
+  m_coming = ComingRowsOf(m_register, m_planned);
+  m_model->Show(m_register, m_accounts, FilterRegister(m_register, m_accounts, CurrentSeparators(), filter),
+                &m_coming.rows, FilterRows(m_coming.rows, m_accounts, CurrentSeparators(), filter));
   UpdateSummary();
 }
 
@@ -215,7 +236,8 @@ void RegisterWindow::UpdateSummary() {
 }
 
 void RegisterWindow::ToggleState(int row) {
-  if (row < 0 || row >= m_model->rowCount()) return;
+  // A row to come is no transaction yet: nothing to mark.
+  if (row < 0 || row >= m_model->RealRowCount()) return;
   const std::size_t index = m_model->RegisterIndex(row);
   const RegisterRow shown = m_register.Rows()[index];
   EntryState next = ToggledState(shown.state);
@@ -274,7 +296,7 @@ void RegisterWindow::FileChanged(const FileChange& change) {
   if (m_writing || m_stale) return;
   const bool mine = change.Touches(Table::Dunro) || change.Touches(Table::Accounts) ||
                     change.Touches(Table::Currencies) || change.Touches(kStateTable) ||
-                    change.Touches(kReconciledTable);
+                    change.Touches(kReconciledTable) || change.Touches(kScheduledDef);
   if (!mine) return;
   // The editors' saves are seen at once, so that the saved row can be shown.
   if (ApplyWrite(change)) return;
@@ -319,6 +341,33 @@ void RegisterWindow::OnNew() {
   GuardedAction(this, [&] { m_editor->OpenNew(account != nullptr ? FromUtf8(account->NAME) : QString()); });
 }
 
+bool RegisterWindow::ComingSelected() {
+  const QModelIndex current = m_view->currentIndex();
+  if (!current.isValid() || !m_model->IsComing(current.row())) return false;
+  Prompt().Tell(this, QStringLiteral("Es una transacción programada que aún no se ha registrado: se cambia en "
+                                     "«Programadas…», en Transacciones."));
+  return true;
+}
+
+void RegisterWindow::RegisterComing(int row) {
+  if (RefusedAsReadOnly(this, m_db)) return;
+  const PlannedOccurrence occurrence = m_coming.occurrences[m_model->ComingIndex(row)];
+  // Occurrences are registered in their order: a later one waits for the first.
+  if (!IsFirstOfItsTemplate(m_planned, occurrence)) {
+    Prompt().Tell(this, QStringLiteral("Antes se registra la fecha anterior de esta transacción programada."));
+    return;
+  }
+  const QString question = QStringLiteral("¿Registrar ahora la transacción programada del %1?")
+                               .arg(FromUtf8(occurrence.date.FieldText()));
+  if (!Prompt().AskYesNo(this, question)) return;
+  GuardedAction(this, [&] {
+    const RegistrationResult result = RegisterOccurrences(m_db, m_accounts, {OccurrenceChoice{occurrence, true}});
+    if (m_stale) Reload();
+    if (!result.refused.empty()) Prompt().Tell(this, FromUtf8(result.refused.front()));
+    if (!result.newIds.empty()) SelectTransaction(result.newIds.front());
+  });
+}
+
 void RegisterWindow::ReportStaleRow(const std::string& text) {
   Reload();
   Prompt().Tell(this, FromUtf8(text) + QStringLiteral(" La lista se ha vuelto a cargar."));
@@ -326,6 +375,7 @@ void RegisterWindow::ReportStaleRow(const std::string& text) {
 
 void RegisterWindow::OnModify() {
   if (RefusedAsReadOnly(this, m_db)) return;
+  if (ComingSelected()) return;
   const std::optional<std::size_t> index = SelectedIndex();
   if (!index) {
     Prompt().Tell(this, Tr(ids::kNoRowSelected));
@@ -347,6 +397,7 @@ void RegisterWindow::OnModify() {
 
 void RegisterWindow::OnDelete() {
   if (RefusedAsReadOnly(this, m_db)) return;
+  if (ComingSelected()) return;
   const std::optional<std::size_t> index = SelectedIndex();
   if (!index) {
     Prompt().Tell(this, Tr(ids::kNoRowSelected));

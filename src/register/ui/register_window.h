@@ -8,7 +8,9 @@
 
 #include "accounts/account_cache.h"
 #include "data/change_hub.h"
+#include "planning/planned_occurrence.h"
 #include "register/account_register.h"
+#include "register/coming_rows.h"
 #include "transactions/ui/dlg_info_add.h"
 
 class CppSQLite3DB;
@@ -25,7 +27,9 @@ class RegisterModel;
 // and each row's state, the balance and the cleared balance above it, a picker
 // that changes the account, the journal's filter, and "Conciliar…". Space or a
 // click on the Estado cell marks a row cleared or takes the mark off; a
-// reconciled row asks first. "Nuevo", "Modificar" and "Eliminar" work with the
+// reconciled row asks first. After the real rows come, greyed, the scheduled
+// transactions due within a month, which the balance above leaves out (a
+// double click registers one now). "Nuevo", "Modificar" and "Eliminar" work with the
 // transaction editor, as on the Transacciones page (Enter or a double click
 // modifies, Supr deletes). A write of transactions moves only their rows; the
 // file is read again after any other change the hub tells of its rows (an
@@ -89,6 +93,12 @@ class RegisterWindow : public QWidget, private ChangeListener, private CDlgInfoA
   void KeepingView(Change&& change);
   // The selected row's index in the register, or none (nothing selected).
   std::optional<std::size_t> SelectedIndex() const;
+  void ReadComing();
+  // True (and told) when the selected row is one to come.
+  bool ComingSelected();
+  // A double click on shown row `row`, one to come: registers it now, once
+  // the user agreed.
+  void RegisterComing(int row);
   // Tells a stale-row refusal and reads the register again.
   void ReportStaleRow(const std::string& text);
   // Moves the rows of the transactions a write changed; false when the
@@ -102,6 +112,9 @@ class RegisterWindow : public QWidget, private ChangeListener, private CDlgInfoA
   CppSQLite3DB& m_db;
   CAccountCache m_accounts;
   AccountRegister m_register;
+  // The scheduled occurrences still to come, and those of the register's account as its rows.
+  std::vector<PlannedOccurrence> m_planned;
+  ComingRows m_coming;
   bool m_stale = false;    // the file changed since the last read
   bool m_writing = false;  // a write of this window, which shows its own outcome
   std::unique_ptr<ChangeSubscription> m_listening;
