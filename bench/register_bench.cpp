@@ -11,34 +11,14 @@
 #include "data/cppsqlite3_db.h"
 #include "register/account_register.h"
 #include "register/state_writes.h"
+#include "support/bank_journal.h"
 #include "support/big_journal.h"
 
 namespace {
 
-// A bank account without sub-accounts that a fifth of the journal moves.
-constexpr std::int64_t kBank = big_journal::kAccounts;
+constexpr std::int64_t kBank = bank_journal::kBank;
 
-// A copy of the big journal in which every fifth transaction pays from or
-// into the bank account, made once and written by the state benchmark.
-const std::string& BankJournal() {
-  static const std::string path = [] {
-    const std::string copy = "/tmp/dunro_bench_register_v1.db";
-    const std::string building = copy + ".building";
-    if (std::filesystem::exists(copy)) return copy;
-    std::filesystem::remove(building);
-    std::filesystem::copy_file(big_journal::Path(), building);
-    {
-      CppSQLite3DB db;
-      db.open(building);
-      const std::string bank = std::to_string(kBank);
-      db.execDML("UPDATE DUNRO SET ACCOUNT_FROM = " + bank + " WHERE ID % 10 = 0 AND ACCOUNT_TO <> " + bank);
-      db.execDML("UPDATE DUNRO SET ACCOUNT_TO = " + bank + " WHERE ID % 10 = 5 AND ACCOUNT_FROM <> " + bank);
-    }
-    std::filesystem::rename(building, copy);
-    return copy;
-  }();
-  return path;
-}
+const std::string& BankJournal() { return bank_journal::Path(); }
 
 void BM_RegisterLoadBankOfTheMillion(benchmark::State& state) {
   CppSQLite3DB db;
