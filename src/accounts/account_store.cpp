@@ -2,15 +2,13 @@
 #include "account_store.h"
 
 #include "data/accounts_sql.h"
+#include "data/currencies_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "data/recorded_write.h"
 #include "data/schema.h"
 #include "data/stale_row.h"
 
 namespace {
-
-// The decimal form in which integers go into statements.
-std::string Dec(std::int64_t value) { return std::to_string(value); }
 
 accounts_sql::Fields StoredFields(const AccountEntry& entry, std::int64_t currencyId) {
   return {entry.shortcut.modifiers, entry.shortcut.key, currencyId, entry.rplus, entry.rminus};
@@ -35,7 +33,7 @@ std::optional<AccountRecord> LoadAccountRecord(CppSQLite3DB& db, std::int64_t id
   record.rminus = account.getIntField("RMINUS");
   const std::int64_t currencyId = account.getInt64Field("ID_CUR");
   // A missing row reads as the empty name.
-  record.currencyName = db.execQuery("SELECT * FROM CURRENCIES WHERE ID = " + Dec(currencyId)).getStringField("NAME");
+  record.currencyName = db.execQuery(currencies_sql::SelectById(currencyId)).getStringField("NAME");
   record.shown = std::move(*shown);
   return record;
 }

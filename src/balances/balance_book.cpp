@@ -5,6 +5,7 @@
 
 #include "currencies/currency_list.h"
 #include "data/accounts_sql.h"
+#include "data/currencies_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "data/dunro_sql.h"
 #include "data/read_snapshot.h"
@@ -84,7 +85,7 @@ void BalanceBook::ReadTotalsCurrency(CppSQLite3DB& db, const std::string& totals
   const CurrencyFactor factor = ReadCurrencyFactor(db, m_totalsName);
   m_totalsFactor = factor.factor;
   m_totalsProblem = factor.problem;
-  CppSQLite3Query query = db.execQuery("SELECT ABR FROM CURRENCIES WHERE NAME = ?", {m_totalsName});
+  CppSQLite3Query query = db.execQuery(currencies_sql::kAbrByName, {m_totalsName});
   m_totalsAbr = query.getStringField(0);
 }
 

@@ -9,6 +9,7 @@
 
 #include "cli/ledger_names.h"
 #include "data/accounts_sql.h"
+#include "data/currencies_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "data/dunro_sql.h"
 #include "data/cppsqlite3_exception.h"
@@ -167,21 +168,13 @@ void CheckCurrencies(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
     const char* what;
   } kUnique[] = {{"NAME", "el nombre"}, {"ABR", "la abreviatura"}};
   for (const auto& unique : kUnique) {
-    const std::string sql = std::string("SELECT ") + unique.column + ", GROUP_CONCAT(ID, ', ') FROM (SELECT " +
-                            unique.column + ", ID FROM CURRENCIES ORDER BY ID) GROUP BY " + unique.column +
-                            " HAVING COUNT(*) > 1 ORDER BY MIN(ID)";
-    for (CppSQLite3Query query = db.execQuery(sql); !query.eof(); query.nextRow())
+    for (CppSQLite3Query query = db.execQuery(currencies_sql::Shared(unique.column)); !query.eof(); query.nextRow())
       findings.push_back({"moneda", std::string(unique.what) + " " + Quoted(query.getStringField(0)) +
                                         " lo llevan las monedas " + query.getStringField(1)});
   }
-  for (CppSQLite3Query query = db.execQuery(
-           "SELECT GROUP_CONCAT(ID, ', ') FROM (SELECT ID FROM CURRENCIES WHERE IFNULL(DEFAULT_CUR, 0) <> 0"
-           " ORDER BY ID) HAVING COUNT(*) > 1");
-       !query.eof(); query.nextRow())
+  for (CppSQLite3Query query = db.execQuery(currencies_sql::kSeveralDefaults); !query.eof(); query.nextRow())
     findings.push_back({"moneda", "hay más de una moneda por defecto: " + query.getStringField(0)});
-  for (CppSQLite3Query query = db.execQuery(
-           "SELECT ID, NAME, IFNULL(CONVERSION, 0) < 0 FROM CURRENCIES WHERE IFNULL(CONVERSION, 0) <= 0 ORDER BY ID");
-       !query.eof(); query.nextRow())
+  for (CppSQLite3Query query = db.execQuery(currencies_sql::kUnusableFactors); !query.eof(); query.nextRow())
     findings.push_back({"moneda", "la moneda " + std::to_string(query.getInt64Field(0)) + " " +
                                       Quoted(query.getStringField(1)) +
                                       (query.getIntField(2) != 0 ? ": su conversión es negativa"

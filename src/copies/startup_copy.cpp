@@ -14,6 +14,7 @@
 #include "copies/copy_pruning.h"
 #include "copies/same_content.h"
 #include "data/cppsqlite3_db.h"
+#include "data/schema.h"
 #include "data/schema_code.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +26,10 @@ constexpr int kBusyStepMs = 20;
 // Pages per backup step: the stop flag is looked at between steps.
 constexpr int kPagesPerStep = 1024;
 
+// The copy speaks to SQLite directly, not through CppSQLite3DB: it runs on
+// connections of its own in the copying thread, waits for locks with a handler
+// that a stop cuts short, and copies with SQLite's backup API, which the
+// wrapper does not offer (same_content compares on the same connections).
 struct CloseConnection {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
@@ -80,10 +85,8 @@ class ReadLock {
 // to lose. A file that cannot say so is copied.
 bool HoldsNoRows(sqlite3* db) {
   sqlite3_stmt* query = nullptr;
-  const char* sql =
-      "SELECT EXISTS (SELECT 1 FROM ACCOUNTS) OR EXISTS (SELECT 1 FROM DUNRO) OR EXISTS (SELECT 1 FROM CURRENCIES)";
   bool empty = false;
-  if (sqlite3_prepare_v2(db, sql, -1, &query, nullptr) == SQLITE_OK && sqlite3_step(query) == SQLITE_ROW)
+  if (sqlite3_prepare_v2(db, kAnyRow.data(), static_cast<int>(kAnyRow.size()), &query, nullptr) == SQLITE_OK && sqlite3_step(query) == SQLITE_ROW)
     empty = sqlite3_column_int(query, 0) == 0;
   sqlite3_finalize(query);
   return empty;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "data/cppsqlite3_db.h"
+#include "data/currencies_sql.h"
 #include "data/number_text.h"
 
 LeftOutReason WhyLeftOut(const Citemkey* source, const Citemkey* destination) {
@@ -32,7 +33,7 @@ CurrencyFactor ReadCurrencyFactor(CppSQLite3DB& db, const std::string& currencyN
     result.problem = "No hay ninguna moneda elegida: elija en qué moneda se muestran las estadísticas.";
     return result;
   }
-  CppSQLite3Query query = db.execQuery("SELECT CONVERSION FROM CURRENCIES WHERE NAME = ?", {currencyName});
+  CppSQLite3Query query = db.execQuery(currencies_sql::kFactorByName, {currencyName});
   if (query.eof()) {
     result.problem = "La moneda «" + currencyName + "» ya no existe: elija otra moneda de la lista.";
     return result;

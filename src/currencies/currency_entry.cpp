@@ -2,6 +2,7 @@
 #include "currencies/currency_entry.h"
 
 #include "data/cppsqlite3_db.h"
+#include "data/currencies_sql.h"
 #include "data/name_length.h"
 #include "data/number_text.h"
 #include "data/recorded_write.h"
@@ -11,19 +12,17 @@
 
 namespace {
 
-// " AND ID != n" in modify mode, so the edited row never counts against itself.
-std::string ExceptEdited(const CurrencyTarget& target) {
-  return target.IsModify() ? " AND ID != " + std::to_string(target.id) : std::string();
+// In modify mode the edited row never counts against itself.
+std::optional<std::int64_t> Edited(const CurrencyTarget& target) {
+  return target.IsModify() ? std::optional<std::int64_t>(target.id) : std::nullopt;
 }
 
 bool OtherRowHas(CppSQLite3DB& db, const char* column, const std::string& text, const CurrencyTarget& target) {
-  const std::string sql =
-      std::string("SELECT COUNT(*) FROM CURRENCIES WHERE ") + column + " = ?" + ExceptEdited(target);
-  return db.execScalar(sql, {text}) > 0;
+  return db.execScalar(currencies_sql::CountHolding(column, Edited(target)), {text}) > 0;
 }
 
 bool OtherDefaultExists(CppSQLite3DB& db, const CurrencyTarget& target) {
-  return db.execScalar("SELECT COUNT(*) FROM CURRENCIES WHERE DEFAULT_CUR = 1" + ExceptEdited(target)) > 0;
+  return db.execScalar(currencies_sql::CountDefaults(Edited(target))) > 0;
 }
 
 // Zero is judged on the value the database would keep, so 0.00000000004 counts as 0.
@@ -73,7 +72,7 @@ CurrencyCheck Check(CppSQLite3DB& db, const CurrencyEntry& entry, const Currency
 }  // namespace
 
 CurrencyEntry ReadCurrencyEntry(CppSQLite3DB& db, std::int64_t id) {
-  const CppSQLite3Query query = db.execQuery("SELECT * FROM CURRENCIES WHERE ID = " + std::to_string(id));
+  const CppSQLite3Query query = db.execQuery(currencies_sql::SelectById(id));
   // At the end of the cursor every column reads as NULL, which gives the empty form.
   CurrencyEntry entry;
   entry.name = query.getStringField("NAME");
@@ -94,17 +93,14 @@ CurrencyCheck CheckCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, c
 }
 
 std::int64_t StoreCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, const CurrencyTarget& target) {
-  const std::string flag = entry.isDefault ? "1" : "0";
-  const std::string factor = FactorLiteral(entry.conversion.value_or(0.0));
+  const double factor = entry.conversion.value_or(0.0);
   if (target.IsModify()) {
     RecordedWrite write(db, "el cambio de la moneda «" + entry.name + "»");
     write.Touch(Table::Currencies, target.id);
     if (!target.shown) throw StaleRowError(Table::Currencies, true);
     RequireRowAsShown(db, Table::Currencies, target.id, *target.shown);
     RequireOneRowChanged(
-        db.execDML("UPDATE CURRENCIES SET NAME = ?, ABR = ?, DEFAULT_CUR = " + flag + ", CONVERSION = " + factor +
-                       " WHERE ID = " + std::to_string(target.id),
-                   {entry.name, entry.abr}),
+        db.execDML(currencies_sql::Update(target.id, entry.isDefault, factor), {entry.name, entry.abr}),
         Table::Currencies);
     write.Commit();
     return target.id;
@@ -112,9 +108,7 @@ std::int64_t StoreCurrencyEntry(CppSQLite3DB& db, const CurrencyEntry& entry, co
   RecordedWrite write(db, "la nueva moneda «" + entry.name + "»");
   const std::int64_t id = NewId(db, Table::Currencies);
   write.Touch(Table::Currencies, id);
-  db.execDML("INSERT INTO CURRENCIES (ID, NAME, ABR, DEFAULT_CUR, CONVERSION) VALUES (" + std::to_string(id) +
-                 ", ?, ?, " + flag + ", " + factor + ")",
-             {entry.name, entry.abr});
+  db.execDML(currencies_sql::Insert(id, entry.isDefault, factor), {entry.name, entry.abr});
   write.Commit();
   return id;
 }

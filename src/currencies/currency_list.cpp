@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "data/accounts_sql.h"
+#include "data/currencies_sql.h"
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
 #include "data/recorded_write.h"
@@ -26,14 +27,14 @@ CurrencyRow ReadRow(const CppSQLite3Query& query) {
 
 std::vector<CurrencyRow> LoadCurrencies(CppSQLite3DB& db) {
   std::vector<CurrencyRow> rows;
-  for (CppSQLite3Query query = db.execQuery("SELECT * FROM CURRENCIES"); !query.eof(); query.nextRow())
+  for (CppSQLite3Query query = db.execQuery(currencies_sql::kAll); !query.eof(); query.nextRow())
     rows.push_back(ReadRow(query));
   return rows;
 }
 
 std::vector<std::string> CurrencyNamesDefaultFirst(CppSQLite3DB& db) {
   std::vector<std::string> names;
-  for (CppSQLite3Query query = db.execQuery("SELECT * FROM CURRENCIES ORDER BY DEFAULT_CUR DESC"); !query.eof();
+  for (CppSQLite3Query query = db.execQuery(currencies_sql::kDefaultFirst); !query.eof();
        query.nextRow())
     names.push_back(query.getStringField("NAME"));
   return names;
@@ -59,7 +60,7 @@ ChosenCurrency ChooseCurrency(CppSQLite3DB& db, const std::vector<std::string>& 
   // The exact row first: should the file change between the two reads, the
   // cells compared below are the newer ones and the write refuses the older row.
   std::optional<RowValues> row = ReadExactRow(db, Table::Currencies, id);
-  const CppSQLite3Query query = db.execQuery("SELECT * FROM CURRENCIES WHERE ID = " + std::to_string(id));
+  const CppSQLite3Query query = db.execQuery(currencies_sql::SelectById(id));
   if (!row || query.eof()) throw StaleRowError(Table::Currencies, true);
   if (CurrencyCells(ReadRow(query), separators) != shownCells) throw StaleRowError(Table::Currencies, false);
   return {id, std::move(*row)};
@@ -78,13 +79,12 @@ std::string CurrencyInUseText(CppSQLite3DB& db, std::int64_t id, const std::stri
 }
 
 int DeleteCurrency(CppSQLite3DB& db, const ChosenCurrency& chosen) {
-  const std::string where = " WHERE ID = " + std::to_string(chosen.id);
-  const std::string name = db.execQuery("SELECT NAME FROM CURRENCIES" + where).getStringField(0);
+  const std::string name = db.execQuery(currencies_sql::NameById(chosen.id)).getStringField(0);
   RecordedWrite write(db, "la eliminación de la moneda «" + name + "»");
   write.Touch(Table::Currencies, chosen.id);
   RequireRowAsShown(db, Table::Currencies, chosen.id, chosen.shown);
   if (const std::string inUse = CurrencyInUseText(db, chosen.id, name); !inUse.empty()) throw DataRefusal(inUse);
-  const int removed = db.execDML("DELETE FROM CURRENCIES" + where + ";");
+  const int removed = db.execDML(currencies_sql::Delete(chosen.id));
   RequireOneRowChanged(removed, Table::Currencies);
   write.Commit();
   return removed;

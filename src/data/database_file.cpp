@@ -120,8 +120,8 @@ TextKinds ScanTexts(CppSQLite3DB& db, const char* sql) {
 // readable there.
 TextEncoding DecideEncoding(CppSQLite3DB& db) {
   if (db.execScalar("PRAGMA user_version") == kUtf8FileVersion) return TextEncoding::Utf8;
-  static constexpr const char* kTexts[] = {accounts_sql::kNames.data(), "SELECT NAME FROM CURRENCIES",
-                                           "SELECT ABR FROM CURRENCIES", dunro_sql::kRemarks.data()};
+  static constexpr const char* kTexts[] = {accounts_sql::kNames.data(), currencies_sql::kNames.data(),
+                                           currencies_sql::kAbbreviations.data(), dunro_sql::kRemarks.data()};
   bool sawNonAscii = false;
   for (const char* sql : kTexts) {
     const TextKinds kinds = ScanTexts(db, sql);

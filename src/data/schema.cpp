@@ -28,11 +28,10 @@ std::string_view TableName(Table table) { return DefOf(table).name; }
 std::string_view CreateStatement(Table table) { return DefOf(table).create; }
 
 std::span<const std::string_view> TableColumns(Table table) {
-  static constexpr std::string_view kCurrencies[] = {"ID", "NAME", "ABR", "DEFAULT_CUR", "CONVERSION"};
   switch (table) {
     case Table::Accounts: return accounts_sql::kColumnNames;
     case Table::Dunro: return dunro_sql::kColumnNames;
-    case Table::Currencies: return kCurrencies;
+    case Table::Currencies: return currencies_sql::kColumnNames;
   }
   return {};
 }
@@ -42,15 +41,12 @@ namespace {
 // The highest ID a new row must stay above. References are read as the program
 // reads IDs (CAST as an integer), so a stray text or fraction counts as what it
 // would name.
-constexpr std::string_view kHighestCurrencyId =
-    "SELECT MAX(M) FROM (SELECT MAX(ID) M FROM CURRENCIES "
-    "UNION ALL SELECT MAX(CAST(ID_CUR AS INTEGER)) FROM ACCOUNTS)";
 
 std::string_view HighestIdQuery(Table table) {
   switch (table) {
     case Table::Accounts: return accounts_sql::kHighestId;
     case Table::Dunro: return dunro_sql::kHighestId;
-    case Table::Currencies: return kHighestCurrencyId;
+    case Table::Currencies: return currencies_sql::kHighestId;
   }
   return dunro_sql::kHighestId;
 }
@@ -114,13 +110,12 @@ std::int64_t NewId(CppSQLite3DB& db, Table table) {
 }
 
 std::int64_t IdByName(CppSQLite3DB& db, Table table, std::string_view name) {
-  const std::string sql = "SELECT ID FROM " + std::string(TableName(table)) + " WHERE NAME = ?";
-  return db.execScalar(sql, {name});
+  return db.execScalar(table == Table::Accounts ? accounts_sql::kIdByName : currencies_sql::kIdByName, {name});
 }
 
 std::optional<std::string> NameById(CppSQLite3DB& db, Table table, std::int64_t id) {
   CppSQLite3Query query =
-      db.execQuery("SELECT NAME FROM " + std::string(TableName(table)) + " WHERE ID = " + std::to_string(id));
+      db.execQuery(table == Table::Accounts ? accounts_sql::NameById(id) : currencies_sql::NameById(id));
   if (query.eof()) return std::nullopt;
   return query.getStringField(0);
 }

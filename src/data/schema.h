@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "data/accounts_sql.h"
+#include "data/currencies_sql.h"
 #include "data/dunro_sql.h"
 
 class CppSQLite3DB;
@@ -16,8 +17,11 @@ class CppSQLite3DB;
 // The three tables, created with exactly these statements.
 inline constexpr std::string_view kCreateAccounts = accounts_sql::kCreate;
 inline constexpr std::string_view kCreateDunro = dunro_sql::kCreate;
-inline constexpr std::string_view kCreateCurrencies =
-    "CREATE TABLE CURRENCIES (ID INTEGER PRIMARY KEY, NAME TEXT, ABR TEXT, DEFAULT_CUR INTEGER, CONVERSION REAL)";
+inline constexpr std::string_view kCreateCurrencies = currencies_sql::kCreate;
+
+// 1 when any of the three tables holds a row.
+inline constexpr std::string_view kAnyRow =
+    "SELECT EXISTS (SELECT 1 FROM ACCOUNTS) OR EXISTS (SELECT 1 FROM DUNRO) OR EXISTS (SELECT 1 FROM CURRENCIES)";
 
 enum class Table { Accounts, Dunro, Currencies };
 
