@@ -24,12 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   layout.creditColumn = 1;
   layout.skipLines = static_cast<int>(size % 7);
   CheckStatementRead(ReadCsv(bytes, layout), bytes);
-  // Every date order, and a state and a sign column wherever they fall.
+  // Every date order, and a state, a sign and a balance column wherever they fall.
   layout.dateOrder = static_cast<DateOrder>(size % 3);
   layout.amounts = AmountColumns::Signed;
   layout.amountColumn = 1;
   layout.stateColumn = static_cast<int>(size % 4);
   layout.signColumn = static_cast<int>(size % 5);
+  layout.balanceColumn = static_cast<int>(size % 6);
   CheckStatementRead(ReadCsv(bytes, layout), bytes);
   return 0;
 }

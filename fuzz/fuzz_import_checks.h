@@ -10,12 +10,16 @@
 
 // What every statement reader promises, whatever bytes it is given: an error
 // leaves no rows and says where it is; rows carry a real stored date and lines
-// in file order within the file; lines left out carry their reason.
+// in file order within the file; lines left out carry their reason; an
+// ending balance is of a real day.
 inline void CheckStatementRead(const StatementRead& read, std::string_view bytes) {
+  const auto realDate = [](const std::string& d) {
+    return d.size() == 10 && d[4] == '-' && d[7] == '-' && d >= "1900-01-01" && d <= "9998-12-31";
+  };
   const int lines = 1 + static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n') +
                                          std::count(bytes.begin(), bytes.end(), '\r'));
   if (read.error) {
-    if (!read.rows.empty() || read.error->message.empty()) __builtin_trap();
+    if (!read.rows.empty() || read.balance || read.error->message.empty()) __builtin_trap();
     if (read.error->line < 0 || read.error->line > lines) __builtin_trap();
     if (read.error->line > 0 && read.error->message.rfind("Línea ", 0) != 0) __builtin_trap();
     return;
@@ -27,9 +31,10 @@ inline void CheckStatementRead(const StatementRead& read, std::string_view bytes
   for (const StatementRow& row : read.rows) {
     if (row.line < 1 || row.line > lines || row.line < previous) __builtin_trap();
     previous = row.line;
-    const std::string& d = row.date;
-    if (d.size() != 10 || d[4] != '-' || d[7] != '-' || d < "1900-01-01" || d > "9998-12-31") __builtin_trap();
+    if (!realDate(row.date)) __builtin_trap();
   }
+  // An ending balance is of a real day.
+  if (read.balance && !realDate(read.balance->date)) __builtin_trap();
 }
 
 // What the import does after the reading, whatever the rows: every choice of

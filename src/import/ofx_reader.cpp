@@ -510,6 +510,6 @@ StatementRead ReadOfx(std::string_view bytes, int statement, const std::atomic<b
   }
   if (read.rows.empty() && read.skipped.empty())
     read.error = StatementError{0, "El archivo OFX no tiene ningún movimiento que importar."};
-  if (!scan.statements.empty()) read.balance = LedgerBalance(scan.statements[chosen], read.rows);
+  if (!read.error && !scan.statements.empty()) read.balance = LedgerBalance(scan.statements[chosen], read.rows);
   return read;
 }

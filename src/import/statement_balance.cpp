@@ -47,9 +47,12 @@ std::optional<StatementBalance> EndingBalance(const std::vector<StatementRow>& r
     if (balances[i]) {
       const auto latest = std::max_element(rows.begin(), rows.end(),
                                            [](const StatementRow& a, const StatementRow& b) { return a.date < b.date; });
-      return StatementBalance{latest->date, *balances[i] + later};
+      std::int64_t ending = 0;
+      if (__builtin_add_overflow(*balances[i], later, &ending)) return std::nullopt;
+      return StatementBalance{latest->date, ending};
     }
-    later += rows[i].cents;
+    // Millions of rows of the largest amounts would overflow: no such statement has a balance to propose.
+    if (__builtin_add_overflow(later, rows[i].cents, &later)) return std::nullopt;
   }
   return std::nullopt;
 }
