@@ -240,6 +240,11 @@ QGroupBox* CDlgImport::BuildReadingBox() {
   m_debitColumn = new QComboBox(box);
   m_creditColumn = new QComboBox(box);
   m_description = new QComboBox(box);
+  m_balanceColumn = new QComboBox(box);
+  m_balanceColumn->setToolTip(QStringLiteral("El saldo tras cada movimiento: el del último es el saldo final del "
+                                             "extracto, que «Conciliar…» propone después de importar."));
+  m_balanceNote = new QLabel(box);
+  m_balanceNote->setWordWrap(true);
   m_decimal = MakeBox({{QStringLiteral("Coma (,)"), QChar(',')}, {QStringLiteral("Punto (.)"), QChar('.')}}, box);
   m_descriptionSource = MakeBox({{QStringLiteral("NAME"), static_cast<int>(DescriptionSource::Name)},
                                  {QStringLiteral("MEMO"), static_cast<int>(DescriptionSource::Memo)},
@@ -262,8 +267,10 @@ QGroupBox* CDlgImport::BuildReadingBox() {
   m_readingForm->addRow(QStringLiteral("Columna de cargos:"), m_debitColumn);
   m_readingForm->addRow(QStringLiteral("Columna de abonos:"), m_creditColumn);
   m_readingForm->addRow(QStringLiteral("Columna de la descripción:"), m_description);
+  m_readingForm->addRow(QStringLiteral("Columna del saldo:"), m_balanceColumn);
   m_readingForm->addRow(QStringLiteral("Separador decimal:"), m_decimal);
   m_readingForm->addRow(QStringLiteral("Descripción:"), m_descriptionSource);
+  m_readingForm->addRow(QString(), m_balanceNote);
 
   // The encoding and delimiter change how the file splits, so the columns are
   // guessed again; the start keeps what the user set and re-guesses the rest.
@@ -293,7 +300,7 @@ QGroupBox* CDlgImport::BuildReadingBox() {
   connect(m_hasHeader, &QCheckBox::toggled, this, startChanged);
   connect(m_statement, &QComboBox::currentIndexChanged, this, [this] { OnStatementChosen(); });
   for (QComboBox* box : {m_dateColumn, m_dateOrder, m_amounts, m_amountColumn, m_debitColumn,
-                         m_creditColumn, m_description, m_decimal, m_descriptionSource})
+                         m_creditColumn, m_description, m_balanceColumn, m_decimal, m_descriptionSource})
     connect(box, &QComboBox::currentIndexChanged, this, [this] { OnReadingChanged(); });
   return box;
 }
@@ -310,7 +317,7 @@ void CDlgImport::Resplit(bool keepStart) {
 
 void CDlgImport::FillColumnBoxes() {
   const std::vector<std::string> names = CsvColumnNames(m_records, m_options.csv);
-  for (QComboBox* box : {m_dateColumn, m_amountColumn, m_debitColumn, m_creditColumn, m_description}) {
+  for (QComboBox* box : {m_dateColumn, m_amountColumn, m_debitColumn, m_creditColumn, m_description, m_balanceColumn}) {
     box->clear();
     box->addItem(QStringLiteral("(ninguna)"), -1);
     for (size_t c = 0; c < names.size(); ++c) box->addItem(FromUtf8(names[c]), static_cast<int>(c));
@@ -321,6 +328,7 @@ void CDlgImport::FillColumnBoxes() {
   Choose(m_debitColumn, csv.debitColumn);
   Choose(m_creditColumn, csv.creditColumn);
   Choose(m_description, csv.descriptionColumn);
+  Choose(m_balanceColumn, csv.balanceColumn);
 }
 
 void CDlgImport::FillFromOptions() {
@@ -349,7 +357,8 @@ void CDlgImport::ShowFormatControls() {
       {m_dateColumn, csv},      {m_dateOrder, csv || qif},  {m_dateNote, !m_dateNote->text().isEmpty()},
       {m_amounts, csv},
       {m_amountColumn, csv && !split}, {m_debitColumn, csv && split}, {m_creditColumn, csv && split},
-      {m_description, csv},     {m_decimal, csv || qif},    {m_descriptionSource, !csv},
+      {m_description, csv},     {m_balanceColumn, csv},     {m_decimal, csv || qif},
+      {m_descriptionSource, !csv}, {m_balanceNote, !m_balanceNote->text().isEmpty()},
   };
   for (const auto& [widget, shown] : rows) m_readingForm->setRowVisible(widget, shown);
 }
@@ -364,6 +373,7 @@ void CDlgImport::OnReadingChanged() {
   csv.debitColumn = m_debitColumn->currentData().toInt();
   csv.creditColumn = m_creditColumn->currentData().toInt();
   csv.descriptionColumn = m_description->currentData().toInt();
+  csv.balanceColumn = m_balanceColumn->currentData().toInt();
   csv.decimal = m_options.qif.decimal = m_decimal->currentData().toChar().toLatin1();
   m_options.description = static_cast<DescriptionSource>(m_descriptionSource->currentData().toInt());
   ShowFormatControls();
@@ -379,6 +389,13 @@ void CDlgImport::Reread() {
   const StatementRead& read = *result;
   m_readError = read.error ? FromUtf8(read.error->message) : QString();
   m_statementBalance = read.ok() ? read.balance : std::nullopt;
+  m_balanceNote->setText(m_statementBalance
+                             ? QStringLiteral("Saldo final del extracto: %1 el %2; «Conciliar…» lo propondrá después "
+                                              "de importar.")
+                                   .arg(FromUtf8(FormatGroupedAmount(
+                                            static_cast<double>(m_statementBalance->cents) / 100.0)),
+                                        FromUtf8(m_statementBalance->date))
+                             : QString());
   ShowAccounts(read);
   m_skipped->Show(read.skipped);
   m_refusedLines = read.Count(SkippedLine::Kind::Refused);

@@ -57,6 +57,8 @@ class CDlgImport : public QDialog {
   QComboBox* AmountColumnBox() const { return m_amountColumn; }
   QComboBox* DebitColumnBox() const { return m_debitColumn; }
   QComboBox* DescriptionBox() const { return m_description; }
+  QComboBox* BalanceColumnBox() const { return m_balanceColumn; }
+  QLabel* BalanceNoteLabel() const { return m_balanceNote; }
   QComboBox* DescriptionSourceBox() const { return m_descriptionSource; }
   QComboBox* DecimalBox() const { return m_decimal; }
   QComboBox* DateOrderBox() const { return m_dateOrder; }
@@ -140,6 +142,8 @@ class CDlgImport : public QDialog {
   QComboBox* m_debitColumn = nullptr;
   QComboBox* m_creditColumn = nullptr;
   QComboBox* m_description = nullptr;
+  QComboBox* m_balanceColumn = nullptr;
+  QLabel* m_balanceNote = nullptr;  // the statement's ending balance, when it gives one
   QComboBox* m_descriptionSource = nullptr;
   QComboBox* m_decimal = nullptr;
   CTreeComboBox* m_bank = nullptr;

@@ -315,6 +315,21 @@ TEST_F(DlgImportTest, TheStatementsEndingBalanceIsKeptForTheBankAccount) {
     if (confirm) dialog->OnImport();
   };
   const StatementEndMemory memory(db.fileName());
+  {
+    // Said before the import; a balance column left out gives none.
+    auto dialog = Open();
+    EXPECT_EQ(dialog->BalanceColumnBox()->currentText(), "Saldo");
+    EXPECT_EQ(dialog->BalanceNoteLabel()->text(),
+              "Saldo final del extracto: 3.987,90 el 2024-03-04; «Conciliar…» lo propondrá después de importar.");
+    dialog->BalanceColumnBox()->setCurrentText("(ninguna)");
+    EXPECT_TRUE(dialog->BalanceNoteLabel()->text().isEmpty());
+    Pick(dialog->BankPicker(), "Banco");
+    prompt.answers = {true};
+    dialog->OnImport();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(memory.Recall(1), std::nullopt);
+    db.execDML("DELETE FROM DUNRO WHERE ID > 2");
+  }
   import(ofx, "Caja", false);  // closed without importing
   EXPECT_EQ(memory.Recall(2), std::nullopt);
   import(kStatement, "Banco", true);
