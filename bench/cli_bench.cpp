@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // dunro-cli's monthly statistics against hledger's monthly balance over the same
-// journal exported as plain text, side by side in one run.
+// journal exported as plain text, side by side in one run; and against
+// SQLite's own monthly sum over the same file (goal: a ratio of 1.0 or less).
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +63,29 @@ void BM_CliStatsByMonth(benchmark::State& state) {
   }
   StatsSeconds()[transactions] = total / static_cast<double>(state.iterations());
   state.counters["transactions"] = transactions;
+}
+
+// What SQLite alone takes for the monthly sums of the same file, opened as the
+// CLI opens it; with the CLI's time per run over this one as "cli_over_sqlite".
+void BM_SqliteGroupByMonth(benchmark::State& state) {
+  const int transactions = static_cast<int>(state.range(0));
+  const std::string database = DatabaseOf(transactions);
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    CppSQLite3DB db;
+    db.openReadOnly(database);
+    double sum = 0;
+    for (CppSQLite3Query query = db.execQuery("SELECT substr(ID_DATE,1,7), SUM(AMOUNT) FROM DUNRO GROUP BY 1");
+         !query.eof(); query.nextRow())
+      sum += query.getFloatField(1);
+    benchmark::DoNotOptimize(sum);
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const double seconds = total / static_cast<double>(state.iterations());
+  state.counters["transactions"] = transactions;
+  if (const auto stats = StatsSeconds().find(transactions); stats != StatsSeconds().end() && seconds > 0)
+    state.counters["cli_over_sqlite"] = stats->second / seconds;
 }
 
 // One run is enough: hledger takes seconds to minutes. The export is prepared
@@ -139,8 +163,10 @@ BENCHMARK(BM_CliJournalToFile)
 
 // Each size: the CLI first, so hledger's row can give the ratio.
 BENCHMARK(BM_CliStatsByMonth)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteGroupByMonth)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HledgerBalanceMonthly)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliStatsByMonth)->Arg(big_journal::kTransactions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteGroupByMonth)->Arg(big_journal::kTransactions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HledgerBalanceMonthly)
     ->Arg(big_journal::kTransactions)
     ->Iterations(1)

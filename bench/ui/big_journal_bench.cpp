@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QWindow>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -104,13 +105,14 @@ BENCHMARK(BM_StartupToWholeList)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// One program kept for the benchmarks that work on a loaded list.
-StartedProgram& Loaded() {
-  static std::unique_ptr<StartedProgram> program = [] {
-    std::unique_ptr<StartedProgram> started = Start();
-    if (!WaitUntil([&] { return started->WholeListLoaded(); })) throw std::runtime_error("list not loaded");
-    return started;
-  }();
+// One program per journal size kept for the benchmarks that work on a loaded list.
+StartedProgram& Loaded(int transactions = big_journal::kTransactions) {
+  static std::map<int, std::unique_ptr<StartedProgram>> programs;
+  std::unique_ptr<StartedProgram>& program = programs[transactions];
+  if (!program) {
+    program = Start(big_journal::PathOf(transactions));
+    if (!WaitUntil([&] { return program->WholeListLoaded(); })) throw std::runtime_error("list not loaded");
+  }
   return *program;
 }
 
@@ -241,10 +243,12 @@ void BM_CliStatsMes(benchmark::State& state) {
 }
 BENCHMARK(BM_CliStatsMes)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// "Procesar Stats" with "Mes" and no account, until the rows are on the grid.
+// "Procesar Stats" with "Mes" and no account, until the rows are on the grid;
+// the argument is the number of transactions the list holds (1,000,000 beside
+// 10,000). "from_list" is 1 when the sums came from the list's rows.
 void BM_StatsPageMes(benchmark::State& state) {
   Prepare(state);
-  StartedProgram& program = Loaded();
+  StartedProgram& program = Loaded(static_cast<int>(state.range(0)));
   CDlgStats& stats = *program.pages->Statistics();
   stats.AccountPicker()->SetText(QString());
   stats.GroupingButton(StatsGrouping::Mes)->setChecked(true);
@@ -258,9 +262,14 @@ void BM_StatsPageMes(benchmark::State& state) {
     total += static_cast<double>(clock.nsecsElapsed()) / 1e9;
   }
   state.counters["rows"] = stats.Grid()->GetRowCount() - 1;
-  if (CliStatsSeconds() > 0)
+  state.counters["from_list"] = program.Journal().CurrentStore() != nullptr ? 1 : 0;
+  if (CliStatsSeconds() > 0 && state.range(0) == big_journal::kTransactions)
     state.counters["times_cli"] = total / static_cast<double>(state.iterations()) / CliStatsSeconds();
 }
-BENCHMARK(BM_StatsPageMes)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatsPageMes)
+    ->Arg(big_journal::kTransactions)
+    ->Arg(10000)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

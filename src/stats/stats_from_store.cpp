@@ -96,12 +96,12 @@ std::optional<StatsResult> ComputeStatsFromStore(CppSQLite3DB& db, const CAccoun
     return tally.Finish();
   }
   char date[10];
-  for (std::size_t row = 0; row < store.size(); ++row) {
-    const JournalStore::Numbers numbers = store.NumbersOf(row);
-    if (!numbers.exact) return std::nullopt;
-    if (range->Holds(numbers.date))
-      tally.Add(Unpacked(numbers.date, date), numbers.from, numbers.to, numbers.amount);
-  }
+  const bool exact = store.ForEachNumbers([&](const JournalStore::Numbers& numbers) {
+    if (!numbers.exact) return false;
+    if (range->Holds(numbers.date)) tally.Add(Unpacked(numbers.date, date), numbers.from, numbers.to, numbers.amount);
+    return true;
+  });
+  if (!exact) return std::nullopt;
   return tally.Finish();
 }
 
@@ -116,10 +116,11 @@ std::optional<ExpenseBreakdown> ComputeExpensesFromStore(CppSQLite3DB& db, const
   const std::optional<PackedRange> range = RangeOf(fromDate, toDate);
   if (!range) return std::nullopt;
   ExpenseTally tally(cache);
-  for (std::size_t row = 0; row < store.size(); ++row) {
-    const JournalStore::Numbers numbers = store.NumbersOf(row);
-    if (!numbers.exact) return std::nullopt;
+  const bool exact = store.ForEachNumbers([&](const JournalStore::Numbers& numbers) {
+    if (!numbers.exact) return false;
     if (range->Holds(numbers.date)) tally.Add(numbers.from, numbers.to, numbers.amount);
-  }
+    return true;
+  });
+  if (!exact) return std::nullopt;
   return tally.Finish(factor, largest);
 }

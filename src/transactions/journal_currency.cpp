@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/cppsqlite3_db.h"
+#include "data/dunro_sql.h"
 #include "transactions/journal_load.h"
 #include "transactions/journal_store.h"
 
@@ -43,7 +44,7 @@ bool JournalCurrency::Current(const JournalStore& store) {
 
 bool JournalCurrency::ChangedRowsMatch(const JournalStore& store) const {
   // A row listed twice or not at all would be summed so.
-  const std::int64_t count = m_db.execQuery("SELECT COUNT(*) FROM DUNRO").getInt64Field(0);
+  const std::int64_t count = m_db.execQuery(dunro_sql::kCount).getInt64Field(0);
   if (count != static_cast<std::int64_t>(store.size())) return false;
   const std::vector<std::int64_t> ids(m_changed.begin(), m_changed.end());
   const std::vector<std::optional<std::size_t>> rows = store.RowsOfIds(ids);

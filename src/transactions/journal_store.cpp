@@ -396,8 +396,9 @@ std::string JournalStore::Text(std::size_t row, int column) const {
   return std::string(TextView(row, column, scratch));
 }
 
-JournalStore::Numbers JournalStore::NumbersOf(std::size_t row) const {
-  const std::uint32_t record = m_order[row];
+JournalStore::Numbers JournalStore::NumbersOf(std::size_t row) const { return NumbersOfRecord(m_order[row]); }
+
+JournalStore::Numbers JournalStore::NumbersOfRecord(std::uint32_t record) const {
   const Record& r = m_records[record];
   const std::uint32_t date = m_datePacked[r.date];
   return {IdOfRecord(record), date & ~kStoredForm, m_names.Id(r.from), m_names.Id(r.to), AmountOfRecord(record),

@@ -99,6 +99,16 @@ class JournalStore {
     bool exact = false;
   };
   Numbers NumbersOf(std::size_t row) const;
+  // The numbers of every row in the order the store keeps them, not the
+  // list's: a sum that needs no order then reads a million rows from memory
+  // in sequence. Stops at the first false `visit(const Numbers&)` returns;
+  // false then.
+  template <typename Visit>
+  bool ForEachNumbers(Visit&& visit) const {
+    for (std::uint32_t record = 0; record < m_records.size(); ++record)
+      if (!(m_records[record].flags & kDead) && !visit(NumbersOfRecord(record))) return false;
+    return true;
+  }
 
   std::string Text(std::size_t row, int column) const;
   // The cell's text, pointing into the store or into `scratch`.
@@ -179,6 +189,7 @@ class JournalStore {
   void Fill(std::uint32_t record, const JournalEntry& entry, std::uint32_t fromEntry, std::uint32_t toEntry);
   void FillTexts(std::uint32_t record, std::span<const std::string> texts, std::int64_t fromId, std::int64_t toId);
   std::int64_t IdOfRecord(std::uint32_t record) const;
+  Numbers NumbersOfRecord(std::uint32_t record) const;
   double AmountOfRecord(std::uint32_t record) const;
   void SetId(std::uint32_t record, std::int64_t id);
   void SetAmount(std::uint32_t record, double amount);
