@@ -290,10 +290,14 @@ void CDlgTree::ReloadTree() {
     if (closed.count(id) != 0) (*it)->setExpanded(false);
     if (selectedId && id == *selectedId) reselect = *it;
   }
+  if (reselect != nullptr) {
+    // Selected where it is: the user may have scrolled away from it.
+    const bool autoScroll = m_tree->hasAutoScroll();
+    m_tree->setAutoScroll(false);
+    m_tree->setCurrentItem(reselect);
+    m_tree->setAutoScroll(autoScroll);
+  }
   m_tree->verticalScrollBar()->setValue(scroll);
-  if (reselect == nullptr) return;
-  m_tree->setCurrentItem(reselect);
-  m_tree->scrollToItem(reselect);
 }
 
 void CDlgTree::SelectAccount(std::int64_t id) {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QTest>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <functional>
 #include <string>
@@ -545,6 +546,24 @@ TEST_F(CuentasPageTest, EmptyTableGivesAnEmptyTreeAndNewAccountsGoToTheTop) {
   EXPECT_EQ(Outline(Page().Tree()), QStringList{"Primera"});
   // The transactions left behind still name accounts 1 to 5.
   EXPECT_EQ(t.Count("SELECT ID FROM ACCOUNTS WHERE NAME = 'Primera' AND ID_PARENT = 0"), 6);
+}
+
+// The tree is filled again for every change of accounts: the user's view of
+// a long tree must not jump back to its top.
+TEST_F(CuentasPageTest, AnAccountStoredElsewhereLeavesTheViewWhereItWas) {
+  for (int id = 10; id < 210; ++id) t.AddAccount(id, 0, "Cuenta " + std::to_string(id));
+  Page().show();
+  Select("Activo");  // at the top, out of sight once scrolled
+  QApplication::processEvents();
+  QScrollBar* bar = Page().Tree()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 100);
+  bar->setValue(bar->maximum() / 2);
+  const int before = bar->value();
+  InsertAccount(t.db, std::nullopt, AccountEntry{"Otra", false, {}, "Peso", 0, 0});
+  ASSERT_NE(FindItem(Page().Tree(), "Otra"), nullptr);
+  QApplication::processEvents();  // the view lays the new items out
+  EXPECT_EQ(bar->value(), before);
+  EXPECT_EQ(Page().SelectedItem()->text(0), "Activo");
 }
 
 TEST_F(CuentasPageTest, LayoutFollowsThePageSize) {
