@@ -31,6 +31,7 @@ constexpr CliOptionSpec kOptions[] = {
     {"--skip-bad", CliArgKind::Flag, "import-preview"},
     {"--description", CliArgKind::Text, "import-preview"},
     {"--until", CliArgKind::Date, "scheduled"},
+    {"--coming", CliArgKind::Flag, "register"},
     {"--at", CliArgKind::Date, "balances"},
     {"--from", CliArgKind::Month, "budget"},
     {"--to", CliArgKind::Month, "budget"},
@@ -71,13 +72,15 @@ constexpr CliCommandSpec kCommands[] = {
      "que aún no se han registrado hasta él.\n",
      0, "", false},
     {"register", "el extracto de una cuenta con su saldo tras cada transacción",
-     "Uso: dunro-cli register --account CUENTA [--from FECHA] [--to FECHA]\n"
+     "Uso: dunro-cli register --account CUENTA [--from FECHA] [--to FECHA] [--coming]\n"
      "El extracto de la cuenta (de una carpeta, su rama entera sin las transferencias\n"
      "dentro de ella), de la más vieja a la más nueva: fecha, contrapartida, Obs, lo\n"
      "que salió (Cargo) y lo que llegó (Abono) en la moneda de la cuenta, el saldo tras\n"
      "la fila (las cuentas R+ con el signo cambiado, como en balances), el estado (C\n"
      "conciliada con el banco, R conciliada y cerrada) y el ID. Con --from y --to solo\n"
-     "las filas de esas fechas; el saldo sigue contando las anteriores.\n"
+     "las filas de esas fechas; el saldo sigue contando las anteriores. Con --coming,\n"
+     "tras ellas las transacciones programadas que tocan la cuenta y aún no se han\n"
+     "registrado hasta dentro de 31 días, sin estado ni ID, con el saldo que dejarían.\n"
      "FECHA: 2024-01-31 o 31/01/2024.\n",
      0, "", false},
     {"reconciliations", "las conciliaciones terminadas",

@@ -3,6 +3,7 @@
 
 #include "data/number_separators.h"
 #include "register/account_register.h"
+#include "register/coming_rows.h"
 #include "register/reconciliation.h"
 #include "register/register_texts.h"
 #include "accounts/account_cache.h"
@@ -17,10 +18,28 @@ CliCell AmountCell(std::string text, double value, bool present) {
   return {std::move(text), value};
 }
 
+// One row of the register; one still to come has neither a state nor an ID.
+std::vector<CliCell> RegisterLine(const RegisterRow& row, const CAccountCache& accounts,
+                                  const NumberSeparators& separators, bool coming) {
+  std::array<std::string, kRegisterColumnCount> texts = RegisterTexts(row, accounts, separators);
+  if (coming) texts[kRegisterState].clear();
+  const bool charged = row.counted && row.charge != 0.0;
+  const bool credited = row.counted && row.credit != 0.0;
+  return {Text(std::move(texts[kRegisterDate])),
+          Text(std::move(texts[kRegisterOther])),
+          Text(std::move(texts[kRegisterRemark])),
+          AmountCell(std::move(texts[kRegisterCharge]), row.charge, charged),
+          AmountCell(std::move(texts[kRegisterCredit]), row.credit, credited),
+          AmountCell(std::move(texts[kRegisterBalance]), row.balance, row.counted),
+          Text(std::move(texts[kRegisterState])),
+          coming ? CliCell("", std::nullopt, 0, true)
+                 : CliCell(std::move(texts[kRegisterId]), static_cast<double>(row.id), 0)};
+}
+
 }  // namespace
 
 CliTable RegisterTable(CppSQLite3DB& db, std::int64_t account, const std::string& from, const std::string& to,
-                       std::string& problem) {
+                       bool coming, std::string& problem) {
   CAccountCache accounts;
   accounts.Reload(db);
   AccountRegister accountRegister;
@@ -30,20 +49,15 @@ CliTable RegisterTable(CppSQLite3DB& db, std::int64_t account, const std::string
   for (int column = 0; column < kRegisterColumnCount; ++column)
     table.headers.emplace_back(RegisterHeader(static_cast<RegisterColumn>(column)));
   const NumberSeparators& separators = CurrentSeparators();
-  for (const RegisterRow& row : accountRegister.Rows()) {
-    if (!from.empty() && row.date < from) continue;
-    if (!to.empty() && row.date > to) continue;
-    std::array<std::string, kRegisterColumnCount> texts = RegisterTexts(row, accounts, separators);
-    const bool charged = row.counted && row.charge != 0.0;
-    const bool credited = row.counted && row.credit != 0.0;
-    table.rows.push_back({Text(std::move(texts[kRegisterDate])), Text(std::move(texts[kRegisterOther])),
-                          Text(std::move(texts[kRegisterRemark])),
-                          AmountCell(std::move(texts[kRegisterCharge]), row.charge, charged),
-                          AmountCell(std::move(texts[kRegisterCredit]), row.credit, credited),
-                          AmountCell(std::move(texts[kRegisterBalance]), row.balance, row.counted),
-                          Text(std::move(texts[kRegisterState])),
-                          {std::move(texts[kRegisterId]), static_cast<double>(row.id), 0}});
-  }
+  const std::vector<RegisterRow> rowsToCome =
+      coming ? ComingRowsOf(accountRegister, ComingOccurrences(db, accounts, CalendarDay::Today())).rows
+             : std::vector<RegisterRow>();
+  for (const std::vector<RegisterRow>* rows : {&accountRegister.Rows(), &rowsToCome})
+    for (const RegisterRow& row : *rows) {
+      if (!from.empty() && row.date < from) continue;
+      if (!to.empty() && row.date > to) continue;
+      table.rows.push_back(RegisterLine(row, accounts, separators, rows == &rowsToCome));
+    }
   return table;
 }
 

@@ -12,10 +12,11 @@ class CppSQLite3DB;
 // The register command's rows: Fecha, Contrapartida, Obs, Cargo, Abono, Saldo,
 // Estado (empty, C or R) and ID for the transactions of `account` dated from
 // `from` to `to` (stored form; empty: no bound), the balance running over the
-// whole register. `problem` receives why no balance can be counted. Throws
-// CppSQLite3Exception.
+// whole register; with `coming`, after them the scheduled transactions still
+// to come within a month that touch it (no state, no ID), the balance going on.
+// `problem` receives why no balance can be counted. Throws CppSQLite3Exception.
 CliTable RegisterTable(CppSQLite3DB& db, std::int64_t account, const std::string& from, const std::string& to,
-                       std::string& problem);
+                       bool coming, std::string& problem);
 
 // The kept reconciliations: Cuenta, Fecha, Saldo; of one account when given.
 // Throws CppSQLite3Exception.

@@ -264,7 +264,8 @@ int RunRegister(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out,
   const std::int64_t account = AccountOption(db, line);
   std::string problem;
   WriteTable(out,
-             RegisterTable(db, account, ToStoredDate(line.Value("--from")), ToStoredDate(line.Value("--to")), problem),
+             RegisterTable(db, account, ToStoredDate(line.Value("--from")), ToStoredDate(line.Value("--to")),
+                           line.Has("--coming"), problem),
              line.format);
   if (!problem.empty()) err << problem << '\n';
   return kCliOk;

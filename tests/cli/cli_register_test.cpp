@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "planning/calendar_day.h"
+#include "planning/scheduled_table.h"
 
 namespace {
 
@@ -103,6 +105,26 @@ TEST_F(CliRegisterTest, AFileWithoutTheTablesHasNoStatesNorReconciliations) {
   EXPECT_EQ(out.str(), "Fecha,Contrapartida,Obs,Cargo,Abono,Saldo,Estado,ID\r\n2024-01-31,Banco,Nómina,1500.00,,1500.00,,1\r\n");
   ASSERT_EQ(Run({"--format", "csv", "reconciliations"}), kCliOk);
   EXPECT_EQ(out.str(), "Cuenta,Fecha,Saldo\r\n");
+}
+
+TEST_F(CliRegisterTest, ComingAddsTheMonthsScheduledTransactionsAfterTheRows) {
+  const CalendarDay today = CalendarDay::Today();
+  const auto day = [&](long days) { return today.PlusDays(days).Stored(); };
+  Execute(std::string(kCreateScheduled));
+  // Rent monthly out of Banco (its second one is past the month), and one between two other accounts.
+  Execute("INSERT INTO DUNRO_SCHEDULED VALUES (1, 2, 3, 700, NULL, 'Alquiler', '" + day(5) +
+          "', 40, 'D', 0, NULL, NULL, 0), (2, 1, 3, 9, NULL, 'Otra', '" + day(1) + "', 1, 'D', 0, NULL, NULL, 0)");
+  ASSERT_EQ(Run({"--format", "csv", "register", "--account", "Banco", "--from", "2024-02-02", "--coming"}), kCliOk)
+      << err.str();
+  EXPECT_EQ(out.str(),
+            "Fecha,Contrapartida,Obs,Cargo,Abono,Saldo,Estado,ID\r\n"
+            "2024-02-03,Cuenta $,Vuelta,,10.00,1374.50,,4\r\n" +
+                day(5) + ",\"Comida, \"\"bar\"\"\",Alquiler,700.00,,674.50,,\r\n");
+  // Without the option, only the rows.
+  ASSERT_EQ(Run({"--format", "csv", "register", "--account", "Banco", "--from", "2024-02-02"}), kCliOk);
+  EXPECT_EQ(out.str(),
+            "Fecha,Contrapartida,Obs,Cargo,Abono,Saldo,Estado,ID\r\n"
+            "2024-02-03,Cuenta $,Vuelta,,10.00,1374.50,,4\r\n");
 }
 
 }  // namespace
