@@ -22,7 +22,7 @@ bool IsReceivedTable(TableRef table) { return table.Name() == kReceivedTable; }
 // The received amount stored for `id`, whether or not its transaction is still
 // there: what a deleted transaction had before the change.
 std::optional<double> StoredReceived(CppSQLite3DB& db, std::int64_t id) {
-  CppSQLite3Query query = db.execQuery("SELECT AMOUNT FROM DUNRO_TO_AMOUNT WHERE ID = " + std::to_string(id));
+  CppSQLite3Query query = db.execQuery(dunro_to_amount_sql::Stored(id));
   if (query.eof()) return std::nullopt;
   return query.getFloatField(0);
 }

@@ -8,15 +8,13 @@
 #include "data/recorded_write.h"
 
 bool HasReceivedTable(CppSQLite3DB& db) {
-  return db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {kReceivedTable}) > 0;
+  return TableExists(db, kReceivedTableDef);
 }
 
 std::vector<ReceivedAmount> ReadReceivedAmounts(CppSQLite3DB& db) {
   std::vector<ReceivedAmount> amounts;
   if (!HasReceivedTable(db)) return amounts;
-  CppSQLite3Query query = db.execQuery(
-      "SELECT T.ID, T.AMOUNT FROM DUNRO_TO_AMOUNT T WHERE EXISTS (SELECT 1 FROM DUNRO D WHERE D.ID = T.ID)"
-      " ORDER BY T.ID");
+  CppSQLite3Query query = db.execQuery(dunro_to_amount_sql::kOfExisting);
   for (; !query.eof(); query.nextRow()) amounts.push_back({query.getInt64Field(0), query.getFloatField(1)});
   return amounts;
 }
@@ -29,28 +27,26 @@ std::unordered_map<std::int64_t, double> ReceivedAmountsById(CppSQLite3DB& db) {
 
 std::optional<double> ReadReceivedAmount(CppSQLite3DB& db, std::int64_t id) {
   if (!HasReceivedTable(db)) return std::nullopt;
-  const std::string key = std::to_string(id);
-  CppSQLite3Query query = db.execQuery("SELECT T.AMOUNT FROM DUNRO_TO_AMOUNT T JOIN DUNRO D ON D.ID = T.ID WHERE T.ID = " + key);
+  CppSQLite3Query query = db.execQuery(dunro_to_amount_sql::OfExisting(id));
   if (query.eof()) return std::nullopt;
   return query.getFloatField(0);
 }
 
 void WriteReceivedAmount(RecordedWrite& write, CppSQLite3DB& db, std::int64_t id, std::optional<double> amount) {
-  const std::string key = std::to_string(id);
   if (!amount) {
     if (!HasReceivedTable(db)) return;
     write.Touch(kReceivedTableDef, id);
-    db.execDML("DELETE FROM DUNRO_TO_AMOUNT WHERE ID = " + key);
+    db.execDML(dunro_to_amount_sql::Delete(id));
     return;
   }
   write.EnsureTable(kReceivedTableDef);
   write.Touch(kReceivedTableDef, id);
-  db.execDML("INSERT OR REPLACE INTO DUNRO_TO_AMOUNT (ID, AMOUNT) VALUES (" + key + ", " + AmountLiteral(*amount) + ")");
+  db.execDML(dunro_to_amount_sql::Store(id, *amount));
 }
 
 void ForgetReceivedAmountsWhere(RecordedWrite& write, CppSQLite3DB& db, std::string_view condition) {
   if (!HasReceivedTable(db)) return;
-  const std::string rows = "ID IN (SELECT ID FROM DUNRO WHERE " + std::string(condition) + ")";
+  const std::string rows = dunro_to_amount_sql::OfTransactionsWhere(condition);
   write.TouchWhere(kReceivedTableDef, rows);
-  db.execDML("DELETE FROM DUNRO_TO_AMOUNT WHERE " + rows);
+  db.execDML(dunro_to_amount_sql::DeleteWhere(rows));
 }

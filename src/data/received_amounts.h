@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/dunro_to_amount_sql.h"
 #include "data/schema.h"
 
 class CppSQLite3DB;
@@ -17,11 +18,7 @@ class RecordedWrite;
 // left the source, so this lives in a table of its own, made the first time one
 // is stored; a file without it (every file of the Windows program) has none.
 // A row whose transaction is gone (deleted by another program) is ignored.
-inline constexpr std::string_view kReceivedTable = "DUNRO_TO_AMOUNT";
-inline constexpr std::string_view kCreateReceived =
-    "CREATE TABLE DUNRO_TO_AMOUNT (ID INTEGER PRIMARY KEY, AMOUNT REAL)";
-// The table as the write path knows it: written, undone and compared like the three.
-inline constexpr TableDef kReceivedTableDef{kReceivedTable, kCreateReceived, RowKey::Id, "el importe recibido"};
+// The table, kReceivedTable, is described with its statements in dunro_to_amount_sql.h.
 
 struct ReceivedAmount {
   std::int64_t id = 0;  // the DUNRO row's ID

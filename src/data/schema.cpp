@@ -121,5 +121,5 @@ std::optional<std::string> NameById(CppSQLite3DB& db, Table table, std::int64_t 
 }
 
 bool TableExists(CppSQLite3DB& db, TableRef table) {
-  return db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {table.Name()}) > 0;
+  return db.execScalar(kTableExists, {table.Name()}) > 0;
 }

@@ -94,5 +94,6 @@ std::int64_t IdByName(CppSQLite3DB& db, Table table, std::string_view name);
 // there is no such row. For ACCOUNTS and CURRENCIES.
 std::optional<std::string> NameById(CppSQLite3DB& db, Table table, std::int64_t id);
 
-// True when the file holds a table of that name.
+// True when the file holds a table of that name; the statement, for a name given as text.
 bool TableExists(CppSQLite3DB& db, TableRef table);
+inline constexpr std::string_view kTableExists = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?";

@@ -4,19 +4,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/dunro_state_sql.h"
 #include "data/schema.h"
 
 class CppSQLite3DB;
 class RecordedWrite;
 
-// What the bank said of a transaction for each of its two accounts (register/
-// entry_state.h reads and sets them). The table is described here, beside the
+// What the bank said of a transaction for each of its two accounts. The table
+// (kStateTable, in dunro_state_sql.h) belongs to the data layer, beside the
 // journal's writes, because every write of a DUNRO row must tidy it.
-inline constexpr std::string_view kCreateStateTable =
-    "CREATE TABLE DUNRO_STATE (ID INTEGER, ACCOUNT INTEGER, STATE INTEGER, PRIMARY KEY (ID, ACCOUNT))";
-// Keyed by (ID, ACCOUNT), so its rows are recorded by rowid.
-inline constexpr TableDef kStateTable{"DUNRO_STATE", kCreateStateTable, RowKey::Rowid,
-                                      "el estado de la transacción"};
 
 // Removes, as part of `write` (the write of DUNRO row `id`, after its
 // statement), the states kept for `id` under an account the row no longer

@@ -8,11 +8,9 @@
 
 std::unordered_map<std::int64_t, double> ReadClearedBalances(CppSQLite3DB& db, const CAccountCache& accounts) {
   std::unordered_map<std::int64_t, double> raw;
-  if (!FeatureTableExists(db, "DUNRO_STATE")) return raw;
+  if (!TableExists(db, kStateTable)) return raw;
   const std::unordered_map<std::int64_t, double> received = ReceivedById(db);
-  CppSQLite3Query query = db.execQuery(
-      "SELECT D.ID, D.ACCOUNT_FROM, D.ACCOUNT_TO, D.AMOUNT, S.ACCOUNT FROM DUNRO_STATE S"
-      " JOIN DUNRO D ON D.ID = S.ID WHERE S.STATE IN (1, 2)");
+  CppSQLite3Query query = db.execQuery(dunro_state_sql::kMarkedMoves);
   for (; !query.eof(); query.nextRow()) {
     const std::int64_t id = query.getInt64Field(0);
     const std::int64_t from = query.getInt64Field(1);

@@ -6,20 +6,6 @@
 #include "data/cppsqlite3_db.h"
 #include "data/recorded_write.h"
 
-namespace {
-
-// "1, 2, 3": integer IDs for an IN list.
-std::string IdList(const std::vector<std::int64_t>& ids) {
-  std::string list;
-  for (const std::int64_t id : ids) {
-    if (!list.empty()) list += ", ";
-    list += std::to_string(id);
-  }
-  return list;
-}
-
-}  // namespace
-
 std::string_view StateLetter(EntryState state) {
   switch (state) {
     case EntryState::Cleared: return "C";
@@ -45,14 +31,13 @@ EntryState ToggledState(EntryState state) {
 }
 
 bool FeatureTableExists(CppSQLite3DB& db, std::string_view name) {
-  return db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {name}) > 0;
+  return db.execScalar(kTableExists, {name}) > 0;
 }
 
 std::unordered_map<std::int64_t, EntryState> ReadStates(CppSQLite3DB& db, const std::vector<std::int64_t>& accounts) {
   std::unordered_map<std::int64_t, EntryState> states;
   if (accounts.empty() || !FeatureTableExists(db, kStateTable.name)) return states;
-  CppSQLite3Query query =
-      db.execQuery("SELECT ID, STATE FROM DUNRO_STATE WHERE ACCOUNT IN (" + IdList(accounts) + ")");
+  CppSQLite3Query query = db.execQuery(dunro_state_sql::OfAccounts(accounts));
   for (; !query.eof(); query.nextRow()) {
     const EntryState state = StateOfValue(query.getInt64Field(1));
     if (state != EntryState::None) states[query.getInt64Field(0)] = state;
@@ -62,26 +47,22 @@ std::unordered_map<std::int64_t, EntryState> ReadStates(CppSQLite3DB& db, const 
 
 EntryState ReadState(CppSQLite3DB& db, std::int64_t id, std::int64_t account) {
   if (!FeatureTableExists(db, kStateTable.name)) return EntryState::None;
-  return StateOfValue(db.execScalar("SELECT STATE FROM DUNRO_STATE WHERE ID = " + std::to_string(id) +
-                                    " AND ACCOUNT = " + std::to_string(account)));
+  return StateOfValue(db.execScalar(dunro_state_sql::StateOf(id, account)));
 }
 
 void StoreState(CppSQLite3DB& db, RecordedWrite& write, std::int64_t id, std::int64_t account, EntryState state) {
   const bool exists = FeatureTableExists(db, kStateTable.name);
   if (!exists && state == EntryState::None) return;
   write.EnsureTable(kStateTable);
-  const std::string key = "ID = " + std::to_string(id) + " AND ACCOUNT = " + std::to_string(account);
+  const std::string key = dunro_state_sql::Key(id, account);
   write.TouchWhere(kStateTable, key);
-  db.execDML("DELETE FROM DUNRO_STATE WHERE " + key);
+  db.execDML(dunro_state_sql::DeleteWhere(key));
   if (state == EntryState::None) return;
-  db.execDML("INSERT INTO DUNRO_STATE (ID, ACCOUNT, STATE) VALUES (" + std::to_string(id) + ", " +
-             std::to_string(account) + ", " + std::to_string(static_cast<int>(state)) + ")");
+  db.execDML(dunro_state_sql::Insert(id, account, static_cast<int>(state)));
   write.TouchAdded(kStateTable, db.lastInsertRowid());
 }
 
 bool IsReconciled(CppSQLite3DB& db, std::int64_t id) {
   if (!FeatureTableExists(db, kStateTable.name)) return false;
-  // A state kept for an account the transaction no longer names is left over: it counts for nothing.
-  return db.execScalar("SELECT COUNT(*) FROM DUNRO_STATE JOIN DUNRO ON DUNRO.ID = DUNRO_STATE.ID WHERE DUNRO_STATE.ID = " +
-                       std::to_string(id) + " AND STATE = 2 AND ACCOUNT IN (ACCOUNT_FROM, ACCOUNT_TO)") > 0;
+  return db.execScalar(dunro_state_sql::CountReconciled(id)) > 0;
 }

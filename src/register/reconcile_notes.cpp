@@ -45,9 +45,7 @@ std::string OneMonthBefore(std::string_view today) {
 std::unordered_map<std::int64_t, ReconcileNote> ReadReconcileNotes(CppSQLite3DB& db, std::string_view today) {
   std::unordered_map<std::int64_t, ReconcileNote> notes;
   if (FeatureTableExists(db, kStateTable.name)) {
-    CppSQLite3Query query = db.execQuery(
-        "SELECT S.ACCOUNT, COUNT(*) FROM DUNRO_STATE S JOIN DUNRO D ON D.ID = S.ID"
-        " AND (D.ACCOUNT_FROM = S.ACCOUNT OR D.ACCOUNT_TO = S.ACCOUNT) WHERE S.STATE = 1 GROUP BY S.ACCOUNT");
+    CppSQLite3Query query = db.execQuery(dunro_state_sql::kClearedByAccount);
     for (; !query.eof(); query.nextRow())
       notes[query.getInt64Field(0)].clearedUnreconciled = query.getIntField(1);
   }
