@@ -153,11 +153,21 @@ void JournalStore::DropKept(std::uint32_t record) {
 }
 
 void JournalStore::SetDate(std::uint32_t record, std::string_view date) {
-  const std::uint32_t number = m_dates.Intern(date);
-  if (number == m_datePacked.size()) {
-    const std::optional<std::uint32_t> packed = PackDate(date);
-    m_datePacked.push_back(packed ? *packed | kStoredForm : 0);
+  const std::optional<std::uint32_t> packed = PackDate(date);
+  // A load sets a million dates: most find their number by the packed day,
+  // without hashing and comparing the text.
+  std::uint32_t* memo = nullptr;
+  if (packed) {
+    if (m_dateMemo.empty()) m_dateMemo.assign(kDateMemoSize, 0);
+    memo = &m_dateMemo[(*packed * 2654435761u) >> (32 - kDateMemoBits)];
+    if (*memo != 0 && m_datePacked[*memo] == (*packed | kStoredForm)) {
+      m_records[record].date = *memo;
+      return;
+    }
   }
+  const std::uint32_t number = m_dates.Intern(date);
+  if (number == m_datePacked.size()) m_datePacked.push_back(packed ? *packed | kStoredForm : 0);
+  if (memo != nullptr) *memo = number;
   m_records[record].date = number;
 }
 

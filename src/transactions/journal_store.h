@@ -226,6 +226,10 @@ class JournalStore {
   // other form; number 0 is the empty text.
   static constexpr std::uint32_t kStoredForm = 0x80000000u;
   std::vector<std::uint32_t> m_datePacked{0};
+  // Date numbers by a hash of the packed day (0: none yet), made at the first date.
+  static constexpr unsigned kDateMemoBits = 14;
+  static constexpr std::size_t kDateMemoSize = std::size_t{1} << kDateMemoBits;
+  std::vector<std::uint32_t> m_dateMemo;
   JournalNames m_names;
   JournalSearchText m_search;
   // The matches last applied, kept right through later changes, so that the
