@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The balances over the big journal: a whole count (what the Cuentas page does
-// when it is first shown) and the update for one written transaction.
+// when it is first shown), from the file or from the rows the journal list
+// holds, and the update for one written transaction.
 
 #include <benchmark/benchmark.h>
 
+#include "accounts/account_cache.h"
 #include "balances/balance_book.h"
 #include "data/cppsqlite3_db.h"
+#include "data/number_separators.h"
+#include "transactions/journal_load.h"
+#include "transactions/journal_store.h"
 #include "support/big_journal.h"
 
 namespace {
@@ -35,6 +40,46 @@ void BM_BalancesCountMillionTransactions100kReceived(benchmark::State& state) {
   state.counters["accounts"] = static_cast<double>(book.size());
 }
 BENCHMARK(BM_BalancesCountMillionTransactions100kReceived)->Unit(benchmark::kMillisecond);
+
+// The count from the file and from the list's rows over the same book, beside
+// each other: 10,000 and 1,000,000 transactions.
+void BM_BalancesCountFromFile(benchmark::State& state) {
+  CppSQLite3DB db;
+  db.openReadOnly(big_journal::PathOf(static_cast<int>(state.range(0))));
+  BalanceBook book;
+  for (auto _ : state) {
+    book.Recount(db);
+    benchmark::DoNotOptimize(book.Find(1));
+  }
+}
+BENCHMARK(BM_BalancesCountFromFile)->Arg(10000)->Arg(big_journal::kTransactions)->Unit(benchmark::kMillisecond);
+
+// What the Cuentas page counts when the Transacciones page holds the whole
+// journal: the accounts, currencies and received amounts from the file, the
+// rows from memory.
+void CountFromRows(benchmark::State& state, const std::string& path) {
+  CppSQLite3DB db;
+  db.openReadOnly(path);
+  CAccountCache cache;
+  cache.Reload(db);
+  const std::unique_ptr<JournalStore> rows = LoadJournalStore(db, cache, CurrentSeparators());
+  BalanceBook book;
+  for (auto _ : state) {
+    if (!book.Recount(db, *rows)) state.SkipWithError("rows without numbers");
+    benchmark::DoNotOptimize(book.Find(1));
+  }
+  state.counters["rows"] = static_cast<double>(rows->size());
+}
+
+void BM_BalancesCountFromJournalRows(benchmark::State& state) {
+  CountFromRows(state, big_journal::PathOf(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_BalancesCountFromJournalRows)->Arg(10000)->Arg(big_journal::kTransactions)->Unit(benchmark::kMillisecond);
+
+void BM_BalancesCountFromJournalRows100kReceived(benchmark::State& state) {
+  CountFromRows(state, big_journal::WithReceivedPath());
+}
+BENCHMARK(BM_BalancesCountFromJournalRows100kReceived)->Unit(benchmark::kMillisecond);
 
 // A changed amount between two accounts deep in the tree: both sides and
 // everything above them.

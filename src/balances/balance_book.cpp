@@ -11,6 +11,7 @@
 #include "data/read_snapshot.h"
 #include "data/received_amounts.h"
 #include "currencies/conversion_rules.h"
+#include "transactions/journal_store.h"
 
 namespace {
 
@@ -56,18 +57,47 @@ void BalanceBook::Recount(CppSQLite3DB& db, const std::string& totalsCurrency) {
   Clear();
   try {
     ReadSnapshot snapshot(db);
-    m_accounts.Reload(db);
-    BuildIndex();
-    m_sums.assign(m_accounts.size(), Sums{});
-    m_balances.assign(m_accounts.size(), AccountBalance{});
-    ReadAccountCurrencies(db);
-    ReadTotalsCurrency(db, totalsCurrency);
-    BuildTreeOrder();
+    ReadBook(db, totalsCurrency);
     CountJournal(db);
   } catch (...) {
     Clear();
     throw;
   }
+  FinishCount();
+}
+
+bool BalanceBook::Recount(CppSQLite3DB& db, const JournalStore& journal, const std::string& totalsCurrency) {
+  Clear();
+  bool counted = false;
+  try {
+    ReadSnapshot snapshot(db);
+    ReadBook(db, totalsCurrency);
+    // A received amount whose transaction is gone meets no row.
+    counted = CountRows(journal, ReadStoredReceivedAmounts(db));
+  } catch (...) {
+    Clear();
+    throw;
+  }
+  if (!counted) {
+    Clear();
+    return false;
+  }
+  FinishCount();
+  return true;
+}
+
+void BalanceBook::ReadBook(CppSQLite3DB& db, const std::string& totalsCurrency) {
+  m_accounts.Reload(db);
+  BuildIndex();
+  m_sums.assign(m_accounts.size(), Sums{});
+  m_balances.assign(m_accounts.size(), AccountBalance{});
+  ReadAccountCurrencies(db);
+  ReadTotalsCurrency(db, totalsCurrency);
+  BuildTreeOrder();
+}
+
+void BalanceBook::FinishCount() {
+  for (size_t i = 0; i < m_sums.size(); ++i) Settle(i);
   SumSubtrees();
   for (size_t i = 0; i < m_balances.size(); ++i) BuildFigures(i);
 }
@@ -187,6 +217,35 @@ void BalanceBook::CountJournal(CppSQLite3DB& db) {
         +1, nullptr);
 }
 
+// The rows in the store's order, which the exact sums make no matter. The
+// received amounts are few: a bitmap of their IDs spares most rows the search.
+bool BalanceBook::CountRows(const JournalStore& journal, std::vector<ReceivedAmount> received) {
+  const std::int64_t lowest = received.empty() ? 0 : received.front().id;
+  const std::int64_t highest = received.empty() ? -1 : received.back().id;
+  const auto span = static_cast<std::uint64_t>(highest - lowest + 1);
+  std::vector<bool> hasReceived;
+  // IDs far apart (a file edited by hand) are searched for without one.
+  if (span <= 4 * static_cast<std::uint64_t>(journal.size()) + 65536) {
+    hasReceived.assign(static_cast<size_t>(span), false);
+    for (const ReceivedAmount& amount : received) hasReceived[static_cast<size_t>(amount.id - lowest)] = true;
+  }
+  const auto receivedOf = [&](std::int64_t id) -> std::optional<double> {
+    if (id < lowest || id > highest) return std::nullopt;
+    if (!hasReceived.empty() && !hasReceived[static_cast<size_t>(id - lowest)]) return std::nullopt;
+    const auto found = std::lower_bound(received.begin(), received.end(), id,
+                                        [](const ReceivedAmount& amount, std::int64_t key) { return amount.id < key; });
+    if (found == received.end() || found->id != id) return std::nullopt;
+    return found->amount;
+  };
+  // A row holding a text its numbers do not give (a date in another form
+  // too, though dates do not count here) is left to a count of the file.
+  return journal.ForEachNumbers([&](const JournalStore::Numbers& row) {
+    if (!row.exact) return false;
+    Add({row.from, row.to, row.amount, receivedOf(row.id)}, +1, nullptr);
+    return true;
+  });
+}
+
 void BalanceBook::Add(const TransactionMove& move, int sign, std::vector<int>* touched) {
   const int from = IndexOf(move.from);
   const int to = IndexOf(move.to);
@@ -211,14 +270,22 @@ void BalanceBook::Add(const TransactionMove& move, int sign, std::vector<int>* t
       return;
     case LeftOutReason::None: break;
   }
-  const double value = BaseValue(move.amount, *source) * sign;
-  m_sums[static_cast<size_t>(from)].outgoing += value;
+  // Exact: taking a transaction out leaves the sums as if it had never been in.
+  const auto put = [sign](ExactSum& sum, double value) { sum.Add(sign > 0 ? value : -value); };
+  const double value = BaseValue(move.amount, *source);
+  put(m_sums[static_cast<size_t>(from)].outgoing, value);
   // What arrived, where it was kept; else the amount at today's factors.
-  m_sums[static_cast<size_t>(to)].incoming += move.received ? BaseValue(*move.received, *destination) * sign : value;
+  put(m_sums[static_cast<size_t>(to)].incoming, move.received ? BaseValue(*move.received, *destination) : value);
   if (touched != nullptr) {
     touched->push_back(from);
     touched->push_back(to);
   }
+}
+
+void BalanceBook::Settle(size_t index) {
+  Sums& sums = m_sums[index];
+  sums.incomingValue = sums.incoming.Value();
+  sums.outgoingValue = sums.outgoing.Value();
 }
 
 // Each account's convertible balance in the base unit, added up from the
@@ -231,7 +298,7 @@ void BalanceBook::SumSubtrees() {
   m_subtreeLeftOut.assign(count, 0);
   m_subtreeSize.assign(count, 1);
   for (size_t i = 0; i < count; ++i) {
-    if (CanConvert(entries[i])) m_subtreeBase[i] = m_sums[i].incoming - m_sums[i].outgoing;
+    if (CanConvert(entries[i])) m_subtreeBase[i] = m_sums[i].incomingValue - m_sums[i].outgoingValue;
     else m_subtreeLeftOut[i] = 1;
   }
   for (auto it = m_treeOrder.rbegin(); it != m_treeOrder.rend(); ++it) {
@@ -256,7 +323,7 @@ void BalanceBook::BuildFigures(size_t i) {
 
   // Divided once, on the finished sums, as the statistics divide theirs.
   if (CanConvert(account))
-    balance.own = {Shown(sums.incoming / account.CONV - sums.outgoing / account.CONV, account), {}};
+    balance.own = {Shown(sums.incomingValue / account.CONV - sums.outgoingValue / account.CONV, account), {}};
   else
     balance.own = {std::nullopt, m_noCurrencyWhy[i]};
 
@@ -274,6 +341,7 @@ std::vector<std::int64_t> BalanceBook::Apply(const std::optional<TransactionMove
   if (before) Add(*before, -1, &touched);
   if (after) Add(*after, +1, &touched);
   if (touched.empty()) return {};
+  for (const int index : touched) Settle(static_cast<size_t>(index));
   SumSubtrees();
   // The accounts named and everything above them; each once.
   std::vector<int> changed;

@@ -9,8 +9,11 @@
 
 #include "balances/transaction_move.h"
 #include "accounts/account_cache.h"
+#include "stats/exact_sum.h"
+#include "data/received_amounts.h"
 
 class CppSQLite3DB;
+class JournalStore;
 
 // One figure of the balances: a value, or none ("—") with the reason.
 struct BalanceFigure {
@@ -56,6 +59,15 @@ class BalanceBook {
   // takes the default currency, or the first one when none is marked, as the
   // currency lists preselect it. Throws CppSQLite3Exception; the book is then empty.
   void Recount(CppSQLite3DB& db, const std::string& totalsCurrency = {});
+  // The same, with the journal's rows taken from `journal`, which must hold
+  // every transaction of the file as it stands (CurrentJournal::CurrentStore):
+  // the accounts, the currencies and the few received amounts are still read
+  // from the file, the journal is not. The figures are those Recount gives.
+  // Returns false, with the book empty, when a row holds a text its numbers do
+  // not give (put by its texts, or a date in another form): the file is then
+  // to be counted. Throws
+  // CppSQLite3Exception; the book is then empty.
+  bool Recount(CppSQLite3DB& db, const JournalStore& journal, const std::string& totalsCurrency = {});
   // Forgets every figure, as a failed recount leaves the book.
   void Clear();
 
@@ -77,10 +89,15 @@ class BalanceBook {
   const std::string& TotalsProblem() const { return m_totalsProblem; }
 
  private:
-  // Sums in the base unit of the transactions an account took part in.
+  // Sums in the base unit of the transactions an account took part in, exact
+  // so that neither the order of the rows nor an update one at a time moves them.
   struct Sums {
-    double incoming = 0.0;
-    double outgoing = 0.0;
+    ExactSum incoming;
+    ExactSum outgoing;
+    // Their values, rounded once after each change (rounding an exact sum is
+    // far dearer than adding to it).
+    double incomingValue = 0.0;
+    double outgoingValue = 0.0;
     int leftOutNoCurrency = 0;
     int leftOutMissingAccount = 0;
   };
@@ -89,10 +106,16 @@ class BalanceBook {
   void ReadAccountCurrencies(CppSQLite3DB& db);
   void BuildIndex();
   void BuildTreeOrder();
+  // Everything but the journal's rows, in the read transaction of a recount.
+  void ReadBook(CppSQLite3DB& db, const std::string& totalsCurrency);
   void CountJournal(CppSQLite3DB& db);
+  bool CountRows(const JournalStore& journal, std::vector<ReceivedAmount> received);
+  void FinishCount();
   int IndexOf(std::int64_t id) const;
   // Adds (sign +1) or removes (-1) one transaction; returns the indexes it touched.
   void Add(const TransactionMove& move, int sign, std::vector<int>* touched);
+  // Rounds the sums of the account at `index` after a change of them.
+  void Settle(size_t index);
   void SumSubtrees();
   void BuildFigures(size_t index);
 

@@ -19,6 +19,14 @@ std::vector<ReceivedAmount> ReadReceivedAmounts(CppSQLite3DB& db) {
   return amounts;
 }
 
+std::vector<ReceivedAmount> ReadStoredReceivedAmounts(CppSQLite3DB& db) {
+  std::vector<ReceivedAmount> amounts;
+  if (!HasReceivedTable(db)) return amounts;
+  CppSQLite3Query query = db.execQuery("SELECT ID, AMOUNT FROM DUNRO_TO_AMOUNT ORDER BY ID");
+  for (; !query.eof(); query.nextRow()) amounts.push_back({query.getInt64Field(0), query.getFloatField(1)});
+  return amounts;
+}
+
 std::unordered_map<std::int64_t, double> ReceivedAmountsById(CppSQLite3DB& db) {
   std::unordered_map<std::int64_t, double> byId;
   for (const ReceivedAmount& received : ReadReceivedAmounts(db)) byId.emplace(received.id, received.amount);

@@ -34,6 +34,12 @@ bool HasReceivedTable(CppSQLite3DB& db);
 // the file has no such table. Throws CppSQLite3Exception.
 std::vector<ReceivedAmount> ReadReceivedAmounts(CppSQLite3DB& db);
 
+// Every received amount the table holds, in ascending ID, those whose
+// transaction is gone too: for a reader that looks one up only for a
+// transaction it holds, which spares asking the journal for each. Throws
+// CppSQLite3Exception.
+std::vector<ReceivedAmount> ReadStoredReceivedAmounts(CppSQLite3DB& db);
+
 // The same by transaction ID, for rows read in another order.
 std::unordered_map<std::int64_t, double> ReceivedAmountsById(CppSQLite3DB& db);
 

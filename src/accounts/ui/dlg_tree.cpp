@@ -72,6 +72,8 @@ CDlgTree::CDlgTree(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* par
 
 CDlgTree::~CDlgTree() = default;
 
+void CDlgTree::SetCurrentJournal(CurrentJournal* journal) { m_balances->SetJournal(journal); }
+
 void CDlgTree::BuildControls() {
   m_tree = new QTreeWidget(this);
   m_balances = new CBalanceColumns(m_db, *m_tree);

@@ -18,6 +18,7 @@ class CDlgAccountAdd;
 class CHotKeyField;
 class CPageRefresh;
 class CTreeExport;
+class CurrentJournal;
 class QMenu;
 class CppSQLite3DB;
 class StaleRowError;
@@ -44,6 +45,10 @@ class CDlgTree : public QWidget {
   // After a write refused because an account was stale: fills the tree again
   // from the file and selects the account of that ID, when it is still there.
   void ReloadAfterStaleRow(std::int64_t selectId);
+
+  // Where the balances may take the journal's rows from instead of the file
+  // (the Transacciones page); none counts the file. Not owned.
+  void SetCurrentJournal(CurrentJournal* journal);
 
   // An item as the tree shows it, and its branch (the item first, then every
   // item below it).

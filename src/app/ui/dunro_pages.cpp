@@ -93,6 +93,8 @@ QWidget* CDunroPages::CreatePage(int index, QWidget* parent) {
       m_accounts = new CDlgTree(m_db, m_accountModel.Cache(), parent);
       // A register's editor offers the remarks of the whole journal.
       m_accounts->SetRemarkSource(m_transactions);
+      // Its balances count from the journal the Transacciones page holds when it can.
+      m_accounts->SetCurrentJournal(m_transactions);
       return m_accounts;
     case 2: return m_currencies = new CDlgCurrencies(m_db, parent);
     case 3: {

@@ -19,6 +19,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/date_text.h"
 #include "data/number_separators.h"
+#include "transactions/current_journal.h"
 #include "widgets/ui/guarded_action.h"
 #include "widgets/ui/qt_text.h"
 
@@ -92,7 +93,9 @@ void CBalanceColumns::Refresh() {
     // Another program's change, when there is one, is heard here and marks the book stale.
     m_db.hub().CheckOutside();
     if (!m_stale) return;
-    m_book.Recount(m_db);
+    // The rows the list holds spare reading a million transactions again.
+    const JournalStore* rows = m_journal != nullptr ? m_journal->CurrentStore() : nullptr;
+    if (rows == nullptr || !m_book.Recount(m_db, *rows)) m_book.Recount(m_db);
     if (m_forecast) m_forecast(m_db, m_book);
     ReadNotes();
   } catch (...) {

@@ -13,6 +13,7 @@
 #include "register/reconcile_notes.h"
 
 class CppSQLite3DB;
+class CurrentJournal;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -37,8 +38,9 @@ class CBalanceColumns : public QObject, public ChangeListener {
   CBalanceColumns(CppSQLite3DB& db, QTreeWidget& tree);
 
   // Recounts when the book is stale (the hub is asked first whether another
-  // program changed the file), then fills every item that has not been filled
-  // since. Called when the tree is shown. Throws CppSQLite3Exception; the
+  // program changed the file), from the journal's rows when the loaded journal
+  // holds them as the file stands, else from the file; then fills every item
+  // that has not been filled since. Called when the tree is shown. Throws CppSQLite3Exception; the
   // columns then show "—" with a tooltip saying that the figures were not counted.
   void Refresh();
 
@@ -46,6 +48,10 @@ class CBalanceColumns : public QObject, public ChangeListener {
   // Refresh counts: after a count that failed or was stopped, and when the page
   // could not get as far as counting.
   void MarkNotCounted();
+
+  // The rows a recount may take instead of reading the journal from the file;
+  // none reads the file. Not owned; must outlive this or be set to none first.
+  void SetJournal(CurrentJournal* journal) { m_journal = journal; }
 
   const BalanceBook& Book() const { return m_book; }
   // True until the next Refresh has counted.
@@ -77,6 +83,7 @@ class CBalanceColumns : public QObject, public ChangeListener {
 
   CppSQLite3DB& m_db;
   QTreeWidget& m_tree;
+  CurrentJournal* m_journal = nullptr;
   std::unordered_map<std::int64_t, ReconcileNote> m_notes;
   BalanceBook m_book;
   ChangeSubscription m_listening;

@@ -127,6 +127,8 @@ TEST_F(PlanningUiTest, CuentasShowsTheBalancesAtAFutureDay) {
   db.execDML("INSERT INTO DUNRO VALUES (1, '2026-12-01', 1, 2, 100, 'hoy')");
   db.execDML(std::string(kCreateScheduled));
   db.execDML("INSERT INTO DUNRO_SCHEDULED VALUES (1, 1, 2, 700, NULL, 'Alquiler', '2027-01-01', 1, 'M', 0, NULL, NULL, 0)");
+  // Written behind the program's back: the journal it holds, which Cuentas counts, is read again.
+  pages->Transactions()->ReloadList();
   window->show();
   window->PageList()->setCurrentRow(1);
   CDlgTree& page = *pages->Accounts();

@@ -20,6 +20,8 @@
 #include "register/reconciliation.h"
 #include "register/state_writes.h"
 #include "support/temp_dir.h"
+#include "transactions/journal_store.h"
+#include "transactions/current_journal.h"
 
 namespace {
 
@@ -220,6 +222,40 @@ TEST_F(BalanceColumnsTest, SaldoMarksAnAccountWhoseClearedRowsWaitForAReconcilia
   }
   EXPECT_TRUE(Item(4)->icon(kOwn).isNull());
   EXPECT_EQ(Item(4)->toolTip(kOwn), "Última conciliación: " + QString::fromStdString(TodayText()));
+}
+
+// The rows the journal list holds stand in for the file when they are
+// current. Here they differ from the file on purpose, to tell where a figure
+// was counted from.
+TEST_F(BalanceColumnsTest, ARecountTakesTheJournalsRowsWhenTheyAreCurrentAndTheFileOtherwise) {
+  struct Journal : CurrentJournal {
+    const JournalStore* rows = nullptr;
+    const JournalStore* CurrentStore() override { return rows; }
+  } journal;
+  JournalStore held;
+  held.Append(JournalEntry{1, "2024-01-01", 1, 4, 40.0, ""}, "Sueldo", "Caja");
+  JournalStore withTexts;
+  withTexts.Append(JournalEntry{1, "2024-01-01", 1, 4, 40.0, ""}, "Sueldo", "Caja");
+  withTexts.AppendTexts(std::vector<std::string>{"2024-01-02", "Caja", "Banco", "treinta", "", "2"}, 4, 3);
+  const struct {
+    const char* what;
+    const JournalStore* rows;
+    const char* caja;
+  } cases[] = {
+      {"the rows are current", &held, "40,00 EUR"},
+      {"they are not", nullptr, "70,00 EUR"},
+      {"a row has no number to count", &withTexts, "70,00 EUR"},
+  };
+  columns->SetJournal(&journal);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    journal.rows = c.rows;
+    columns->MarkStale();
+    QApplication::processEvents();
+    EXPECT_EQ(Own(4), c.caja);
+    EXPECT_TRUE(Item(4)->toolTip(kOwn).isEmpty());
+  }
+  columns->SetJournal(nullptr);
 }
 
 }  // namespace

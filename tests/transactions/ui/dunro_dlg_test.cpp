@@ -8,7 +8,9 @@
 #include "transactions/ui/remark_edit.h"
 
 #include "page_fixture.h"
+#include "data/recorded_write.h"
 #include "res/string_table.h"
+#include "transactions/journal_store.h"
 #include "widgets/ui/qt_text.h"
 
 namespace {
@@ -221,6 +223,41 @@ TEST_F(PageTest, DeleteKeepsTheSelectedRowIndex) {
   // The filter still knows the remaining row.
   QTest::keyClicks(p.FilterField(), QStringLiteral("2020-01-01"));
   EXPECT_EQ(VisibleIds(), QStringList{"1"});
+}
+
+// Cuentas counts from the page's rows only while they are the file's
+// transactions: a write the page has not shown, or another program's change
+// it has not read yet, withdraws them.
+TEST_F(PageTest, TheRowsAreOfferedWhileTheyAreTheFilesTransactions) {
+  for (int id = 1; id <= 3; ++id) AddTransaction(id, "2020-01-0" + std::to_string(id), 1, 2, "1", "");
+  CDunroDlg& p = OpenPage();
+  ASSERT_NE(p.CurrentStore(), nullptr);
+  EXPECT_EQ(p.CurrentStore()->size(), 3u);
+
+  {
+    RecordedWrite write(db, "cambio");
+    write.Touch(Table::Dunro, 2);
+    db.execDML("UPDATE DUNRO SET AMOUNT = 7 WHERE ID = 2");
+    write.Commit();
+  }
+  EXPECT_EQ(p.CurrentStore(), nullptr);
+  p.ShowTransactions({2});
+  EXPECT_NE(p.CurrentStore(), nullptr);
+
+  Grid().SelectRow(1);
+  prompt.answers = {true};
+  QTest::mouseClick(p.DeleteButton(), Qt::LeftButton);
+  ASSERT_EQ(Count(), 2);
+  ASSERT_NE(p.CurrentStore(), nullptr);
+  EXPECT_EQ(p.CurrentStore()->size(), 2u);
+
+  p.hide();
+  FileChange outside;
+  outside.origin = ChangeOrigin::Outside;
+  db.hub().Publish(outside);
+  EXPECT_EQ(p.CurrentStore(), nullptr);
+  p.show();  // read again at its showing
+  EXPECT_NE(p.CurrentStore(), nullptr);
 }
 
 // The page sits in a dialog-like main window: Escape must not close it and

@@ -15,6 +15,7 @@
 #include "support/ui/recording_prompt.h"
 #include "accounts/account_model.h"
 #include "transactions/ui/dlg_info_add.h"
+#include "transactions/journal_store.h"
 #include "transactions/ui/dunro_dlg.h"
 #include "transactions/ui/remark_edit.h"
 #include "picker/ui/tree_combo_box.h"
@@ -232,6 +233,7 @@ TEST_F(JournalStartTest, ATransactionAddedDuringTheBackgroundLoadAppearsOnce) {
   page.resize(800, 500);
   page.show();
   ASSERT_TRUE(page.ListLoading());
+  EXPECT_EQ(page.CurrentStore(), nullptr);  // not every transaction yet
   page.OnNew();
   CDlgInfoAdd* editor = page.Editor();
   ASSERT_NE(editor, nullptr);
@@ -247,6 +249,9 @@ TEST_F(JournalStartTest, ATransactionAddedDuringTheBackgroundLoadAppearsOnce) {
     if (page.Grid()->GetItemText(row, 4) == QStringLiteral("durante la carga")) ++shown;
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(page.Grid()->GetRowCount(), 703);  // the header, the journal and the new one
+  // The write made during the load is in the rows read: they are the file's.
+  ASSERT_NE(page.CurrentStore(), nullptr);
+  EXPECT_EQ(page.CurrentStore()->size(), 702u);
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
 }
 
