@@ -87,7 +87,8 @@ std::optional<StatsResult> PlanStats(CppSQLite3DB& db, const CAccountCache& cach
 // Runs the statistics over the DUNRO rows: the date check, the factor of the
 // chosen currency (a missing currency or a factor of 0 or below refuses the run
 // with a Spanish message), the account set, one pass over the selected rows
-// (PlanStats, then StatsTally).
+// (PlanStats, then StatsTally): in the order the table holds them, since the
+// sums are exact, except for "Todos", which SQLite sorts by date and ID.
 // Reads `cache` as it is. Throws CppSQLite3Exception on a database error.
 StatsResult ComputeStats(CppSQLite3DB& db, const CAccountCache& cache, const StatsInputs& inputs,
                          StatsProgress* progress = nullptr);

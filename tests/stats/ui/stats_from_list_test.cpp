@@ -23,6 +23,7 @@
 #include "support/scoped_separators.h"
 #include "support/temp_dir.h"
 #include "support/ui/recording_prompt.h"
+#include "transactions/journal_load.h"
 #include "transactions/journal_store.h"
 #include "transactions/transaction_store.h"
 #include "transactions/ui/dunro_dlg.h"
@@ -126,7 +127,18 @@ TEST_F(StatsFromListTest, TheListsRowsStandForTheFileOnlyWhileTheyAreItsRows) {
   ExpectTheListsRowsGiveTheFilesSums();
   ExpectThePageShowsTheFilesSums();
 
-  // Undone: the row is gone from the file first.
+  // A changed transaction: its new amount and date are not the list's until shown.
+  const std::optional<JournalRow> shown = LoadJournalRow(db, accounts->Cache(), CurrentSeparators(), 5);
+  ASSERT_TRUE(shown);
+  const ChosenTransaction chosen = ChooseTransaction(db, *shown, accounts->Cache(), CurrentSeparators());
+  TransactionForm changed{"30/11/2024", "777,77", 777.77, shown->from, shown->to, "cambiada", "", std::nullopt};
+  SaveTransaction(db, changed, chosen, CurrentSeparators());
+  EXPECT_EQ(list->CurrentStore(), nullptr);
+  list->ShowTransactions({5});
+  ExpectTheListsRowsGiveTheFilesSums();
+  ExpectThePageShowsTheFilesSums();
+
+  // Undone: the row is as it was in the file before it is in the list.
   const UndoOutcome undone = history.Undo(db);
   ASSERT_EQ(undone.result, UndoOutcome::Result::Done);
   EXPECT_EQ(list->CurrentStore(), nullptr);
