@@ -97,6 +97,9 @@ void ReconcileDialog::BuildControls() {
 
   connect(m_date, &QLineEdit::textChanged, this, [this] { Restart(); });
   connect(m_balance, &QLineEdit::textChanged, this, [this] { UpdateFigures(); });
+  // Once the user types another date or balance, it is no longer the statement's.
+  for (QLineEdit* field : std::initializer_list<QLineEdit*>{m_date, m_balance})
+    connect(field, &QLineEdit::textEdited, m_proposalNote, &QLabel::hide);
   connect(m_model, &ReconcileRowsModel::TicksChanged, this, [this] { UpdateFigures(); });
   auto* space = new QShortcut(Qt::Key_Space, m_rows, nullptr, nullptr, Qt::WidgetShortcut);
   connect(space, &QShortcut::activated, this, [this] { ToggleCurrent(); });

@@ -164,6 +164,12 @@ TEST_F(RegisterWindowTest, ConciliarProposesTheEndOfTheStatementImportedLast) {
     EXPECT_EQ(dialog.EndDate()->GetText(), "31/01/2024");
     EXPECT_DOUBLE_EQ(dialog.StatementBalance()->GetValue(), 1464.5);
     EXPECT_EQ(dialog.ProposalNote()->text(), "Fecha y saldo del último extracto importado en la cuenta.");
+    EXPECT_FALSE(dialog.ProposalNote()->isHidden());
+    // Typed over, the balance is the user's.
+    QTest::keyClick(dialog.StatementBalance(), Qt::Key_End);
+    QTest::keyClick(dialog.StatementBalance(), Qt::Key_Backspace);
+    QTest::keyClicks(dialog.StatementBalance(), "0");
+    EXPECT_TRUE(dialog.ProposalNote()->isHidden());
     dialog.Tick(0, true);
     dialog.Tick(1, true);
     ASSERT_TRUE(dialog.FinishButton()->isEnabled());
