@@ -477,7 +477,8 @@ void CDlgImport::KeepForStatement() {
 
 void CDlgImport::KeepStatementEnd(std::int64_t bank) const {
   if (m_statementBalance)
-    StatementEndMemory(m_db.fileName()).Keep(bank, {m_statementBalance->date, m_statementBalance->cents});
+    StatementEndMemory(m_db.fileName())
+        .Keep(bank, ToUtf8(m_bank->GetText()), {m_statementBalance->date, m_statementBalance->cents});
 }
 
 std::int64_t CDlgImport::AccountId(const QString& name) const {

@@ -113,7 +113,7 @@ void ReconcileDialog::BuildControls() {
 void ReconcileDialog::Propose() {
   ReconcileProposal proposal{ToStoredDate(TodayText()), m_register.ClearedBalance().value_or(0.0), false};
   GuardedAction(this, [&] {
-    proposal = ProposeReconciliation(StatementEndMemory(m_db.fileName()).Recall(m_register.Account()),
+    proposal = ProposeReconciliation(StatementEndMemory(m_db.fileName()).Recall(m_register.Account(), m_accountName),
                                      LastReconciliation(m_db, m_register.Account()), m_register.ClearedBalance(),
                                      m_register.Reversed(), ToStoredDate(TodayText()));
   });

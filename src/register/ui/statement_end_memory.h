@@ -18,10 +18,12 @@ class StatementEndMemory {
   // `dataFile` as the connection names it (CppSQLite3DB::fileName).
   explicit StatementEndMemory(const std::string& dataFile);
 
-  // What was kept for `account`; none when nothing was, or it does not read.
-  std::optional<StatementEnd> Recall(std::int64_t account) const;
-  // Keeps `end` for `account`, replacing what was.
-  void Keep(std::int64_t account, const StatementEnd& end);
+  // What was kept for `account` under the name `name`; none when nothing
+  // was, it does not read, or it was kept for another name (an account
+  // deleted since, whose ID a new one took, or renamed).
+  std::optional<StatementEnd> Recall(std::int64_t account, const std::string& name) const;
+  // Keeps `end` for `account`, named `name`, replacing what was.
+  void Keep(std::int64_t account, const std::string& name, const StatementEnd& end);
 
  private:
   QString Group(std::int64_t account) const;

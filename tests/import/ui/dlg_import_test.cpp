@@ -327,19 +327,19 @@ TEST_F(DlgImportTest, TheStatementsEndingBalanceIsKeptForTheBankAccount) {
     prompt.answers = {true};
     dialog->OnImport();
     ASSERT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(memory.Recall(1), std::nullopt);
+    EXPECT_EQ(memory.Recall(1, "Banco"), std::nullopt);
     db.execDML("DELETE FROM DUNRO WHERE ID > 2");
   }
   import(ofx, "Caja", false);  // closed without importing
-  EXPECT_EQ(memory.Recall(2), std::nullopt);
+  EXPECT_EQ(memory.Recall(2, "Caja"), std::nullopt);
   import(kStatement, "Banco", true);
-  EXPECT_EQ(memory.Recall(1), (StatementEnd{"2024-03-04", 398790}));
+  EXPECT_EQ(memory.Recall(1, "Banco"), (StatementEnd{"2024-03-04", 398790}));
   import(ofx, "Caja", true);
-  EXPECT_EQ(memory.Recall(2), (StatementEnd{"2024-03-10", -123456}));
+  EXPECT_EQ(memory.Recall(2, "Caja"), (StatementEnd{"2024-03-10", -123456}));
   // A statement without a balance leaves the one kept before.
   import("Fecha;Concepto;Importe\n11/03/2024;KIOSKO;-5,00\n", "Caja", true);
-  EXPECT_EQ(memory.Recall(2), (StatementEnd{"2024-03-10", -123456}));
-  EXPECT_EQ(memory.Recall(1), (StatementEnd{"2024-03-04", 398790}));
+  EXPECT_EQ(memory.Recall(2, "Caja"), (StatementEnd{"2024-03-10", -123456}));
+  EXPECT_EQ(memory.Recall(1, "Banco"), (StatementEnd{"2024-03-04", 398790}));
 }
 
 // As in the transaction editor: the account's shortcut key in a picker chooses it.

@@ -158,8 +158,8 @@ TEST_F(RegisterWindowTest, ADifferenceIsSettledByAnAdjustmentTheUserAgreedTo) {
 }
 
 TEST_F(RegisterWindowTest, ConciliarProposesTheEndOfTheStatementImportedLast) {
-  StatementEndMemory(db.fileName()).Keep(1, {"2024-01-31", 146450});
-  StatementEndMemory(db.fileName()).Keep(2, {"2024-02-29", 99});  // another account's
+  StatementEndMemory(db.fileName()).Keep(1, "Banco", {"2024-01-31", 146450});
+  StatementEndMemory(db.fileName()).Keep(2, "Sueldo", {"2024-02-29", 99});  // another account's
   window->answer = [](ReconcileDialog& dialog) {
     EXPECT_EQ(dialog.EndDate()->GetText(), "31/01/2024");
     EXPECT_DOUBLE_EQ(dialog.StatementBalance()->GetValue(), 1464.5);
@@ -181,6 +181,18 @@ TEST_F(RegisterWindowTest, ConciliarProposesTheEndOfTheStatementImportedLast) {
   window->answer = [](ReconcileDialog& dialog) {
     EXPECT_EQ(dialog.EndDate()->GetText(), QString::fromStdString(TodayText()));
     EXPECT_DOUBLE_EQ(dialog.StatementBalance()->GetValue(), 1464.5);
+    EXPECT_TRUE(dialog.ProposalNote()->text().isEmpty());
+  };
+  window->ReconcileButton()->click();
+}
+
+// The user's settings outlive the book's accounts: an account deleted, and a
+// new one under its ID, must not inherit its statement.
+TEST_F(RegisterWindowTest, AStatementKeptForAnotherAccountOfTheIDIsNotProposed) {
+  StatementEndMemory(db.fileName()).Keep(1, "Banco viejo", {"2024-01-31", 146450});
+  window->answer = [](ReconcileDialog& dialog) {
+    EXPECT_EQ(dialog.EndDate()->GetText(), QString::fromStdString(TodayText()));
+    EXPECT_DOUBLE_EQ(dialog.StatementBalance()->GetValue(), 0.0);
     EXPECT_TRUE(dialog.ProposalNote()->text().isEmpty());
   };
   window->ReconcileButton()->click();
