@@ -307,7 +307,11 @@ void RegisterWindow::FileChanged(const FileChange& change) {
 }
 
 bool RegisterWindow::ApplyWrite(const FileChange& change) {
-  if (change.origin != ChangeOrigin::Write || !m_register.Problem().empty()) return false;
+  // Each moved row shifts and recounts the rows after it: an import of
+  // thousands is read again in one go instead.
+  constexpr std::size_t kMostRowsMoved = 64;
+  if (change.origin != ChangeOrigin::Write || !m_register.Problem().empty() || change.rows.size() > kMostRowsMoved)
+    return false;
   std::vector<std::int64_t> ids;
   for (const RowState& row : change.rows) {
     if (!(row.table == Table::Dunro) && row.table.Name() != kReceivedTable) return false;
