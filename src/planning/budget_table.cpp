@@ -5,9 +5,8 @@
 
 BudgetPlan ReadBudget(CppSQLite3DB& db) {
   BudgetPlan plan;
-  if (db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {kBudgetTable}) == 0)
-    return plan;
-  for (CppSQLite3Query row = db.execQuery("SELECT ACCOUNT, MONTH, AMOUNT FROM DUNRO_BUDGET"); !row.eof(); row.nextRow()) {
+  if (!TableExists(db, kBudgetDef)) return plan;
+  for (CppSQLite3Query row = db.execQuery(dunro_budget_sql::kAll); !row.eof(); row.nextRow()) {
     const std::string month = row.getStringField(1);
     if (!month.empty() && !IsMonthText(month)) continue;
     plan.Set(row.getInt64Field(0), month, row.getFloatField(2));

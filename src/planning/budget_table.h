@@ -6,15 +6,11 @@
 #include "data/schema.h"
 
 #include "planning/budget_plan.h"
+#include "planning/dunro_budget_sql.h"
 
 class CppSQLite3DB;
 
-// The budget's own table, created the first time an amount is stored.
-inline constexpr std::string_view kBudgetTable = "DUNRO_BUDGET";
-inline constexpr std::string_view kCreateBudget =
-    "CREATE TABLE DUNRO_BUDGET (ACCOUNT INTEGER, MONTH TEXT, AMOUNT REAL, PRIMARY KEY (ACCOUNT, MONTH))";
-// Keyed by two columns, so the write path names its rows by rowid.
-inline constexpr TableDef kBudgetDef{kBudgetTable, kCreateBudget, RowKey::Rowid, "el presupuesto"};
+// The table, kBudgetDef, is described with its statements in dunro_budget_sql.h.
 
 // Every stored amount whose MONTH is empty or a real "yyyy-mm" (others are
 // ignored); an empty plan when the file has no such table. Throws

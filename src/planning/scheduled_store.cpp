@@ -26,7 +26,7 @@ std::string OptionalAmount(const std::optional<double>& value) { return value ? 
 
 // The values of every column after ID, in table order, as "COLUMN = value"
 // pairs or as a plain list; texts go in as the parameters `texts` receives.
-std::vector<std::pair<const char*, std::string>> ColumnValues(const ScheduledTemplate& s, std::vector<std::string>& texts) {
+dunro_scheduled_sql::Values ColumnValues(const ScheduledTemplate& s, std::vector<std::string>& texts) {
   texts = {s.obs, s.next ? s.next->Stored() : std::string(), std::string(1, static_cast<char>(s.recurrence.unit))};
   if (s.recurrence.endDate) texts.push_back(s.recurrence.endDate->Stored());
   return {{"ACCOUNT_FROM", Integer(s.from)},
@@ -69,18 +69,13 @@ std::int64_t StoreScheduled(CppSQLite3DB& db, const ScheduledTemplate& scheduled
   const auto columns = ColumnValues(scheduled, texts);
   std::int64_t id = scheduled.id;
   if (id == 0) {
-    const std::int64_t highest = db.execScalar("SELECT MAX(ID) FROM DUNRO_SCHEDULED");
+    const std::int64_t highest = db.execScalar(dunro_scheduled_sql::kHighestId);
     id = highest < 1 ? 1 : highest + 1;
     write.Touch(kScheduledDef, id);
-    std::string values = Integer(id);
-    for (const auto& [column, value] : columns) values += ", " + value;
-    db.execDML("INSERT INTO DUNRO_SCHEDULED VALUES (" + values + ")", std::span<const std::string>(texts));
+    db.execDML(dunro_scheduled_sql::Insert(id, columns), std::span<const std::string>(texts));
   } else {
     write.Touch(kScheduledDef, id);
-    std::string assignments;
-    for (const auto& [column, value] : columns) assignments += (assignments.empty() ? "" : ", ") + std::string(column) + " = " + value;
-    if (db.execDML("UPDATE DUNRO_SCHEDULED SET " + assignments + " WHERE ID = " + Integer(id),
-                   std::span<const std::string>(texts)) != 1)
+    if (db.execDML(dunro_scheduled_sql::Update(id, columns), std::span<const std::string>(texts)) != 1)
       throw DataRefusal(
           "Otro programa ha eliminado la transacción programada desde que se mostró. No se ha guardado nada.");
   }
@@ -89,11 +84,10 @@ std::int64_t StoreScheduled(CppSQLite3DB& db, const ScheduledTemplate& scheduled
 }
 
 void DeleteScheduled(CppSQLite3DB& db, std::int64_t id) {
-  if (db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {kScheduledTable}) == 0)
-    return;
+  if (!TableExists(db, kScheduledDef)) return;
   RecordedWrite write(db, "la eliminación de una transacción programada");
   write.Touch(kScheduledDef, id);
-  db.execDML("DELETE FROM DUNRO_SCHEDULED WHERE ID = " + Integer(id));
+  db.execDML(dunro_scheduled_sql::Delete(id));
   write.Commit();
 }
 
@@ -144,8 +138,7 @@ RegistrationResult RegisterOccurrences(CppSQLite3DB& db, const CAccountCache& ac
     const RecurrenceState after = Advance(scheduled.recurrence, *scheduled.next, done);
     write.Touch(kScheduledDef, templateId);
     std::vector<std::string> texts{after.next.Stored()};
-    db.execDML("UPDATE DUNRO_SCHEDULED SET NEXT_DATE = ?, TIMES_LEFT = " + OptionalInteger(after.timesLeft) +
-                   " WHERE ID = " + Integer(templateId),
+    db.execDML(dunro_scheduled_sql::Advance(templateId, OptionalInteger(after.timesLeft)),
                std::span<const std::string>(texts));
   }
   write.Commit();

@@ -5,10 +5,6 @@
 
 namespace {
 
-bool HasTable(CppSQLite3DB& db, std::string_view name) {
-  return db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {name}) > 0;
-}
-
 ScheduledTemplate TemplateOfRow(const CppSQLite3Query& row) {
   ScheduledTemplate scheduled;
   scheduled.id = row.getInt64Field(0);
@@ -32,10 +28,8 @@ ScheduledTemplate TemplateOfRow(const CppSQLite3Query& row) {
 
 std::vector<ScheduledTemplate> ReadScheduled(CppSQLite3DB& db) {
   std::vector<ScheduledTemplate> templates;
-  if (!HasTable(db, kScheduledTable)) return templates;
-  CppSQLite3Query row = db.execQuery(
-      "SELECT ID, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT, AMOUNT_TO, OBS, NEXT_DATE, EVERY, UNIT, MONTH_END, END_DATE, "
-      "TIMES_LEFT, AUTO FROM DUNRO_SCHEDULED ORDER BY ID");
+  if (!TableExists(db, kScheduledDef)) return templates;
+  CppSQLite3Query row = db.execQuery(dunro_scheduled_sql::kAll);
   for (; !row.eof(); row.nextRow()) templates.push_back(TemplateOfRow(row));
   return templates;
 }

@@ -51,7 +51,7 @@ std::unordered_map<std::int64_t, ReconcileNote> ReadReconcileNotes(CppSQLite3DB&
   }
   if (FeatureTableExists(db, kReconciledTable.name)) {
     const std::string monthAgo = OneMonthBefore(today);
-    CppSQLite3Query query = db.execQuery("SELECT ACCOUNT, MAX(DATE) FROM DUNRO_RECONCILED GROUP BY ACCOUNT");
+    CppSQLite3Query query = db.execQuery(dunro_reconciled_sql::kLatestByAccount);
     for (; !query.eof(); query.nextRow()) {
       ReconcileNote& note = notes[query.getInt64Field(0)];
       note.lastDate = query.getStringField(1);

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "data/schema.h"
+#include "register/dunro_reconciled_sql.h"
 
 class CppSQLite3DB;
 class RecordedWrite;
 
-inline constexpr TableDef kReconciledTable{
-    "DUNRO_RECONCILED",
-    "CREATE TABLE DUNRO_RECONCILED (ACCOUNT INTEGER, DATE TEXT, BALANCE REAL, PRIMARY KEY (ACCOUNT, DATE))",
-    RowKey::Rowid, "la conciliación"};
+// The table, kReconciledTable, is described with its statements in dunro_reconciled_sql.h.
 
 // One finished reconciliation: the statement's end date (YYYY-MM-DD) and its
 // ending balance in the account's currency, as the register shows balances.
