@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the user waits for when starting the program on a long-used book: from
+// the process started to the first rows of Transacciones painted, over 10,000
+// and over 1,000,000 transactions in the same run, and how much longer the big
+// book takes ("ratio_to_10k"). Each start is a process of its own, started
+// from this program with --start-child, doing what main() does, so that what
+// a first window costs (fonts, styles, pictures) is counted as the user meets
+// it. Counters: where the time goes, in milliseconds from the process start
+// (exec: libraries loaded and main() entered; qt: the application and its
+// font; open: the file opened and checked; copy: the start-up copy started;
+// journal_page: the account cache and the first screenful read, the rest of
+// the list started; other_pages: Cuentas, Monedas and Estadísticas made;
+// window: the main window made; paint: the first rows painted), then, apart,
+// what the account cache and the first screenful's query take on the opened
+// file ("cache_ms", "first_query_ms") and whether the copy and the rest of the
+// list were still being read at the first paint.
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "accounts/account_cache.h"
+#include "app/command_line.h"
+#include "app/heap_setup.h"
+#include "app/startup.h"
+#include "app/ui/dlg_main.h"
+#include "app/ui/dunro_application.h"
+#include "app/ui/dunro_pages.h"
+#include "app/ui/qt_translations.h"
+#include "copies/startup_copy.h"
+#include "data/cppsqlite3_db.h"
+#include "data/database_file.h"
+#include "data/number_separators.h"
+#include "planning/ui/scheduled_runner.h"
+#include "res/ui/fonts.h"
+#include "support/big_journal.h"
+#include "support/started_program.h"
+#include "transactions/journal_load.h"
+#include "transactions/ui/dunro_dlg.h"
+#include "widgets/ui/lock_wait_indicator.h"
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kChildFlag = "--start-child";
+// The stages in the order a start passes them.
+const std::vector<std::string> kStages = {"exec", "qt", "open", "copy", "journal_page", "other_pages", "window", "paint"};
+
+double MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// ---- The child: one start of the program, as main() does it. ----
+
+// The pages as the program makes them, with the time each stage ends noted.
+class NotedPages : public CMainPages {
+ public:
+  NotedPages(std::unique_ptr<CDunroPages> pages, std::function<void(const char*)> note)
+      : m_pages(std::move(pages)), m_note(std::move(note)) {}
+  QWidget* CreatePage(int index, QWidget* parent) override {
+    QWidget* page = m_pages->CreatePage(index, parent);
+    if (index == 0) m_note("journal_page");
+    if (index == kPageCount - 1) m_note("other_pages");
+    return page;
+  }
+  void RefreshOnLeave(int pageIndex) override { m_pages->RefreshOnLeave(pageIndex); }
+  void Attach(CMainSurface& surface) override { m_pages->Attach(surface); }
+  CDunroPages& Pages() { return *m_pages; }
+
+ private:
+  std::unique_ptr<CDunroPages> m_pages;
+  std::function<void(const char*)> m_note;
+};
+
+int RunChild(char** argv) {
+  KeepLargeBlocksOutOfTheHeap();
+  const double startedAt = std::atof(argv[2]);
+  const std::string path = argv[3];
+  std::map<std::string, double> at;
+  const auto note = [&](const char* stage) { at[stage] = MonotonicMs() - startedAt; };
+  note("exec");
+
+  int qtArgc = 1;
+  CDunroApplication application(qtArgc, argv);
+  InstallQtTranslations(application, QLocale::system());
+  QApplication::setFont(DialogFont());
+  std::setlocale(LC_ALL, "");
+  note("qt");
+
+  CppSQLite3DB db;
+  const CommandLine commandLine = ParseCommandLine({argv[0], "--db", path});
+  const CLockWaitIndicator lockWait(db);
+  if (!PrepareDatabase(db, commandLine).empty()) return 2;
+  note("open");
+  std::atomic<bool> copyEnded{false};
+  std::shared_ptr<StartupCopy> copy = StartCopyBeforeFirstWrite(
+      db, CurrentDatabaseLocation(std::nullopt), [&copyEnded](const CopyOutcome&) { copyEnded = true; });
+  note("copy");
+
+  auto dunroPages = std::make_unique<CDunroPages>(db, JournalStart::Progressive);
+  CDunroPages& pages = *dunroPages;
+  NotedPages noted(std::move(dunroPages), [&](const char* stage) { note(stage); });
+  CDlgMain dialog(noted, {commandLine.text, false, path});
+  note("window");
+  CScheduledRunner scheduled(db, &dialog);
+  QTimer::singleShot(0, &scheduled, &CScheduledRunner::RunNow);
+  bench::RowsPainted painted(*pages.Transactions()->Grid());
+  dialog.resize(1100, 800);
+  dialog.show();
+  if (!bench::WaitUntil([&] { return painted.painted; })) return 3;
+  note("paint");
+  const bool copyPending = !copyEnded;
+  const bool listPending = pages.Transactions()->ListLoading();
+
+  // Apart, on the opened file: the account cache and the first screenful's query.
+  QElapsedTimer clock;
+  clock.start();
+  CAccountCache cache;
+  cache.Reload(db);
+  const double cacheMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  clock.restart();
+  LoadJournalTail(db, cache, CurrentSeparators(), 200);
+  const double queryMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+
+  for (const auto& [stage, ms] : at) std::printf("%s %.3f\n", stage.c_str(), ms);
+  std::printf("cache_ms %.3f\nfirst_query_ms %.3f\n", cacheMs, queryMs);
+  std::printf("copy_pending %d\nlist_pending %d\n", copyPending ? 1 : 0, listPending ? 1 : 0);
+  std::fflush(stdout);
+  // The copy is let finish, so that the next start finds the copies as a user's next start would.
+  if (copy) copy->Wait();
+  // Tearing down a million rows is no part of a start.
+  std::_Exit(0);
+}
+
+// ---- The parent: the benchmarks. ----
+
+std::string& SelfPath() {
+  static std::string path;
+  return path;
+}
+
+// A book copied into a folder of its own, which is also the home of the
+// started program: its copies and settings stay there.
+struct BookFolder {
+  explicit BookFolder(const std::string& book)
+      : path(fs::temp_directory_path() / ("dunro-first-paint-" + std::to_string(::getpid()))) {
+    fs::remove_all(path);
+    fs::create_directories(path / "home");
+    fs::copy_file(book, File());
+  }
+  ~BookFolder() { fs::remove_all(path); }
+  std::string File() const { return (path / "Dunro.db").string(); }
+  fs::path path;
+};
+
+// Starts a child on `file` and returns what it reported; empty when it failed.
+std::map<std::string, double> StartChild(const BookFolder& folder) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0) env.emplace_back(*e);
+  env.push_back("HOME=" + (folder.path / "home").string());
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char started[64];
+  std::snprintf(started, sizeof started, "%.6f", MonotonicMs());
+  std::string self = SelfPath();
+  std::string flag = kChildFlag;
+  std::string file = folder.File();
+  char* args[] = {self.data(), flag.data(), started, file.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, args, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  if (spawned != 0) return {};
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  std::map<std::string, double> report;
+  std::istringstream lines(text);
+  std::string key;
+  double value = 0;
+  while (lines >> key >> value) report[key] = value;
+  return report;
+}
+
+double& TenThousandMs() {
+  static double ms = 0;
+  return ms;
+}
+
+void BM_FirstRowsPainted(benchmark::State& state) {
+  const int transactions = static_cast<int>(state.range(0));
+  const BookFolder folder(big_journal::PathOf(transactions));
+  // Once untimed: the file in the system's cache and its first copy made, as
+  // on a computer where the program ran before.
+  if (StartChild(folder).empty()) {
+    state.SkipWithError("the program did not start");
+    return;
+  }
+  std::map<std::string, double> sums;
+  std::vector<double> totals;
+  for (auto _ : state) {
+    const std::map<std::string, double> report = StartChild(folder);
+    if (report.count("paint") == 0) {
+      state.SkipWithError("no rows painted");
+      return;
+    }
+    state.SetIterationTime(report.at("paint") / 1e3);
+    totals.push_back(report.at("paint"));
+    for (const auto& [key, value] : report) sums[key] += value;
+  }
+  const double n = static_cast<double>(state.iterations());
+  // Each stage as the time it took, not the moment it ended.
+  double previous = 0;
+  for (const std::string& stage : kStages) {
+    const double end = sums[stage] / n;
+    state.counters[stage] = end - previous;
+    previous = end;
+  }
+  for (const char* key : {"cache_ms", "first_query_ms", "copy_pending", "list_pending"}) state.counters[key] = sums[key] / n;
+  std::sort(totals.begin(), totals.end());
+  const double median = totals[totals.size() / 2];
+  state.counters["median_ms"] = median;
+  if (transactions == 10000) TenThousandMs() = median;
+  if (TenThousandMs() > 0) state.counters["ratio_to_10k"] = median / TenThousandMs();
+}
+// The small book first: the big one's ratio is to it.
+BENCHMARK(BM_FirstRowsPainted)
+    ->Arg(10000)
+    ->Arg(big_journal::kTransactions)
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0) return RunChild(argv);
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  SelfPath() = fs::canonical("/proc/self/exe").string();
+  ::benchmark::Initialize(&argc, argv);
+  ::benchmark::RunSpecifiedBenchmarks();
+  ::benchmark::Shutdown();
+  return 0;
+}
