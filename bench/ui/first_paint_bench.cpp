@@ -2,18 +2,18 @@
 // What the user waits for when starting the program on a long-used book: from
 // the process started to the first rows of Transacciones painted, over 10,000
 // and over 1,000,000 transactions in the same run, and how much longer the big
-// book takes ("ratio_to_10k"). Each start is a process of its own, started
-// from this program with --start-child, doing what main() does, so that what
-// a first window costs (fonts, styles, pictures) is counted as the user meets
-// it. Counters: where the time goes, in milliseconds from the process start
-// (exec: libraries loaded and main() entered; qt: the application and its
-// font; open: the file opened and checked; copy: the start-up copy started;
-// journal_page: the account cache and the first screenful read, the rest of
-// the list started; other_pages: Cuentas, Monedas and Estadísticas made;
-// window: the main window made; paint: the first rows painted), then, apart,
-// what the account cache and the first screenful's query take on the opened
-// file ("cache_ms", "first_query_ms") and whether the copy and the rest of the
-// list were still being read at the first paint.
+// book takes ("ratio_to_10k", of the medians). Each start is a process of its
+// own, started from this program with --start-child and running the program's
+// own start-up, so that what a first window costs (fonts, styles, pictures) is
+// counted as the user meets it. Counters: where the time goes, in
+// milliseconds (exec: libraries loaded and main() entered; qt: the
+// application and its font; open: the file opened and checked, its copy
+// prepared; journal_page: the account cache and the first screenful read;
+// other_pages: Cuentas, Monedas and Estadísticas made; window: the main window
+// made; paint: until the first rows are painted), then, apart, what the
+// account cache and the first screenful's query take on the opened file
+// ("cache_ms", "first_query_ms"). What follows the first paint (the copy, the
+// rest of the list) is left out: the child ends there.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -22,9 +22,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTimer>
+#include <QEvent>
+#include <functional>
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,24 +37,18 @@
 #include <vector>
 
 #include "accounts/account_cache.h"
-#include "app/command_line.h"
 #include "app/heap_setup.h"
-#include "app/startup.h"
-#include "app/ui/dlg_main.h"
+#include "app/ui/dunro_app.h"
 #include "app/ui/dunro_application.h"
 #include "app/ui/dunro_pages.h"
 #include "app/ui/qt_translations.h"
-#include "copies/startup_copy.h"
 #include "data/cppsqlite3_db.h"
-#include "data/database_file.h"
 #include "data/number_separators.h"
-#include "planning/ui/scheduled_runner.h"
 #include "res/ui/fonts.h"
 #include "support/big_journal.h"
-#include "support/started_program.h"
 #include "transactions/journal_load.h"
 #include "transactions/ui/dunro_dlg.h"
-#include "widgets/ui/lock_wait_indicator.h"
+#include "widgets/ui/grid.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +58,7 @@ namespace {
 
 constexpr const char* kChildFlag = "--start-child";
 // The stages in the order a start passes them.
-const std::vector<std::string> kStages = {"exec", "qt", "open", "copy", "journal_page", "other_pages", "window", "paint"};
+const std::vector<std::string> kStages = {"exec", "qt", "open", "journal_page", "other_pages", "window", "paint"};
 
 double MonotonicMs() {
   timespec now{};
@@ -86,7 +80,10 @@ class NotedPages : public CMainPages {
     return page;
   }
   void RefreshOnLeave(int pageIndex) override { m_pages->RefreshOnLeave(pageIndex); }
-  void Attach(CMainSurface& surface) override { m_pages->Attach(surface); }
+  void Attach(CMainSurface& surface) override {
+    m_note("window");
+    m_pages->Attach(surface);
+  }
   CDunroPages& Pages() { return *m_pages; }
 
  private:
@@ -94,10 +91,36 @@ class NotedPages : public CMainPages {
   std::function<void(const char*)> m_note;
 };
 
+// Calls `painted` at the first paint of the journal's grid with rows to show.
+class FirstRowsWatch : public QObject {
+ public:
+  explicit FirstRowsWatch(std::function<CGrid*()> grid, std::function<void()> painted)
+      : m_grid(std::move(grid)), m_painted(std::move(painted)) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    CGrid* grid = m_grid();
+    if (grid != nullptr && watched == grid->viewport() && grid->model()->rowCount() > 0) {
+      // Noted once this paint is over, as the user sees it.
+      QMetaObject::invokeMethod(this, m_painted, Qt::QueuedConnection);
+      qApp->removeEventFilter(this);
+    }
+    return false;
+  }
+
+ private:
+  std::function<CGrid*()> m_grid;
+  std::function<void()> m_painted;
+};
+
 int RunChild(char** argv) {
   KeepLargeBlocksOutOfTheHeap();
   const double startedAt = std::atof(argv[2]);
   const std::string path = argv[3];
+  const std::string folder = argv[4];
   std::map<std::string, double> at;
   const auto note = [&](const char* stage) { at[stage] = MonotonicMs() - startedAt; };
   note("exec");
@@ -109,49 +132,40 @@ int RunChild(char** argv) {
   std::setlocale(LC_ALL, "");
   note("qt");
 
-  CppSQLite3DB db;
-  const CommandLine commandLine = ParseCommandLine({argv[0], "--db", path});
-  const CLockWaitIndicator lockWait(db);
-  if (!PrepareDatabase(db, commandLine).empty()) return 2;
-  note("open");
-  std::atomic<bool> copyEnded{false};
-  std::shared_ptr<StartupCopy> copy = StartCopyBeforeFirstWrite(
-      db, CurrentDatabaseLocation(std::nullopt), [&copyEnded](const CopyOutcome&) { copyEnded = true; });
-  note("copy");
-
-  auto dunroPages = std::make_unique<CDunroPages>(db, JournalStart::Progressive);
-  CDunroPages& pages = *dunroPages;
-  NotedPages noted(std::move(dunroPages), [&](const char* stage) { note(stage); });
-  CDlgMain dialog(noted, {commandLine.text, false, path});
-  note("window");
-  CScheduledRunner scheduled(db, &dialog);
-  QTimer::singleShot(0, &scheduled, &CScheduledRunner::RunNow);
-  bench::RowsPainted painted(*pages.Transactions()->Grid());
-  dialog.resize(1100, 800);
-  dialog.show();
-  if (!bench::WaitUntil([&] { return painted.painted; })) return 3;
-  note("paint");
-  const bool copyPending = !copyEnded;
-  const bool listPending = pages.Transactions()->ListLoading();
-
-  // Apart, on the opened file: the account cache and the first screenful's query.
-  QElapsedTimer clock;
-  clock.start();
-  CAccountCache cache;
-  cache.Reload(db);
-  const double cacheMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-  clock.restart();
-  LoadJournalTail(db, cache, CurrentSeparators(), 200);
-  const double queryMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-
-  for (const auto& [stage, ms] : at) std::printf("%s %.3f\n", stage.c_str(), ms);
-  std::printf("cache_ms %.3f\nfirst_query_ms %.3f\n", cacheMs, queryMs);
-  std::printf("copy_pending %d\nlist_pending %d\n", copyPending ? 1 : 0, listPending ? 1 : 0);
-  std::fflush(stdout);
-  // The copy is let finish, so that the next start finds the copies as a user's next start would.
-  if (copy) copy->Wait();
-  // Tearing down a million rows is no part of a start.
-  std::_Exit(0);
+  NotedPages* pages = nullptr;
+  CppSQLite3DB* db = nullptr;
+  CDunroApp dunro({argv[0], "--db", path}, [&](CDunroApp& app) -> std::unique_ptr<CMainPages> {
+    note("open");
+    db = &app.m_db;
+    auto made = std::make_unique<NotedPages>(std::make_unique<CDunroPages>(app.m_db, JournalStart::Progressive),
+                                             [&](const char* stage) { note(stage); });
+    pages = made.get();
+    return made;
+  });
+  dunro.SetTrayAvailable(false);
+  dunro.SetMeetingFolder(folder);
+  const FirstRowsWatch watch([&]() -> CGrid* { return pages ? pages->Pages().Transactions()->Grid() : nullptr; },
+                             [&] {
+                               note("paint");
+                               // Apart, on the opened file: the account cache and the first screenful's query.
+                               QElapsedTimer clock;
+                               clock.start();
+                               CAccountCache cache;
+                               cache.Reload(*db);
+                               const double cacheMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                               clock.restart();
+                               LoadJournalTail(*db, cache, CurrentSeparators(), 200);
+                               const double queryMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                               for (const auto& [stage, ms] : at) std::printf("%s %.3f\n", stage.c_str(), ms);
+                               std::printf("cache_ms %.3f\nfirst_query_ms %.3f\n", cacheMs, queryMs);
+                               std::fflush(stdout);
+                               // Tearing down a million rows is no part of a start; what
+                               // follows the first paint (the copy, the rest of the list)
+                               // is cut short, as the next start finds it.
+                               std::_Exit(0);
+                             });
+  dunro.Run();
+  return 3;
 }
 
 // ---- The parent: the benchmarks. ----
@@ -195,7 +209,8 @@ std::map<std::string, double> StartChild(const BookFolder& folder) {
   std::string self = SelfPath();
   std::string flag = kChildFlag;
   std::string file = folder.File();
-  char* args[] = {self.data(), flag.data(), started, file.data(), nullptr};
+  std::string meeting = folder.path.string();
+  char* args[] = {self.data(), flag.data(), started, file.data(), meeting.data(), nullptr};
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, args, envp.data());
   posix_spawn_file_actions_destroy(&actions);
@@ -224,8 +239,8 @@ double& TenThousandMs() {
 void BM_FirstRowsPainted(benchmark::State& state) {
   const int transactions = static_cast<int>(state.range(0));
   const BookFolder folder(big_journal::PathOf(transactions));
-  // Once untimed: the file in the system's cache and its first copy made, as
-  // on a computer where the program ran before.
+  // Once untimed: the file in the system's cache, as on a computer where the
+  // program ran before.
   if (StartChild(folder).empty()) {
     state.SkipWithError("the program did not start");
     return;
@@ -250,7 +265,7 @@ void BM_FirstRowsPainted(benchmark::State& state) {
     state.counters[stage] = end - previous;
     previous = end;
   }
-  for (const char* key : {"cache_ms", "first_query_ms", "copy_pending", "list_pending"}) state.counters[key] = sums[key] / n;
+  for (const char* key : {"cache_ms", "first_query_ms"}) state.counters[key] = sums[key] / n;
   std::sort(totals.begin(), totals.end());
   const double median = totals[totals.size() / 2];
   state.counters["median_ms"] = median;
@@ -268,7 +283,7 @@ BENCHMARK(BM_FirstRowsPainted)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0) return RunChild(argv);
+  if (argc == 5 && std::strcmp(argv[1], kChildFlag) == 0) return RunChild(argv);
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   SelfPath() = fs::canonical("/proc/self/exe").string();
   ::benchmark::Initialize(&argc, argv);

@@ -225,30 +225,39 @@ CopyOutcome MakeStartupCopy(const std::string& dataPath, const CopyFolders& fold
   return outcome;
 }
 
-StartupCopy::StartupCopy(std::string dataPath, CopyFolders folders, CopyStamp now, Done done) {
-  m_thread = std::thread([this, path = std::move(dataPath), folders = std::move(folders), now,
-                          done = std::move(done)] {
-    m_outcome = MakeStartupCopy(path, folders, now, m_stop);
-    if (done) done(m_outcome);
-    {
-      const std::lock_guard lock(m_mutex);
-      m_ended = true;
-    }
-    m_endedSignal.notify_all();
-  });
+StartupCopy::StartupCopy(std::string dataPath, CopyFolders folders, CopyStamp now, Done done, CopyStart start)
+    : m_job([this, path = std::move(dataPath), folders = std::move(folders), now, done = std::move(done)] {
+        m_outcome = MakeStartupCopy(path, folders, now, m_stop);
+        if (done) done(m_outcome);
+        {
+          const std::lock_guard lock(m_mutex);
+          m_ended = true;
+        }
+        m_endedSignal.notify_all();
+      }) {
+  if (start == CopyStart::Now) Begin();
 }
 
 StartupCopy::~StartupCopy() {
   m_stop.store(true);
-  Wait();
+  if (m_started) Wait();
+}
+
+void StartupCopy::Begin() {
+  std::call_once(m_begun, [this] {
+    m_thread = std::thread(std::move(m_job));
+    m_started = true;
+  });
 }
 
 bool StartupCopy::WaitFor(std::chrono::milliseconds limit) {
+  Begin();
   std::unique_lock lock(m_mutex);
   return m_endedSignal.wait_for(lock, limit, [this] { return m_ended; });
 }
 
 CopyOutcome StartupCopy::Wait() {
+  Begin();
   std::call_once(m_joined, [this] {
     if (m_thread.joinable()) m_thread.join();
   });
@@ -257,14 +266,18 @@ CopyOutcome StartupCopy::Wait() {
 
 std::shared_ptr<StartupCopy> StartCopyBeforeFirstWrite(CppSQLite3DB& db, const DatabaseLocation& location,
                                                        StartupCopy::Done done,
-                                                       std::function<void(StartupCopy&)> waitForCopy) {
+                                                       std::function<void(StartupCopy&)> waitForCopy,
+                                                       CopyStart start) {
   const char* file = db.isOpen() ? sqlite3_db_filename(db.handle(), "main") : nullptr;
   if (file == nullptr || *file == '\0') return nullptr;
   const std::string path = file;
-  auto copy = std::make_shared<StartupCopy>(path, CopyFoldersFor(path, location), CopyStamp::Now(), std::move(done));
+  auto copy =
+      std::make_shared<StartupCopy>(path, CopyFoldersFor(path, location), CopyStamp::Now(), std::move(done), start);
   db.setBeforeFirstWrite([weak = std::weak_ptr<StartupCopy>(copy), wait = std::move(waitForCopy)] {
     const std::shared_ptr<StartupCopy> running = weak.lock();
     if (!running) return;
+    // The copy holds the file as it was before this write, however late it began.
+    running->Begin();
     if (wait) wait(*running);
     running->Wait();
   });

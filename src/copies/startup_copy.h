@@ -48,21 +48,29 @@ struct CopyOutcome {
 CopyOutcome MakeStartupCopy(const std::string& dataPath, const CopyFolders& folders, const CopyStamp& now,
                             const std::atomic<bool>& stop);
 
+// When a copy's thread starts: at once, or at Begin() (or the first wait for it).
+enum class CopyStart { Now, AtBegin };
+
 // MakeStartupCopy run on a thread of its own, so that the window never waits for
-// it. `done` is called on that thread with the outcome, once.
+// it. `done` is called on that thread with the outcome, once, unless the copy
+// never began.
 class StartupCopy {
  public:
   using Done = std::function<void(const CopyOutcome&)>;
 
-  StartupCopy(std::string dataPath, CopyFolders folders, CopyStamp now, Done done);
-  // Stops the copy (a partial copy is removed) and waits for the thread.
+  StartupCopy(std::string dataPath, CopyFolders folders, CopyStamp now, Done done, CopyStart start = CopyStart::Now);
+  // Stops the copy (a partial copy is removed) and waits for the thread; a copy
+  // that never began is not made.
   ~StartupCopy();
   StartupCopy(const StartupCopy&) = delete;
   StartupCopy& operator=(const StartupCopy&) = delete;
 
-  // Blocks until the copy has ended; returns its outcome.
+  // Starts the copy's thread unless it has started already.
+  void Begin();
+  // Blocks until the copy has ended, beginning it first; returns its outcome.
   CopyOutcome Wait();
-  // Blocks until the copy has ended or `limit` has passed; true when it has ended.
+  // Blocks until the copy has ended or `limit` has passed, beginning it first;
+  // true when it has ended.
   bool WaitFor(std::chrono::milliseconds limit);
   // Asks the copy to end at once; a partial copy is removed. Does not wait.
   void Stop() { m_stop.store(true); }
@@ -72,17 +80,22 @@ class StartupCopy {
   std::mutex m_mutex;
   std::condition_variable m_endedSignal;
   bool m_ended = false;  // under m_mutex
+  std::once_flag m_begun;
+  std::atomic<bool> m_started{false};
   std::once_flag m_joined;
+  std::function<void()> m_job;  // the thread's work, until begun
   CopyOutcome m_outcome;
   std::thread m_thread;
 };
 
 // Starts the copy of the file open on `db` as the program does at start-up,
-// with the copy folders of `location` and the time now, and makes the first
-// write on `db` wait until the copy has ended: through `waitForCopy`, which must
-// not return before the copy has ended (it may stop it), or else plain Wait().
-// None for a database that is no file. The copy stops and ends when the last
-// owner lets it go; a write after that waits for nothing.
+// with the copy folders of `location` and the time now (its thread at once, or
+// at Begin() for CopyStart::AtBegin), and makes the first write on `db` begin
+// it and wait until it has ended: through `waitForCopy`, which must not return
+// before the copy has ended (it may stop it), or else plain Wait(). None for a
+// database that is no file. The copy stops and ends when the last owner lets
+// it go; a write after that waits for nothing.
 std::shared_ptr<StartupCopy> StartCopyBeforeFirstWrite(CppSQLite3DB& db, const DatabaseLocation& location,
                                                        StartupCopy::Done done,
-                                                       std::function<void(StartupCopy&)> waitForCopy = {});
+                                                       std::function<void(StartupCopy&)> waitForCopy = {},
+                                                       CopyStart start = CopyStart::Now);

@@ -9,12 +9,16 @@
 #include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/cppsqlite3_transaction.h"
 #include "data/data_refusal.h"
+#include "data/dunro_sql.h"
+#include "data/rowid_parts.h"
 #include "data/schema.h"
 
 namespace fs = std::filesystem;
@@ -86,23 +90,27 @@ void CreateMissingTables(CppSQLite3DB& db, bool markAsUtf8) {
 }
 
 // What the raw bytes of one text column hold: any text that is not well-formed
-// UTF-8 (the scan stops there), any that is not ASCII.
+// UTF-8 (the scan stops there), any that is not ASCII; and whether the scan
+// ended before its last row without finding such a text (a lock, an error).
 struct TextKinds {
   bool notUtf8 = false;
   bool nonAscii = false;
+  bool cutShort = false;
 };
 
-TextKinds ScanTexts(CppSQLite3DB& db, const char* sql) {
+TextKinds ScanTexts(CppSQLite3DB& db, const std::string& sql) {
   TextKinds kinds;
   const CppSQLite3DB::WaitScope wait(db);
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db.handle(), sql, -1, &statement, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
     sqlite3_finalize(statement);
+    kinds.cutShort = true;
     return kinds;
   }
   // One pass for both questions: on a big journal of plain ASCII texts it reads
   // every remark, which start-up waits for.
-  while (!kinds.notUtf8 && sqlite3_step(statement) == SQLITE_ROW) {
+  int step = SQLITE_ROW;
+  while (!kinds.notUtf8 && (step = sqlite3_step(statement)) == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     if (text == nullptr) continue;
     const std::string_view bytes(text, static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
@@ -110,8 +118,37 @@ TextKinds ScanTexts(CppSQLite3DB& db, const char* sql) {
     kinds.nonAscii = true;
     kinds.notUtf8 = !IsValidUtf8(bytes);
   }
+  kinds.cutShort = !kinds.notUtf8 && step != SQLITE_DONE;
   sqlite3_finalize(statement);
   return kinds;
+}
+
+// The remarks, by far the most texts of a file: on a long journal read in
+// parts at once (ReadInParts), which start-up waits for a fraction of one
+// statement's time; else, or when a part cannot read them all, in one.
+TextKinds ScanRemarks(CppSQLite3DB& db) {
+  std::optional<std::vector<RowidRange>> parts;
+  try {
+    parts = DunroParts(db);
+  } catch (const CppSQLite3Exception&) {
+    // No DUNRO table yet: the one statement finds no remark either.
+  }
+  if (parts) {
+    std::vector<TextKinds> found(parts->size());
+    const bool read = ReadInParts(db, *parts, [&found](CppSQLite3DB& part, const RowidRange& range, std::size_t index) {
+      found[index] = ScanTexts(part, dunro_sql::RemarksBetween(range.first, range.last));
+      if (found[index].cutShort) throw CppSQLite3Exception(SQLITE_BUSY, "remarks not read");
+    });
+    if (read) {
+      TextKinds all;
+      for (const TextKinds& kinds : found) {
+        all.notUtf8 = all.notUtf8 || kinds.notUtf8;
+        all.nonAscii = all.nonAscii || kinds.nonAscii;
+      }
+      return all;
+    }
+  }
+  return ScanTexts(db, std::string(dunro_sql::kRemarks));
 }
 
 // A file of the Windows program holds Windows-1252 text. One whose text is all
@@ -121,14 +158,16 @@ TextKinds ScanTexts(CppSQLite3DB& db, const char* sql) {
 TextEncoding DecideEncoding(CppSQLite3DB& db) {
   if (db.execScalar("PRAGMA user_version") == kUtf8FileVersion) return TextEncoding::Utf8;
   static constexpr const char* kTexts[] = {accounts_sql::kNames.data(), currencies_sql::kNames.data(),
-                                           currencies_sql::kAbbreviations.data(), dunro_sql::kRemarks.data()};
+                                           currencies_sql::kAbbreviations.data()};
   bool sawNonAscii = false;
   for (const char* sql : kTexts) {
     const TextKinds kinds = ScanTexts(db, sql);
     if (kinds.notUtf8) return TextEncoding::Windows1252;
     sawNonAscii = sawNonAscii || kinds.nonAscii;
   }
-  return sawNonAscii ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+  const TextKinds remarks = ScanRemarks(db);
+  if (remarks.notUtf8) return TextEncoding::Windows1252;
+  return sawNonAscii || remarks.nonAscii ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
 // A file with tables of its own and none of the three belongs to another

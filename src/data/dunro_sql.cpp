@@ -86,6 +86,23 @@ std::string SelectTail(std::size_t rows) {
          ") ORDER BY ID_DATE, R";
 }
 
+std::string SelectTailAmong(const std::vector<std::int64_t>& rowids, std::size_t rows) {
+  std::string among;
+  for (const std::int64_t rowid : rowids) among += (among.empty() ? "" : ",") + Integer(rowid);
+  return "SELECT " + std::string(kColumns) + " FROM (SELECT " + std::string(kColumns) +
+         ", rowid AS R FROM DUNRO WHERE rowid IN (" + among + ") ORDER BY ID_DATE DESC, rowid DESC LIMIT " +
+         std::to_string(rows) + ") ORDER BY ID_DATE, R";
+}
+
+std::string SelectNewestDates(std::int64_t first, std::int64_t last, std::size_t rows) {
+  return "SELECT rowid, ID_DATE FROM DUNRO WHERE rowid BETWEEN " + Integer(first) + " AND " + Integer(last) +
+         " ORDER BY ID_DATE DESC, rowid DESC LIMIT " + std::to_string(rows);
+}
+
+std::string RemarksBetween(std::int64_t first, std::int64_t last) {
+  return std::string(kRemarks) + " WHERE rowid BETWEEN " + Integer(first) + " AND " + Integer(last);
+}
+
 std::string SelectSlice(std::int64_t from, bool includeFrom, std::int64_t last, std::size_t rows) {
   return "SELECT " + std::string(kColumns) + ", rowid FROM DUNRO WHERE rowid " + (includeFrom ? ">= " : "> ") +
          Integer(from) + " AND rowid <= " + Integer(last) + " ORDER BY rowid LIMIT " + std::to_string(rows);

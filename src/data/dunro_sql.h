@@ -59,6 +59,8 @@ std::string SelectByDateAndId();
 // The first and the last `rows` of the list order, each in list order.
 std::string SelectHead(std::size_t rows);
 std::string SelectTail(std::size_t rows);
+// The last `rows` of the list order among the rows of these rowids, in list order.
+std::string SelectTailAmong(const std::vector<std::int64_t>& rowids, std::size_t rows);
 // Up to `rows` rows of kColumns and the rowid after them, in rowid order, from
 // `from` (itself included or not) up to `last`: one slice of a background load.
 std::string SelectSlice(std::int64_t from, bool includeFrom, std::int64_t last, std::size_t rows);
@@ -67,6 +69,11 @@ std::string SelectSlice(std::int64_t from, bool includeFrom, std::int64_t last, 
 // the table, and hold the file meanwhile.
 inline constexpr std::string_view kRowBounds =
     "SELECT (SELECT COUNT(*) FROM DUNRO), (SELECT MIN(rowid) FROM DUNRO), (SELECT MAX(rowid) FROM DUNRO)";
+// The lowest and highest rowid, each looked up at its end of the table.
+inline constexpr std::string_view kRowidEnds = "SELECT (SELECT MIN(rowid) FROM DUNRO), (SELECT MAX(rowid) FROM DUNRO)";
+// The rowid and ID_DATE of the last `rows` rows of the list order among
+// rowids `first` to `last`, the last first: one part's candidates for SelectTailAmong.
+std::string SelectNewestDates(std::int64_t first, std::int64_t last, std::size_t rows);
 // The transactions that name one of `accounts`, in list order.
 std::string SelectNamingAny(const std::vector<std::int64_t>& accounts);
 
@@ -100,6 +107,8 @@ std::string SelectUndatedMoves(std::string_view where);
 // reads the others only when asked.
 inline constexpr std::string_view kImportScan = "SELECT ACCOUNT_FROM, ACCOUNT_TO, OBS, ID, ID_DATE, AMOUNT FROM DUNRO";
 inline constexpr std::string_view kRemarks = "SELECT OBS FROM DUNRO";
+// The remarks of rowids `first` to `last`: one part of kRemarks.
+std::string RemarksBetween(std::int64_t first, std::int64_t last);
 
 // ---- The file check's findings, each in ID order ----
 

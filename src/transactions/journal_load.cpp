@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "data/cppsqlite3_db.h"
 #include "data/dunro_sql.h"
 #include "data/lock_wait_relay.h"
+#include "data/rowid_parts.h"
 #include "transactions/slice_queue.h"
 #include "transactions/worker_pair.h"
 #include "data/number_text.h"
@@ -401,6 +403,26 @@ std::unique_ptr<JournalStore> LoadJournalBy(CppSQLite3DB& db, const CAccountCach
   return reader.Take();
 }
 
+// A row's place in the list's order.
+struct NewestRow {
+  JournalDateKey date;
+  std::int64_t rowid = 0;
+};
+
+// The `rows` last rows of `range` in the list's order, the last first.
+std::vector<NewestRow> NewestOf(CppSQLite3DB& db, const RowidRange& range, std::size_t rows) {
+  std::vector<NewestRow> newest;
+  CppSQLite3Query query = db.execQuery(dunro_sql::SelectNewestDates(range.first, range.last, rows));
+  for (; !query.eof(); query.nextRow()) {
+    NewestRow& row = newest.emplace_back();
+    row.rowid = query.getInt64Field(0);
+    row.date.rank = RankOf(query.fieldDataType(1));
+    if (row.date.rank == 1) row.date.number = query.getFloatField(1);
+    else if (row.date.rank > 1) row.date.bytes.assign(query.getRawBytes(1));
+  }
+  return newest;
+}
+
 }  // namespace
 
 std::unique_ptr<JournalStore> LoadJournalHead(CppSQLite3DB& db, const CAccountCache& cache,
@@ -410,5 +432,30 @@ std::unique_ptr<JournalStore> LoadJournalHead(CppSQLite3DB& db, const CAccountCa
 
 std::unique_ptr<JournalStore> LoadJournalTail(CppSQLite3DB& db, const CAccountCache& cache,
                                               const NumberSeparators& separators, std::size_t rows) {
+  // Every row's date is read to find the newest: on a long journal, in parts at once.
+  if (const std::optional<std::vector<RowidRange>> parts = DunroParts(db))
+    return LoadJournalTailInParts(db, cache, separators, rows, *parts);
   return LoadJournalBy(db, cache, separators, rows, dunro_sql::SelectTail(rows));
+}
+
+std::unique_ptr<JournalStore> LoadJournalTailInParts(CppSQLite3DB& db, const CAccountCache& cache,
+                                                     const NumberSeparators& separators, std::size_t rows,
+                                                     const std::vector<RowidRange>& parts) {
+  // The newest rows of the whole table are among the newest of each part.
+  std::vector<std::vector<NewestRow>> newest(parts.size());
+  const bool read = ReadInParts(db, parts, [&](CppSQLite3DB& part, const RowidRange& range, std::size_t index) {
+    newest[index] = NewestOf(part, range, rows);
+  });
+  if (!read) return LoadJournalBy(db, cache, separators, rows, dunro_sql::SelectTail(rows));
+  std::vector<NewestRow> all;
+  for (std::vector<NewestRow>& part : newest) std::move(part.begin(), part.end(), std::back_inserter(all));
+  const auto later = [](const NewestRow& a, const NewestRow& b) {
+    const int compared = CompareKeys(a.date, b.date);
+    return compared != 0 ? compared > 0 : a.rowid > b.rowid;
+  };
+  const std::size_t kept = std::min(rows, all.size());
+  std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(kept), all.end(), later);
+  std::vector<std::int64_t> among;
+  for (std::size_t i = 0; i < kept; ++i) among.push_back(all[i].rowid);
+  return LoadJournalBy(db, cache, separators, rows, dunro_sql::SelectTailAmong(among, rows));
 }

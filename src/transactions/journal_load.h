@@ -12,6 +12,7 @@
 
 #include "data/cppsqlite3_query.h"
 #include "data/number_separators.h"
+#include "data/rowid_parts.h"
 #include "accounts/account_cache.h"
 #include "transactions/journal_rows.h"
 #include "transactions/journal_store.h"
@@ -100,8 +101,13 @@ std::optional<JournalRow> LoadJournalRow(CppSQLite3DB& db, const CAccountCache& 
 // The first `rows` rows of that order, in one query. Throws CppSQLite3Exception.
 std::unique_ptr<JournalStore> LoadJournalHead(CppSQLite3DB& db, const CAccountCache& cache,
                                               const NumberSeparators& separators, std::size_t rows);
-// The last `rows` rows of that order, in that order, in one query: the newest
-// transactions, which the list opens on while the rest is read. Throws
-// CppSQLite3Exception.
+// The last `rows` rows of that order, in that order: the newest transactions,
+// which the list opens on while the rest is read. Throws CppSQLite3Exception.
 std::unique_ptr<JournalStore> LoadJournalTail(CppSQLite3DB& db, const CAccountCache& cache,
                                               const NumberSeparators& separators, std::size_t rows);
+// LoadJournalTail reading DUNRO in `parts` at once (ReadInParts), each on a
+// connection of its own; the whole table in one query on `db` when a part
+// cannot read. LoadJournalTail does so on a long journal.
+std::unique_ptr<JournalStore> LoadJournalTailInParts(CppSQLite3DB& db, const CAccountCache& cache,
+                                                     const NumberSeparators& separators, std::size_t rows,
+                                                     const std::vector<RowidRange>& parts);

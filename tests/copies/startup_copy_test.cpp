@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "copies/copy_folder.h"
@@ -111,6 +113,33 @@ TEST_F(StartupCopyTest, CopyHoldsTheFileAsItWasBeforeTheRunsFirstWrite) {
   EXPECT_EQ(fs::path(outcome.copyPath).parent_path().string(), copies);
   EXPECT_EQ(RowsOfFile(outcome.copyPath), before);
   EXPECT_EQ(AllRows(db).size(), before.size() - 30000 + 9);
+}
+
+// The program begins its copy once the window is painted; a write that comes
+// first begins it and waits, so the copy still holds the file as it was; one
+// never begun is never made.
+TEST_F(StartupCopyTest, ACopyBegunLaterStillHoldsTheFileAsItWasBeforeTheFirstWrite) {
+  const std::vector<std::string> before = RowsOfFile(path);
+  for (const bool write : {false, true}) {
+    SCOPED_TRACE(write);
+    fs::remove_all(copies);
+    CppSQLite3DB db;
+    OpenDatabase(db, path);
+    std::shared_ptr<StartupCopy> copy = StartCopyBeforeFirstWrite(db, Location(), nullptr, {}, CopyStart::AtBegin);
+    ASSERT_TRUE(copy);
+    // Long enough for a begun copy of these few rows to be made.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(FileNames(copies).empty());
+    if (!write) {
+      copy.reset();
+      EXPECT_TRUE(FileNames(copies).empty());
+      continue;
+    }
+    db.execDML("UPDATE DUNRO SET OBS = 'cambiado' WHERE ID = 1");
+    const CopyOutcome outcome = copy->Wait();
+    ASSERT_EQ(outcome.result, CopyOutcome::Result::Made) << outcome.message;
+    EXPECT_EQ(RowsOfFile(outcome.copyPath), before);
+  }
 }
 
 TEST_F(StartupCopyTest, UnchangedFileMakesNoSecondCopyAChangedOneDoes) {

@@ -184,6 +184,15 @@ TEST(EncodingDecisionTest, EachKindOfFileGetsItsEncoding) {
       {"old, one single-byte remark", "INSERT INTO DUNRO (ID, OBS) VALUES (1, CAST(X'44F36C6172' AS TEXT))",
        TextEncoding::Windows1252},
       {"written by a UTF-8 tool", "INSERT INTO ACCOUNTS (ID, NAME) VALUES (1, 'Dólar')", TextEncoding::Utf8},
+      // Remarks far apart, so that a long journal's remarks are read in parts:
+      // the one remark that decides counts wherever it is.
+      {"long, ASCII remarks", "INSERT INTO DUNRO (ID, OBS) VALUES (1, 'a'), (100000, 'b'), (300000, 'c')",
+       TextEncoding::Windows1252},
+      {"long, one UTF-8 remark at the end",
+       "INSERT INTO DUNRO (ID, OBS) VALUES (1, 'a'), (100000, 'b'), (300000, 'Dólar')", TextEncoding::Utf8},
+      {"long, UTF-8 remarks and one single-byte remark in the middle",
+       "INSERT INTO DUNRO (ID, OBS) VALUES (1, 'ñ'), (150000, CAST(X'44F36C6172' AS TEXT)), (300000, 'é')",
+       TextEncoding::Windows1252},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

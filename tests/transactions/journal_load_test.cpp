@@ -98,6 +98,10 @@ TEST_F(JournalLoadTest, OrderIsSqlitesForAnyDateAndAnySlice) {
   db.execDML("INSERT INTO DUNRO VALUES (9, NULL, 1, 2, 1.0, '')");
   db.execDML("INSERT INTO DUNRO VALUES (1, '2024-03-05', 1, 2, 1.0, '')");
   const std::vector<std::string> expected = IdsInSqliteOrder();
+  TempDir dir;
+  db.execDML("VACUUM INTO ?", {dir.file("Dunro.db")});
+  CppSQLite3DB file;
+  file.open(dir.file("Dunro.db"));
   for (const std::size_t slice : {std::size_t{1}, std::size_t{2}, std::size_t{5}, kJournalSliceRows}) {
     SCOPED_TRACE(slice);
     EXPECT_EQ(Column(*Load(slice), kJournalId), expected);
@@ -111,6 +115,13 @@ TEST_F(JournalLoadTest, OrderIsSqlitesForAnyDateAndAnySlice) {
     // The newest rows, which the list opens on, are the end of the same order.
     const std::vector<std::string> tail = Column(*LoadJournalTail(db, cache, kSpanish, rows), kJournalId);
     EXPECT_EQ(tail, std::vector<std::string>(expected.end() - std::min(rows, expected.size()), expected.end()));
+    // Read in parts on connections of their own, as a long journal is, one
+    // date's rows spread over several.
+    for (const std::size_t parts : {std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
+      SCOPED_TRACE(parts);
+      EXPECT_EQ(Column(*LoadJournalTailInParts(file, cache, kSpanish, rows, SplitRowids(1, 100, parts)), kJournalId),
+                tail);
+    }
   }
 }
 

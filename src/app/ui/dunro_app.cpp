@@ -16,9 +16,17 @@
 #include "data/cppsqlite3_exception.h"
 #include "data/error_text.h"
 #include "planning/ui/scheduled_runner.h"
+#include "widgets/ui/after_first_paint.h"
 #include "widgets/ui/lock_wait_indicator.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/user_prompt.h"
+
+namespace {
+
+// The copy begins by then even when the window is not painted (started in the tray).
+constexpr int kCopyAtTheLatestMs = 300;
+
+}  // namespace
 
 CDunroApp::CDunroApp(std::vector<std::string> arguments, PagesFactory makePages)
     : m_arguments(std::move(arguments)), m_makePages(std::move(makePages)) {}
@@ -52,6 +60,11 @@ int CDunroApp::Run() {
       QObject::connect(m_instance.get(), &CSingleInstance::comeForwardRequested, &dialog, &CDlgMain::BringToFront);
       if (askedForward) QTimer::singleShot(0, &dialog, &CDlgMain::BringToFront);
     }
+    // Reading the whole file beside the first rows made them slower the longer
+    // the journal; a write before then begins the copy itself.
+    const CAfterFirstPaint copyAfterPaint(dialog, [copy = std::weak_ptr<StartupCopy>(m_copy)] {
+      if (const std::shared_ptr<StartupCopy> started = copy.lock()) started->Begin();
+    }, kCopyAtTheLatestMs);
     // After the first paint: what is due is registered or asked for once the window stands.
     CScheduledRunner scheduled(m_db, &dialog);
     QTimer::singleShot(0, &scheduled, &CScheduledRunner::RunNow);
@@ -62,9 +75,10 @@ int CDunroApp::Run() {
   return 0;
 }
 
-// Starts the copy of the open file. The window does not wait for it; the first
-// write of the run does, so the copy always holds the file as it was before the
-// run changed anything. A failure is told once the window's loop runs.
+// Prepares the copy of the open file, begun once the window is painted. The
+// window does not wait for it; the first write of the run does, so the copy
+// always holds the file as it was before the run changed anything. A failure
+// is told once the window's loop runs.
 void CDunroApp::StartCopy() {
   // Called on the copy's own thread: the message goes to the user-interface thread.
   const auto tellFailure = [](const CopyOutcome& outcome) {
@@ -72,7 +86,8 @@ void CDunroApp::StartCopy() {
     QMetaObject::invokeMethod(
         qApp, [text = outcome.message] { Prompt().Tell(nullptr, FromUtf8(text)); }, Qt::QueuedConnection);
   };
-  m_copy = StartCopyBeforeFirstWrite(m_db, CurrentDatabaseLocation(std::nullopt), tellFailure, WaitForCopyShowingIt);
+  m_copy = StartCopyBeforeFirstWrite(m_db, CurrentDatabaseLocation(std::nullopt), tellFailure, WaitForCopyShowingIt,
+                                     CopyStart::AtBegin);
 }
 
 int CDunroApp::ComeForwardInstead(const std::string& path) {

@@ -24,8 +24,8 @@ class CDunroApp {
   CDunroApp(std::vector<std::string> arguments, PagesFactory makePages);
   ~CDunroApp();
 
-  // Runs the start-up: separators, database, the copy of the file (on a thread
-  // of its own), main window. A second start on a file that a running start
+  // Runs the start-up: separators, database, main window, and once that is
+  // painted the copy of the file (on a thread of its own). A second start on a file that a running start
   // has open brings that one's window to the front instead and returns 0.
   // Returns the exit status: 0 when the main window closed, 1 when start-up
   // could not go on (the reason is shown and written to stderr).

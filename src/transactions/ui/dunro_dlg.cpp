@@ -26,6 +26,7 @@
 #include "transactions/ui/journal_loader.h"
 #include "transactions/ui/journal_model.h"
 #include "transactions/ui/transaction_editor_host.h"
+#include "widgets/ui/after_first_paint.h"
 #include "widgets/ui/grid.h"
 #include "widgets/ui/grid_redraw_pause.h"
 #include "widgets/ui/guarded_action.h"
@@ -42,6 +43,9 @@ constexpr int kIdColumn = 5;
 constexpr int kAmountColumn = 3;
 // More rows than any window shows at once.
 constexpr std::size_t kFirstScreenful = 200;
+// The rest of the journal is read by then even when the page is never painted
+// (a window started in the tray).
+constexpr int kLoadAtTheLatestMs = 300;
 
 
 QPushButton* MakeButton(const char* text, const char* id, QWidget* parent) {
@@ -214,19 +218,22 @@ void CDunroDlg::ReloadKeepingView() {
 void CDunroDlg::StartProgressiveLoad() {
   m_grid->SetRowCount(1);
   m_currency.ReadStarted();
-  // The rest is read while the newest screenful is: both scan the table.
-  StartLoader();
   std::unique_ptr<JournalStore> head = LoadJournalTail(m_db, m_accounts, CurrentSeparators(), kFirstScreenful);
   const bool complete = head->size() < kFirstScreenful;
   m_grid->ChangeRows([&] { m_model->SetStore(std::move(head)); });
   m_remarks.reset();
   if (complete) {
-    StopProgressiveLoad();
     m_currency.ReadFinished();
     return;
   }
   // What the user changes meanwhile is made again on the rows read.
   m_model->StartRecording();
+  // The rest is read once the newest rows are on screen: read beside them, it
+  // made their reading and painting slower the longer the journal.
+  m_loaderDue = std::make_unique<CAfterFirstPaint>(*m_grid->viewport(), [this] {
+    m_loaderDue.release()->deleteLater();
+    StartLoader();
+  }, kLoadAtTheLatestMs);
 }
 
 void CDunroDlg::StartLoader() {
@@ -284,12 +291,13 @@ void CDunroDlg::FinishProgressiveLoad(std::unique_ptr<JournalStore> rows) {
 }
 
 void CDunroDlg::StopProgressiveLoad() {
-  if (!m_loader) return;
+  if (!m_loader && !m_loaderDue) return;
+  m_loaderDue.reset();
   m_loader.reset();
   m_model->StopRecording();
 }
 
-bool CDunroDlg::ListLoading() const { return m_loader != nullptr; }
+bool CDunroDlg::ListLoading() const { return m_loader != nullptr || m_loaderDue != nullptr; }
 
 const JournalStore* CDunroDlg::CurrentStore() {
   if (ListLoading()) return nullptr;

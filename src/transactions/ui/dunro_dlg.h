@@ -24,6 +24,7 @@
 #include "transactions/remark_index.h"
 
 class CppSQLite3DB;
+class CAfterFirstPaint;
 class CDlgInfoAdd;
 class CGrid;
 class CJournalFilterRunner;
@@ -163,7 +164,7 @@ class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource, public Curre
   JournalRow ListRow(int row) const;
   void LayOut(int cx, int cy);
   void ApplyFilter(const QString& text);
-  // The first screenful now, the rest on the loader's thread.
+  // The first screenful now, the rest on the loader's thread once it is painted.
   void StartProgressiveLoad();
   void StartLoader();
   void FinishProgressiveLoad(std::unique_ptr<JournalStore> store);
@@ -184,6 +185,8 @@ class CDunroDlg : public QWidget, public CDlgInfoAdd::RemarkSource, public Curre
   // The grid's rows; owned by the grid.
   CJournalModel* m_model = nullptr;
   std::unique_ptr<CJournalLoader> m_loader;
+  // Starts m_loader once the first screenful is on screen.
+  std::unique_ptr<CAfterFirstPaint> m_loaderDue;
   std::unique_ptr<CJournalFilterRunner> m_filterRunner;
 
   QLabel* m_filterLabel = nullptr;

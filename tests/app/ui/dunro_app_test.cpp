@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,41 @@ TEST_F(DunroAppTest, StartCopiesTheFileBesideItWhileTheWindowRuns) {
 
   ASSERT_EQ(copies().size(), 1u);
   EXPECT_TRUE(copies()[0].starts_with("Dunro.db-")) << copies()[0];
+  EXPECT_TRUE(m_prompt.told.isEmpty());
+}
+
+// Notes what `look` says at the first paint of the main window.
+class AtFirstPaint : public QObject {
+ public:
+  explicit AtFirstPaint(std::function<bool()> look) : m_look(std::move(look)) { qApp->installEventFilter(this); }
+  ~AtFirstPaint() override { qApp->removeEventFilter(this); }
+  std::optional<bool> seen;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!seen && event->type() == QEvent::Paint && qobject_cast<CDlgMain*>(watched) != nullptr) seen = m_look();
+    return false;
+  }
+
+ private:
+  std::function<bool()> m_look;
+};
+
+// Copying the whole file beside the first paint made it slower the longer the
+// journal: the copy begins once the window is painted, and is still made.
+TEST_F(DunroAppTest, TheCopyBeginsOnceTheWindowIsPainted) {
+  const std::string path = m_dir.file("Dunro.db");
+  MakeDataFile(path);
+  const auto copied = [this] {
+    std::error_code error;
+    return std::filesystem::exists(m_dir.file("copias"), error) && !std::filesystem::is_empty(m_dir.file("copias"), error);
+  };
+  const AtFirstPaint atPaint(copied);
+  FakePages pages;
+  CloseMainWindowWhen(copied);
+  EXPECT_EQ(Run({"/opt/dunro/dunro", "--db", path}, &pages), 0);
+  EXPECT_EQ(atPaint.seen, std::optional<bool>(false));
+  EXPECT_TRUE(copied());
   EXPECT_TRUE(m_prompt.told.isEmpty());
 }
 

@@ -256,3 +256,21 @@ TEST_F(JournalStartTest, ATransactionAddedDuringTheBackgroundLoadAppearsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rest of the journal is read once the first rows are painted; a page that
+// is never painted (the window started in the tray) still gets it soon after.
+TEST_F(JournalStartTest, TheRestIsReadEvenWhenThePageIsNeverPainted) {
+  FillJournal(700);
+  AccountModel accounts(db);
+  accounts.Reload();
+  CDunroDlg page(db, accounts.Cache(), nullptr, JournalStart::Progressive);
+  EXPECT_TRUE(page.ListLoading());
+  EXPECT_EQ(page.Grid()->GetRowCount(), 201);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page.ListLoading(); }, 10000));
+  EXPECT_EQ(page.Grid()->GetRowCount(), 702);  // the header and every transaction
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
+}
+
+}  // namespace
