@@ -81,7 +81,21 @@ void CppSQLite3DB::openWithFlags(const std::string& path, int flags) {
   setBusyTimeout(m_busyTimeoutMs);
 }
 
+void CppSQLite3DB::noteNewest(NewestNote note, std::int64_t dataVersion) {
+  m_newest = KeptNote{std::move(note), dataVersion, sqlite3_total_changes64(m_db)};
+}
+
+std::optional<CppSQLite3DB::NewestNote> CppSQLite3DB::takeNewest() {
+  std::optional<KeptNote> kept = std::exchange(m_newest, std::nullopt);
+  if (!kept || !isOpen()) return std::nullopt;
+  // The file's data_version moves with another connection's commit, the total with this one's.
+  if (execScalar("PRAGMA data_version") != kept->dataVersion || sqlite3_total_changes64(m_db) != kept->changes)
+    return std::nullopt;
+  return std::move(kept->note);
+}
+
 void CppSQLite3DB::close() {
+  m_newest.reset();
   m_readOnlyReason.clear();
   if (m_db == nullptr) return;
   sqlite3_close_v2(m_db);

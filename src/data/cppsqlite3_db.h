@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/change_hub.h"
 #include "data/cppsqlite3_query.h"
@@ -141,6 +144,21 @@ class CppSQLite3DB {
   // the first write of a run wait until it holds the file as it was.
   void setBeforeFirstWrite(std::function<void()> hook) { m_beforeFirstWrite = std::move(hook); }
 
+  // Rowids among which the last `rows` rows of the journal's list order are,
+  // noted by the open's read of every remark, which reads every row's date
+  // too: the first screenful takes them instead of reading every date again.
+  static constexpr std::size_t kNewestNoted = 200;  // the journal's first screenful
+  struct NewestNote {
+    std::vector<std::int64_t> rowids;
+    std::size_t rows = 0;
+  };
+  // Keeps `note` for the file as it was at `dataVersion` (PRAGMA data_version
+  // on this connection before it was read) and as this connection left it.
+  void noteNewest(NewestNote note, std::int64_t dataVersion);
+  // The note, once, while the file is still as it was then (no commit of
+  // this connection or another since); none otherwise.
+  std::optional<NewestNote> takeNewest();
+
  private:
   void runBeforeFirstWrite(sqlite3_stmt* statement);
   void openWithFlags(const std::string& path, int flags);
@@ -162,4 +180,10 @@ class CppSQLite3DB {
   int m_callbackDepth = 0;
   std::string m_readOnlyReason;
   std::function<void()> m_beforeFirstWrite;
+  struct KeptNote {
+    NewestNote note;
+    std::int64_t dataVersion = 0;
+    std::int64_t changes = 0;
+  };
+  std::optional<KeptNote> m_newest;
 };

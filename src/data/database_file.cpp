@@ -90,12 +90,10 @@ void CreateMissingTables(CppSQLite3DB& db, bool markAsUtf8) {
 }
 
 // What the raw bytes of one text column hold: any text that is not well-formed
-// UTF-8 (the scan stops there), any that is not ASCII; and whether the scan
-// ended before its last row without finding such a text (a lock, an error).
+// UTF-8 (the scan stops there), any that is not ASCII.
 struct TextKinds {
   bool notUtf8 = false;
   bool nonAscii = false;
-  bool cutShort = false;
 };
 
 TextKinds ScanTexts(CppSQLite3DB& db, const std::string& sql) {
@@ -104,13 +102,11 @@ TextKinds ScanTexts(CppSQLite3DB& db, const std::string& sql) {
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
     sqlite3_finalize(statement);
-    kinds.cutShort = true;
     return kinds;
   }
   // One pass for both questions: on a big journal of plain ASCII texts it reads
   // every remark, which start-up waits for.
-  int step = SQLITE_ROW;
-  while (!kinds.notUtf8 && (step = sqlite3_step(statement)) == SQLITE_ROW) {
+  while (!kinds.notUtf8 && sqlite3_step(statement) == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     if (text == nullptr) continue;
     const std::string_view bytes(text, static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
@@ -118,14 +114,45 @@ TextKinds ScanTexts(CppSQLite3DB& db, const std::string& sql) {
     kinds.nonAscii = true;
     kinds.notUtf8 = !IsValidUtf8(bytes);
   }
-  kinds.cutShort = !kinds.notUtf8 && step != SQLITE_DONE;
   sqlite3_finalize(statement);
   return kinds;
 }
 
+// Notes what kinds of text its one argument holds into the TextKinds it was
+// registered with; true, so that a condition made of it keeps every row.
+void NoteTextKinds(sqlite3_context* context, int, sqlite3_value** values) {
+  auto& kinds = *static_cast<TextKinds*>(sqlite3_user_data(context));
+  // As the one statement reads them: a number as its digits, a blob as its bytes.
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+  if (text != nullptr && !kinds.notUtf8) {
+    const std::string_view bytes(text, static_cast<size_t>(sqlite3_value_bytes(values[0])));
+    if (!IsAscii(bytes)) {
+      kinds.nonAscii = true;
+      kinds.notUtf8 = !IsValidUtf8(bytes);
+    }
+  }
+  sqlite3_result_int(context, 1);
+}
+
+// The kinds of the remarks of one part, and the rowids of its last rows in
+// the journal's list order, read in the same pass.
+std::vector<std::int64_t> ReadRemarkPart(CppSQLite3DB& part, const RowidRange& range, TextKinds& kinds) {
+  if (sqlite3_create_function_v2(part.handle(), dunro_sql::kNoteText.data(), 1,
+                                 SQLITE_UTF8 | SQLITE_DIRECTONLY, &kinds, NoteTextKinds, nullptr, nullptr,
+                                 nullptr) != SQLITE_OK)
+    throw CppSQLite3Exception(SQLITE_ERROR, sqlite3_errmsg(part.handle()));
+  std::vector<std::int64_t> newest;
+  CppSQLite3Query query =
+      part.execQuery(dunro_sql::NoteRemarksOfNewest(range.first, range.last, CppSQLite3DB::kNewestNoted));
+  for (; !query.eof(); query.nextRow()) newest.push_back(query.getInt64Field(0));
+  return newest;
+}
+
 // The remarks, by far the most texts of a file: on a long journal read in
 // parts at once (ReadInParts), which start-up waits for a fraction of one
-// statement's time; else, or when a part cannot read them all, in one.
+// statement's time; else, or when a part cannot read them all, in one. The
+// parts read every row's date as well, and note on `db` among which rows the
+// newest are, for the journal's first screenful.
 TextKinds ScanRemarks(CppSQLite3DB& db) {
   std::optional<std::vector<RowidRange>> parts;
   try {
@@ -135,16 +162,21 @@ TextKinds ScanRemarks(CppSQLite3DB& db) {
   }
   if (parts) {
     std::vector<TextKinds> found(parts->size());
-    const bool read = ReadInParts(db, *parts, [&found](CppSQLite3DB& part, const RowidRange& range, std::size_t index) {
-      found[index] = ScanTexts(part, dunro_sql::RemarksBetween(range.first, range.last));
-      if (found[index].cutShort) throw CppSQLite3Exception(SQLITE_BUSY, "remarks not read");
+    std::vector<std::vector<std::int64_t>> newest(parts->size());
+    // The file as the parts are about to read it: a commit of another program meanwhile voids the note.
+    const std::int64_t version = db.execScalar("PRAGMA data_version");
+    const bool read = ReadInParts(db, *parts, [&](CppSQLite3DB& part, const RowidRange& range, std::size_t index) {
+      newest[index] = ReadRemarkPart(part, range, found[index]);
     });
     if (read) {
       TextKinds all;
-      for (const TextKinds& kinds : found) {
-        all.notUtf8 = all.notUtf8 || kinds.notUtf8;
-        all.nonAscii = all.nonAscii || kinds.nonAscii;
+      CppSQLite3DB::NewestNote note{{}, CppSQLite3DB::kNewestNoted};
+      for (std::size_t index = 0; index < found.size(); ++index) {
+        all.notUtf8 = all.notUtf8 || found[index].notUtf8;
+        all.nonAscii = all.nonAscii || found[index].nonAscii;
+        note.rowids.insert(note.rowids.end(), newest[index].begin(), newest[index].end());
       }
+      db.noteNewest(std::move(note), version);
       return all;
     }
   }

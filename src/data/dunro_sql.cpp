@@ -99,8 +99,9 @@ std::string SelectNewestDates(std::int64_t first, std::int64_t last, std::size_t
          " ORDER BY ID_DATE DESC, rowid DESC LIMIT " + std::to_string(rows);
 }
 
-std::string RemarksBetween(std::int64_t first, std::int64_t last) {
-  return std::string(kRemarks) + " WHERE rowid BETWEEN " + Integer(first) + " AND " + Integer(last);
+std::string NoteRemarksOfNewest(std::int64_t first, std::int64_t last, std::size_t rows) {
+  return "SELECT rowid FROM DUNRO WHERE rowid BETWEEN " + Integer(first) + " AND " + Integer(last) + " AND " +
+         std::string(kNoteText) + "(OBS) ORDER BY ID_DATE DESC, rowid DESC LIMIT " + std::to_string(rows);
 }
 
 std::string SelectSlice(std::int64_t from, bool includeFrom, std::int64_t last, std::size_t rows) {

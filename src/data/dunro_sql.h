@@ -107,8 +107,13 @@ std::string SelectUndatedMoves(std::string_view where);
 // reads the others only when asked.
 inline constexpr std::string_view kImportScan = "SELECT ACCOUNT_FROM, ACCOUNT_TO, OBS, ID, ID_DATE, AMOUNT FROM DUNRO";
 inline constexpr std::string_view kRemarks = "SELECT OBS FROM DUNRO";
-// The remarks of rowids `first` to `last`: one part of kRemarks.
-std::string RemarksBetween(std::int64_t first, std::int64_t last);
+// The function the open registers on a connection of its own to note what
+// kinds of text the remarks hold (true for every row).
+inline constexpr std::string_view kNoteText = "dunro_note_text";
+// The rowids of the last `rows` rows of the list order among rowids `first`
+// to `last`, the last first, passing every row's remark to kNoteText: one
+// part of kRemarks, and its candidates for SelectTailAmong.
+std::string NoteRemarksOfNewest(std::int64_t first, std::int64_t last, std::size_t rows);
 
 // ---- The file check's findings, each in ID order ----
 

@@ -319,3 +319,52 @@ TEST(JournalLoadLockWait, AReadersWaitIsToldOnTheLoadingThreadAndCanBeStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opening a long journal reads every row (its remarks decide the text
+// encoding) and notes where the newest rows are; the first screenful uses
+// that only while the file is as it was then: a row written since, by the
+// program or by another, is among the newest.
+TEST(JournalLoadNewestNote, TheNewestRowsAreTheFilesAsItIsNow) {
+  enum class Since { Nothing, OwnWrite, OtherProgramsWrite };
+  for (const Since since : {Since::Nothing, Since::OwnWrite, Since::OtherProgramsWrite}) {
+    SCOPED_TRACE(static_cast<int>(since));
+    TempDir dir;
+    {
+      // Without the program's mark, as the Windows program leaves a file: the
+      // open reads its remarks to choose the text encoding.
+      CppSQLite3DB maker;
+      maker.open(dir.file("Dunro.db"));
+      for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies})
+        maker.execDML(CreateStatement(table));
+      maker.execDML("BEGIN");
+      // Rowids far apart, so that the open reads them in parts; dates in no
+      // order of theirs, many shared.
+      for (int i = 0; i < 400; ++i)
+        maker.execDML("INSERT INTO DUNRO VALUES (" + std::to_string(1 + i * 997) + ", '2024-0" +
+                      std::to_string(1 + (i * 7) % 9) + "-1" + std::to_string(i % 3) + "', 1, 2, 1.0, '')");
+      maker.execDML("COMMIT");
+    }
+    CppSQLite3DB db;
+    OpenDatabase(db, dir.file("Dunro.db"));
+    const std::string newRow = "INSERT INTO DUNRO VALUES (5, '2099-01-01', 1, 2, 1.0, 'nueva')";
+    if (since == Since::OwnWrite) db.execDML(newRow);
+    if (since == Since::OtherProgramsWrite) {
+      CppSQLite3DB other;
+      other.open(dir.file("Dunro.db"));
+      other.execDML(newRow);
+    }
+    std::vector<std::string> expected;
+    for (CppSQLite3Query q = db.execQuery("SELECT ID FROM DUNRO ORDER BY ID_DATE"); !q.eof(); q.nextRow())
+      expected.push_back(std::to_string(q.getInt64Field(0)));
+    expected.erase(expected.begin(), expected.end() - 200);
+    CAccountCache cache;
+    const std::unique_ptr<JournalStore> tail = LoadJournalTail(db, cache, {",", "."}, 200);
+    std::vector<std::string> ids;
+    for (std::size_t row = 0; row < tail->size(); ++row) ids.push_back(tail->Text(row, kJournalId));
+    EXPECT_EQ(ids, expected);
+  }
+}
+
+}  // namespace
