@@ -44,6 +44,7 @@
 #include "app/ui/qt_translations.h"
 #include "data/cppsqlite3_db.h"
 #include "data/number_separators.h"
+#include "data/sqlite_setup.h"
 #include "res/ui/fonts.h"
 #include "support/big_journal.h"
 #include "transactions/journal_load.h"
@@ -118,6 +119,7 @@ class FirstRowsWatch : public QObject {
 
 int RunChild(char** argv) {
   KeepLargeBlocksOutOfTheHeap();
+  StopSqliteMemoryCounts();
   const double startedAt = std::atof(argv[2]);
   const std::string path = argv[3];
   const std::string folder = argv[4];

@@ -6,9 +6,11 @@
 
 #include "cli/cli_run.h"
 #include "data/number_separators.h"
+#include "data/sqlite_setup.h"
 
 // The tool prints amounts as the program's lists do, with the user's separators.
 int main(int argc, char** argv) {
+  StopSqliteMemoryCounts();
   std::setlocale(LC_ALL, "");
   ReadLocaleSeparators();
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -11,10 +11,12 @@
 #include "app/ui/dunro_application.h"
 #include "app/ui/dunro_pages.h"
 #include "app/ui/qt_translations.h"
+#include "data/sqlite_setup.h"
 #include "res/ui/fonts.h"
 
 int main(int argc, char* argv[]) {
   KeepLargeBlocksOutOfTheHeap();
+  StopSqliteMemoryCounts();
   // Answered before Qt starts, so they work without a display.
   if (const auto text = InformationRequest(std::vector<std::string>(argv, argv + argc))) {
     std::fputs(text->c_str(), stdout);
