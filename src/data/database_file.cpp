@@ -136,14 +136,16 @@ void NoteTextKinds(sqlite3_context* context, int, sqlite3_value** values) {
 
 // The kinds of the remarks of one part, and the rowids of its last rows in
 // the journal's list order, read in the same pass.
-std::vector<std::int64_t> ReadRemarkPart(CppSQLite3DB& part, const RowidRange& range, TextKinds& kinds) {
+std::vector<std::int64_t> ReadRemarkPart(CppSQLite3DB& part, const RowidRange& range,
+                                         const std::optional<std::string>& floor, TextKinds& kinds) {
   if (sqlite3_create_function_v2(part.handle(), dunro_sql::kNoteText.data(), 1,
                                  SQLITE_UTF8 | SQLITE_DIRECTONLY, &kinds, NoteTextKinds, nullptr, nullptr,
                                  nullptr) != SQLITE_OK)
     throw CppSQLite3Exception(SQLITE_ERROR, sqlite3_errmsg(part.handle()));
   std::vector<std::int64_t> newest;
-  CppSQLite3Query query =
-      part.execQuery(dunro_sql::NoteRemarksOfNewest(range.first, range.last, CppSQLite3DB::kNewestNoted));
+  const std::string sql =
+      dunro_sql::NoteRemarksOfNewest(range.first, range.last, CppSQLite3DB::kNewestNoted, floor.has_value());
+  CppSQLite3Query query = floor ? part.execQuery(sql, {*floor}) : part.execQuery(sql);
   for (; !query.eof(); query.nextRow()) newest.push_back(query.getInt64Field(0));
   return newest;
 }
@@ -165,8 +167,9 @@ TextKinds ScanRemarks(CppSQLite3DB& db) {
     std::vector<std::vector<std::int64_t>> newest(parts->size());
     // The file as the parts are about to read it: a commit of another program meanwhile voids the note.
     const std::int64_t version = db.execScalar("PRAGMA data_version");
+    const std::optional<std::string> floor = NewestDateFloor(db, CppSQLite3DB::kNewestNoted);
     const bool read = ReadInParts(db, *parts, [&](CppSQLite3DB& part, const RowidRange& range, std::size_t index) {
-      newest[index] = ReadRemarkPart(part, range, found[index]);
+      newest[index] = ReadRemarkPart(part, range, floor, found[index]);
     });
     if (read) {
       TextKinds all;

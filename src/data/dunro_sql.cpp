@@ -94,14 +94,22 @@ std::string SelectTailAmong(const std::vector<std::int64_t>& rowids, std::size_t
          std::to_string(rows) + ") ORDER BY ID_DATE, R";
 }
 
-std::string SelectNewestDates(std::int64_t first, std::int64_t last, std::size_t rows) {
+std::string SelectNewestDates(std::int64_t first, std::int64_t last, std::size_t rows, bool dated) {
   return "SELECT rowid, ID_DATE FROM DUNRO WHERE rowid BETWEEN " + Integer(first) + " AND " + Integer(last) +
-         " ORDER BY ID_DATE DESC, rowid DESC LIMIT " + std::to_string(rows);
+         (dated ? " AND ID_DATE >= ?" : "") + " ORDER BY ID_DATE DESC, rowid DESC LIMIT " + std::to_string(rows);
 }
 
-std::string NoteRemarksOfNewest(std::int64_t first, std::int64_t last, std::size_t rows) {
+std::string SelectNewestDateFloor(std::size_t sample, std::size_t rows) {
+  return "SELECT ID_DATE, typeof(ID_DATE) FROM (SELECT ID_DATE FROM DUNRO ORDER BY rowid DESC LIMIT " +
+         std::to_string(sample) + ") ORDER BY ID_DATE DESC LIMIT 1 OFFSET " + std::to_string(rows - 1);
+}
+
+std::string NoteRemarksOfNewest(std::int64_t first, std::int64_t last, std::size_t rows, bool dated) {
+  // One product, not two conditions: SQLite stops at the first false one,
+  // and every remark must be passed on.
   return "SELECT rowid FROM DUNRO WHERE rowid BETWEEN " + Integer(first) + " AND " + Integer(last) + " AND " +
-         std::string(kNoteText) + "(OBS) ORDER BY ID_DATE DESC, rowid DESC LIMIT " + std::to_string(rows);
+         std::string(kNoteText) + "(OBS)" + (dated ? " * (ID_DATE >= ?)" : "") +
+         " ORDER BY ID_DATE DESC, rowid DESC LIMIT " + std::to_string(rows);
 }
 
 std::string SelectSlice(std::int64_t from, bool includeFrom, std::int64_t last, std::size_t rows) {

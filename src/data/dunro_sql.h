@@ -72,8 +72,13 @@ inline constexpr std::string_view kRowBounds =
 // The lowest and highest rowid, each looked up at its end of the table.
 inline constexpr std::string_view kRowidEnds = "SELECT (SELECT MIN(rowid) FROM DUNRO), (SELECT MAX(rowid) FROM DUNRO)";
 // The rowid and ID_DATE of the last `rows` rows of the list order among
-// rowids `first` to `last`, the last first: one part's candidates for SelectTailAmong.
-std::string SelectNewestDates(std::int64_t first, std::int64_t last, std::size_t rows);
+// rowids `first` to `last`, the last first: one part's candidates for
+// SelectTailAmong. With `dated`, only of the rows dated from the bound day
+// (a floor below which none of them can be: see SelectNewestDateFloor).
+std::string SelectNewestDates(std::int64_t first, std::int64_t last, std::size_t rows, bool dated);
+// ID_DATE and its type of the `rows`-th last row in the list order among the
+// `sample` rows entered last: no newer than the `rows`-th last of the table.
+std::string SelectNewestDateFloor(std::size_t sample, std::size_t rows);
 // The transactions that name one of `accounts`, in list order.
 std::string SelectNamingAny(const std::vector<std::int64_t>& accounts);
 
@@ -112,8 +117,9 @@ inline constexpr std::string_view kRemarks = "SELECT OBS FROM DUNRO";
 inline constexpr std::string_view kNoteText = "dunro_note_text";
 // The rowids of the last `rows` rows of the list order among rowids `first`
 // to `last`, the last first, passing every row's remark to kNoteText: one
-// part of kRemarks, and its candidates for SelectTailAmong.
-std::string NoteRemarksOfNewest(std::int64_t first, std::int64_t last, std::size_t rows);
+// part of kRemarks, and its candidates for SelectTailAmong; `dated` as for
+// SelectNewestDates.
+std::string NoteRemarksOfNewest(std::int64_t first, std::int64_t last, std::size_t rows, bool dated);
 
 // ---- The file check's findings, each in ID order ----
 

@@ -9,12 +9,15 @@
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_query.h"
 #include "data/dunro_sql.h"
+#include "data/text_encoding.h"
 
 namespace {
 
 // Below this span one statement reads the table faster than opening connections.
 constexpr std::uint64_t kRowidsPerPart = 32768;
 constexpr std::size_t kMostParts = 4;
+// The rows entered last that NewestDateFloor looks at, per row asked for.
+constexpr std::size_t kFloorSample = 8;
 
 }  // namespace
 
@@ -45,6 +48,16 @@ std::optional<std::vector<RowidRange>> DunroParts(CppSQLite3DB& db) {
   const std::size_t parts = static_cast<std::size_t>(std::min<std::uint64_t>(cores, span / kRowidsPerPart));
   if (parts < 2) return std::nullopt;
   return SplitRowids(lowest, highest, parts);
+}
+
+std::optional<std::string> NewestDateFloor(CppSQLite3DB& db, std::size_t rows) {
+  if (rows == 0) return std::nullopt;
+  CppSQLite3Query query = db.execQuery(dunro_sql::SelectNewestDateFloor(rows * kFloorSample, rows));
+  // Bound again as it was read: only plain ASCII reads back as its own bytes in either encoding.
+  if (query.eof() || query.getStringField(1) != "text") return std::nullopt;
+  const std::string_view date = query.getRawBytes(0);
+  if (!IsAscii(date)) return std::nullopt;
+  return std::string(date);
 }
 
 bool ReadInParts(CppSQLite3DB& db, const std::vector<RowidRange>& ranges,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CppSQLite3DB;
@@ -27,6 +28,13 @@ std::vector<RowidRange> SplitRowids(std::int64_t lowest, std::int64_t highest, s
 // one per processor core, at most 4, over DUNRO's rowids. Throws
 // CppSQLite3Exception.
 std::optional<std::vector<RowidRange>> DunroParts(CppSQLite3DB& db);
+
+// A date no newer than the `rows`-th newest of DUNRO on `db`: the `rows`-th
+// newest among the rows entered last, which a pass for the newest rows may
+// start from, skipping every row dated before it (most, as people enter
+// their transactions). None when it is not a text of plain ASCII or there
+// are too few rows. Throws CppSQLite3Exception.
+std::optional<std::string> NewestDateFloor(CppSQLite3DB& db, std::size_t rows);
 
 // Runs `read(connection, range, index)` for every range at once, each on a
 // thread and a read-only connection of its own to the file of `db`, with its

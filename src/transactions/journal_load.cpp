@@ -410,9 +410,12 @@ struct NewestRow {
 };
 
 // The `rows` last rows of `range` in the list's order, the last first.
-std::vector<NewestRow> NewestOf(CppSQLite3DB& db, const RowidRange& range, std::size_t rows) {
+// With a `floor` (NewestDateFloor), only of the rows dated from then on.
+std::vector<NewestRow> NewestOf(CppSQLite3DB& db, const RowidRange& range, std::size_t rows,
+                                const std::optional<std::string>& floor) {
   std::vector<NewestRow> newest;
-  CppSQLite3Query query = db.execQuery(dunro_sql::SelectNewestDates(range.first, range.last, rows));
+  const std::string sql = dunro_sql::SelectNewestDates(range.first, range.last, rows, floor.has_value());
+  CppSQLite3Query query = floor ? db.execQuery(sql, {*floor}) : db.execQuery(sql);
   for (; !query.eof(); query.nextRow()) {
     NewestRow& row = newest.emplace_back();
     row.rowid = query.getInt64Field(0);
@@ -446,8 +449,9 @@ std::unique_ptr<JournalStore> LoadJournalTailInParts(CppSQLite3DB& db, const CAc
                                                      const std::vector<RowidRange>& parts) {
   // The newest rows of the whole table are among the newest of each part.
   std::vector<std::vector<NewestRow>> newest(parts.size());
+  const std::optional<std::string> floor = NewestDateFloor(db, rows);
   const bool read = ReadInParts(db, parts, [&](CppSQLite3DB& part, const RowidRange& range, std::size_t index) {
-    newest[index] = NewestOf(part, range, rows);
+    newest[index] = NewestOf(part, range, rows, floor);
   });
   if (!read) return LoadJournalBy(db, cache, separators, rows, dunro_sql::SelectTail(rows));
   std::vector<NewestRow> all;

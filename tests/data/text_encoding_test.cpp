@@ -193,6 +193,14 @@ TEST(EncodingDecisionTest, EachKindOfFileGetsItsEncoding) {
       {"long, UTF-8 remarks and one single-byte remark in the middle",
        "INSERT INTO DUNRO (ID, OBS) VALUES (1, 'ñ'), (150000, CAST(X'44F36C6172' AS TEXT)), (300000, 'é')",
        TextEncoding::Windows1252},
+      // The single-byte remark on the oldest row, which the search for the
+      // newest rows skips: its remark still counts.
+      {"long and dated, one single-byte remark on the oldest row",
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+       "INSERT INTO DUNRO (ID, ID_DATE, OBS) SELECT i * 500, "
+       "CASE i WHEN 300 THEN '2001-01-01' ELSE '2024-01-' || (10 + i % 20) END, "
+       "CASE i WHEN 300 THEN CAST(X'44F36C6172' AS TEXT) ELSE 'ñ' END FROM n",
+       TextEncoding::Windows1252},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
