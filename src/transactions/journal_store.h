@@ -133,7 +133,8 @@ class JournalStore {
   // The name entry of a row's source (kJournalFrom) or destination (kJournalTo).
   std::uint32_t NameEntry(std::size_t row, int column) const;
   const JournalNames& Names() const { return m_names; }
-  // What the store holds, counted by capacity (the allocator's own overhead aside).
+  // What the store holds: tables by capacity, texts by the bytes written (the
+  // allocator's own overhead aside).
   JournalStoreBytes Bytes() const;
 
   bool RightAligned(std::size_t row, int column) const;

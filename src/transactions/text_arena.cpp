@@ -31,6 +31,6 @@ TextArena::Position TextArena::Add(std::string_view text) {
 
 std::size_t TextArena::Bytes() const {
   std::size_t bytes = 0;
-  for (const Block_& block : m_blocks) bytes += block.capacity;
+  for (const Block_& block : m_blocks) bytes += block.used;
   return bytes;
 }

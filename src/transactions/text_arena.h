@@ -30,7 +30,9 @@ class TextArena {
   static std::size_t BlockOf(Position position) { return static_cast<std::size_t>(position >> 32); }
   static std::size_t OffsetOf(Position position) { return static_cast<std::size_t>(position & 0xFFFFFFFFu); }
 
-  // Bytes held, dead ones included.
+  // Bytes written, dead ones included. A block's unwritten rest is a mapping
+  // of its own (the program keeps large blocks out of the heap) never touched,
+  // so it takes no memory until written.
   std::size_t Bytes() const;
 
  private:
