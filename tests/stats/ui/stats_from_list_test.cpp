@@ -19,7 +19,9 @@
 #include "stats/stats_engine.h"
 #include "stats/stats_from_store.h"
 #include "stats/stats_view.h"
+#include "stats/expense_breakdown.h"
 #include "stats/ui/dlg_stats.h"
+#include "stats/ui/stats_charts.h"
 #include "support/scoped_separators.h"
 #include "support/temp_dir.h"
 #include "support/ui/recording_prompt.h"
@@ -83,7 +85,20 @@ class StatsFromListTest : public ::testing::Test {
           for (int column = 0; column < 4; ++column)
             ASSERT_EQ(stats->Grid()->GetItemTextUtf8(static_cast<int>(i) + 1, column), cells[column]) << i;
         }
+        if (*account == '\0' && grouping == G::Mes) ExpectTheChartShowsTheFilesExpenses();
       }
+  }
+  // The expense chart's parts are those a chart given the engine's breakdown shows.
+  void ExpectTheChartShowsTheFilesExpenses() {
+    CStatsCharts& charts = *stats->Charts();
+    charts.setCurrentIndex(CStatsCharts::kPeriodsTab);
+    charts.setCurrentIndex(CStatsCharts::kExpensesTab);
+    CStatsCharts reference;
+    reference.resize(charts.size());
+    reference.ShowExpenses(ComputeExpenses(db, accounts->Cache(), {"", "", "", "EUR", G::Mes}));
+    ASSERT_FALSE(reference.SliceTip(0).isEmpty());
+    for (int i = 0; !reference.SliceTip(i).isEmpty() || !charts.SliceTip(i).isEmpty(); ++i)
+      EXPECT_EQ(charts.SliceTip(i), reference.SliceTip(i)) << i;
   }
   // The list's rows give the file's sums exactly.
   void ExpectTheListsRowsGiveTheFilesSums() {
