@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -85,8 +86,13 @@ class CDlgTree : public QWidget {
 
   // Opens the register window of `account` (or shows it there when one is open).
   void OpenRegister(std::int64_t account);
-  // Where the register's transaction editor finds the remarks used before.
-  void SetRemarkSource(CDlgInfoAdd::RemarkSource* source) { m_remarkSource = source; }
+  // Where the register's transaction editor finds the remarks used before,
+  // and what its "Programar…" does (none hides it).
+  void SetRegisterEditing(CDlgInfoAdd::RemarkSource* remarks,
+                          std::function<void(const TransactionForm&, QWidget*)> schedule) {
+    m_remarkSource = remarks;
+    m_schedule = std::move(schedule);
+  }
   // "Mover a…" and a drop: the account of `item` and its branch go below
   // `target` (nullptr: the top level). A move into its own branch is refused
   // with a message; one the file no longer allows reloads the tree. Undoable.
@@ -147,6 +153,7 @@ class CDlgTree : public QWidget {
   QPushButton* m_register = nullptr;
   QPointer<RegisterWindow> m_registerWindow;
   CDlgInfoAdd::RemarkSource* m_remarkSource = nullptr;
+  std::function<void(const TransactionForm&, QWidget*)> m_schedule;
   QIcon m_leafIcon;
   QIcon m_folderIcon;
 };

@@ -91,8 +91,9 @@ QWidget* CDunroPages::CreatePage(int index, QWidget* parent) {
       return m_transactions;
     case 1:
       m_accounts = new CDlgTree(m_db, m_accountModel.Cache(), parent);
-      // A register's editor offers the remarks of the whole journal.
-      m_accounts->SetRemarkSource(m_transactions);
+      // A register's editor offers the remarks of the whole journal and
+      // schedules as the Transacciones page's does.
+      m_accounts->SetRegisterEditing(m_transactions, PlanningActions().schedule);
       // Its balances count from the journal the Transacciones page holds when it can.
       m_accounts->SetCurrentJournal(m_transactions);
       return m_accounts;

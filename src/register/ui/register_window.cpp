@@ -338,6 +338,10 @@ std::optional<JournalRow> RegisterWindow::LatestUseOfRemark(std::string_view rem
 
 CDlgInfoAdd* RegisterWindow::Editor() const { return m_editor->Editor(); }
 
+void RegisterWindow::SetScheduleAction(std::function<void(const TransactionForm&, QWidget*)> action) {
+  m_editor->SetScheduleAction(std::move(action));
+}
+
 void RegisterWindow::OnNew() {
   if (RefusedAsReadOnly(this, m_db)) return;
   // The register's own account is where a new transaction usually starts from.

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,6 +61,8 @@ class RegisterWindow : public QWidget, private ChangeListener, private CDlgInfoA
   // Where the editor finds the remarks used before; none offers none. Must
   // outlive the window.
   void SetRemarkSource(CDlgInfoAdd::RemarkSource* source) { m_remarkSource = source; }
+  // What the editor's "Programar…" does; none hides it.
+  void SetScheduleAction(std::function<void(const TransactionForm&, QWidget*)> action);
 
   const AccountRegister& Register() const { return m_register; }
   QComboBox* AccountPicker() const { return m_picker; }

@@ -75,6 +75,8 @@ class RegisterPagesUiTest : public ::testing::Test {
 TEST_F(RegisterPagesUiTest, ATransactionSavedInEitherWindowShowsInTheOther) {
   Register()->OnNew();
   ASSERT_NE(Register()->Editor(), nullptr);
+  // The same editor as on Transacciones, "Programar…" included.
+  EXPECT_FALSE(Register()->Editor()->ScheduleButton()->isHidden());
   Fill(*Register()->Editor(), "Café \"<>&'%");
   ASSERT_GT(ListRowOf("Café \"<>&'%"), 0);
   EXPECT_EQ(List().GetItemText(ListRowOf("Café \"<>&'%"), 3).trimmed(), "2,50");
