@@ -136,6 +136,10 @@ std::map<std::string, double> MeasureHere(int transactions) {
   const auto [slowestKey, meanKey] = TypeFilter(page, "movimiento 9");
   figures["filter_key_max_ms"] = slowestKey;
   figures["filter_key_mean_ms"] = meanKey;
+  // Digits may be in an ID, which is searched as its number on every row.
+  const auto [slowestDigit, meanDigit] = TypeFilter(page, "2024-1");
+  figures["filter_digit_key_max_ms"] = slowestDigit;
+  figures["filter_digit_key_mean_ms"] = meanDigit;
   figures["filter_hwm_MB"] = StatusMb("VmHWM");
   ResetPeak();
   figures["sort_max_ms"] = SlowestSort(*page.Grid());

@@ -11,11 +11,12 @@
 #include "transactions/text_arena.h"
 
 // What the list's filter searches, SearchFolded, one segment per record: for
-// a row its amount and ID texts, each ended by '\0' (no stored text holds one,
-// so a match never runs across two of them). Names, dates and remarks are not
-// in it: they are searched once per distinct text. Segments lie one after the
-// other, so that one search runs over the whole arena instead of a million
-// short texts.
+// a row its amount text, and an ID text of its own when it has one, each ended
+// by '\0' (no stored text holds one, so a match never runs across two of
+// them). Names, dates and remarks are not in it: they are searched once per
+// distinct text; nor are the IDs, searched as their numbers. Segments lie one
+// after the other, so that one search runs over the whole arena instead of a
+// million short texts.
 class JournalSearchText {
  public:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;

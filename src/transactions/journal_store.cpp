@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "data/number_text.h"
 #include "transactions/search_fold.h"
@@ -231,10 +232,8 @@ void JournalStore::IndexRecord(std::uint32_t record, const JournalEntry& entry) 
 }
 
 void JournalStore::FormSearchText(const JournalEntry& entry, std::string& out) const {
-  // The texts RecordText forms for a row appended from an entry.
-  char id[24];
-  const std::string_view idText(id, static_cast<std::size_t>(std::to_chars(id, id + sizeof id, entry.id).ptr - id));
-  JournalSearchText::FormSegment({FormatAmount(entry.amount, m_separators), idText}, out);
+  // The text RecordText forms for a row appended from an entry.
+  JournalSearchText::FormSegment({FormatAmount(entry.amount, m_separators)}, out);
 }
 
 void JournalStore::FillTexts(std::uint32_t record, std::span<const std::string> texts, std::int64_t fromId,
@@ -513,10 +512,12 @@ std::optional<std::size_t> JournalStore::ShownIndex(std::size_t row) const {
 }
 
 void JournalStore::Changed(std::uint32_t record) {
-  std::string amount, id;
+  std::string amount;
   const std::string_view amountText = RecordText(record, kJournalAmount, amount);
-  const std::string_view idText = RecordText(record, kJournalId, id);
-  m_search.Set(record, {amountText, idText});
+  if (m_records[record].flags & kOwnId)
+    m_search.Set(record, {amountText, m_ownTexts.at(record).id});
+  else
+    m_search.Set(record, {amountText});
   if (!m_lastMatches) return;
   m_lastMatches->generation = m_generation;
   if (m_lastMatches->all) return;
@@ -535,7 +536,37 @@ bool JournalStore::RecordMatches(std::uint32_t record, std::string_view upperNee
   return m_names.UpperName(r.from).find(upperNeedle) != std::string::npos ||
          m_names.UpperName(r.to).find(upperNeedle) != std::string::npos || m_remarks.Contains(r.remark, upperNeedle) ||
          m_dates.Contains(r.date, upperNeedle) ||
-         m_search.Contains(record, upperNeedle);
+         m_search.Contains(record, upperNeedle) || IdContains(record, upperNeedle);
+}
+
+bool JournalStore::IdContains(std::uint32_t record, std::string_view needle) const {
+  if (m_records[record].flags & (kOwnId | kDead)) return false;
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, IdOfRecord(record)).ptr;
+  return std::string_view(digits, static_cast<std::size_t>(end - digits)).find(needle) != std::string_view::npos;
+}
+
+bool JournalStore::MarkIds(std::string_view needle, std::vector<std::uint8_t>& found,
+                           const std::atomic<bool>* stop) const {
+  const auto records = static_cast<std::uint32_t>(m_records.size());
+  const std::uint32_t threads = records < 100000 ? 1 : std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+  const std::uint32_t share = records / threads + 1;
+  std::atomic<bool> stopped{false};
+  const auto mark = [&](std::uint32_t from, std::uint32_t to) {
+    for (std::uint32_t record = from; record < to; ++record) {
+      if ((record & 0xFFFFu) == 0 && stop != nullptr && stop->load(std::memory_order_relaxed)) {
+        stopped = true;
+        return;
+      }
+      if (IdContains(record, needle)) found[record] = 1;
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (std::uint32_t t = 1; t < threads; ++t)
+    helpers.emplace_back(mark, std::min(records, t * share), std::min(records, (t + 1) * share));
+  mark(0, std::min(records, share));
+  for (std::thread& helper : helpers) helper.join();
+  return !stopped;
 }
 
 std::optional<JournalMatches> JournalStore::FindMatches(std::string_view filterText,
@@ -555,6 +586,8 @@ std::optional<JournalMatches> JournalStore::FindMatches(std::string_view filterT
   std::vector<std::uint8_t> dates;
   if (!m_remarks.MarkContaining(needle, remarks, stop) || !m_dates.MarkContaining(needle, dates, stop))
     return std::nullopt;
+  // Only digits and a minus sign can be in an ID's text.
+  const bool mayBeId = needle.find_first_not_of("-0123456789") == std::string_view::npos;
   // The texts kept once, searched once: names, remarks and dates.
   const auto byKeptText = [&](const Record& r) {
     return names[r.from] != 0 || names[r.to] != 0 || remarks[r.remark] != 0 || dates[r.date] != 0;
@@ -568,13 +601,16 @@ std::optional<JournalMatches> JournalStore::FindMatches(std::string_view filterT
     std::size_t tested = 0;
     for (const std::uint32_t record : m_lastMatches->records) {
       if ((++tested & 0xFFFFu) == 0 && stop != nullptr && stop->load(std::memory_order_relaxed)) return std::nullopt;
-      if (byKeptText(m_records[record]) || m_search.Contains(record, needle)) matches.records.push_back(record);
+      if (byKeptText(m_records[record]) || m_search.Contains(record, needle) ||
+          (mayBeId && IdContains(record, needle)))
+        matches.records.push_back(record);
     }
     return matches;
   }
 
   std::vector<std::uint8_t> found(m_records.size(), 0);
   if (!m_search.MarkAll(needle, found, stop)) return std::nullopt;
+  if (mayBeId && !MarkIds(needle, found, stop)) return std::nullopt;
   if (narrows) {
     for (const std::uint32_t record : m_lastMatches->records)
       if (found[record] != 0 || byKeptText(m_records[record])) matches.records.push_back(record);

@@ -206,6 +206,12 @@ class JournalStore {
   // Rebuilds the record's search text and keeps the last matches right for it.
   void Changed(std::uint32_t record);
   bool RecordMatches(std::uint32_t record, std::string_view upperNeedle) const;
+  // Whether the ID text its number gives contains `needle`; false for an ID
+  // text of the record's own (searched with its amount).
+  bool IdContains(std::uint32_t record, std::string_view needle) const;
+  // Sets found[r] for every record r whose ID IdContains `needle`, on several
+  // threads; false when `stop` was raised meanwhile.
+  bool MarkIds(std::string_view needle, std::vector<std::uint8_t>& found, const std::atomic<bool>* stop) const;
   void Touch() {
     ++m_generation;
     m_shownStale = true;

@@ -137,6 +137,40 @@ TEST(JournalStore, IdsAndAmountsOfAnySizeComeBackExactly) {
   EXPECT_EQ(store.RowOfId(4294967296), std::nullopt);
 }
 
+// IDs are searched as their numbers' texts, an ID text of a row's own as that
+// text; neither runs into the amount beside it.
+TEST(JournalStore, IdTextsAreFoundAsNumbersOrAsTheirOwnText) {
+  JournalStore store = StoreOf({{"hoy", "A", "B", "    1,25", "", "40"},
+                                {"hoy", "A", "B", "    1,25", "", "x7"},
+                                {"hoy", "A", "B", "    1,25", "", "007"},
+                                {"hoy", "A", "B", "    1,25", "", "-12"}});
+  store.Append({4294967296, "hoy", 1, 2, 1.25, ""}, "A", "B");
+  store.Append({-7, "hoy", 1, 2, 1.25, ""}, "A", "B");
+  struct Case {
+    const char* filter;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> before = {
+      {"7", {"x7", "007", "4294967296", "-7"}},
+      {"x7", {"x7"}},
+      {"0", {"40", "007"}},
+      {"-", {"-12", "-7"}},
+      {"-1", {"-12"}},
+      {"429", {"4294967296"}},
+      {"1,2540", {}},
+  };
+  for (const Case& c : before) {
+    SCOPED_TRACE(c.filter);
+    EXPECT_EQ(ShownIds(store, c.filter), c.shown);
+  }
+  // An ID changed into a text of its own, and one back into a number.
+  store.SetText(0, kJournalId, "x40");
+  store.SetText(1, kJournalId, "70");
+  EXPECT_EQ(ShownIds(store, "40"), (std::vector<std::string>{"x40"}));
+  EXPECT_EQ(ShownIds(store, "x"), (std::vector<std::string>{"x40"}));
+  EXPECT_EQ(ShownIds(store, "70"), (std::vector<std::string>{"70"}));
+}
+
 // Rows that share a remark hold it once; each row's remark still changes alone.
 TEST(JournalStore, RowsSharingARemarkChangeAlone) {
   JournalStore store = StoreOf({{"2020-01-01", "A", "B", "    1,00", "Nómina", "1"},
