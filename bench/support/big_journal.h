@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/cppsqlite3_db.h"
+#include "data/database_file.h"
 #include "data/schema.h"
 
 namespace big_journal {
@@ -121,6 +122,29 @@ inline std::string PathOf(int transactions) {
     db.execDML("INSERT INTO DUNRO SELECT * FROM big.DUNRO WHERE ID <= " + std::to_string(transactions));
   }
   std::filesystem::rename(building, path);
+  return path;
+}
+
+// The big journal in a file this program made (which says so in its header,
+// so that opening it reads no remark to choose the text encoding). Kept in
+// /tmp like the big file.
+inline const std::string& MadeHerePath() {
+  static const std::string path = [] {
+    const std::string& full = Path();
+    const std::string kept = "/tmp/dunro_bench_journal_v1_made_here.db";
+    if (std::filesystem::exists(kept)) return kept;
+    const std::string building = kept + ".building";
+    std::filesystem::remove(building);
+    {
+      CppSQLite3DB db;
+      OpenDatabase(db, building);
+      db.execDML("ATTACH DATABASE ? AS big", {full});
+      for (const char* table : {"ACCOUNTS", "DUNRO", "CURRENCIES"})
+        db.execDML(std::string("INSERT INTO ") + table + " SELECT * FROM big." + table);
+    }
+    std::filesystem::rename(building, kept);
+    return kept;
+  }();
   return path;
 }
 

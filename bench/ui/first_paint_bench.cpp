@@ -238,9 +238,12 @@ double& TenThousandMs() {
   return ms;
 }
 
+// The argument is the number of transactions; a second argument of 1 takes
+// the big book in a file this program made, whose remarks need not be read.
 void BM_FirstRowsPainted(benchmark::State& state) {
   const int transactions = static_cast<int>(state.range(0));
-  const BookFolder folder(big_journal::PathOf(transactions));
+  const bool madeHere = state.range(1) == 1;
+  const BookFolder folder(madeHere ? big_journal::MadeHerePath() : big_journal::PathOf(transactions));
   // Once untimed: the file in the system's cache, as on a computer where the
   // program ran before.
   if (StartChild(folder).empty()) {
@@ -271,13 +274,14 @@ void BM_FirstRowsPainted(benchmark::State& state) {
   std::sort(totals.begin(), totals.end());
   const double median = totals[totals.size() / 2];
   state.counters["median_ms"] = median;
-  if (transactions == 10000) TenThousandMs() = median;
+  if (transactions == 10000 && !madeHere) TenThousandMs() = median;
   if (TenThousandMs() > 0) state.counters["ratio_to_10k"] = median / TenThousandMs();
 }
 // The small book first: the big one's ratio is to it.
 BENCHMARK(BM_FirstRowsPainted)
-    ->Arg(10000)
-    ->Arg(big_journal::kTransactions)
+    ->Args({10000, 0})
+    ->Args({big_journal::kTransactions, 0})
+    ->Args({big_journal::kTransactions, 1})
     ->Iterations(9)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
