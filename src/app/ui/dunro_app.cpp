@@ -23,8 +23,9 @@
 
 namespace {
 
-// The copy begins by then even when the window is not painted (started in the tray).
-constexpr int kCopyAtTheLatestMs = 300;
+// What follows the first paint starts by then even when the window is not
+// painted (started in the tray).
+constexpr int kAfterPaintAtTheLatestMs = 300;
 
 }  // namespace
 
@@ -60,14 +61,14 @@ int CDunroApp::Run() {
       QObject::connect(m_instance.get(), &CSingleInstance::comeForwardRequested, &dialog, &CDlgMain::BringToFront);
       if (askedForward) QTimer::singleShot(0, &dialog, &CDlgMain::BringToFront);
     }
-    // Reading the whole file beside the first rows made them slower the longer
-    // the journal; a write before then begins the copy itself.
-    const CAfterFirstPaint copyAfterPaint(dialog, [copy = std::weak_ptr<StartupCopy>(m_copy)] {
-      if (const std::shared_ptr<StartupCopy> started = copy.lock()) started->Begin();
-    }, kCopyAtTheLatestMs);
-    // After the first paint: what is due is registered or asked for once the window stands.
     CScheduledRunner scheduled(m_db, &dialog);
-    QTimer::singleShot(0, &scheduled, &CScheduledRunner::RunNow);
+    // After the first paint, which reading the whole file beside it made slower
+    // the longer the journal: the copy begins (a write before then begins it
+    // itself), and what is due is registered or asked for once the window stands.
+    const CAfterFirstPaint afterPaint(dialog, [copy = std::weak_ptr<StartupCopy>(m_copy), &scheduled] {
+      if (const std::shared_ptr<StartupCopy> started = copy.lock()) started->Begin();
+      scheduled.RunNow();
+    }, kAfterPaintAtTheLatestMs);
     dialog.Run();
   } catch (const std::exception& error) {
     return Fail(UnexpectedErrorText(error).Full());

@@ -16,6 +16,9 @@
 #include "data/cppsqlite3_db.h"
 #include "data/database_file.h"
 #include "data/number_separators.h"
+#include "planning/calendar_day.h"
+#include "planning/scheduled_store.h"
+#include "planning/scheduled_template.h"
 #include "support/temp_dir.h"
 #include "support/unwritable.h"
 #include "support/ui/recording_prompt.h"
@@ -190,6 +193,48 @@ TEST_F(DunroAppTest, TheCopyBeginsOnceTheWindowIsPainted) {
   EXPECT_EQ(atPaint.seen, std::optional<bool>(false));
   EXPECT_TRUE(copied());
   EXPECT_TRUE(m_prompt.told.isEmpty());
+}
+
+// A transaction due to be registered without asking waits for the first
+// paint too; its write begins the copy and waits for it, so the copy holds the
+// file as it was before the run changed it, and the registration is not lost.
+TEST_F(DunroAppTest, WhatIsDueIsRegisteredOnceTheWindowIsPaintedAfterItsCopy) {
+  const std::string path = m_dir.file("Dunro.db");
+  MakeDataFile(path);
+  {
+    CppSQLite3DB db;
+    OpenDatabase(db, path);
+    db.execDML("INSERT INTO ACCOUNTS VALUES (0, 2, 'Banco', 0, 0, 1, 0, 0)");
+    ScheduledTemplate gym;
+    gym.from = 2;
+    gym.to = 1;
+    gym.amount = 30;
+    gym.obs = "Gimnasio";
+    gym.next = CalendarDay::Today().PlusDays(-1);
+    gym.automatic = true;
+    StoreScheduled(db, gym);
+  }
+  const auto transactions = [](const std::string& file) {
+    CppSQLite3DB db;
+    db.openReadOnly(file);
+    return db.execScalar("SELECT COUNT(*) FROM DUNRO");
+  };
+  const auto copy = [this]() -> std::string {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(m_dir.file("copias"), error), end; !error && it != end;
+         it.increment(error))
+      return it->path().string();
+    return {};
+  };
+  const AtFirstPaint atPaint([&] { return transactions(path) == 1 && copy().empty(); });
+  FakePages pages;
+  CloseMainWindowWhen([&] { return transactions(path) == 2; });
+  EXPECT_EQ(Run({"/opt/dunro/dunro", "--db", path}, &pages), 0);
+  EXPECT_EQ(atPaint.seen, std::optional<bool>(true));
+  EXPECT_EQ(transactions(path), 2);
+  ASSERT_FALSE(copy().empty());
+  EXPECT_EQ(transactions(copy()), 1);
+  EXPECT_EQ(m_prompt.told, QStringList{QStringLiteral("Se registró 1 transacción programada.")});
 }
 
 TEST_F(DunroAppTest, ACopyThatCannotBeMadeIsToldOnceAndTheProgramGoesOn) {
