@@ -22,6 +22,8 @@ namespace dunro_to_amount_sql {
 inline constexpr std::string_view kOfExisting =
     "SELECT T.ID, T.AMOUNT FROM DUNRO_TO_AMOUNT T WHERE EXISTS (SELECT 1 FROM DUNRO D WHERE D.ID = T.ID)"
     " ORDER BY T.ID";
+// ID, AMOUNT of every row kept, by ID, whether or not its transaction exists.
+inline constexpr std::string_view kAll = "SELECT ID, AMOUNT FROM DUNRO_TO_AMOUNT ORDER BY ID";
 // The AMOUNT of transaction `id`: only while the transaction exists, or whether or not it does.
 std::string OfExisting(std::int64_t id);
 std::string Stored(std::int64_t id);

@@ -14,7 +14,9 @@ struct sqlite3_stmt;
 
 // Whole rows of one table, read and written by key (ID, or rowid for a table
 // keyed by rowid) with their exact values. Each kind of statement is compiled
-// once and reused, so that thousands of rows cost one compile. Meant for one
+// once and reused, so that thousands of rows cost one compile: on the
+// connection's handle, since CppSQLite3DB compiles a statement at each call and
+// binds only texts, where these bind exact values. Meant for one
 // short stretch of work on the connection (one database transaction); every
 // call throws CppSQLite3Exception on failure.
 //

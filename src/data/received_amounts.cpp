@@ -22,7 +22,7 @@ std::vector<ReceivedAmount> ReadReceivedAmounts(CppSQLite3DB& db) {
 std::vector<ReceivedAmount> ReadStoredReceivedAmounts(CppSQLite3DB& db) {
   std::vector<ReceivedAmount> amounts;
   if (!HasReceivedTable(db)) return amounts;
-  CppSQLite3Query query = db.execQuery("SELECT ID, AMOUNT FROM DUNRO_TO_AMOUNT ORDER BY ID");
+  CppSQLite3Query query = db.execQuery(dunro_to_amount_sql::kAll);
   for (; !query.eof(); query.nextRow()) amounts.push_back({query.getInt64Field(0), query.getFloatField(1)});
   return amounts;
 }

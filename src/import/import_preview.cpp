@@ -60,7 +60,8 @@ void NormaliseInto(std::string_view text, std::string& folded, std::string& out)
 
 // A plain cursor for the one pass over a journal that may hold a million rows:
 // each column is asked for once, with no NULL test in front (a NULL reads as 0
-// or the empty text all the same), which halves the cost of the pass.
+// or the empty text all the same). BM_ImportReadAndPreviewCsv10000RowsMillionJournal
+// takes 125 ms with it, 145 ms with CppSQLite3Query.
 class JournalCursor {
  public:
   JournalCursor(CppSQLite3DB& db, std::string_view sql) : m_wait(db), m_db(db.handle()), m_encoding(db.encoding()) {
