@@ -5,10 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "accounts/account_cache.h"
 #include "balances/balance_book.h"
 #include "data/cppsqlite3_db.h"
 #include "data/number_separators.h"
+#include "data/recorded_write.h"
+#include "transactions/journal_currency.h"
 #include "transactions/journal_load.h"
 #include "transactions/journal_store.h"
 #include "support/big_journal.h"
@@ -80,6 +84,45 @@ void BM_BalancesCountFromJournalRows100kReceived(benchmark::State& state) {
   CountFromRows(state, big_journal::WithReceivedPath());
 }
 BENCHMARK(BM_BalancesCountFromJournalRows100kReceived)->Unit(benchmark::kMillisecond);
+
+// The same count after a transaction was written and shown in the list (the
+// Cuentas page recounts after a change of accounts or currencies): the check
+// that the list holds the written row as the file does, then the count. On a
+// copy of the big journal, which the writes change.
+void BM_BalancesCountFromJournalRowsAfterAWrite(benchmark::State& state) {
+  const std::string path = "/tmp/dunro_bench_journal_v1_balances_written.db";
+  std::filesystem::copy_file(big_journal::Path(), path, std::filesystem::copy_options::overwrite_existing);
+  {
+    CppSQLite3DB db;
+    db.open(path);
+    db.execDML("PRAGMA synchronous = OFF");  // the writes are not what is timed
+    CAccountCache cache;
+    cache.Reload(db);
+    JournalCurrency currency(db);
+    currency.ReadStarted();
+    const std::unique_ptr<JournalStore> rows = LoadJournalStore(db, cache, CurrentSeparators());
+    currency.ReadFinished();
+    BalanceBook book;
+    std::int64_t id = 1000;
+    for (auto _ : state) {
+      state.PauseTiming();
+      id += 7919;
+      {
+        RecordedWrite write(db, "cambio");
+        write.Touch(Table::Dunro, id);
+        db.execDML("UPDATE DUNRO SET AMOUNT = AMOUNT + 0.01 WHERE ID = " + std::to_string(id));
+        write.Commit();
+      }
+      const std::optional<JournalEntry> entry = LoadJournalEntry(db, id);
+      rows->Replace(*rows->RowOfId(id), *entry, AccountListName(cache, entry->from), AccountListName(cache, entry->to));
+      state.ResumeTiming();
+      if (!currency.Current(*rows) || !book.Recount(db, *rows)) state.SkipWithError("the rows were not counted");
+      benchmark::DoNotOptimize(book.Find(1));
+    }
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_BalancesCountFromJournalRowsAfterAWrite)->Unit(benchmark::kMillisecond);
 
 // A changed amount between two accounts deep in the tree: both sides and
 // everything above them.

@@ -90,6 +90,24 @@ TEST_F(HubFollowersUiTest, AModifiedTransactionMovesTheBalances) {
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('|').toStdString();
 }
 
+// Cuentas recounts from the journal the Transacciones page holds while that is
+// the file's, and from the file after another program's change. A row put in
+// behind the program's back, which no page was told of, shows which was read.
+TEST_F(HubFollowersUiTest, ARecountReadsTheJournalTheWindowHoldsUntilAnotherProgramWrites) {
+  db.execDML("INSERT INTO DUNRO VALUES (3, '2024-03-08', 1, 3, 5.0, 'a escondidas')");
+  SetDollarFactor(500.0);  // every figure is counted again
+  QApplication::processEvents();
+  EXPECT_EQ(Saldo("Caja"), "-10,00 ARS");
+  EXPECT_EQ(Saldo("Colegio"), "1.000,00 ARS");
+
+  FileChange outside;
+  outside.origin = ChangeOrigin::Outside;
+  db.hub().Publish(outside);
+  QApplication::processEvents();
+  EXPECT_EQ(Saldo("Caja"), "-15,00 ARS");
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('|').toStdString();
+}
+
 TEST_F(HubFollowersUiTest, StoringOrDeletingAnAccountOrACurrencyUpdatesThem) {
   // A currency's factor: every balance that converts through it.
   SetDollarFactor(500.0);
