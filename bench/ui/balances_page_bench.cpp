@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Cuentas page over the big journal (500 accounts, 1,000,000 transactions):
-// from its creation to the balances on screen, and the update of the columns
+// from its creation to the balances on screen, counted from the file or from
+// the journal the Transacciones page holds, and the update of the columns
 // after one saved transaction.
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,11 @@
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
 #include "data/change_hub.h"
+#include "data/number_separators.h"
 #include "data/stale_row.h"
+#include "transactions/current_journal.h"
+#include "transactions/journal_load.h"
+#include "transactions/journal_store.h"
 #include "support/big_journal.h"
 #include "support/fixed_accounts.h"
 
@@ -46,6 +51,37 @@ void BM_CuentasPageColdStartWith100kReceivedAmounts(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CuentasPageColdStartWith100kReceivedAmounts)->Unit(benchmark::kMillisecond);
+
+// The same when the Transacciones page holds the whole journal: the page
+// counts the rows in memory instead of reading them from the file.
+void CuentasFromHeldJournal(benchmark::State& state, const std::string& path) {
+  CppSQLite3DB db;
+  db.openReadOnly(path);
+  bench::FixedAccounts transactions(db);
+  struct Held : CurrentJournal {
+    std::unique_ptr<JournalStore> rows;
+    const JournalStore* CurrentStore() override { return rows.get(); }
+  } held;
+  held.rows = LoadJournalStore(db, transactions.AccountCache(), CurrentSeparators());
+  for (auto _ : state) {
+    CDlgTree page(db, transactions.AccountCache());
+    page.SetCurrentJournal(&held);
+    page.resize(800, 600);
+    page.show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(page.grab());
+  }
+}
+
+void BM_CuentasPageColdStartFromTheHeldJournal(benchmark::State& state) {
+  CuentasFromHeldJournal(state, big_journal::Path());
+}
+BENCHMARK(BM_CuentasPageColdStartFromTheHeldJournal)->Unit(benchmark::kMillisecond);
+
+void BM_CuentasPageColdStartFromTheHeldJournal100kReceived(benchmark::State& state) {
+  CuentasFromHeldJournal(state, big_journal::WithReceivedPath());
+}
+BENCHMARK(BM_CuentasPageColdStartFromTheHeldJournal100kReceived)->Unit(benchmark::kMillisecond);
 
 // What saving a changed transaction adds for the balances: the row read before
 // and after the write, the notice, and the columns of the accounts it touches
