@@ -35,6 +35,7 @@
 #include "transactions/transaction_store.h"
 #include "transactions/ui/transaction_editor_host.h"
 #include "widgets/ui/guarded_action.h"
+#include "widgets/ui/indented_item_delegate.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/read_only_notice.h"
 #include "widgets/ui/user_prompt.h"
@@ -52,6 +53,7 @@ RegisterWindow::~RegisterWindow() = default;
 void RegisterWindow::BuildControls() {
   m_picker = new QComboBox(this);
   m_picker->setObjectName("registerAccount");
+  m_picker->setItemDelegate(new IndentedItemDelegate(m_picker));
   m_summary = new QLabel(this);
   m_summary->setObjectName("registerSummary");
   m_filter = new QLineEdit(this);
@@ -133,7 +135,8 @@ void RegisterWindow::FillPicker() {
   for (const AccountTreeRow& row : LoadAccountTreeRows(m_db)) {
     const int level = row.parentIndex < 0 ? 0 : depth[static_cast<std::size_t>(row.parentIndex)] + 1;
     depth.push_back(level);
-    m_picker->addItem(QString(2 * level, ' ') + FromUtf8(row.name), QVariant::fromValue<qlonglong>(row.id));
+    m_picker->addItem(FromUtf8(row.name), QVariant::fromValue<qlonglong>(row.id));
+    m_picker->setItemData(m_picker->count() - 1, level, IndentedItemDelegate::kLevelRole);
   }
   const int index = m_picker->findData(QVariant::fromValue<qlonglong>(m_register.Account()));
   m_picker->setCurrentIndex(index);

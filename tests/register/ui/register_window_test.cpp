@@ -78,6 +78,23 @@ TEST_F(RegisterWindowTest, ShowsTheRowsOldestFirstWithTheBalanceAndTheNewestSele
   EXPECT_EQ(window->windowTitle(), "Extracto — Banco");
 }
 
+TEST_F(RegisterWindowTest, TypingAnAccountsFirstLettersReachesItAtAnyDepth) {
+  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+             " (1, 4, 'Cuenta nómina', 1, 0, 0), (4, 5, 'Hucha', 1, 0, 0)");
+  const struct {
+    const char* typed;
+    const char* title;
+  } cases[] = {{"h", "Extracto — Hucha"}, {"c", "Extracto — Cuenta nómina"}, {"s", "Extracto — Sueldo"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    window = std::make_unique<TestRegisterWindow>(db, 1);
+    auto* picker = window->findChild<QComboBox*>("registerAccount");
+    ASSERT_NE(picker, nullptr);
+    QTest::keyClicks(picker, c.typed);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
+  }
+}
+
 TEST_F(RegisterWindowTest, SpaceMarksARowClearedAndAReconciledOneAsksFirst) {
   window->View()->setCurrentIndex(window->View()->model()->index(1, 0));
   QTest::keyClick(window->View(), Qt::Key_Space);
