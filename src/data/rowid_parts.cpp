@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "data/cppsqlite3_db.h"
@@ -67,18 +68,24 @@ bool ReadInParts(CppSQLite3DB& db, const std::vector<RowidRange>& ranges,
   std::atomic<bool> failed{false};
   std::vector<std::thread> threads;
   threads.reserve(ranges.size());
-  for (std::size_t index = 0; index < ranges.size(); ++index)
-    threads.emplace_back([&, index] {
-      try {
-        CppSQLite3DB part;
-        part.openReadOnly(path);
-        part.setEncoding(encoding);
-        part.setBusyTimeout(0);
-        read(part, ranges[index], index);
-      } catch (...) {
-        failed = true;
-      }
-    });
+  for (std::size_t index = 0; index < ranges.size() && !failed; ++index) {
+    try {
+      threads.emplace_back([&, index] {
+        try {
+          CppSQLite3DB part;
+          part.openReadOnly(path);
+          part.setEncoding(encoding);
+          part.setBusyTimeout(0);
+          read(part, ranges[index], index);
+        } catch (...) {
+          failed = true;
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: the parts started end, and the caller reads alone.
+      failed = true;
+    }
+  }
   for (std::thread& thread : threads) thread.join();
   return !failed;
 }
