@@ -40,9 +40,7 @@ void CheckIntegrity(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
 // Triggers and views: the program creates none, so every one is another
 // program's. Its connections never run them, but that program's writes do.
 void CheckSchemaCode(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
-  for (CppSQLite3Query query = db.execQuery(
-           "SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY rowid");
-       !query.eof(); query.nextRow()) {
+  for (CppSQLite3Query query = db.execQuery(kTriggersAndViews); !query.eof(); query.nextRow()) {
     const std::string name = Quoted(query.getStringField(1));
     if (query.getStringField(0) == "trigger")
       findings.push_back({"esquema", "el disparador " + name + " de la tabla " + query.getStringField(2) +
@@ -63,7 +61,7 @@ bool CheckTables(CppSQLite3DB& db, std::vector<CheckFinding>& findings) {
       continue;
     }
     std::unordered_set<std::string> present;
-    for (CppSQLite3Query query = db.execQuery("SELECT name FROM pragma_table_info(?)", {tableName}); !query.eof();
+    for (CppSQLite3Query query = db.execQuery(kColumnsOf, {tableName}); !query.eof();
          query.nextRow())
       present.insert(query.getStringField(0));
     for (const std::string_view column : TableColumns(table)) {

@@ -15,6 +15,7 @@
 #include "data/cppsqlite3_exception.h"
 #include "data/database_file.h"
 #include "data/path_key.h"
+#include "data/schema.h"
 
 namespace fs = std::filesystem;
 
@@ -124,8 +125,7 @@ CopyContent ContentOf(const std::string& path) {
   try {
     CppSQLite3DB db;
     db.openReadOnly(path);
-    const bool ours = db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                                    "('ACCOUNTS', 'DUNRO', 'CURRENCIES')") > 0;
+    const bool ours = db.execScalar(kCountOfTheThree) > 0;
     return ours ? CopyContent::Ours : CopyContent::Foreign;
   } catch (const CppSQLite3Exception&) {
     return CopyContent::Unreadable;

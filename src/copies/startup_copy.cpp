@@ -71,7 +71,7 @@ class ReadLock {
  public:
   explicit ReadLock(sqlite3* db) : m_db(db) {
     Exec(m_db, "BEGIN");
-    Exec(m_db, "SELECT COUNT(*) FROM sqlite_master");
+    Exec(m_db, kReadCatalogue.data());
   }
   ~ReadLock() { sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr); }
   ReadLock(const ReadLock&) = delete;

@@ -209,7 +209,7 @@ TextEncoding DecideEncoding(CppSQLite3DB& db) {
 // program: adding the three would change that program's file without asking.
 void RefuseAnotherProgramsFile(CppSQLite3DB& db, const std::string& path) {
   const std::int64_t tables =
-      db.execScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'");
+      db.execScalar(kCountTables);
   if (tables == 0) return;
   for (const Table table : kTables)
     if (TableExists(db, table)) return;
@@ -279,7 +279,7 @@ void OpenDatabase(CppSQLite3DB& db, const std::string& path, const BeforeComplet
   try {
     db.open(path);
     // The first read makes SQLite check the rest of the header.
-    db.execScalar("SELECT COUNT(*) FROM sqlite_master");
+    db.execScalar(kReadCatalogue);
     db.setEncoding(DecideEncoding(db));
     bool complete = true;
     for (const Table table : kTables) complete = complete && TableExists(db, table);
@@ -332,7 +332,7 @@ void OpenDatabaseReadOnly(CppSQLite3DB& db, const std::string& path) {
   CheckExistingFile(path);
   try {
     db.openReadOnly(path);
-    db.execScalar("SELECT COUNT(*) FROM sqlite_master");
+    db.execScalar(kReadCatalogue);
     db.setEncoding(DecideEncoding(db));
   } catch (const CppSQLite3Exception& e) {
     db.close();

@@ -73,9 +73,7 @@ constexpr FeatureReference kFeatureReferences[] = {
 // it holds none of them.
 std::optional<std::int64_t> HighestFeatureReference(CppSQLite3DB& db, Table table) {
   std::string parts;
-  for (CppSQLite3Query present = db.execQuery(
-           "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'DUNRO\\_%' ESCAPE '\\'");
-       !present.eof(); present.nextRow()) {
+  for (CppSQLite3Query present = db.execQuery(kFeatureTables); !present.eof(); present.nextRow()) {
     const std::string name = present.getStringField(0);
     for (const FeatureReference& reference : kFeatureReferences)
       if (reference.names == table && reference.table == name)

@@ -97,3 +97,20 @@ std::optional<std::string> NameById(CppSQLite3DB& db, Table table, std::int64_t 
 // True when the file holds a table of that name; the statement, for a name given as text.
 bool TableExists(CppSQLite3DB& db, TableRef table);
 inline constexpr std::string_view kTableExists = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?";
+
+// Statements on the file's catalogue rather than on one table.
+// The cheapest read of the file: SQLite checks the header and takes a read lock.
+inline constexpr std::string_view kReadCatalogue = "SELECT COUNT(*) FROM sqlite_master";
+// How many tables the file holds besides SQLite's own, and how many of the three.
+inline constexpr std::string_view kCountTables =
+    "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'";
+inline constexpr std::string_view kCountOfTheThree =
+    "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('ACCOUNTS', 'DUNRO', 'CURRENCIES')";
+// The names of the features' tables the file holds.
+inline constexpr std::string_view kFeatureTables =
+    "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'DUNRO\\_%' ESCAPE '\\'";
+// type, name, tbl_name of every trigger and view, in the order they were made.
+inline constexpr std::string_view kTriggersAndViews =
+    "SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY rowid";
+// The column names of the bound table.
+inline constexpr std::string_view kColumnsOf = "SELECT name FROM pragma_table_info(?)";
