@@ -11,21 +11,20 @@
 
 #include "accounts/ui/dlg_tree.h"
 #include "data/cppsqlite3_db.h"
-#include "data/number_text.h"
 #include "data/change_hub.h"
 #include "data/number_separators.h"
-#include "data/stale_row.h"
 #include "transactions/current_journal.h"
 #include "transactions/journal_load.h"
 #include "transactions/journal_store.h"
+#include "support/amount_edit.h"
 #include "support/big_journal.h"
 #include "support/fixed_accounts.h"
 
 namespace {
 
-void BM_CuentasPageColdStartWithBalances(benchmark::State& state) {
+void CuentasColdStart(benchmark::State& state, const std::string& path) {
   CppSQLite3DB db;
-  db.openReadOnly(big_journal::Path());
+  db.openReadOnly(path);
   bench::FixedAccounts transactions(db);
   for (auto _ : state) {
     CDlgTree page(db, transactions.AccountCache());
@@ -35,20 +34,13 @@ void BM_CuentasPageColdStartWithBalances(benchmark::State& state) {
     benchmark::DoNotOptimize(page.grab());
   }
 }
+
+void BM_CuentasPageColdStartWithBalances(benchmark::State& state) { CuentasColdStart(state, big_journal::Path()); }
 BENCHMARK(BM_CuentasPageColdStartWithBalances)->Unit(benchmark::kMillisecond);
 
 // The same with 100,000 received amounts kept.
 void BM_CuentasPageColdStartWith100kReceivedAmounts(benchmark::State& state) {
-  CppSQLite3DB db;
-  db.openReadOnly(big_journal::WithReceivedPath());
-  bench::FixedAccounts transactions(db);
-  for (auto _ : state) {
-    CDlgTree page(db, transactions.AccountCache());
-    page.resize(800, 600);
-    page.show();
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(page.grab());
-  }
+  CuentasColdStart(state, big_journal::WithReceivedPath());
 }
 BENCHMARK(BM_CuentasPageColdStartWith100kReceivedAmounts)->Unit(benchmark::kMillisecond);
 
@@ -101,11 +93,8 @@ void BM_SavedTransactionUpdatesTheBalances(benchmark::State& state) {
     double amount = 10.0;
     for (auto _ : state) {
       state.PauseTiming();
-      FileChange change;
-      change.rows.push_back({Table::Dunro, id, ReadExactRow(db, Table::Dunro, id), std::nullopt});
       amount += 0.01;
-      db.execDML("UPDATE DUNRO SET AMOUNT = " + AmountLiteral(amount) + " WHERE ID = " + std::to_string(id));
-      change.rows.back().after = ReadExactRow(db, Table::Dunro, id);
+      const FileChange change = bench::ChangeAmountUntold(db, id, amount);
       state.ResumeTiming();
       // What the write path tells once it has committed.
       db.hub().Publish(change);

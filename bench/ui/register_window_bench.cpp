@@ -12,9 +12,8 @@
 
 #include "data/change_hub.h"
 #include "data/cppsqlite3_db.h"
-#include "data/number_text.h"
-#include "data/stale_row.h"
 #include "register/ui/register_window.h"
+#include "support/amount_edit.h"
 #include "support/bank_journal.h"
 
 namespace {
@@ -45,11 +44,8 @@ void BM_RegisterWindowShowsAnEditInTheMiddle(benchmark::State& state) {
     double amount = 10.0;
     for (auto _ : state) {
       state.PauseTiming();
-      FileChange change;
-      change.rows.push_back({Table::Dunro, id, ReadExactRow(db, Table::Dunro, id), std::nullopt});
       amount += 0.01;
-      db.execDML("UPDATE DUNRO SET AMOUNT = " + AmountLiteral(amount) + " WHERE ID = " + std::to_string(id));
-      change.rows.back().after = ReadExactRow(db, Table::Dunro, id);
+      const FileChange change = bench::ChangeAmountUntold(db, id, amount);
       state.ResumeTiming();
       // What the write path tells once it has committed.
       db.hub().Publish(change);

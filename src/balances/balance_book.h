@@ -9,7 +9,7 @@
 
 #include "balances/transaction_move.h"
 #include "accounts/account_cache.h"
-#include "stats/exact_sum.h"
+#include "data/exact_sum.h"
 #include "data/received_amounts.h"
 
 class CppSQLite3DB;

@@ -11,20 +11,24 @@ bool HasReceivedTable(CppSQLite3DB& db) {
   return TableExists(db, kReceivedTableDef);
 }
 
-std::vector<ReceivedAmount> ReadReceivedAmounts(CppSQLite3DB& db) {
+namespace {
+
+std::vector<ReceivedAmount> ReadAmounts(CppSQLite3DB& db, std::string_view sql) {
   std::vector<ReceivedAmount> amounts;
   if (!HasReceivedTable(db)) return amounts;
-  CppSQLite3Query query = db.execQuery(dunro_to_amount_sql::kOfExisting);
+  CppSQLite3Query query = db.execQuery(sql);
   for (; !query.eof(); query.nextRow()) amounts.push_back({query.getInt64Field(0), query.getFloatField(1)});
   return amounts;
 }
 
+}  // namespace
+
+std::vector<ReceivedAmount> ReadReceivedAmounts(CppSQLite3DB& db) {
+  return ReadAmounts(db, dunro_to_amount_sql::kOfExisting);
+}
+
 std::vector<ReceivedAmount> ReadStoredReceivedAmounts(CppSQLite3DB& db) {
-  std::vector<ReceivedAmount> amounts;
-  if (!HasReceivedTable(db)) return amounts;
-  CppSQLite3Query query = db.execQuery(dunro_to_amount_sql::kAll);
-  for (; !query.eof(); query.nextRow()) amounts.push_back({query.getInt64Field(0), query.getFloatField(1)});
-  return amounts;
+  return ReadAmounts(db, dunro_to_amount_sql::kAll);
 }
 
 std::unordered_map<std::int64_t, double> ReceivedAmountsById(CppSQLite3DB& db) {

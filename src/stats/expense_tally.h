@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "stats/account_lookup.h"
-#include "stats/exact_sum.h"
+#include "data/exact_sum.h"
 #include "stats/expense_breakdown.h"
 
 class CAccountCache;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "stats/account_lookup.h"
-#include "stats/exact_sum.h"
+#include "data/exact_sum.h"
 #include "stats/stats_engine.h"
 #include "stats/stats_grouping.h"
 

@@ -142,7 +142,7 @@ void RegisterWindow::FillPicker() {
   m_picker->setCurrentIndex(index);
 }
 
-void RegisterWindow::ShowAccount(std::int64_t account) {
+void RegisterWindow::Read(std::int64_t account) {
   const bool read = GuardedAction(this, [&] {
     m_accounts.Reload(m_db);
     m_register.Load(m_db, m_accounts, account);
@@ -154,6 +154,10 @@ void RegisterWindow::ShowAccount(std::int64_t account) {
     m_register = AccountRegister();
     m_planned.clear();
   }
+}
+
+void RegisterWindow::ShowAccount(std::int64_t account) {
+  Read(account);
   ApplyFilter();
   // The newest real row selected; the ones to come in sight below it.
   m_view->scrollToBottom();
@@ -175,19 +179,7 @@ void RegisterWindow::KeepingView(Change&& change) {
 }
 
 void RegisterWindow::Reload() {
-  KeepingView([this] {
-    const bool read = GuardedAction(this, [&] {
-      m_accounts.Reload(m_db);
-      m_register.Load(m_db, m_accounts, m_register.Account());
-      ReadComing();
-      FillPicker();
-    });
-    m_stale = false;
-    if (!read) {
-      m_register = AccountRegister();
-      m_planned.clear();
-    }
-  });
+  KeepingView([this] { Read(m_register.Account()); });
 }
 
 std::optional<std::size_t> RegisterWindow::SelectedIndex() const {

@@ -96,6 +96,9 @@ class RegisterWindow : public QWidget, private ChangeListener, private CDlgInfoA
   void KeepingView(Change&& change);
   // The selected row's index in the register, or none (nothing selected).
   std::optional<std::size_t> SelectedIndex() const;
+  // Reads the account's register, the rows to come and the picker; an empty
+  // register when the file cannot be read (the user has been told).
+  void Read(std::int64_t account);
   void ReadComing();
   // True (and told) when the selected row is one to come.
   bool ComingSelected();

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "stats/exact_sum.h"
+#include "data/exact_sum.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "stats/exact_sum.h"
+#include "data/exact_sum.h"
 
 #include <bit>
 #include <cmath>
