@@ -5,6 +5,7 @@
 #include "data/number_text.h"
 #include "data/schema.h"
 #include "transactions/transaction_rules.h"
+#include "transactions/transfer_currencies.h"
 #include "widgets/date_mask.h"
 
 namespace {
@@ -15,8 +16,7 @@ ScheduledField FieldOf(FormField field) {
     case FormField::Amount: return ScheduledField::Amount;
     case FormField::From: return ScheduledField::From;
     case FormField::To: return ScheduledField::To;
-    // The scheduled form has no received amount of its own to focus.
-    case FormField::Received:
+    case FormField::Received: return ScheduledField::Received;
     case FormField::None: break;
   }
   return ScheduledField::None;
@@ -59,6 +59,10 @@ ScheduledTemplate TemplateOfForm(CppSQLite3DB& db, const ScheduledForm& form, st
   scheduled.from = IdByName(db, Table::Accounts, form.transaction.from);
   scheduled.to = IdByName(db, Table::Accounts, form.transaction.to);
   scheduled.amount = form.transaction.amount;
+  // Only an amount of its own, as a transaction keeps it.
+  if (form.transaction.received &&
+      ReadTransferCurrencies(db, form.transaction.from, form.transaction.to).Differ())
+    scheduled.amountTo = form.transaction.received;
   scheduled.obs = form.transaction.remark;
   scheduled.next = DayOfField(form.transaction.date);
   scheduled.recurrence.every = form.every;
@@ -77,6 +81,10 @@ ScheduledForm FormOfTemplate(CppSQLite3DB& db, const ScheduledTemplate& schedule
   form.transaction.date = scheduled.next ? scheduled.next->FieldText() : std::string();
   form.transaction.amount = scheduled.amount;
   form.transaction.amountText = FormatAmount(scheduled.amount);
+  if (scheduled.amountTo) {
+    form.transaction.received = scheduled.amountTo;
+    form.transaction.receivedText = FormatAmount(*scheduled.amountTo);
+  }
   form.transaction.from = NameById(db, Table::Accounts, scheduled.from).value_or(std::string());
   form.transaction.to = NameById(db, Table::Accounts, scheduled.to).value_or(std::string());
   form.transaction.remark = scheduled.obs;

@@ -28,7 +28,7 @@ struct ScheduledForm {
 };
 
 // The editor's controls a refusal can send the focus to.
-enum class ScheduledField { None, Date, Amount, From, To, Every, EndDate, Times };
+enum class ScheduledField { None, Date, Amount, From, To, Received, Every, EndDate, Times };
 
 struct ScheduledRefusal {
   ScheduledField focus = ScheduledField::None;
@@ -43,11 +43,13 @@ std::optional<ScheduledRefusal> ValidateScheduled(CppSQLite3DB& db, const Schedu
                                                   const AmountSyntax& amountSyntax);
 
 // The template a checked form stores, under `id` (0 for a new one). Account
-// names are looked up now; a name that is gone gives account 0. Throws
+// names are looked up now; a name that is gone gives account 0. The received
+// amount is kept only while the two accounts' currencies differ. Throws
 // CppSQLite3Exception.
 ScheduledTemplate TemplateOfForm(CppSQLite3DB& db, const ScheduledForm& form, std::int64_t id);
 
-// The form that shows a stored template (account names from the file).
+// The form that shows a stored template (account names from the file, the
+// received amount as it was kept).
 ScheduledForm FormOfTemplate(CppSQLite3DB& db, const ScheduledTemplate& scheduled);
 
 // How a template repeats, in words: "cada mes", "cada 2 semanas", "el último

@@ -39,3 +39,10 @@ std::optional<double> ProposedReceived(double amount, const TransferCurrencies& 
   if (currencies.fromFactor <= 0.0 || currencies.toFactor <= 0.0) return std::nullopt;
   return RoundedAsLiteral(amount * currencies.fromFactor / currencies.toFactor, 2);
 }
+
+std::optional<double> ReceivedProposal(std::optional<double> amount, const TransferCurrencies& currencies) {
+  if (!amount || !currencies.Differ()) return std::nullopt;
+  const std::optional<double> proposed = ProposedReceived(*amount, currencies);
+  if (!proposed || *proposed == 0.0) return std::nullopt;
+  return proposed;
+}

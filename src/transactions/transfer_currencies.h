@@ -31,3 +31,9 @@ TransferCurrencies ReadTransferCurrencies(CppSQLite3DB& db, std::string_view fro
 // What `amount` of the source is worth in the destination's currency at
 // today's factors, rounded to cents; none when a factor cannot convert.
 std::optional<double> ProposedReceived(double amount, const TransferCurrencies& currencies);
+
+// What an editor's "Recibido" field is filled with for the amount it shows:
+// the proposal above, or none (the field left empty) when the currencies do
+// not differ, there is no amount, or it rounds to 0,00 of the destination's
+// currency, since less than a cent is no amount to keep.
+std::optional<double> ReceivedProposal(std::optional<double> amount, const TransferCurrencies& currencies);

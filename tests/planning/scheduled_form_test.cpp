@@ -44,6 +44,9 @@ TEST_F(ScheduledFormTest, RulesInOrder) {
       {"an end that is no day", [](ScheduledForm& f) { f.end = ScheduleEnd::OnDate; f.endDate = "31/02/2027"; },
        ScheduledField::EndDate},
       {"no times", [](ScheduledForm& f) { f.end = ScheduleEnd::AfterTimes; f.times = 0; }, ScheduledField::Times},
+      {"a received amount of the other sign",
+       [](ScheduledForm& f) { f.transaction.receivedText = "-5,00"; f.transaction.received = -5.0; },
+       ScheduledField::Received},
   };
   for (const Case& c : cases) {
     ScheduledForm form = Rent();

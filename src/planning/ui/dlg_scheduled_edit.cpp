@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "data/cppsqlite3_exception.h"
 #include "data/data_refusal.h"
 #include "picker/account_tree_xml.h"
 #include "picker/ui/tree_combo_box.h"
@@ -29,6 +31,14 @@ namespace {
 
 constexpr RepeatUnit kUnits[] = {RepeatUnit::Days, RepeatUnit::Weeks, RepeatUnit::Months, RepeatUnit::Years};
 
+// An amount field with its currency's abbreviation right after it.
+QHBoxLayout* WithAbbreviation(QWidget* field, QLabel* abbreviation) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(field);
+  row->addWidget(abbreviation, 1);
+  return row;
+}
+
 }  // namespace
 
 CDlgScheduledEdit::CDlgScheduledEdit(CppSQLite3DB& db, const ScheduledForm& form, std::int64_t id, QWidget* parent)
@@ -43,7 +53,7 @@ CDlgScheduledEdit::CDlgScheduledEdit(CppSQLite3DB& db, const ScheduledForm& form
 }
 
 void CDlgScheduledEdit::BuildControls() {
-  auto* fields = new QFormLayout;
+  auto* fields = m_fields = new QFormLayout;
   m_next = new CDateField(this);
   fields->addRow(QStringLiteral("Próxima fecha:"), m_next);
   m_from = new CTreeComboBox(this);
@@ -51,7 +61,12 @@ void CDlgScheduledEdit::BuildControls() {
   m_to = new CTreeComboBox(this);
   fields->addRow(QStringLiteral("Hacia:"), m_to);
   m_amount = new CAmountField(this);
-  fields->addRow(QStringLiteral("Monto:"), m_amount);
+  m_fromAbr = new QLabel(this);
+  fields->addRow(QStringLiteral("Monto:"), WithAbbreviation(m_amount, m_fromAbr));
+  m_received = new CAmountField(this);
+  m_toAbr = new QLabel(this);
+  m_receivedRow = WithAbbreviation(m_received, m_toAbr);
+  fields->addRow(QStringLiteral("Recibido:"), m_receivedRow);
   m_remark = new QLineEdit(this);
   fields->addRow(QStringLiteral("Obs:"), m_remark);
 
@@ -96,16 +111,38 @@ void CDlgScheduledEdit::BuildControls() {
   for (QRadioButton* button : {m_endNever, m_endOnDate, m_endAfterTimes})
     connect(button, &QRadioButton::toggled, this, [this] { UpdateEnabled(); });
   connect(m_unit, &QComboBox::currentIndexChanged, this, [this] { UpdateEnabled(); });
+  connect(m_amount, &QLineEdit::textChanged, this, [this] { ProposeReceived(); });
+  for (CTreeComboBox* picker : {m_from, m_to})
+    connect(picker, &CTreeComboBox::textChanged, this, [this] {
+      ShowCurrencies();
+      ProposeReceived();
+    });
 }
 
 void CDlgScheduledEdit::Fill(const ScheduledForm& form) {
-  m_next->SetText(FromUtf8(form.transaction.date));
-  m_from->SetText(FromUtf8(form.transaction.from));
-  m_from->SelectByName(FromUtf8(form.transaction.from));
-  m_to->SetText(FromUtf8(form.transaction.to));
-  m_to->SelectByName(FromUtf8(form.transaction.to));
-  if (!form.transaction.amountText.empty()) m_amount->SetValue(form.transaction.amount);
-  m_remark->setText(FromUtf8(form.transaction.remark));
+  {
+    const QScopedValueRollback filling(m_filling, true);
+    FillTransaction(form.transaction);
+  }
+  // One kept without what arrives gets today's proposal, as an older
+  // transaction does in its editor.
+  if (m_received->GetText().isEmpty()) ProposeReceived();
+  FillSchedule(form);
+}
+
+void CDlgScheduledEdit::FillTransaction(const TransactionForm& transaction) {
+  m_next->SetText(FromUtf8(transaction.date));
+  m_from->SetText(FromUtf8(transaction.from));
+  m_from->SelectByName(FromUtf8(transaction.from));
+  m_to->SetText(FromUtf8(transaction.to));
+  m_to->SelectByName(FromUtf8(transaction.to));
+  if (!transaction.amountText.empty()) m_amount->SetValue(transaction.amount);
+  m_remark->setText(FromUtf8(transaction.remark));
+  ShowCurrencies();
+  if (transaction.received) m_received->SetValue(*transaction.received);
+}
+
+void CDlgScheduledEdit::FillSchedule(const ScheduledForm& form) {
   m_every->setValue(form.every);
   for (int i = 0; i < 4; ++i)
     if (kUnits[i] == form.unit) m_unit->setCurrentIndex(i);
@@ -126,6 +163,27 @@ void CDlgScheduledEdit::UpdateEnabled() {
   m_times->setEnabled(m_endAfterTimes->isChecked());
 }
 
+void CDlgScheduledEdit::ShowCurrencies() {
+  try {
+    m_currencies = ReadTransferCurrencies(m_db, ToUtf8(m_from->GetText()), ToUtf8(m_to->GetText()));
+  } catch (const CppSQLite3Exception&) {
+    // Shown again with the next change; the save reports a file that fails.
+    m_currencies = {};
+  }
+  m_fromAbr->setText(FromUtf8(m_currencies.fromAbr));
+  m_toAbr->setText(FromUtf8(m_currencies.toAbr));
+  m_fields->setRowVisible(m_receivedRow, m_currencies.Differ());
+}
+
+void CDlgScheduledEdit::ProposeReceived() {
+  if (m_filling || !m_currencies.Differ()) return;
+  // Left empty, a registered transaction keeps none: the balances convert it at today's factors.
+  if (const std::optional<double> proposed = ReceivedProposal(m_amount->Value(), m_currencies))
+    m_received->SetValue(*proposed);
+  else
+    m_received->SetText(QString());
+}
+
 ScheduledForm CDlgScheduledEdit::ReadForm() const {
   ScheduledForm form;
   form.transaction.date = ToUtf8(m_next->text());
@@ -134,6 +192,10 @@ ScheduledForm CDlgScheduledEdit::ReadForm() const {
   form.transaction.from = ToUtf8(m_from->GetText());
   form.transaction.to = ToUtf8(m_to->GetText());
   form.transaction.remark = ToUtf8(m_remark->text());
+  if (m_currencies.Differ()) {
+    form.transaction.receivedText = ToUtf8(m_received->GetText());
+    form.transaction.received = m_received->Value();
+  }
   form.every = m_every->value();
   form.unit = kUnits[std::max(0, m_unit->currentIndex())];
   form.lastDayOfMonth = m_lastDay->isEnabled() && m_lastDay->isChecked();
@@ -152,6 +214,7 @@ QWidget* CDlgScheduledEdit::Control(ScheduledField field) const {
     case ScheduledField::Amount: return m_amount;
     case ScheduledField::From: return m_from;
     case ScheduledField::To: return m_to;
+    case ScheduledField::Received: return m_received;
     case ScheduledField::Every: return m_every;
     case ScheduledField::EndDate: return m_endDate;
     case ScheduledField::Times: return m_times;

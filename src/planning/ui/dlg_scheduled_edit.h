@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "planning/scheduled_form.h"
+#include "transactions/transfer_currencies.h"
 
 class CppSQLite3DB;
 class CAmountField;
@@ -12,14 +13,19 @@ class CDateField;
 class CTreeComboBox;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QLayout;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 
 // The editor of one scheduled transaction: the transaction it registers (the
 // date is its next occurrence), how often, until when, and whether it is
-// registered without asking. "Aceptar" checks the form, shows the first rule
-// it breaks and keeps it; otherwise stores the template and closes.
+// registered without asking. Between two currencies it also holds what
+// arrives ("Recibido"), proposed at today's factors. "Aceptar" checks the
+// form, shows the first rule it breaks and keeps it; otherwise stores the
+// template and closes.
 class CDlgScheduledEdit : public QDialog {
   Q_OBJECT
 
@@ -35,6 +41,10 @@ class CDlgScheduledEdit : public QDialog {
   CTreeComboBox* FromPicker() const { return m_from; }
   CTreeComboBox* ToPicker() const { return m_to; }
   CAmountField* AmountField() const { return m_amount; }
+  // "Recibido": shown while the two accounts' currencies differ.
+  CAmountField* ReceivedField() const { return m_received; }
+  QLabel* FromAbrLabel() const { return m_fromAbr; }
+  QLabel* ToAbrLabel() const { return m_toAbr; }
   QLineEdit* RemarkField() const { return m_remark; }
   QSpinBox* EveryField() const { return m_every; }
   QComboBox* UnitField() const { return m_unit; }
@@ -51,7 +61,14 @@ class CDlgScheduledEdit : public QDialog {
  private:
   void BuildControls();
   void Fill(const ScheduledForm& form);
+  void FillTransaction(const TransactionForm& transaction);
+  void FillSchedule(const ScheduledForm& form);
   void UpdateEnabled();
+  // The currencies of the accounts named now: their abbreviations beside the
+  // amounts, and the received row while they differ.
+  void ShowCurrencies();
+  // Puts today's worth of the amount into "Recibido"; the user may overwrite it.
+  void ProposeReceived();
   QWidget* Control(ScheduledField field) const;
 
   CppSQLite3DB& m_db;
@@ -61,6 +78,13 @@ class CDlgScheduledEdit : public QDialog {
   CTreeComboBox* m_from = nullptr;
   CTreeComboBox* m_to = nullptr;
   CAmountField* m_amount = nullptr;
+  QLabel* m_fromAbr = nullptr;
+  CAmountField* m_received = nullptr;
+  QLabel* m_toAbr = nullptr;
+  QFormLayout* m_fields = nullptr;
+  QLayout* m_receivedRow = nullptr;
+  TransferCurrencies m_currencies;
+  bool m_filling = false;  // the form is being filled: no proposal
   QLineEdit* m_remark = nullptr;
   QSpinBox* m_every = nullptr;
   QComboBox* m_unit = nullptr;

@@ -240,12 +240,11 @@ void CDlgInfoAdd::LayOutAmounts(bool withReceived) {
 
 void CDlgInfoAdd::ProposeReceived() {
   if (m_filling || !m_currencies.Differ()) return;
-  const std::optional<double> amount = m_amount->Value();
-  const std::optional<double> proposed = amount ? ProposedReceived(*amount, m_currencies) : std::nullopt;
-  // Less than a cent of the other currency is no amount to keep: left empty,
-  // the balances convert it at today's factors.
-  if (proposed && *proposed != 0.0) m_received->SetValue(*proposed);
-  else m_received->SetText(QString());
+  // Left empty, the balances convert the amount at today's factors.
+  if (const std::optional<double> proposed = ReceivedProposal(m_amount->Value(), m_currencies))
+    m_received->SetValue(*proposed);
+  else
+    m_received->SetText(QString());
 }
 
 TransactionForm CDlgInfoAdd::ReadForm() const {
