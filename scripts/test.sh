@@ -38,7 +38,9 @@ if [ -f fuzz/CMakeLists.txt ]; then
     corpus="build/fuzz/corpus-$name"
     mkdir -p "$corpus"
     [ -d "fuzz/seeds/$name" ] && cp -r "fuzz/seeds/$name/." "$corpus/"
-    "$f" -runs=200000 -max_total_time=45 -max_len=4096 -artifact_prefix="build/fuzz/$name-" "$corpus" \
+    # A run that crashes inside libofx leaves libofx's copy of the input in the temporary folder.
+    mkdir -p "build/fuzz/tmp-$name"
+    TMPDIR="$PWD/build/fuzz/tmp-$name" "$f" -runs=200000 -max_total_time=45 -max_len=4096 -artifact_prefix="build/fuzz/$name-" "$corpus" \
       >/dev/null 2>"build/fuzz/$name.log" &
     pids+=($!)
     names+=("$name")

@@ -2,20 +2,18 @@
 #include "import/ofx_reader.h"
 
 #include <libofx/libofx.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "data/text_encoding.h"
 #include "import/ofx_pieces.h"
+#include "import/private_file.h"
 #include "import/statement_amount.h"
 #include "import/statement_date.h"
 #include "import/statement_text.h"
@@ -250,36 +248,23 @@ std::string WithTruthfulCharset(std::string_view bytes) {
   return header + text.substr(body);
 }
 
-// libofx reads files only: the bytes go to a private temporary file, removed
-// however the read ends.
-class TemporaryFile {
+// libofx keeps its settings in globals, so it reads one file at a time. It
+// also copies the statement into a named file of its own in the temporary
+// folder, removed only when it returns; a stopped reading may still be in
+// libofx on its thread when the program ends, so the end waits for that
+// reading (a few seconds at most) and lets no other start. Recursive, so that
+// an end called from within libofx itself goes on.
+class LibofxTurn {
  public:
-  explicit TemporaryFile(std::string_view bytes) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dunro-ofx-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) return;
-    m_path = pattern;
-    size_t written = 0;
-    while (written < bytes.size()) {
-      const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-      if (n <= 0) break;
-      written += static_cast<size_t>(n);
-    }
-    close(fd);
-    m_ok = written == bytes.size();
-  }
-  ~TemporaryFile() {
-    if (!m_path.empty()) std::remove(m_path.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  LibofxTurn() = default;
+  ~LibofxTurn() { m_mutex.lock(); }  // never given back: the program is ending
+  LibofxTurn(const LibofxTurn&) = delete;
+  LibofxTurn& operator=(const LibofxTurn&) = delete;
 
-  bool ok() const { return m_ok; }
-  const std::string& path() const { return m_path; }
+  std::recursive_mutex& mutex() { return m_mutex; }
 
  private:
-  std::string m_path;
-  bool m_ok = false;
+  std::recursive_mutex m_mutex;
 };
 
 struct ParsedMovement {
@@ -305,10 +290,9 @@ int OnTransaction(const OfxTransactionData data, void* user) {
 // departure from the OFX document type (a missing sign-on block, say) while
 // still giving every movement, and the movements are what is checked.
 void ParseWithLibofx(const std::string& path, std::vector<ParsedMovement>& movements) {
-  // libofx keeps its settings in globals, and a stopped reading may still be
-  // finishing its piece on its thread while the next one starts: one at a time.
-  static std::mutex libofxInUse;
-  const std::lock_guard<std::mutex> lock(libofxInUse);
+  // A stopped reading may still be finishing its piece while the next one starts.
+  static LibofxTurn turn;
+  const std::lock_guard<std::recursive_mutex> lock(turn.mutex());
   // libofx talks on standard error unless told otherwise.
   ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = ofx_DEBUG4_msg = ofx_DEBUG5_msg = 0;
   ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg = ofx_ERROR_msg = 0;
@@ -335,8 +319,8 @@ std::optional<StatementError> ParsePieces(const std::string& text, const std::ve
     PieceRead& piece = pieces.emplace_back();
     piece.first = first;
     piece.expected = std::min(plan.perPiece, spans.size() - first);
-    const TemporaryFile file(plan.count == 1 ? std::string_view(text)
-                                             : OfxPieceText(text, spans, first, first + piece.expected, plan.joinLines));
+    const PrivateFile file(plan.count == 1 ? std::string_view(text)
+                                           : OfxPieceText(text, spans, first, first + piece.expected, plan.joinLines));
     if (!file.ok())
       return StatementError{0, "No se pudo preparar la lectura del archivo OFX (carpeta temporal llena o sin permiso)."};
     ParseWithLibofx(file.path(), piece.parsed);

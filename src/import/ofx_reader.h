@@ -30,6 +30,12 @@ bool LooksLikeOfx(std::string_view bytes);
 // chosen, or one not there, gives the list as the error. `stop`, when set,
 // ends the reading between libofx's pieces.
 //
+// The statement reaches libofx through a file with no name in any folder
+// (import/private_file.h). libofx makes a named copy of its own in the
+// temporary folder, removed when it returns; so that a stopped reading on
+// another thread does not leave it, the program's normal end waits for a
+// piece libofx is reading.
+//
 // A long statement goes to libofx in pieces of at most `movementsPerPiece`
 // movements (0: the whole file at once), where that reads the same movements
 // (import/ofx_pieces.h).

@@ -21,7 +21,8 @@ class StatementReading {
  public:
   StatementReading(std::string bytes, StatementOptions options);
   // Waits for a reading that was not stopped; a stopped one finishes its last
-  // step on its own, touching nothing but its own copy.
+  // step on its own, touching nothing but its own copy (the program's end
+  // waits for a step still in libofx: ReadOfx).
   ~StatementReading();
   StatementReading(const StatementReading&) = delete;
   StatementReading& operator=(const StatementReading&) = delete;

@@ -3,10 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "data/number_text.h"
+#include "import/statement_reading.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -264,17 +274,115 @@ TEST(OfxReaderTest, RecognisesOfxHeadersOnly) {
   EXPECT_FALSE(LooksLikeOfx("Fecha;Importe\n"));
 }
 
-TEST(OfxReaderTest, LeavesNoTemporaryFileBehind) {
-  // A temporary folder of its own, so readers running beside this test do not count.
+// Reads in a temporary folder of its own, so readers running beside it do not
+// count, and says what a reading left there.
+class OfxTemporaryFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* previous = std::getenv("TMPDIR");
+    if (previous != nullptr) saved = previous;
+    setenv("TMPDIR", dir.path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved) setenv("TMPDIR", saved->c_str(), 1);
+    else unsetenv("TMPDIR");
+  }
+
+  std::vector<std::string> Left() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+  // True once libofx has made its own copy and is reading it, as it does for a
+  // second or so with this statement.
+  bool LibofxIsReading() const {
+    for (int tries = 0; tries < 20000; ++tries) {
+      for (const std::string& name : Left())
+        if (name.rfind("libofxtmp", 0) == 0) return true;
+      usleep(1000);
+    }
+    return false;
+  }
+  // Read whole (a tag with a dot in each movement), and slow: libofx's time
+  // grows with the square of the movements.
+  static std::string SlowStatement() {
+    std::string movements;
+    for (int i = 0; i < 10000; ++i)
+      movements += "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240305<TRNAMT>-1.00<INTU.BID>1<FITID>" + std::to_string(i) +
+                   "<NAME>PAN</STMTTRN>\n";
+    return Ofx(movements);
+  }
+  // Runs `child` in a process of its own, which ends as `child` ends it.
+  static pid_t Fork(const std::function<void()>& child) {
+    std::fflush(nullptr);  // or the child would print what the test printed before
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      child();
+      ::_exit(0);
+    }
+    return pid;
+  }
+
   TempDir dir;
-  const char* previous = std::getenv("TMPDIR");
-  const std::string saved = previous != nullptr ? previous : "";
-  setenv("TMPDIR", dir.path().c_str(), 1);
-  ASSERT_TRUE(ReadOfx(Ofx(kMovements)).ok());
-  ASSERT_FALSE(ReadOfx(Ofx("<STMTTRN><DTPOSTED>2024<TRNAMT>1\n")).ok());
-  if (previous != nullptr) setenv("TMPDIR", saved.c_str(), 1);
-  else unsetenv("TMPDIR");
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  std::optional<std::string> saved;
+};
+
+TEST_F(OfxTemporaryFilesTest, NoReadingLeavesAFileBehind) {
+  std::string pieces;
+  for (int i = 0; i < 2500; ++i) pieces += Movement("20240301", "-1.00", "PAN");
+  // No account: libofx gives none of the movements.
+  std::string noAccount = Ofx(kMovements);
+  const size_t account = noAccount.find("<BANKACCTFROM>");
+  noAccount.erase(account, noAccount.find("</BANKACCTFROM>") + 15 - account);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"read", Ofx(kMovements), true},
+      {"read in pieces", Ofx(pieces), true},
+      {"refused before libofx", Ofx("<STMTTRN><DTPOSTED>2024<TRNAMT>1\n"), false},
+      {"refused by what libofx gives", noAccount, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadOfx(c.bytes).ok(), c.ok);
+    EXPECT_EQ(Left(), std::vector<std::string>{});
+  }
+}
+
+// A process killed while libofx reads keeps no copy of the statement in the
+// folder but the one libofx made for itself, which only libofx can remove.
+TEST_F(OfxTemporaryFilesTest, AReadingKilledInLibofxLeavesNoCopyOfOurs) {
+  const std::string bytes = SlowStatement();
+  const pid_t child = Fork([&] { ReadOfx(bytes); });
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(LibofxIsReading());
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  for (const std::string& name : Left()) EXPECT_EQ(name.rfind("libofxtmp", 0), 0u) << name;
+}
+
+// "Detener" and then closing the program: the program's end waits for libofx,
+// which then removes its copy; nothing is left.
+TEST_F(OfxTemporaryFilesTest, TheProgramsEndWaitsForAStoppedReadingInLibofx) {
+  const std::string bytes = SlowStatement();
+  const pid_t child = Fork([&] {
+    {
+      StatementReading reading(bytes, GuessStatement(bytes));
+      if (!LibofxIsReading()) ::_exit(2);
+      reading.Stop();
+    }
+    std::exit(0);
+  });
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "libofx was not seen reading";
+  EXPECT_EQ(Left(), std::vector<std::string>{});
 }
 
 // What banks really write around a statement: libofx reads it, so must we.

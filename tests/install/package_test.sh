@@ -50,7 +50,8 @@ done
 suppress=()
 [ "$hardened" = ON ] ||
   suppress=(--suppress-tags hardening-no-relro,hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-pie)
-out=$(lintian --fail-on error,warning "${suppress[@]}" "$deb" 2>&1) || fail "lintian: $out"
+# lintian leaves a cache file of its own in the temporary folder: it goes with the work folder.
+out=$(TMPDIR=$work lintian --fail-on error,warning "${suppress[@]}" "$deb" 2>&1) || fail "lintian: $out"
 out=$(grep -v 'running with root privileges' <<<"$out")
 [ -z "$out" ] || echo "lintian notes: $out"
 
