@@ -92,7 +92,11 @@ class NotedPages : public CMainPages {
   std::function<void(const char*)> m_note;
 };
 
-// Calls `painted` at the first paint of the journal's grid with rows to show.
+// Calls `painted` once the first paint of the journal's grid with rows to show
+// is over: at the first event of another kind after it, as the window's paint
+// pass paints every widget before any other event is handled. What the
+// program does after its first paint comes after that event, so it is not
+// counted; the user already sees the rows then.
 class FirstRowsWatch : public QObject {
  public:
   explicit FirstRowsWatch(std::function<CGrid*()> grid, std::function<void()> painted)
@@ -102,19 +106,22 @@ class FirstRowsWatch : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Paint) return false;
-    CGrid* grid = m_grid();
-    if (grid != nullptr && watched == grid->viewport() && grid->model()->rowCount() > 0) {
-      // Noted once this paint is over, as the user sees it.
-      QMetaObject::invokeMethod(this, m_painted, Qt::QueuedConnection);
-      qApp->removeEventFilter(this);
+    if (event->type() != QEvent::Paint) {
+      if (m_gridPainted) {
+        qApp->removeEventFilter(this);
+        m_painted();
+      }
+      return false;
     }
+    CGrid* grid = m_grid();
+    if (grid != nullptr && watched == grid->viewport() && grid->model()->rowCount() > 0) m_gridPainted = true;
     return false;
   }
 
  private:
   std::function<CGrid*()> m_grid;
   std::function<void()> m_painted;
+  bool m_gridPainted = false;
 };
 
 int RunChild(char** argv) {

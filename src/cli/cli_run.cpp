@@ -191,7 +191,7 @@ int RunJournal(CppSQLite3DB& db, const CliCommandLine& line, std::ostream& out, 
       try {
         CppSQLite3DB second;
         second.openReadOnly(db.fileName());
-        second.setEncoding(db.encoding());
+        second.setEncoding(db.fileEncoding());
         MeasureJournal(second, cache, received, filterText, columns);
       } catch (...) {
         failed = std::current_exception();

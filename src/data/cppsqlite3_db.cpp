@@ -81,21 +81,7 @@ void CppSQLite3DB::openWithFlags(const std::string& path, int flags) {
   setBusyTimeout(m_busyTimeoutMs);
 }
 
-void CppSQLite3DB::noteNewest(NewestNote note, std::int64_t dataVersion) {
-  m_newest = KeptNote{std::move(note), dataVersion, sqlite3_total_changes64(m_db)};
-}
-
-std::optional<CppSQLite3DB::NewestNote> CppSQLite3DB::takeNewest() {
-  std::optional<KeptNote> kept = std::exchange(m_newest, std::nullopt);
-  if (!kept || !isOpen()) return std::nullopt;
-  // The file's data_version moves with another connection's commit, the total with this one's.
-  if (execScalar("PRAGMA data_version") != kept->dataVersion || sqlite3_total_changes64(m_db) != kept->changes)
-    return std::nullopt;
-  return std::move(kept->note);
-}
-
 void CppSQLite3DB::close() {
-  m_newest.reset();
   m_readOnlyReason.clear();
   if (m_db == nullptr) return;
   sqlite3_close_v2(m_db);
@@ -125,7 +111,7 @@ void CppSQLite3DB::throwStepError(sqlite3_stmt* statement, int code) const {
 
 void CppSQLite3DB::bindText(sqlite3_stmt* statement, int index, std::string_view text) {
   int rc = SQLITE_OK;
-  if (m_encoding == TextEncoding::Windows1252 && !IsAscii(text)) {
+  if (!m_encoding.SurelyUtf8() && !IsAscii(text) && m_encoding.Get() == TextEncoding::Windows1252) {
     const auto converted = Utf8ToWindows1252(text);
     if (!converted) throw DataRefusal(kUnstorable);
     rc = sqlite3_bind_text(statement, index, converted->data(), static_cast<int>(converted->size()),

@@ -13,6 +13,7 @@
 
 #include "data/change_hub.h"
 #include "data/cppsqlite3_query.h"
+#include "data/file_encoding.h"
 #include "data/lock_wait.h"
 #include "data/text_encoding.h"
 
@@ -79,9 +80,12 @@ class CppSQLite3DB {
   // row and NULL both give 0. The new-ID rule and every name check rest on this.
   std::int64_t execScalar(std::string_view sql, std::initializer_list<std::string_view> params = {});
 
-  // The character set in which this file holds text; decided when it is opened.
-  TextEncoding encoding() const noexcept { return m_encoding; }
-  void setEncoding(TextEncoding encoding) noexcept { m_encoding = encoding; }
+  // The character set in which this file holds text; decided when it is
+  // opened, or, for a file whose remarks decide it, waited for (EncodingVerdict).
+  TextEncoding encoding() const { return m_encoding.Get(); }
+  // The same, known or being judged, for a connection of another thread to the same file.
+  const FileEncoding& fileEncoding() const noexcept { return m_encoding; }
+  void setEncoding(FileEncoding encoding) noexcept { m_encoding = std::move(encoding); }
 
   // Why the file cannot be written through this connection, as a sentence for
   // the user; empty when it can. Decided when the program opens its file.
@@ -144,21 +148,6 @@ class CppSQLite3DB {
   // the first write of a run wait until it holds the file as it was.
   void setBeforeFirstWrite(std::function<void()> hook) { m_beforeFirstWrite = std::move(hook); }
 
-  // Rowids among which the last `rows` rows of the journal's list order are,
-  // noted by the open's read of every remark, which reads every row's date
-  // too: the first screenful takes them instead of reading every date again.
-  static constexpr std::size_t kNewestNoted = 200;  // the journal's first screenful
-  struct NewestNote {
-    std::vector<std::int64_t> rowids;
-    std::size_t rows = 0;
-  };
-  // Keeps `note` for the file as it was at `dataVersion` (PRAGMA data_version
-  // on this connection before it was read) and as this connection left it.
-  void noteNewest(NewestNote note, std::int64_t dataVersion);
-  // The note, once, while the file is still as it was then (no commit of
-  // this connection or another since); none otherwise.
-  std::optional<NewestNote> takeNewest();
-
  private:
   void runBeforeFirstWrite(sqlite3_stmt* statement);
   void openWithFlags(const std::string& path, int flags);
@@ -174,16 +163,10 @@ class CppSQLite3DB {
   sqlite3* m_db = nullptr;
   int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
   LockWait m_lockWait;
-  TextEncoding m_encoding = TextEncoding::Utf8;
+  FileEncoding m_encoding;
   ChangeHub m_hub{*this};
   RecordedWrite* m_openWrite = nullptr;
   int m_callbackDepth = 0;
   std::string m_readOnlyReason;
   std::function<void()> m_beforeFirstWrite;
-  struct KeptNote {
-    NewestNote note;
-    std::int64_t dataVersion = 0;
-    std::int64_t changes = 0;
-  };
-  std::optional<KeptNote> m_newest;
 };

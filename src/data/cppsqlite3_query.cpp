@@ -14,8 +14,8 @@ bool StatementOnlyReads(sqlite3_stmt* statement) {
          sqlite3_txn_state(sqlite3_db_handle(statement), nullptr) != SQLITE_TXN_WRITE;
 }
 
-CppSQLite3Query::CppSQLite3Query(sqlite3_stmt* statement, bool eof, TextEncoding encoding)
-    : m_statement(statement), m_eof(eof), m_columns(sqlite3_column_count(statement)), m_encoding(encoding) {
+CppSQLite3Query::CppSQLite3Query(sqlite3_stmt* statement, bool eof, FileEncoding encoding)
+    : m_statement(statement), m_eof(eof), m_columns(sqlite3_column_count(statement)), m_encoding(std::move(encoding)) {
   m_names.reserve(static_cast<size_t>(m_columns));
   for (int i = 0; i < m_columns; ++i) {
     const char* name = sqlite3_column_name(statement, i);
@@ -121,8 +121,7 @@ std::string CppSQLite3Query::getStringField(int column) const {
   const int bytes = sqlite3_column_bytes(m_statement, column);
   if (text == nullptr) return {};
   const std::string_view raw(text, static_cast<size_t>(bytes));
-  if (m_encoding == TextEncoding::Windows1252 && !IsAscii(raw)) return Windows1252ToUtf8(raw);
-  return std::string(raw);
+  return m_encoding.ToUtf8(raw);
 }
 
 int CppSQLite3Query::fieldDataType(int column) const {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/text_encoding.h"
+#include "data/file_encoding.h"
 
 struct sqlite3_stmt;
 
@@ -23,7 +23,7 @@ class CppSQLite3Query {
   CppSQLite3Query() = default;
   // Takes a statement that has been stepped once; eof tells whether that step
   // found no row. Text columns are converted from the file's encoding.
-  CppSQLite3Query(sqlite3_stmt* statement, bool eof, TextEncoding encoding);
+  CppSQLite3Query(sqlite3_stmt* statement, bool eof, FileEncoding encoding);
   ~CppSQLite3Query();
 
   CppSQLite3Query(CppSQLite3Query&& other) noexcept;
@@ -79,5 +79,5 @@ class CppSQLite3Query {
   int m_columns = 0;
   // Taken once: rows are read by name, and asking SQLite each time locks the connection.
   std::vector<std::string> m_names;
-  TextEncoding m_encoding = TextEncoding::Utf8;
+  FileEncoding m_encoding;
 };

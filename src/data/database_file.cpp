@@ -9,6 +9,7 @@
 #include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -18,8 +19,10 @@
 #include "data/cppsqlite3_transaction.h"
 #include "data/data_refusal.h"
 #include "data/dunro_sql.h"
-#include "data/rowid_parts.h"
+#include "data/encoding_verdict.h"
+#include "data/file_encoding.h"
 #include "data/schema.h"
+#include "data/text_kinds.h"
 
 namespace fs = std::filesystem;
 
@@ -89,110 +92,12 @@ void CreateMissingTables(CppSQLite3DB& db, bool markAsUtf8) {
   transaction.commit();
 }
 
-// What the raw bytes of one text column hold: any text that is not well-formed
-// UTF-8 (the scan stops there), any that is not ASCII.
-struct TextKinds {
-  bool notUtf8 = false;
-  bool nonAscii = false;
-};
-
-// Stepped on the handle directly: over a million ASCII remarks (the pass when
-// the parts cannot read them) this takes 59 ms, CppSQLite3Query's steps 73 ms.
-TextKinds ScanTexts(CppSQLite3DB& db, const std::string& sql) {
-  TextKinds kinds;
-  const CppSQLite3DB::WaitScope wait(db);
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(statement);
-    return kinds;
-  }
-  // One pass for both questions: on a big journal of plain ASCII texts it reads
-  // every remark, which start-up waits for.
-  while (!kinds.notUtf8 && sqlite3_step(statement) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    if (text == nullptr) continue;
-    const std::string_view bytes(text, static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
-    if (IsAscii(bytes)) continue;
-    kinds.nonAscii = true;
-    kinds.notUtf8 = !IsValidUtf8(bytes);
-  }
-  sqlite3_finalize(statement);
-  return kinds;
-}
-
-// Notes what kinds of text its one argument holds into the TextKinds it was
-// registered with; true, so that a condition made of it keeps every row.
-void NoteTextKinds(sqlite3_context* context, int, sqlite3_value** values) {
-  auto& kinds = *static_cast<TextKinds*>(sqlite3_user_data(context));
-  // As the one statement reads them: a number as its digits, a blob as its bytes.
-  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
-  if (text != nullptr && !kinds.notUtf8) {
-    const std::string_view bytes(text, static_cast<size_t>(sqlite3_value_bytes(values[0])));
-    if (!IsAscii(bytes)) {
-      kinds.nonAscii = true;
-      kinds.notUtf8 = !IsValidUtf8(bytes);
-    }
-  }
-  sqlite3_result_int(context, 1);
-}
-
-// The kinds of the remarks of one part, and the rowids of its last rows in
-// the journal's list order, read in the same pass.
-std::vector<std::int64_t> ReadRemarkPart(CppSQLite3DB& part, const RowidRange& range,
-                                         const std::optional<std::string>& floor, TextKinds& kinds) {
-  if (sqlite3_create_function_v2(part.handle(), dunro_sql::kNoteText.data(), 1,
-                                 SQLITE_UTF8 | SQLITE_DIRECTONLY, &kinds, NoteTextKinds, nullptr, nullptr,
-                                 nullptr) != SQLITE_OK)
-    throw CppSQLite3Exception(SQLITE_ERROR, sqlite3_errmsg(part.handle()));
-  std::vector<std::int64_t> newest;
-  const std::string sql =
-      dunro_sql::NoteRemarksOfNewest(range.first, range.last, CppSQLite3DB::kNewestNoted, floor.has_value());
-  CppSQLite3Query query = floor ? part.execQuery(sql, {*floor}) : part.execQuery(sql);
-  for (; !query.eof(); query.nextRow()) newest.push_back(query.getInt64Field(0));
-  return newest;
-}
-
-// The remarks, by far the most texts of a file: on a long journal read in
-// parts at once (ReadInParts), which start-up waits for a fraction of one
-// statement's time; else, or when a part cannot read them all, in one. The
-// parts read every row's date as well, and note on `db` among which rows the
-// newest are, for the journal's first screenful.
-TextKinds ScanRemarks(CppSQLite3DB& db) {
-  std::optional<std::vector<RowidRange>> parts;
-  try {
-    parts = DunroParts(db);
-  } catch (const CppSQLite3Exception&) {
-    // No DUNRO table yet: the one statement finds no remark either.
-  }
-  if (parts) {
-    std::vector<TextKinds> found(parts->size());
-    std::vector<std::vector<std::int64_t>> newest(parts->size());
-    // The file as the parts are about to read it: a commit of another program meanwhile voids the note.
-    const std::int64_t version = db.execScalar("PRAGMA data_version");
-    const std::optional<std::string> floor = NewestDateFloor(db, CppSQLite3DB::kNewestNoted);
-    const bool read = ReadInParts(db, *parts, [&](CppSQLite3DB& part, const RowidRange& range, std::size_t index) {
-      newest[index] = ReadRemarkPart(part, range, floor, found[index]);
-    });
-    if (read) {
-      TextKinds all;
-      CppSQLite3DB::NewestNote note{{}, CppSQLite3DB::kNewestNoted};
-      for (std::size_t index = 0; index < found.size(); ++index) {
-        all.notUtf8 = all.notUtf8 || found[index].notUtf8;
-        all.nonAscii = all.nonAscii || found[index].nonAscii;
-        note.rowids.insert(note.rowids.end(), newest[index].begin(), newest[index].end());
-      }
-      db.noteNewest(std::move(note), version);
-      return all;
-    }
-  }
-  return ScanTexts(db, std::string(dunro_sql::kRemarks));
-}
-
 // A file of the Windows program holds Windows-1252 text. One whose text is all
 // well-formed UTF-8 with some non-ASCII character came from a UTF-8 tool; one with
 // only ASCII text is taken as the Windows program's, so what we write stays
-// readable there.
-TextEncoding DecideEncoding(CppSQLite3DB& db) {
+// readable there. The remarks, by far the most texts, are judged later, on
+// connections of their own, when the file can be opened again (EncodingVerdict).
+FileEncoding DecideEncoding(CppSQLite3DB& db) {
   if (db.execScalar("PRAGMA user_version") == kUtf8FileVersion) return TextEncoding::Utf8;
   static constexpr const char* kTexts[] = {accounts_sql::kNames.data(), currencies_sql::kNames.data(),
                                            currencies_sql::kAbbreviations.data()};
@@ -201,6 +106,9 @@ TextEncoding DecideEncoding(CppSQLite3DB& db) {
     const TextKinds kinds = ScanTexts(db, sql);
     if (kinds.notUtf8) return TextEncoding::Windows1252;
     sawNonAscii = sawNonAscii || kinds.nonAscii;
+  }
+  if (const std::string path = db.fileName(); !path.empty()) {
+    return FileEncoding(std::make_shared<EncodingVerdict>(path, sawNonAscii));
   }
   const TextKinds remarks = ScanRemarks(db);
   if (remarks.notUtf8) return TextEncoding::Windows1252;

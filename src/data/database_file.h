@@ -44,7 +44,9 @@ using BeforeCompleting = std::function<void(const std::string& path)>;
 // Opens `db` on `path`, creating the file with the three tables when it does not
 // exist or is empty (0 bytes), and creating any of the three tables an existing
 // database lacks, after `beforeCompleting`. Decides the file's text encoding
-// and keeps it in `db`. Throws CppSQLite3Exception, with the path in its
+// and keeps it in `db`; when only the remarks can decide it, they are read
+// later (FileEncoding::BeginJudging, else when a text that is not plain
+// ASCII is first read or written, which waits for the verdict). Throws CppSQLite3Exception, with the path in its
 // message, when the file cannot be read or is not an SQLite database, and
 // DataRefusal for another program's database (tables of its own, none of the
 // three); such a file is never written to.

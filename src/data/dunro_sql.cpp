@@ -104,12 +104,9 @@ std::string SelectNewestDateFloor(std::size_t sample, std::size_t rows) {
          std::to_string(sample) + ") ORDER BY ID_DATE DESC LIMIT 1 OFFSET " + std::to_string(rows - 1);
 }
 
-std::string NoteRemarksOfNewest(std::int64_t first, std::int64_t last, std::size_t rows, bool dated) {
-  // One product, not two conditions: SQLite stops at the first false one,
-  // and every remark must be passed on.
-  return "SELECT rowid FROM DUNRO WHERE rowid BETWEEN " + Integer(first) + " AND " + Integer(last) + " AND " +
-         std::string(kNoteText) + "(OBS)" + (dated ? " * (ID_DATE >= ?)" : "") +
-         " ORDER BY ID_DATE DESC, rowid DESC LIMIT " + std::to_string(rows);
+std::string NoteRemarks(std::int64_t first, std::int64_t last) {
+  return "SELECT 1 FROM DUNRO WHERE rowid BETWEEN " + Integer(first) + " AND " + Integer(last) + " AND NOT " +
+         std::string(kNoteText) + "(OBS) LIMIT 1";
 }
 
 std::string SelectSlice(std::int64_t from, bool includeFrom, std::int64_t last, std::size_t rows) {

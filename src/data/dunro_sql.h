@@ -112,14 +112,12 @@ std::string SelectUndatedMoves(std::string_view where);
 // reads the others only when asked.
 inline constexpr std::string_view kImportScan = "SELECT ACCOUNT_FROM, ACCOUNT_TO, OBS, ID, ID_DATE, AMOUNT FROM DUNRO";
 inline constexpr std::string_view kRemarks = "SELECT OBS FROM DUNRO";
-// The function the open registers on a connection of its own to note what
-// kinds of text the remarks hold (true for every row).
+// The function the encoding's judgement registers on a connection of its own
+// to note what kinds of text the remarks hold (false once one is not UTF-8).
 inline constexpr std::string_view kNoteText = "dunro_note_text";
-// The rowids of the last `rows` rows of the list order among rowids `first`
-// to `last`, the last first, passing every row's remark to kNoteText: one
-// part of kRemarks, and its candidates for SelectTailAmong; `dated` as for
-// SelectNewestDates.
-std::string NoteRemarksOfNewest(std::int64_t first, std::int64_t last, std::size_t rows, bool dated);
+// Passes the remarks of the rows with rowids `first` to `last` to kNoteText,
+// one part of kRemarks, until it answers false.
+std::string NoteRemarks(std::int64_t first, std::int64_t last);
 
 // ---- The file check's findings, each in ID order ----
 

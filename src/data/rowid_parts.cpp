@@ -16,7 +16,7 @@ namespace {
 
 // Below this span one statement reads the table faster than opening connections.
 constexpr std::uint64_t kRowidsPerPart = 32768;
-constexpr std::size_t kMostParts = 4;
+constexpr std::size_t kMostParts = 8;
 // The rows entered last that NewestDateFloor looks at, per row asked for.
 constexpr std::size_t kFloorSample = 8;
 
@@ -64,7 +64,7 @@ std::optional<std::string> NewestDateFloor(CppSQLite3DB& db, std::size_t rows) {
 bool ReadInParts(CppSQLite3DB& db, const std::vector<RowidRange>& ranges,
                  const std::function<void(CppSQLite3DB&, const RowidRange&, std::size_t)>& read) {
   const std::string path = db.fileName();
-  const TextEncoding encoding = db.encoding();
+  const FileEncoding& encoding = db.fileEncoding();
   std::atomic<bool> failed{false};
   std::vector<std::thread> threads;
   threads.reserve(ranges.size());
@@ -76,6 +76,9 @@ bool ReadInParts(CppSQLite3DB& db, const std::vector<RowidRange>& ranges,
           part.openReadOnly(path);
           part.setEncoding(encoding);
           part.setBusyTimeout(0);
+          // A part reads each page once: a cache would only take fresh memory,
+          // whose first touches cost a new process much of the part's time.
+          part.execDML("PRAGMA cache_size = 16");
           read(part, ranges[index], index);
         } catch (...) {
           failed = true;

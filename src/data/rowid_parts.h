@@ -25,7 +25,7 @@ std::vector<RowidRange> SplitRowids(std::int64_t lowest, std::int64_t highest, s
 // How many parts a whole-table read of DUNRO on `db` is worth splitting into:
 // none for a short table, a database that is no file, or inside a
 // transaction (whose uncommitted rows other connections cannot see); else
-// one per processor core, at most 4, over DUNRO's rowids. Throws
+// one per processor core, at most 8, over DUNRO's rowids. Throws
 // CppSQLite3Exception.
 std::optional<std::vector<RowidRange>> DunroParts(CppSQLite3DB& db);
 

@@ -64,7 +64,7 @@ void NormaliseInto(std::string_view text, std::string& folded, std::string& out)
 // takes 125 ms with it, 145 ms with CppSQLite3Query.
 class JournalCursor {
  public:
-  JournalCursor(CppSQLite3DB& db, std::string_view sql) : m_wait(db), m_db(db.handle()), m_encoding(db.encoding()) {
+  JournalCursor(CppSQLite3DB& db, std::string_view sql) : m_wait(db), m_db(db.handle()), m_encoding(db.fileEncoding()) {
     if (m_db == nullptr) throw CppSQLite3Exception(CppSQLite3Exception::kWrapperError, "Database not open");
     const int rc = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &m_statement, nullptr);
     if (rc != SQLITE_OK) Fail(rc);
@@ -87,8 +87,8 @@ class JournalCursor {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     if (text == nullptr) return {};
     const std::string_view raw(text, static_cast<size_t>(sqlite3_column_bytes(m_statement, column)));
-    if (m_encoding != TextEncoding::Windows1252 || IsAscii(raw)) return raw;
-    scratch = Windows1252ToUtf8(raw);
+    if (m_encoding.SurelyUtf8() || IsAscii(raw)) return raw;
+    scratch = m_encoding.ToUtf8(raw);
     return scratch;
   }
 
@@ -103,7 +103,7 @@ class JournalCursor {
 
   const CppSQLite3DB::WaitScope m_wait;
   sqlite3* m_db;
-  TextEncoding m_encoding;
+  FileEncoding m_encoding;
   sqlite3_stmt* m_statement = nullptr;
 };
 

@@ -253,7 +253,7 @@ std::unique_ptr<JournalStore> LoadJournalStore(CppSQLite3DB& db, const CAccountC
   const bool split = rows >= 4 * sliceRows && !db.fileName().empty();
   if (split) {
     second.openReadOnly(db.fileName());
-    second.setEncoding(db.encoding());
+    second.setEncoding(db.fileEncoding());
   }
   // In unsigned arithmetic: rowids spanning the whole 64-bit range overflow a signed difference.
   const std::int64_t middle =
@@ -435,9 +435,6 @@ std::unique_ptr<JournalStore> LoadJournalHead(CppSQLite3DB& db, const CAccountCa
 
 std::unique_ptr<JournalStore> LoadJournalTail(CppSQLite3DB& db, const CAccountCache& cache,
                                               const NumberSeparators& separators, std::size_t rows) {
-  // The open's read of every remark may have found them already.
-  if (const std::optional<CppSQLite3DB::NewestNote> note = db.takeNewest(); note && note->rows >= rows)
-    return LoadJournalBy(db, cache, separators, rows, dunro_sql::SelectTailAmong(note->rowids, rows));
   // Every row's date is read to find the newest: on a long journal, in parts at once.
   if (const std::optional<std::vector<RowidRange>> parts = DunroParts(db))
     return LoadJournalTailInParts(db, cache, separators, rows, *parts);

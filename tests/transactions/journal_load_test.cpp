@@ -322,18 +322,17 @@ TEST(JournalLoadLockWait, AReadersWaitIsToldOnTheLoadingThreadAndCanBeStopped) {
 
 namespace {
 
-// Opening a long journal reads every row (its remarks decide the text
-// encoding) and notes where the newest rows are; the first screenful uses
-// that only while the file is as it was then: a row written since, by the
-// program or by another, is among the newest.
-TEST(JournalLoadNewestNote, TheNewestRowsAreTheFilesAsItIsNow) {
+// The first screenful of a long journal is found in parts at once, among
+// rowids far apart and dates in no order; a row written since the file was
+// opened, by the program or by another, is among the newest.
+TEST(JournalLoadNewest, TheNewestRowsAreTheFilesAsItIsNow) {
   enum class Since { Nothing, OwnWrite, OtherProgramsWrite };
   for (const Since since : {Since::Nothing, Since::OwnWrite, Since::OtherProgramsWrite}) {
     SCOPED_TRACE(static_cast<int>(since));
     TempDir dir;
     {
-      // Without the program's mark, as the Windows program leaves a file: the
-      // open reads its remarks to choose the text encoding.
+      // Without the program's mark, as the Windows program leaves a file, whose
+      // remarks are judged for its encoding on connections of their own.
       CppSQLite3DB maker;
       maker.open(dir.file("Dunro.db"));
       for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies})

@@ -15,6 +15,7 @@
 #include "data/database_file.h"
 #include "data/cppsqlite3_exception.h"
 #include "data/error_text.h"
+#include "data/file_change.h"
 #include "planning/ui/scheduled_runner.h"
 #include "widgets/ui/after_first_paint.h"
 #include "widgets/ui/lock_wait_indicator.h"
@@ -49,6 +50,9 @@ int CDunroApp::Run() {
   const CLockWaitIndicator lockWait(m_db);
   const std::string why = PrepareDatabase(m_db, commandLine);
   if (!why.empty()) return Fail(why);
+  // A file whose remarks must say its encoding shows its first rows without
+  // waiting for them all to be read; see the first paint below.
+  m_db.fileEncoding().ReadProvisionally();
   // Said at once, not at the first save, so nobody types entries in vain.
   if (!m_db.readOnlyReason().empty()) Prompt().Tell(nullptr, FromUtf8(m_db.readOnlyReason()));
   StartCopy();
@@ -63,9 +67,17 @@ int CDunroApp::Run() {
     }
     CScheduledRunner scheduled(m_db, &dialog);
     // After the first paint, which reading the whole file beside it made slower
-    // the longer the journal: the copy begins (a write before then begins it
-    // itself), and what is due is registered or asked for once the window stands.
-    const CAfterFirstPaint afterPaint(dialog, [copy = std::weak_ptr<StartupCopy>(m_copy), &scheduled] {
+    // the longer the journal: the file's encoding is judged from its remarks if
+    // they must say it (in the rare file whose texts were read otherwise, every
+    // page reads them again, as after another program's change), the copy
+    // begins (a write before then begins it itself), and what is due is
+    // registered or asked for once the window stands.
+    const CAfterFirstPaint afterPaint(dialog, [this, copy = std::weak_ptr<StartupCopy>(m_copy), &scheduled] {
+      if (m_db.fileEncoding().EndProvisionalReading()) {
+        FileChange reread;
+        reread.origin = ChangeOrigin::Outside;
+        m_db.hub().Publish(reread);
+      }
       if (const std::shared_ptr<StartupCopy> started = copy.lock()) started->Begin();
       scheduled.RunNow();
     }, kAfterPaintAtTheLatestMs);

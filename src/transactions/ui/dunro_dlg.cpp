@@ -238,7 +238,7 @@ void CDunroDlg::StartProgressiveLoad() {
 
 void CDunroDlg::StartLoader() {
   m_loader = std::make_unique<CJournalLoader>(
-      m_db.fileName(), m_db.encoding(), m_accounts, CurrentSeparators(),
+      m_db.fileName(), m_db.fileEncoding(), m_accounts, CurrentSeparators(),
       [this](std::unique_ptr<JournalStore> rows) { FinishProgressiveLoad(std::move(rows)); },
       [this] {
         // The second connection could not read; this one reads it all now.

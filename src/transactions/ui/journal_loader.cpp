@@ -7,10 +7,10 @@
 #include "data/cppsqlite3_exception.h"
 #include "transactions/journal_load.h"
 
-CJournalLoader::CJournalLoader(std::string path, TextEncoding encoding, CAccountCache cache,
+CJournalLoader::CJournalLoader(std::string path, FileEncoding encoding, CAccountCache cache,
                                NumberSeparators separators, Loaded loaded, Failed failed, QObject* parent)
     : QObject(parent), m_loaded(std::move(loaded)), m_failed(std::move(failed)) {
-  m_thread = std::thread(&CJournalLoader::Read, this, std::move(path), encoding, std::move(cache),
+  m_thread = std::thread(&CJournalLoader::Read, this, std::move(path), std::move(encoding), std::move(cache),
                          std::move(separators));
 }
 
@@ -37,14 +37,14 @@ class StopEndsWaits : public LockWaitListener {
 
 }  // namespace
 
-void CJournalLoader::Read(std::string path, TextEncoding encoding, CAccountCache cache, NumberSeparators separators) {
+void CJournalLoader::Read(std::string path, FileEncoding encoding, CAccountCache cache, NumberSeparators separators) {
   std::shared_ptr<JournalStore> store;
   bool ok = true;
   try {
     StopEndsWaits waits(m_stop);
     CppSQLite3DB db;
     db.openReadOnly(path);
-    db.setEncoding(encoding);
+    db.setEncoding(std::move(encoding));
     db.setLockWaitListener(&waits);
     store = LoadJournalStore(db, cache, separators, &m_stop);
   } catch (const std::exception&) {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "data/number_separators.h"
-#include "data/text_encoding.h"
+#include "data/file_encoding.h"
 #include "accounts/account_cache.h"
 
 class JournalStore;
@@ -27,7 +27,7 @@ class CJournalLoader : public QObject {
   // Starts reading `path` (text in `encoding`) with the names of `cache`.
   // `loaded` or `failed` runs later on this object's thread, unless Stop()
   // comes first.
-  CJournalLoader(std::string path, TextEncoding encoding, CAccountCache cache, NumberSeparators separators,
+  CJournalLoader(std::string path, FileEncoding encoding, CAccountCache cache, NumberSeparators separators,
                  Loaded loaded, Failed failed, QObject* parent = nullptr);
   // Stops the reading and waits for its thread.
   ~CJournalLoader() override;
@@ -36,7 +36,7 @@ class CJournalLoader : public QObject {
   void Stop();
 
  private:
-  void Read(std::string path, TextEncoding encoding, CAccountCache cache, NumberSeparators separators);
+  void Read(std::string path, FileEncoding encoding, CAccountCache cache, NumberSeparators separators);
   void Deliver(std::shared_ptr<JournalStore> store, bool ok);
 
   Loaded m_loaded;

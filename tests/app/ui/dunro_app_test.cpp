@@ -15,6 +15,9 @@
 #include "app/ui/fake_pages.h"
 #include "data/cppsqlite3_db.h"
 #include "data/database_file.h"
+#include "data/change_hub.h"
+#include "data/file_change.h"
+#include "data/schema.h"
 #include "data/number_separators.h"
 #include "planning/calendar_day.h"
 #include "planning/scheduled_store.h"
@@ -235,6 +238,65 @@ TEST_F(DunroAppTest, WhatIsDueIsRegisteredOnceTheWindowIsPaintedAfterItsCopy) {
   ASSERT_FALSE(copy().empty());
   EXPECT_EQ(transactions(copy()), 1);
   EXPECT_EQ(m_prompt.told, QStringList{QStringLiteral("Se registró 1 transacción programada.")});
+}
+
+// A file whose remarks must say its encoding shows its first rows before they
+// are all read, its well-formed texts read as UTF-8 meanwhile. Once painted,
+// the verdict comes; in the rare file where it is Windows-1252 every page
+// hears, as from another program's change, and reads its texts again.
+TEST_F(DunroAppTest, TextsReadBeforeTheEncodingIsJudgedAreReadAgainWhenItDisagrees) {
+  struct Case {
+    const char* label;
+    const char* remarkBytes;  // hex; the currency's name is UTF-8 "Dólar"
+    const char* nameShown;
+    int toldAgain;
+    const char* nameAfter;
+  };
+  const Case cases[] = {
+      {"a remark of the Windows program", "44F36C6172", "Dólar", 1, "DÃ³lar"},
+      {"UTF-8 remarks", "436166C3A9", "Dólar", 0, "Dólar"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    const std::string path = dir.file("Dunro.db");
+    {
+      CppSQLite3DB maker;
+      maker.open(path);
+      for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies})
+        maker.execDML(CreateStatement(table));
+      maker.execDML("INSERT INTO CURRENCIES VALUES (1, 'Dólar', 'USD', 1, 1.0)");
+      maker.execDML(std::string("INSERT INTO DUNRO VALUES (1, '2024-01-01', 1, 1, 1.0, CAST(X'") + c.remarkBytes +
+                    "' AS TEXT))");
+    }
+    struct Told : ChangeListener {
+      void FileChanged(const FileChange& change) override { outside += change.FromOutside() ? 1 : 0; }
+      int outside = 0;
+    } told;
+    std::optional<ChangeSubscription> listening;
+    std::string shown;
+    CppSQLite3DB* db = nullptr;
+    FakePages pages;
+    CDunroApp app({"/opt/dunro/dunro", "--db", path}, [&](CDunroApp& self) -> std::unique_ptr<CMainPages> {
+      db = &self.m_db;
+      shown = db->execQuery("SELECT NAME FROM CURRENCIES").getStringField(0);
+      listening.emplace(db->hub(), told);
+      return std::make_unique<Forwarding>(pages);
+    });
+    app.SetTrayAvailable(false);
+    app.SetMeetingFolder(dir.path());
+    // The copy begins right after the verdict.
+    CloseMainWindowWhen([&] {
+      std::error_code error;
+      return std::filesystem::exists(dir.file("copias"), error) && !std::filesystem::is_empty(dir.file("copias"), error);
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(shown, c.nameShown);
+    EXPECT_EQ(told.outside, c.toldAgain);
+    listening.reset();
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->execQuery("SELECT NAME FROM CURRENCIES").getStringField(0), c.nameAfter);
+  }
 }
 
 TEST_F(DunroAppTest, ACopyThatCannotBeMadeIsToldOnceAndTheProgramGoesOn) {
