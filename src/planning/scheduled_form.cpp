@@ -53,6 +53,19 @@ std::optional<ScheduledRefusal> ValidateScheduled(CppSQLite3DB& db, const Schedu
   return std::nullopt;
 }
 
+std::optional<ScheduledRefusal> ValidateOccurrence(const TransactionForm& form, const AmountSyntax& amountSyntax) {
+  if (!date_mask::IsCompleteDate(form.date) || !DayOfField(form.date))
+    return ScheduledRefusal{ScheduledField::Date, "La fecha no es una fecha: escríbala como dd/mm/aaaa."};
+  const std::optional<double> amount = amount_mask::ParseAmount(form.amountText, amountSyntax);
+  if (!amount && !form.amountText.empty())
+    return ScheduledRefusal{ScheduledField::Amount, AmountUnreadableText(form.amountText, amountSyntax)};
+  if (!amount || RoundedAsLiteral(*amount, 2) == 0.0)
+    return ScheduledRefusal{ScheduledField::Amount, "El monto debe ser un número distinto de cero."};
+  if (const auto refusal = CheckReceived(form, *amount, amountSyntax))
+    return ScheduledRefusal{FieldOf(refusal->focus), refusal->text};
+  return std::nullopt;
+}
+
 ScheduledTemplate TemplateOfForm(CppSQLite3DB& db, const ScheduledForm& form, std::int64_t id) {
   ScheduledTemplate scheduled;
   scheduled.id = id;
@@ -115,4 +128,8 @@ std::string RepetitionText(const ScheduledTemplate& scheduled) {
   if (r.endDate) text += ", hasta el " + r.endDate->FieldText();
   if (r.timesLeft) text += *r.timesLeft == 1 ? ", 1 vez más" : ", " + std::to_string(*r.timesLeft) + " veces más";
   return text;
+}
+
+std::string ReceivedText(const std::optional<double>& amountTo) {
+  return amountTo ? FormatAmount(*amountTo) : std::string();
 }

@@ -42,6 +42,13 @@ struct ScheduledRefusal {
 std::optional<ScheduledRefusal> ValidateScheduled(CppSQLite3DB& db, const ScheduledForm& form,
                                                   const AmountSyntax& amountSyntax);
 
+// The first rule that a due occurrence, changed before it is registered,
+// breaks: a complete date that is a day, an amount that reads under the
+// separators and is not zero at two decimals, and the received amount's rules
+// when `form` has one (its accounts' currencies differ). The form's accounts
+// are not read: the registration checks them.
+std::optional<ScheduledRefusal> ValidateOccurrence(const TransactionForm& form, const AmountSyntax& amountSyntax);
+
 // The template a checked form stores, under `id` (0 for a new one). Account
 // names are looked up now; a name that is gone gives account 0. The received
 // amount is kept only while the two accounts' currencies differ. Throws
@@ -55,3 +62,7 @@ ScheduledForm FormOfTemplate(CppSQLite3DB& db, const ScheduledTemplate& schedule
 // How a template repeats, in words: "cada mes", "cada 2 semanas", "el último
 // día de cada mes", with its end ("hasta el 31/12/2027", "3 veces más").
 std::string RepetitionText(const ScheduledTemplate& scheduled);
+
+// What the lists show of a kept received amount: the amount, or nothing when
+// the transaction is to be converted at today's factors.
+std::string ReceivedText(const std::optional<double>& amountTo);

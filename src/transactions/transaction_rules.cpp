@@ -65,6 +65,29 @@ std::optional<AccountClass> AccountClassByName(CppSQLite3DB& db, std::string_vie
 
 namespace {
 
+// The received amount's rules; the amount is the one the form shows.
+std::optional<Refusal> ReceivedRefusal(const TransactionForm& form, double amount, const AmountSyntax* amountSyntax) {
+  // An empty field keeps no received amount: the balances then convert at today's factors.
+  if (form.receivedText.empty()) return std::nullopt;
+  const std::optional<double> received =
+      amountSyntax != nullptr ? amount_mask::ParseAmount(form.receivedText, *amountSyntax) : form.received;
+  if (!received)
+    return Refusal{kReceivedRefusedMessage, FormField::Received,
+                   "El importe recibido «" + form.receivedText + "» no es un número" +
+                       (amountSyntax != nullptr ? ": " + amount_mask::WritingHint(*amountSyntax) : std::string()) +
+                       "."};
+  // What arrived moved with what left: none of it, or the other way, is no transfer.
+  const double kept = RoundedAsLiteral(*received, 2);
+  if (kept == 0.0)
+    return Refusal{kReceivedRefusedMessage, FormField::Received,
+                   "El importe recibido no puede ser cero: déjelo vacío para convertir el monto con el factor "
+                   "de hoy."};
+  if ((kept < 0.0) != (amount < 0.0))
+    return Refusal{kReceivedRefusedMessage, FormField::Received,
+                   "El importe recibido y el monto tienen que tener el mismo signo."};
+  return std::nullopt;
+}
+
 // The rules in order; the amount is read from its text when the separators are given.
 std::optional<Refusal> Validate(CppSQLite3DB& db, const TransactionForm& form, const AmountSyntax* amountSyntax) {
   // The field lets an impossible date stand (marked), so the rule asks for a real day.
@@ -96,26 +119,7 @@ std::optional<Refusal> Validate(CppSQLite3DB& db, const TransactionForm& form, c
     return refusal;
   }
   if (form.from == form.to) return RefuseWith(ids::kSameAccount, FormField::To);
-  // An empty field keeps no received amount: the balances then convert at today's factors.
-  if (!form.receivedText.empty()) {
-    const std::optional<double> received =
-        amountSyntax != nullptr ? amount_mask::ParseAmount(form.receivedText, *amountSyntax) : form.received;
-    if (!received)
-      return Refusal{kReceivedRefusedMessage, FormField::Received,
-                     "El importe recibido «" + form.receivedText + "» no es un número" +
-                         (amountSyntax != nullptr ? ": " + amount_mask::WritingHint(*amountSyntax) : std::string()) +
-                         "."};
-    // What arrived moved with what left: none of it, or the other way, is no transfer.
-    const double kept = RoundedAsLiteral(*received, 2);
-    if (kept == 0.0)
-      return Refusal{kReceivedRefusedMessage, FormField::Received,
-                     "El importe recibido no puede ser cero: déjelo vacío para convertir el monto con el factor "
-                     "de hoy."};
-    if ((kept < 0.0) != (amount < 0.0))
-      return Refusal{kReceivedRefusedMessage, FormField::Received,
-                     "El importe recibido y el monto tienen que tener el mismo signo."};
-  }
-  return std::nullopt;
+  return ReceivedRefusal(form, amount, amountSyntax);
 }
 
 }  // namespace
@@ -127,4 +131,8 @@ std::optional<Refusal> ValidateTransaction(CppSQLite3DB& db, const TransactionFo
 std::optional<Refusal> ValidateTransaction(CppSQLite3DB& db, const TransactionForm& form,
                                            const AmountSyntax& amountSyntax) {
   return Validate(db, form, &amountSyntax);
+}
+
+std::optional<Refusal> CheckReceived(const TransactionForm& form, double amount, const AmountSyntax& amountSyntax) {
+  return ReceivedRefusal(form, amount, &amountSyntax);
 }

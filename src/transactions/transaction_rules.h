@@ -65,3 +65,9 @@ std::optional<Refusal> ValidateTransaction(CppSQLite3DB& db, const TransactionFo
 // one, and the value checked is the one the text shows.
 std::optional<Refusal> ValidateTransaction(CppSQLite3DB& db, const TransactionForm& form,
                                            const AmountSyntax& amountSyntax);
+
+// The rules of the received amount alone, for a form whose other fields are
+// checked elsewhere: its text read under the separators, not zero at two
+// decimals, of the sign of `amount` (the amount the form shows). An empty text
+// keeps none and passes.
+std::optional<Refusal> CheckReceived(const TransactionForm& form, double amount, const AmountSyntax& amountSyntax);

@@ -59,6 +59,41 @@ TEST_F(ScheduledFormTest, RulesInOrder) {
   }
 }
 
+// A due occurrence changed before it is registered: its accounts are the
+// template's, so only the date, the amount and what arrives are checked.
+TEST_F(ScheduledFormTest, AChangedOccurrenceIsCheckedForDateAmountAndReceivedAmount) {
+  struct Case {
+    const char* date;
+    const char* amount;
+    const char* received;  // "" when none is kept
+    ScheduledField focus;
+  };
+  const Case cases[] = {
+      {"15/01/2027", "1.234,56", "1.350,00", ScheduledField::None},
+      {"15/01/2027", "1.234,56", "", ScheduledField::None},
+      {"15/1/27", "10", "", ScheduledField::Date},
+      {"31/02/2027", "10", "", ScheduledField::Date},
+      {"15/01/2027", "", "", ScheduledField::Amount},
+      {"15/01/2027", "12.50", "", ScheduledField::Amount},
+      {"15/01/2027", "0,004", "", ScheduledField::Amount},
+      {"15/01/2027", "10", "0", ScheduledField::Received},
+      {"15/01/2027", "10", "1,2,3", ScheduledField::Received},
+      {"15/01/2027", "-10", "10,87", ScheduledField::Received},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.date) + " " + c.amount + " " + c.received);
+    TransactionForm form;
+    form.date = c.date;
+    form.amountText = c.amount;
+    form.receivedText = c.received;
+    const auto refusal = ValidateOccurrence(form, syntax);
+    EXPECT_EQ(refusal ? refusal->focus : ScheduledField::None, c.focus);
+    if (refusal) {
+      EXPECT_FALSE(refusal->text.empty());
+    }
+  }
+}
+
 TEST_F(ScheduledFormTest, FormAndTemplateCarryTheSameSchedule) {
   ScheduledForm form = Rent();
   form.end = ScheduleEnd::AfterTimes;

@@ -1,23 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planning/ui/dlg_due_scheduled.h"
 
-#include <QDialogButtonBox>
 #include <algorithm>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "accounts/account_cache.h"
-#include "data/date_text.h"
 #include "data/number_text.h"
+#include "planning/scheduled_form.h"
 #include "planning/scheduled_store.h"
-#include "widgets/date_mask.h"
-#include "widgets/ui/accept_buttons.h"
-#include "widgets/ui/amount_field.h"
-#include "widgets/ui/date_field.h"
+#include "planning/ui/dlg_occurrence_edit.h"
 #include "widgets/ui/editor_window.h"
 #include "widgets/ui/grid.h"
 #include "widgets/ui/guarded_action.h"
@@ -26,45 +20,11 @@
 
 namespace {
 
-enum Column { kDate, kFrom, kTo, kAmount, kObs, kColumns };
+enum Column { kDate, kFrom, kTo, kAmount, kReceived, kObs, kColumns };
 
-// Date, amount and remark of one occurrence, changed before it is registered.
-bool EditOccurrence(QWidget* parent, PlannedOccurrence& occurrence) {
-  QDialog dialog(parent, EditorWindowFlags());
-  dialog.setWindowTitle(QStringLiteral("Modificar antes de registrar"));
-  dialog.setMinimumWidth(380);
-  auto* date = new CDateField(&dialog);
-  date->SetText(FromUtf8(occurrence.date.FieldText()));
-  auto* amount = new CAmountField(&dialog);
-  amount->SetValue(occurrence.amount);
-  auto* remark = new QLineEdit(FromUtf8(occurrence.obs), &dialog);
-  auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Fecha:"), date);
-  form->addRow(QStringLiteral("Monto:"), amount);
-  form->addRow(QStringLiteral("Obs:"), remark);
-  auto* buttons = AcceptCancelButtons(&dialog);
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addLayout(form);
-  layout->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
-    const std::string text = ToUtf8(date->text());
-    const auto day = CalendarDay::FromStored(ToStoredDate(text));
-    if (!date_mask::IsCompleteDate(text) || !day) {
-      date->setFocus();
-      Prompt().Tell(&dialog, QStringLiteral("La fecha no es una fecha: escríbala como dd/mm/aaaa."));
-      return;
-    }
-    if (!amount->Value() || *amount->Value() == 0.0) {
-      amount->setFocus();
-      Prompt().Tell(&dialog, QStringLiteral("El monto debe ser un número distinto de cero."));
-      return;
-    }
-    occurrence.date = *day;
-    occurrence.amount = *amount->Value();
-    occurrence.obs = ToUtf8(remark->text());
-    dialog.accept();
-  });
-  return dialog.exec() == QDialog::Accepted;
+std::string NameOf(const CAccountCache& accounts, std::int64_t id) {
+  const Citemkey* account = accounts.Find(id);
+  return account != nullptr ? account->NAME : std::string();
 }
 
 }  // namespace
@@ -74,8 +34,8 @@ CDlgDueScheduled::CDlgDueScheduled(CppSQLite3DB& db, std::vector<PlannedOccurren
   setWindowTitle(QStringLiteral("Transacciones programadas pendientes"));
   m_grid = new CGrid(this);
   m_grid->SetColumnCount(kColumns);
-  const char* titles[] = {"Fecha", "Desde", "Hacia", "Monto", "Obs"};
-  const int widths[] = {80, 130, 130, 90, 220};
+  const char* titles[] = {"Fecha", "Desde", "Hacia", "Monto", "Recibido", "Obs"};
+  const int widths[] = {80, 130, 130, 90, 90, 220};
   for (int column = 0; column < kColumns; ++column) {
     m_grid->SetHeaderText(column, QString::fromUtf8(titles[column]));
     m_grid->SetColumnWidth(column, widths[column]);
@@ -94,7 +54,7 @@ CDlgDueScheduled::CDlgDueScheduled(CppSQLite3DB& db, std::vector<PlannedOccurren
   layout->addWidget(new QLabel(QStringLiteral("Estas transacciones programadas vencen hasta hoy:"), this));
   layout->addWidget(m_grid, 1);
   layout->addLayout(buttons);
-  resize(760, 360);
+  resize(850, 360);
   connect(registerOne, &QPushButton::clicked, this, [this] { OnRegister(); });
   connect(skip, &QPushButton::clicked, this, [this] { OnSkip(); });
   connect(modify, &QPushButton::clicked, this, [this] { OnModify(); });
@@ -107,16 +67,14 @@ CDlgDueScheduled::CDlgDueScheduled(CppSQLite3DB& db, std::vector<PlannedOccurren
 void CDlgDueScheduled::Fill() {
   CAccountCache accounts;
   GuardedAction(this, [&] { accounts.Reload(m_db); });
-  auto name = [&](std::int64_t id) {
-    const Citemkey* account = accounts.Find(id);
-    return account != nullptr ? account->NAME : std::string();
-  };
   m_grid->SetRedraw(false);
   m_grid->SetRowCount(1);
   for (const PlannedOccurrence& o : m_due) {
-    const int row = m_grid->AppendRow(
-        std::vector<std::string>{o.date.FieldText(), name(o.from), name(o.to), FormatAmount(o.amount), o.obs});
+    const int row = m_grid->AppendRow(std::vector<std::string>{o.date.FieldText(), NameOf(accounts, o.from),
+                                                               NameOf(accounts, o.to), FormatAmount(o.amount),
+                                                               ReceivedText(o.amountTo), o.obs});
     m_grid->SetItemRightAligned(row, kAmount, true);
+    m_grid->SetItemRightAligned(row, kReceived, true);
   }
   m_grid->SetRedraw(true);
   if (!m_due.empty()) m_grid->SelectRow(1);
@@ -168,8 +126,18 @@ void CDlgDueScheduled::OnSkip() {
 
 void CDlgDueScheduled::OnModify() {
   const auto index = SelectedInOrder();
-  if (!index || !EditOccurrence(this, m_due[*index])) return;
-  Handle({*index}, true);
+  if (!index) return;
+  bool changed = false;
+  GuardedAction(this, [&] {
+    CAccountCache accounts;
+    accounts.Reload(m_db);
+    const PlannedOccurrence& due = m_due[*index];
+    CDlgOccurrenceEdit editor(m_db, due, NameOf(accounts, due.from), NameOf(accounts, due.to), this);
+    if (editor.exec() != QDialog::Accepted) return;
+    m_due[*index] = editor.Occurrence();
+    changed = true;
+  });
+  if (changed) Handle({*index}, true);
 }
 
 void CDlgDueScheduled::OnRegisterAll() {

@@ -20,7 +20,7 @@
 
 namespace {
 
-enum Column { kNext, kFrom, kTo, kAmount, kObs, kRepeats, kAuto, kState, kId, kColumns };
+enum Column { kNext, kFrom, kTo, kAmount, kReceived, kObs, kRepeats, kAuto, kState, kId, kColumns };
 
 std::string StateText(TemplateProblem problem) {
   switch (problem) {
@@ -43,8 +43,8 @@ CDlgScheduledList::CDlgScheduledList(CppSQLite3DB& db, QWidget* parent)
   setWindowTitle(QStringLiteral("Programadas"));
   m_grid = new CGrid(this);
   m_grid->SetColumnCount(kColumns);
-  const char* titles[] = {"Próxima", "Desde", "Hacia", "Monto", "Obs", "Repetición", "Auto", "Estado", "ID"};
-  const int widths[] = {80, 120, 120, 90, 160, 180, 40, 200, 0};
+  const char* titles[] = {"Próxima", "Desde", "Hacia", "Monto", "Recibido", "Obs", "Repetición", "Auto", "Estado", "ID"};
+  const int widths[] = {80, 120, 120, 90, 90, 160, 180, 40, 200, 0};
   for (int column = 0; column < kColumns; ++column) {
     m_grid->SetHeaderText(column, QString::fromUtf8(titles[column]));
     m_grid->SetColumnWidth(column, widths[column]);
@@ -80,9 +80,11 @@ void CDlgScheduledList::Reload() {
   for (const ScheduledTemplate& scheduled : m_templates) {
     const int row = m_grid->AppendRow(std::vector<std::string>{
         scheduled.next ? scheduled.next->FieldText() : std::string(), NameOf(accounts, scheduled.from),
-        NameOf(accounts, scheduled.to), FormatAmount(scheduled.amount), scheduled.obs, RepetitionText(scheduled),
+        NameOf(accounts, scheduled.to), FormatAmount(scheduled.amount), ReceivedText(scheduled.amountTo),
+        scheduled.obs, RepetitionText(scheduled),
         scheduled.automatic ? "Sí" : "No", StateText(ProblemOf(scheduled, accounts)), std::to_string(scheduled.id)});
     m_grid->SetItemRightAligned(row, kAmount, true);
+    m_grid->SetItemRightAligned(row, kReceived, true);
   }
   m_grid->SetRedraw(true);
 }

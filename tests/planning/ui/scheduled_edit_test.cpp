@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "accounts/account_cache.h"
 #include "data/change_hub.h"
 #include "data/cppsqlite3_db.h"
+#include "data/number_text.h"
 #include "data/received_amounts.h"
 #include "picker/ui/combo_tree.h"
 #include "picker/ui/tree_combo_box.h"
@@ -15,12 +19,16 @@
 #include "planning/scheduled_store.h"
 #include "planning/scheduled_table.h"
 #include "planning/ui/dlg_due_scheduled.h"
+#include "planning/ui/dlg_occurrence_edit.h"
 #include "planning/ui/dlg_scheduled_edit.h"
+#include "planning/ui/dlg_scheduled_list.h"
 #include "support/ui/recording_prompt.h"
 #include "support/ui/scoped_locale.h"
 #include "support/ui/type_text.h"
 #include "undo/undo_history.h"
 #include "widgets/ui/amount_field.h"
+#include "widgets/ui/date_field.h"
+#include "widgets/ui/grid.h"
 #include "widgets/ui/qt_text.h"
 
 namespace {
@@ -221,6 +229,107 @@ TEST_F(ScheduledEditTest, EditingAKeptTemplateShowsItsReceivedAmountAndTheSaveIs
   fromTransaction.transaction.receivedText = "105";
   const auto editor = OpenNew(fromTransaction);
   EXPECT_EQ(editor->ReceivedField()->Value(), 105.0);
+}
+
+// Both lists show what arrives beside the amount, and nothing for a template
+// in one currency.
+TEST_F(ScheduledEditTest, TheListsShowTheReceivedAmount) {
+  ScheduledTemplate transfer;
+  transfer.from = 2;
+  transfer.to = 4;
+  transfer.amount = 1234.56;
+  transfer.amountTo = 1350;
+  transfer.next = CalendarDay::FromStored("2027-01-15");
+  StoreScheduled(db, transfer);
+  ScheduledTemplate cash = transfer;
+  cash.to = 5;
+  cash.amountTo.reset();
+  StoreScheduled(db, cash);
+  const auto columnOf = [](const CGrid& grid, const char* title) {
+    for (int column = 0; column < grid.GetColumnCount(); ++column)
+      if (grid.GetHeaderText(column) == FromUtf8(title)) return column;
+    return -1;
+  };
+
+  CDlgScheduledList list(db, nullptr);
+  const int listed = columnOf(*list.Grid(), "Recibido");
+  ASSERT_GE(listed, 0);
+  EXPECT_EQ(list.Grid()->GetItemText(1, listed), FromUtf8(FormatAmount(1350)));
+  EXPECT_EQ(list.Grid()->GetItemText(2, listed), QString());
+
+  CAccountCache accounts;
+  accounts.Reload(db);
+  CDlgDueScheduled due(db, PlannedUntil(ReadScheduled(db), accounts, *CalendarDay::FromStored("2027-01-15")),
+                       nullptr);
+  const int pending = columnOf(*due.Grid(), "Recibido");
+  ASSERT_GE(pending, 0);
+  ASSERT_EQ(due.Pending().size(), 2u);
+  EXPECT_EQ(due.Grid()->GetItemText(1, pending), FromUtf8(FormatAmount(1350)));
+  EXPECT_EQ(due.Grid()->GetItemText(2, pending), QString());
+}
+
+// An occurrence changed before it is registered: a new amount brings a new
+// proposal of what arrives, so the kept one never stands beside an amount it
+// does not fit; between one currency nothing is kept.
+TEST_F(ScheduledEditTest, AnOccurrenceChangedBeforeRegisteringKeepsAReceivedAmountThatFits) {
+  PlannedOccurrence transfer{1, *CalendarDay::FromStored("2027-01-15"), *CalendarDay::FromStored("2027-01-15"),
+                             2, 4, 1234.56, 1350.0, "Envío"};
+  {
+    CDlgOccurrenceEdit editor(db, transfer, "Banco", "Cuenta USD", nullptr);
+    editor.show();
+    EXPECT_TRUE(editor.ReceivedField()->isVisible());
+    EXPECT_EQ(editor.FromAbrLabel()->text(), "EUR");
+    EXPECT_EQ(editor.ToAbrLabel()->text(), "USD");
+    EXPECT_EQ(editor.ReceivedField()->Value(), 1350.0);
+    Type(editor.AmountField(), "2.000,00");
+    EXPECT_EQ(editor.ReceivedField()->Value(), 2173.91);  // 2.000 / 0,92
+    Type(editor.ReceivedField(), "-5");
+    editor.accept();
+    ASSERT_EQ(prompt.told.size(), 1);
+    EXPECT_EQ(editor.focusWidget(), editor.ReceivedField());
+    prompt.told.clear();
+    Type(editor.ReceivedField(), "2.200,00");
+    editor.accept();
+    ASSERT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
+    EXPECT_EQ(editor.Occurrence().amount, 2000.0);
+    EXPECT_EQ(editor.Occurrence().amountTo, 2200.0);
+  }
+  {
+    PlannedOccurrence cash = transfer;
+    cash.to = 5;
+    cash.amountTo.reset();
+    CDlgOccurrenceEdit editor(db, cash, "Banco", "Caja", nullptr);
+    EXPECT_FALSE(editor.ReceivedField()->isVisibleTo(&editor));
+    Type(editor.AmountField(), "20");
+    editor.accept();
+    ASSERT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
+    EXPECT_EQ(editor.Occurrence().amountTo, std::nullopt);
+  }
+
+  // From the due list's "Modificar…", the registered transaction gets what the editor proposed.
+  ScheduledTemplate stored;
+  stored.from = 2;
+  stored.to = 4;
+  stored.amount = 1234.56;
+  stored.amountTo = 1350;
+  stored.next = CalendarDay::FromStored("2027-01-15");
+  StoreScheduled(db, stored);
+  CAccountCache accounts;
+  accounts.Reload(db);
+  CDlgDueScheduled due(db, PlannedUntil(ReadScheduled(db), accounts, *CalendarDay::FromStored("2027-01-15")),
+                       nullptr);
+  due.Grid()->SelectRow(1);
+  QTimer::singleShot(0, [] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* editor = qobject_cast<CDlgOccurrenceEdit*>(widget); editor != nullptr && editor->isVisible()) {
+        Type(editor->AmountField(), "100");
+        editor->accept();
+      }
+  });
+  due.OnModify();
+  ASSERT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
+  ASSERT_EQ(db.execScalar("SELECT COUNT(*) FROM DUNRO WHERE AMOUNT = 100"), 1);
+  EXPECT_EQ(ReadReceivedAmount(db, db.execScalar("SELECT ID FROM DUNRO")), 108.7);
 }
 
 }  // namespace
