@@ -113,10 +113,7 @@ void CDlgScheduledEdit::BuildControls() {
   connect(m_unit, &QComboBox::currentIndexChanged, this, [this] { UpdateEnabled(); });
   connect(m_amount, &QLineEdit::textChanged, this, [this] { ProposeReceived(); });
   for (CTreeComboBox* picker : {m_from, m_to})
-    connect(picker, &CTreeComboBox::textChanged, this, [this] {
-      ShowCurrencies();
-      ProposeReceived();
-    });
+    connect(picker, &CTreeComboBox::textChanged, this, [this] { OnAccountChosen(); });
 }
 
 void CDlgScheduledEdit::Fill(const ScheduledForm& form) {
@@ -164,6 +161,8 @@ void CDlgScheduledEdit::UpdateEnabled() {
 }
 
 void CDlgScheduledEdit::ShowCurrencies() {
+  m_shownFrom = m_from->GetText();
+  m_shownTo = m_to->GetText();
   try {
     m_currencies = ReadTransferCurrencies(m_db, ToUtf8(m_from->GetText()), ToUtf8(m_to->GetText()));
   } catch (const CppSQLite3Exception&) {
@@ -173,6 +172,14 @@ void CDlgScheduledEdit::ShowCurrencies() {
   m_fromAbr->setText(FromUtf8(m_currencies.fromAbr));
   m_toAbr->setText(FromUtf8(m_currencies.toAbr));
   m_fields->setRowVisible(m_receivedRow, m_currencies.Differ());
+}
+
+void CDlgScheduledEdit::OnAccountChosen() {
+  // The account already shown chosen again changes nothing: what the user
+  // typed into "Recibido" stays.
+  if (m_from->GetText() == m_shownFrom && m_to->GetText() == m_shownTo) return;
+  ShowCurrencies();
+  ProposeReceived();
 }
 
 void CDlgScheduledEdit::ProposeReceived() {

@@ -69,6 +69,7 @@ class CDlgScheduledEdit : public QDialog {
   void ShowCurrencies();
   // Puts today's worth of the amount into "Recibido"; the user may overwrite it.
   void ProposeReceived();
+  void OnAccountChosen();
   QWidget* Control(ScheduledField field) const;
 
   CppSQLite3DB& m_db;
@@ -84,6 +85,7 @@ class CDlgScheduledEdit : public QDialog {
   QFormLayout* m_fields = nullptr;
   QLayout* m_receivedRow = nullptr;
   TransferCurrencies m_currencies;
+  QString m_shownFrom, m_shownTo;  // the accounts m_currencies is of
   bool m_filling = false;  // the form is being filled: no proposal
   QLineEdit* m_remark = nullptr;
   QSpinBox* m_every = nullptr;

@@ -93,10 +93,7 @@ void CDlgInfoAdd::BuildControls() {
   SetUpRemarkCompletion();
   connect(m_amount, &QLineEdit::textChanged, this, [this] { ProposeReceived(); });
   for (CTreeComboBox* picker : {m_from, m_to})
-    connect(picker, &CTreeComboBox::textChanged, this, [this] {
-      ShowCurrencies();
-      ProposeReceived();
-    });
+    connect(picker, &CTreeComboBox::textChanged, this, [this] { OnAccountChosen(); });
   ShowCurrencies();
   // Shortcut keys act only in the pickers' edit parts, so that is where they are watched.
   for (CTreeComboBox* picker : {m_from, m_to}) picker->Edit()->installEventFilter(this);
@@ -211,6 +208,8 @@ void CDlgInfoAdd::FillFromRow() {
 }
 
 void CDlgInfoAdd::ShowCurrencies() {
+  m_shownFrom = m_from->GetText();
+  m_shownTo = m_to->GetText();
   try {
     m_currencies = ReadTransferCurrencies(m_db, ToUtf8(m_from->GetText()), ToUtf8(m_to->GetText()));
   } catch (const CppSQLite3Exception&) {
@@ -236,6 +235,14 @@ void CDlgInfoAdd::LayOutAmounts(bool withReceived) {
   const int extra = withReceived ? Units(0, 0, 0, 16).height() : 0;
   m_remark->setGeometry(Units(5, 74, 237, 36).translated(0, extra));
   setFixedSize(Units(0, 0, 246, 113).size() + QSize(0, extra));
+}
+
+void CDlgInfoAdd::OnAccountChosen() {
+  // The account already shown chosen again changes nothing: what the user
+  // typed into "Recibido" stays.
+  if (m_from->GetText() == m_shownFrom && m_to->GetText() == m_shownTo) return;
+  ShowCurrencies();
+  ProposeReceived();
 }
 
 void CDlgInfoAdd::ProposeReceived() {

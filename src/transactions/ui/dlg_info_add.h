@@ -128,6 +128,7 @@ class CDlgInfoAdd : public QDialog {
   void ShowCurrencies();
   // Puts today's worth of the amount into "Recibido"; the user may overwrite it.
   void ProposeReceived();
+  void OnAccountChosen();
   void LayOutAmounts(bool withReceived);
   // The remarks used before, offered as the remark is typed; a chosen one fills
   // Desde, Hacia and Monto from its latest transaction where they are empty.
@@ -154,6 +155,7 @@ class CDlgInfoAdd : public QDialog {
   QLabel* m_toAbr = nullptr;
   CRemarkEdit* m_remark = nullptr;
   TransferCurrencies m_currencies;
+  QString m_shownFrom, m_shownTo;  // the accounts m_currencies is of
   bool m_filling = false;  // the form is being filled: no proposal
   bool m_choosingRemark = false;
   QCompleter* m_completer = nullptr;

@@ -122,6 +122,8 @@ TEST_F(ScheduledEditTest, TheUsersReceivedAmountIsStoredAndReachesTheRegisteredT
   Choose(editor->ToPicker(), "Cuenta USD");
   Type(editor->AmountField(), "1.234,56");
   Type(editor->ReceivedField(), "1.350,00");
+  Choose(editor->ToPicker(), "Cuenta USD");  // chosen again: no change
+  EXPECT_EQ(editor->ReceivedField()->Value(), 1350.0);
   editor->accept();
   ASSERT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
   ASSERT_EQ(ReadScheduled(db).size(), 1u);

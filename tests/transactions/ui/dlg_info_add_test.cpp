@@ -641,6 +641,7 @@ TEST_F(EditorTest, ATransferBetweenTwoCurrenciesKeepsTheAmountThatArrived) {
   prompt.told.clear();
 
   editor.ReceivedField()->setText("108" + point + "50");
+  ChooseInTree(editor.ToPicker(), QStringLiteral("Cuenta USD"));  // chosen again: what was typed stays
   QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
   EXPECT_TRUE(prompt.told.isEmpty()) << ToUtf8(prompt.told.join("|"));
   EXPECT_DOUBLE_EQ(Read(1).amount, 100);
