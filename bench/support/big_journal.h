@@ -171,4 +171,30 @@ inline const std::string& WithReceivedPath() {
   return path;
 }
 
+// The big journal as the Windows program keeps it: its text in Windows-1252,
+// with "Dólar" among the currency names (`plainNames`: "Dolar", so that only
+// the remarks can say the encoding) and an accented remark on every fiftieth
+// transaction. Kept in /tmp like the big file.
+inline const std::string& WindowsProgramPath(bool plainNames) {
+  static std::string paths[2];
+  std::string& path = paths[plainNames ? 1 : 0];
+  if (!path.empty()) return path;
+  const std::string& full = Path();
+  path = std::string("/tmp/dunro_bench_journal_v1_windows") + (plainNames ? "_plain" : "") + ".db";
+  if (std::filesystem::exists(path)) return path;
+  const std::string building = path + ".building";
+  std::filesystem::remove(building);
+  std::filesystem::copy_file(full, building);
+  {
+    CppSQLite3DB db;
+    db.open(building);
+    db.execDML(plainNames ? "UPDATE CURRENCIES SET NAME = 'Dolar' WHERE ID = 2"
+                          : "UPDATE CURRENCIES SET NAME = CAST(X'44F36C6172' AS TEXT) WHERE ID = 2");
+    // "Café " and the ID, in Windows-1252.
+    db.execDML("UPDATE DUNRO SET OBS = CAST(X'436166E920' AS TEXT) || ID WHERE ID % 50 = 0");
+  }
+  std::filesystem::rename(building, path);
+  return path;
+}
+
 }  // namespace big_journal

@@ -245,12 +245,28 @@ double& TenThousandMs() {
   return ms;
 }
 
-// The argument is the number of transactions; a second argument of 1 takes
-// the big book in a file this program made, whose remarks need not be read.
+// The kinds of book the second argument names: the benchmark's own (all
+// well-formed UTF-8 without the program's mark, so that only every remark can
+// say its encoding), one made by this program (which says so in its header),
+// the Windows program's (Windows-1252; "Dólar" among its names), and the
+// Windows program's with names all plain ASCII.
+enum Book { kUtf8Tools = 0, kMadeHere = 1, kWindows = 2, kWindowsPlainNames = 3 };
+
+std::string BookPath(int transactions, int book) {
+  switch (book) {
+    case kMadeHere: return big_journal::MadeHerePath();
+    case kWindows: return big_journal::WindowsProgramPath(false);
+    case kWindowsPlainNames: return big_journal::WindowsProgramPath(true);
+    default: return big_journal::PathOf(transactions);
+  }
+}
+
+// The arguments: the number of transactions, the kind of book (Book); the
+// 10,000-row one is of the benchmark's own kind.
 void BM_FirstRowsPainted(benchmark::State& state) {
   const int transactions = static_cast<int>(state.range(0));
-  const bool madeHere = state.range(1) == 1;
-  const BookFolder folder(madeHere ? big_journal::MadeHerePath() : big_journal::PathOf(transactions));
+  const int book = static_cast<int>(state.range(1));
+  const BookFolder folder(BookPath(transactions, book));
   // Once untimed: the file in the system's cache, as on a computer where the
   // program ran before.
   if (StartChild(folder).empty()) {
@@ -281,14 +297,16 @@ void BM_FirstRowsPainted(benchmark::State& state) {
   std::sort(totals.begin(), totals.end());
   const double median = totals[totals.size() / 2];
   state.counters["median_ms"] = median;
-  if (transactions == 10000 && !madeHere) TenThousandMs() = median;
+  if (transactions == 10000 && book == kUtf8Tools) TenThousandMs() = median;
   if (TenThousandMs() > 0) state.counters["ratio_to_10k"] = median / TenThousandMs();
 }
 // The small book first: the big one's ratio is to it.
 BENCHMARK(BM_FirstRowsPainted)
     ->Args({10000, 0})
     ->Args({big_journal::kTransactions, 0})
-    ->Args({big_journal::kTransactions, 1})
+    ->Args({big_journal::kTransactions, kMadeHere})
+    ->Args({big_journal::kTransactions, kWindows})
+    ->Args({big_journal::kTransactions, kWindowsPlainNames})
     ->Iterations(9)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
