@@ -172,6 +172,11 @@ void CDlgScheduledEdit::ShowCurrencies() {
   m_fromAbr->setText(FromUtf8(m_currencies.fromAbr));
   m_toAbr->setText(FromUtf8(m_currencies.toAbr));
   m_fields->setRowVisible(m_receivedRow, m_currencies.Differ());
+  // The window follows the row: no gap is left where it was.
+  if (isVisible()) {
+    layout()->activate();
+    resize(width(), sizeHint().height());
+  }
 }
 
 void CDlgScheduledEdit::OnAccountChosen() {
