@@ -19,6 +19,9 @@ CppSQLite3Transaction::CppSQLite3Transaction(CppSQLite3DB& db) : m_db(db) {
     m_db.execDML("SAVEPOINT " + m_savepoint);
     return;
   }
+  // A text bound inside may need the file's encoding, judged on connections of
+  // their own, which this write's locks could keep out: judged before them.
+  m_db.encoding();
   // IMMEDIATE takes the write lock now, so a busy file fails before any change.
   m_db.execDML("BEGIN IMMEDIATE");
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "data/cppsqlite3_db.h"
+#include "data/cppsqlite3_transaction.h"
 #include "data/database_file.h"
 #include "data/schema.h"
 #include "support/temp_dir.h"
@@ -97,6 +98,25 @@ TEST(EncodingVerdictTest, OtherThreadsAndWritesWaitForTheVerdict) {
   EXPECT_EQ(RawName(db, 2), "Pe\xF1" "a");
   EXPECT_EQ(Name(db), "DÃ³lar");
   EXPECT_FALSE(db.fileEncoding().EndProvisionalReading());
+}
+
+// A write that has taken the file for itself (its changes outgrew the cache)
+// still stores a text in the file's encoding: the judgement, which reads on
+// connections of its own, came before the write's locks.
+TEST(EncodingVerdictTest, AWriteHoldingTheFileStoresInTheVerdictsEncoding) {
+  TempDir dir;
+  const std::string path = dir.file("Dunro.db");
+  MakeFile(path, kUtf8Name, kSingleByteRemark);
+  CppSQLite3DB db;
+  OpenDatabase(db, path);
+  db.execDML("PRAGMA cache_size = 2");
+  CppSQLite3Transaction transaction(db);
+  for (int id = 10; id < 400; ++id)
+    db.execDML("INSERT INTO DUNRO VALUES (" + std::to_string(id) + ", '2024-01-01', 1, 1, 1.0, ?)",
+               {std::string(200, 'x')});
+  db.execDML("INSERT INTO CURRENCIES VALUES (2, ?, 'X', 0, 1.0)", {"Peña"});
+  transaction.commit();
+  EXPECT_EQ(RawName(db, 2), "Pe\xF1" "a");
 }
 
 // A text that is not well-formed UTF-8 can only be Windows-1252: it settles
