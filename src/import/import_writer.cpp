@@ -152,12 +152,19 @@ ImportSummary WriteImport(CppSQLite3DB& db, const CAccountCache& accounts, std::
 
 std::string ImportSummaryText(const ImportSummary& summary) {
   std::string text = Count(summary.imported, "movimiento importado.", "movimientos importados.");
-  text += "\n" + Count(summary.skippedDuplicates, "omitido por estar ya en el diario", "omitidos por estar ya en el diario");
+  // What was not imported, in one sentence; a count of nothing is left out.
+  std::string skipped;
+  if (summary.skippedDuplicates > 0)
+    skipped = Count(summary.skippedDuplicates, "omitido por estar ya en el diario", "omitidos por estar ya en el diario");
   if (summary.skippedPossible > 0)
-    text += ", " + Count(summary.skippedPossible, "por ser un posible duplicado", "por ser posibles duplicados");
+    skipped += skipped.empty()
+                   ? Count(summary.skippedPossible, "omitido por ser un posible duplicado",
+                           "omitidos por ser posibles duplicados")
+                   : ", " + Count(summary.skippedPossible, "por ser un posible duplicado", "por ser posibles duplicados");
   if (summary.leftOut > 0)
-    text += "; " + Count(summary.leftOut, "fila sin marcar no se importó", "filas sin marcar no se importaron");
-  text += ".";
+    skipped += (skipped.empty() ? "" : "; ") +
+               Count(summary.leftOut, "fila sin marcar no se importó", "filas sin marcar no se importaron");
+  if (!skipped.empty()) text += "\n" + skipped + ".";
   if (const int refused = static_cast<int>(summary.refused.size()); refused > 0)
     text += "\n" + Count(refused, "rechazado", "rechazados") + ": vea los detalles.";
   return text;

@@ -203,6 +203,34 @@ TEST(ImportSummaryTextTest, CountsFollowTheLocalesGrouping) {
   EXPECT_EQ(ImportRefusedLines(summary)[0], "Línea 12, 2024-03-01, -1.234,56: no tiene contrapartida.");
 }
 
+// A count of nothing is not told: "0 omitidos" beside a clean import reads as
+// though something had gone missing.
+TEST(ImportSummaryTextTest, TellsOnlyWhatWasLeftOut) {
+  const struct {
+    int imported, duplicates, possible, leftOut, refused;
+    const char* text;
+  } cases[] = {
+      {2, 0, 0, 0, 0, "2 movimientos importados."},
+      {0, 0, 0, 0, 0, "0 movimientos importados."},
+      {2, 0, 0, 0, 1, "2 movimientos importados.\n1 rechazado: vea los detalles."},
+      {1, 0, 1, 0, 0, "1 movimiento importado.\n1 omitido por ser un posible duplicado."},
+      {1, 0, 2, 3, 0, "1 movimiento importado.\n2 omitidos por ser posibles duplicados; 3 filas sin marcar no se importaron."},
+      {1, 0, 0, 1, 0, "1 movimiento importado.\n1 fila sin marcar no se importó."},
+      {1, 2, 1, 1, 2,
+       "1 movimiento importado.\n2 omitidos por estar ya en el diario, 1 por ser un posible duplicado; 1 fila sin "
+       "marcar no se importó.\n2 rechazados: vea los detalles."},
+  };
+  for (const auto& c : cases) {
+    ImportSummary summary;
+    summary.imported = c.imported;
+    summary.skippedDuplicates = c.duplicates;
+    summary.skippedPossible = c.possible;
+    summary.leftOut = c.leftOut;
+    summary.refused.assign(static_cast<std::size_t>(c.refused), {3, "no tiene contrapartida", "2024-03-01", -100});
+    EXPECT_EQ(ImportSummaryText(summary), c.text);
+  }
+}
+
 // The list columns never group a negative amount; a sentence must, or
 // "-1234,56" stands beside "1.234,56" in the same summary.
 TEST(ImportSummaryTextTest, RefusedLinesGroupNegativeAmountsAsPositiveOnes) {

@@ -392,7 +392,7 @@ TEST_F(DlgImportTest, APaymentBookedDaysLaterIsAPossibleDuplicate) {
   dialog->Rows()->SetTicked(0, false);
   dialog->OnImport();
   EXPECT_EQ(prompt.told.back(),
-            "1 movimiento importado.\n0 omitidos por estar ya en el diario, 1 por ser un posible duplicado.");
+            "1 movimiento importado.\n1 omitido por ser un posible duplicado.");
 }
 
 TEST_F(DlgImportTest, ImportWritesTheTickedRowsAndTellsTheSummary) {

@@ -65,7 +65,7 @@ TEST_F(ImportButtonTest, ImportedRowsTakeTheirPlacesInTheList) {
   EXPECT_EQ(Cell(2, 3), "   30,00");
   EXPECT_EQ(Cell(3, 0), "2024-03-05");
   EXPECT_EQ(Grid().GetSelectedRow(), 2);
-  EXPECT_EQ(prompt.told.back(), "2 movimientos importados.\n0 omitidos por estar ya en el diario.");
+  EXPECT_EQ(prompt.told.back(), "2 movimientos importados.");
 }
 
 TEST_F(ImportButtonTest, AReadOnlyDataFileSaysSoBeforeAskingForAStatement) {
