@@ -77,7 +77,7 @@ CurrencyEntry ReadCurrencyEntry(CppSQLite3DB& db, std::int64_t id) {
   CurrencyEntry entry;
   entry.name = query.getStringField("NAME");
   entry.abr = query.getStringField("ABR");
-  entry.isDefault = query.getIntField("DEFAULT_CUR") != 0;
+  entry.isDefault = query.getInt64Field("DEFAULT_CUR") != 0;
   entry.conversion = query.getFloatField("CONVERSION");
   return entry;
 }

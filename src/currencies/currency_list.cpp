@@ -18,7 +18,9 @@ CurrencyRow ReadRow(const CppSQLite3Query& query) {
   row.id = query.getInt64Field("ID");
   row.name = query.getStringField("NAME");
   row.abr = query.getStringField("ABR");
-  row.defaultCur = query.getIntField("DEFAULT_CUR");
+  // Read whole, as the statements that ask for the default read it: 2^32 is
+  // not 0.
+  row.defaultCur = query.getInt64Field("DEFAULT_CUR") != 0 ? 1 : 0;
   row.conversion = query.getFloatField("CONVERSION");
   return row;
 }

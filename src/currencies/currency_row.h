@@ -9,6 +9,6 @@ struct CurrencyRow {
   std::int64_t id = 0;
   std::string name;
   std::string abr;
-  int defaultCur = 0;
+  int defaultCur = 0;  // 1 for the default currency (any stored value that reads as a non-zero integer)
   double conversion = 0.0;
 };

@@ -34,7 +34,7 @@ std::string CountHolding(std::string_view column, std::optional<std::int64_t> ow
 }
 
 std::string CountDefaults(std::optional<std::int64_t> own) {
-  return "SELECT COUNT(*) FROM CURRENCIES WHERE DEFAULT_CUR = 1" + ExceptOwn(own);
+  return "SELECT COUNT(*) FROM CURRENCIES WHERE " + std::string(kIsDefault) + ExceptOwn(own);
 }
 
 std::string Shared(std::string_view column) {

@@ -18,6 +18,12 @@ inline constexpr std::string_view kCreate =
 // The columns in table order.
 inline constexpr std::string_view kColumnNames[] = {"ID", "NAME", "ABR", "DEFAULT_CUR", "CONVERSION"};
 
+// Whether a row is the default currency: any value that reads as an integer
+// other than 0, as the Monedas list reads it, since another program may have
+// stored 2 or -1; the program itself writes 1. Every statement below that
+// asks for the default says it in these words.
+inline constexpr std::string_view kIsDefault = "IFNULL(CAST(DEFAULT_CUR AS INTEGER), 0) <> 0";
+
 // ---- Writes ----
 
 // Bind the name, then the abbreviation.
@@ -34,9 +40,11 @@ inline constexpr std::string_view kHighestId =
 // ---- Reads ----
 
 // Every column (by name), of every currency in the table's order, of those by
-// DEFAULT_CUR (the default first), and of currency `id`.
+// DEFAULT_CUR (the default first, then by the stored value and by ID, the
+// order a file holding only 0 and 1 has always had), and of currency `id`.
 inline constexpr std::string_view kAll = "SELECT * FROM CURRENCIES";
-inline constexpr std::string_view kDefaultFirst = "SELECT * FROM CURRENCIES ORDER BY DEFAULT_CUR DESC";
+inline constexpr std::string_view kDefaultFirst =
+    "SELECT * FROM CURRENCIES ORDER BY IFNULL(CAST(DEFAULT_CUR AS INTEGER), 0) <> 0 DESC, DEFAULT_CUR DESC, ID";
 std::string SelectById(std::int64_t id);
 std::string NameById(std::int64_t id);
 // Of the currency of the bound name.
@@ -58,10 +66,13 @@ std::string CountDefaults(std::optional<std::int64_t> own);
 std::string Shared(std::string_view column);
 // The IDs of the default currencies, when more than one is.
 inline constexpr std::string_view kSeveralDefaults =
-    "SELECT GROUP_CONCAT(ID, ', ') FROM (SELECT ID FROM CURRENCIES WHERE IFNULL(DEFAULT_CUR, 0) <> 0"
+    "SELECT GROUP_CONCAT(ID, ', ') FROM (SELECT ID FROM CURRENCIES WHERE IFNULL(CAST(DEFAULT_CUR AS INTEGER), 0) <> 0"
     " ORDER BY ID) HAVING COUNT(*) > 1";
 // ID, NAME and whether it is negative, of every factor not above 0.
 inline constexpr std::string_view kUnusableFactors =
     "SELECT ID, NAME, IFNULL(CONVERSION, 0) < 0 FROM CURRENCIES WHERE IFNULL(CONVERSION, 0) <= 0 ORDER BY ID";
+
+static_assert(kDefaultFirst.find(kIsDefault) != std::string_view::npos &&
+              kSeveralDefaults.find(kIsDefault) != std::string_view::npos);
 
 }  // namespace currencies_sql
