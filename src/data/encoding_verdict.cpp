@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "data/cppsqlite3_db.h"
-#include "data/cppsqlite3_exception.h"
 #include "data/text_kinds.h"
 
 EncodingVerdict::EncodingVerdict(std::string path, bool namesNonAscii)
@@ -63,8 +62,9 @@ void EncodingVerdict::Judge() {
     CppSQLite3DB db;
     db.openReadOnly(m_path);
     remarks = ScanRemarks(db);
-  } catch (const CppSQLite3Exception&) {
-    // A file that cannot be read now holds no remark that could say otherwise.
+  } catch (...) {
+    // A file that cannot be read now holds no remark that could say otherwise;
+    // and a verdict must come, or whoever waits for it would wait for ever.
   }
   // A file of the Windows program holds Windows-1252 text; one whose text is all
   // well-formed UTF-8 with some non-ASCII character came from a UTF-8 tool; one
