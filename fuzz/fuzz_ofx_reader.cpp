@@ -6,6 +6,7 @@
 
 #include "fuzz_import_checks.h"
 #include "import/ofx_reader.h"
+#include "import/sgml_catalogs.h"
 #include "import/statement_reader.h"
 
 namespace {
@@ -24,6 +25,13 @@ std::string NestedInMovement(std::string_view bytes) {
 }
 
 }  // namespace
+
+// As the programs do first thing: what another user left in the temporary
+// folder must not steer the run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  IgnoreCatalogsBesideStatements();
+  return 0;
+}
 
 // The tag check in front of libofx and the joining of its results with it;
 // pieces of two movements, so that the cutting of long statements runs on the

@@ -7,9 +7,11 @@
 #include "cli/cli_run.h"
 #include "data/number_separators.h"
 #include "data/sqlite_setup.h"
+#include "import/sgml_catalogs.h"
 
 // The tool prints amounts as the program's lists do, with the user's separators.
 int main(int argc, char** argv) {
+  IgnoreCatalogsBesideStatements();
   StopSqliteMemoryCounts();
   std::setlocale(LC_ALL, "");
   ReadLocaleSeparators();

@@ -12,10 +12,12 @@
 #include "app/ui/dunro_pages.h"
 #include "app/ui/qt_translations.h"
 #include "data/sqlite_setup.h"
+#include "import/sgml_catalogs.h"
 #include "res/ui/fonts.h"
 
 int main(int argc, char* argv[]) {
   KeepLargeBlocksOutOfTheHeap();
+  IgnoreCatalogsBesideStatements();
   StopSqliteMemoryCounts();
   // Answered before Qt starts, so they work without a display.
   if (const auto text = InformationRequest(std::vector<std::string>(argv, argv + argc))) {
