@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 #include "picker/ui/tree_combo_box.h"
 #include "widgets/ui/editor_window.h"
@@ -60,18 +61,38 @@ void CTransactionEditorHost::SetScheduleAction(std::function<void(const Transact
 
 bool CTransactionEditorHost::Shown() const { return m_editor && m_editor->isVisible(); }
 
+std::vector<QWidget*> CTransactionEditorHost::HeldWindows() const {
+  std::vector<QWidget*> windows;
+  for (QWidget* window = m_page.window(); window != nullptr;
+       window = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr)
+    windows.push_back(window);
+  return windows;
+}
+
 void CTransactionEditorHost::Show() {
-  QWidget* window = m_page.window();
-  m_focusBefore = window->focusWidget();
+  m_focusBefore = m_page.window()->focusWidget();
   ShowAboveWindow();
-  window->setEnabled(false);
-  window->installEventFilter(this);
+  if (!m_held.empty()) return;  // shown again while open: held already
+  // The main window too: a change made there (the account deleted, the same
+  // transaction in Transacciones' editor, the program closed) would meet the
+  // editor's entries only at their save, or lose them.
+  for (QWidget* window : HeldWindows()) {
+    window->setEnabled(false);
+    window->installEventFilter(this);
+    m_held.emplace_back(window);
+  }
 }
 
 void CTransactionEditorHost::Closed() {
-  QWidget* window = m_page.window();
-  window->removeEventFilter(this);
-  window->setEnabled(true);
+  for (const QPointer<QWidget>& window : m_held) {
+    if (window == nullptr) continue;
+    window->removeEventFilter(this);
+    window->setEnabled(true);
+  }
+  // The window manager may hand the keys to the main window behind; the
+  // user goes on where the editor was opened.
+  if (m_held.size() > 1) m_page.window()->activateWindow();
+  m_held.clear();
   // Disabling the window took the focus from the button that opened the editor;
   // left to Qt it would go to the page list, where Escape or Enter ends the program.
   if (m_focusBefore != nullptr && m_focusBefore->isEnabled()) m_focusBefore->setFocus(Qt::OtherFocusReason);
@@ -83,7 +104,8 @@ void CTransactionEditorHost::ShowAboveWindow() {
   // disabled, also once that window keeps above all others (after a restore
   // from the tray); otherwise it would be out of sight and leave no way on.
   QWidget* window = m_page.window();
-  const bool onTop = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  bool onTop = false;
+  for (const QWidget* held : HeldWindows()) onTop = onTop || held->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
   if (m_editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
     m_editor->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
   m_editor->winId();
@@ -99,11 +121,15 @@ void CTransactionEditorHost::ShowAboveWindow() {
 void CTransactionEditorHost::BringBack() {
   QWidget* window = m_page.window();
   if (!Shown() || !window->isVisible() || window->isMinimized()) return;
+  // The editor is kept above the window it serves only: a window that one
+  // belongs to, once raised, would cover both.
+  if (m_held.size() > 1) window->raise();
   ShowAboveWindow();
 }
 
 bool CTransactionEditorHost::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != m_page.window() || !Shown()) return QObject::eventFilter(watched, event);
+  const bool held = std::find(m_held.begin(), m_held.end(), watched) != m_held.end();
+  if (!held || !Shown()) return QObject::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::Close:
       // The window stands disabled for the editor; closing it would lose the
@@ -115,6 +141,12 @@ bool CTransactionEditorHost::eventFilter(QObject* watched, QEvent* event) {
       // The window manager minimises the editor with its window; restored
       // from the tray, the window would stay disabled with no editor in sight.
       QMetaObject::invokeMethod(this, [this] { BringBack(); }, Qt::QueuedConnection);
+      break;
+    case QEvent::WindowActivate:
+      // A click on the main window behind a register raises it over the
+      // register and its editor, which would be out of sight.
+      if (watched != m_page.window())
+        QMetaObject::invokeMethod(this, [this] { BringBack(); }, Qt::QueuedConnection);
       break;
     default:
       break;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "transactions/journal_rows.h"
 #include "transactions/transaction_form.h"
@@ -20,7 +21,9 @@ class QWidget;
 // Transacciones page, an account's register): made at its first opening,
 // loaded again at the next one after MarkStale, shown above that window while
 // the window stands disabled, and the focus given back where it was when it
-// closes. What the editor saved is told on.
+// closes. A window that belongs to another (the register to the main window)
+// disables that one too, so the whole program waits for the editor as it
+// does for Transacciones' own. What the editor saved is told on.
 class CTransactionEditorHost : public QObject {
   Q_OBJECT
 
@@ -55,8 +58,9 @@ class CTransactionEditorHost : public QObject {
   void staleRowFound();
 
  protected:
-  // Watches the served window while the editor is shown: it is not closed
-  // then, and when it comes back from the tray the editor comes back with it.
+  // Watches the windows the editor holds disabled while it is shown: none is
+  // closed then, and when one comes back from the tray the editor comes back
+  // with it.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -66,6 +70,8 @@ class CTransactionEditorHost : public QObject {
   void ShowAboveWindow();
   void BringBack();
   void Closed();
+  // The served window, then each window it belongs to.
+  std::vector<QWidget*> HeldWindows() const;
 
   CppSQLite3DB& m_db;
   QWidget& m_page;
@@ -73,5 +79,6 @@ class CTransactionEditorHost : public QObject {
   std::unique_ptr<CDlgInfoAdd> m_editor;
   bool m_stale = false;
   QPointer<QWidget> m_focusBefore;
+  std::vector<QPointer<QWidget>> m_held;  // disabled while the editor is shown
   std::function<void(const TransactionForm&, QWidget*)> m_schedule;
 };

@@ -129,4 +129,49 @@ TEST_F(RegisterPagesUiTest, TheTransaccionesPageAsksBeforeChangingOrDeletingARec
   EXPECT_FALSE(prompt.asked[0].contains(kReconciledRowQuestion));
 }
 
+// Either editor holds both windows until it closes: the register's, left
+// beside a usable main window, let the user delete its account, open the same
+// transaction in Transacciones' editor (whose save the register's then
+// refused as "another program's" change) or end the program with its entries.
+TEST_F(RegisterPagesUiTest, EitherEditorHoldsBothWindowsUntilItCloses) {
+  window->show();
+  const struct {
+    const char* what;
+    bool fromRegister;
+    bool save;
+  } cases[] = {
+      {"register, cancelled", true, false},
+      {"register, saved", true, true},
+      {"Transacciones, cancelled", false, false},
+      {"Transacciones, saved", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.fromRegister)
+      Register()->OnNew();
+    else
+      pages->Transactions()->OnNew();
+    CDlgInfoAdd* editor = c.fromRegister ? Register()->Editor() : pages->Transactions()->Editor();
+    ASSERT_TRUE(editor != nullptr && editor->isVisible());
+    for (const QPushButton* button : {pages->Transactions()->ModifyButton(), pages->Accounts()->DeleteButton(),
+                                      Register()->NewButton(), Register()->ModifyButton()})
+      EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    EXPECT_FALSE(window->close());
+    // Transacciones' editor needs nothing of the register, which may close.
+    if (c.fromRegister) EXPECT_FALSE(Register()->close());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(editor->isVisible());
+    if (c.save)
+      Fill(*editor, c.what);
+    else
+      editor->OnCancel();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(pages->Transactions()->ModifyButton()->isEnabled());
+    EXPECT_TRUE(pages->Accounts()->DeleteButton()->isEnabled());
+    EXPECT_TRUE(Register()->NewButton()->isEnabled());
+    EXPECT_EQ(RegisterRemarks().contains(c.what), c.save);
+  }
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('|').toStdString();
+}
+
 }  // namespace
