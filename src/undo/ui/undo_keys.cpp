@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QShortcut>
 #include <QWidget>
@@ -34,7 +35,13 @@ CUndoKeys::CUndoKeys(CppSQLite3DB& db, UndoHistory& history, QWidget& window)
   connect(m_redoAction, &QAction::triggered, this, &CUndoKeys::Redo);
   OfferInListMenus(m_window, m_undoAction);
   OfferInListMenus(m_window, m_redoAction);
+  m_window.installEventFilter(this);
   UpdateActions();
+}
+
+bool CUndoKeys::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &m_window && event->type() == QEvent::EnabledChange) UpdateActions();
+  return QObject::eventFilter(watched, event);
 }
 
 void CUndoKeys::UpdateActions() {
@@ -44,10 +51,13 @@ void CUndoKeys::UpdateActions() {
   };
   m_undoAction->setText(FromUtf8(UndoMenuText(ChangeOrigin::Undo, m_history.NextUndoLabel())) +
                         keys(Qt::CTRL | Qt::Key_Z));
-  m_undoAction->setEnabled(m_history.CanUndo());
+  // An undo under an open editor would change the rows it shows, or take away
+  // the account it names, before its entries are saved.
+  const bool free = m_window.isEnabled();
+  m_undoAction->setEnabled(free && m_history.CanUndo());
   m_redoAction->setText(FromUtf8(UndoMenuText(ChangeOrigin::Redo, m_history.NextRedoLabel())) +
                         keys(Qt::CTRL | Qt::Key_Y));
-  m_redoAction->setEnabled(m_history.CanRedo());
+  m_redoAction->setEnabled(free && m_history.CanRedo());
 }
 
 void CUndoKeys::AddTo(QMenu& menu) {

@@ -16,7 +16,8 @@ class UndoHistory;
 // write is; a refusal means another program changed those rows, so the hub is
 // asked for that change before the refusal is read. The same undo and redo are
 // two actions naming the change they would put back ("Deshacer la importación
-// de 5 movimientos"), offered in every list's context menu of the window.
+// de 5 movimientos"), offered in every list's context menu of the window and
+// disabled while the window is (an editor open over it).
 class CUndoKeys : public QObject {
   Q_OBJECT
 
@@ -34,6 +35,11 @@ class CUndoKeys : public QObject {
   void AddTo(QMenu& menu);
   QAction* UndoAction() const { return m_undoAction; }
   QAction* RedoAction() const { return m_redoAction; }
+
+ protected:
+  // Follows the window's being disabled (an editor open), when neither action
+  // may run: the tray menu stays within reach.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   template <typename Step>

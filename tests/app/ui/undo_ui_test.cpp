@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 #include "accounts/ui/dlg_tree.h"
 #include "app/ui/dlg_main.h"
@@ -22,10 +23,12 @@
 #include "data/stale_row.h"
 #include "picker/ui/combo_tree.h"
 #include "picker/ui/tree_combo_box.h"
+#include "register/ui/register_window.h"
 #include "stats/ui/dlg_stats.h"
 #include "support/temp_dir.h"
 #include "support/ui/recording_prompt.h"
 #include "transactions/transaction_store.h"
+#include "transactions/ui/dlg_info_add.h"
 #include "transactions/ui/dunro_dlg.h"
 #include "undo/ui/undo_keys.h"
 #include "widgets/ui/grid.h"
@@ -263,6 +266,39 @@ TEST_F(UndoTrayUiTest, TheTrayMenuUndoesTheNamedChange) {
   pages->UndoKeys()->UndoAction()->trigger();
   EXPECT_EQ(Remarks(), (QStringList{"comida", "retiro", "cuota"}));
   EXPECT_EQ(MenuTexts(*tray), (QStringList{"Restore Dunro", "Deshacer", "Rehacer eliminación de una transacción"}));
+}
+
+// The tray menu is out of the reach of a disabled window: while an editor is
+// open an undo from there would change the rows it shows, or remove the
+// account it names, under its entries.
+TEST_F(UndoTrayUiTest, NeitherEditorLetsTheTrayMenuUndoUnderIt) {
+  List().SelectRow(RowOf("retiro"));
+  prompt.answers.push_back(true);
+  pages->Transactions()->DeleteButton()->click();
+  ASSERT_TRUE(pages->UndoKeys()->UndoAction()->isEnabled());
+  pages->Accounts()->OpenRegister(2);
+  RegisterWindow* bank = pages->Accounts()->OpenedRegister();
+  ASSERT_NE(bank, nullptr);
+  const struct {
+    const char* what;
+    std::function<CDlgInfoAdd*()> open;
+  } cases[] = {
+      {"Transacciones", [&] { pages->Transactions()->OnNew(); return pages->Transactions()->Editor(); }},
+      {"Banco's register", [&] { bank->OnNew(); return bank->Editor(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDlgInfoAdd* editor = c.open();
+    ASSERT_TRUE(editor != nullptr && editor->isVisible());
+    EXPECT_FALSE(pages->UndoKeys()->UndoAction()->isEnabled());
+    pages->UndoKeys()->UndoAction()->trigger();
+    EXPECT_EQ(Remarks(), (QStringList{"comida", "cuota"}));
+    editor->OnCancel();
+    EXPECT_TRUE(pages->UndoKeys()->UndoAction()->isEnabled());
+    EXPECT_EQ(MenuTexts(*window->Tray()->Menu()),
+              (QStringList{"Restore Dunro", "Deshacer eliminación de una transacción", "Rehacer"}));
+  }
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
 }
 
 TEST_F(UndoUiTest, TheFilterFieldKeepsCtrlZForItsOwnText) {
