@@ -21,6 +21,7 @@ void JournalCurrency::ReadStarted() {
   m_read = false;
   m_unknownChange = false;
   m_changed.clear();
+  m_fileRows.reset();
 }
 
 void JournalCurrency::FileChanged(const FileChange& change) {
@@ -32,6 +33,9 @@ void JournalCurrency::FileChanged(const FileChange& change) {
     return;
   }
   m_changed.insert(ids.begin(), ids.end());
+  if (!m_fileRows) return;
+  for (const RowState& row : change.rows)
+    if (row.table == Table::Dunro) *m_fileRows += (row.after ? 1 : 0) - (row.before ? 1 : 0);
 }
 
 bool JournalCurrency::Current(const JournalStore& store) {
@@ -42,10 +46,10 @@ bool JournalCurrency::Current(const JournalStore& store) {
   return true;
 }
 
-bool JournalCurrency::ChangedRowsMatch(const JournalStore& store) const {
+bool JournalCurrency::ChangedRowsMatch(const JournalStore& store) {
   // A row listed twice or not at all would be summed so.
-  const std::int64_t count = m_db.execQuery(dunro_sql::kCount).getInt64Field(0);
-  if (count != static_cast<std::int64_t>(store.size())) return false;
+  if (!m_fileRows) m_fileRows = m_db.execQuery(dunro_sql::kCount).getInt64Field(0);
+  if (*m_fileRows != static_cast<std::int64_t>(store.size())) return false;
   const std::vector<std::int64_t> ids(m_changed.begin(), m_changed.end());
   const std::vector<std::optional<std::size_t>> rows = store.RowsOfIds(ids);
   for (std::size_t i = 0; i < ids.size(); ++i) {

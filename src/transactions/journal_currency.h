@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <unordered_set>
 
 #include "data/change_hub.h"
@@ -32,11 +33,15 @@ class JournalCurrency : private ChangeListener {
 
  private:
   void FileChanged(const FileChange& change) override;
-  bool ChangedRowsMatch(const JournalStore& store) const;
+  bool ChangedRowsMatch(const JournalStore& store);
 
   CppSQLite3DB& m_db;
   ChangeSubscription m_listening;
   bool m_read = false;
   bool m_unknownChange = false;
   std::unordered_set<std::int64_t> m_changed;  // transaction IDs
+  // The file's transactions, counted at the first check after the read and
+  // kept up from then on by the rows of each change, so that later checks
+  // need not count a long journal again.
+  std::optional<std::int64_t> m_fileRows;
 };

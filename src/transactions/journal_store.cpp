@@ -441,14 +441,27 @@ std::optional<std::size_t> JournalStore::RowOfId(std::int64_t id) const {
 std::vector<std::optional<std::size_t>> JournalStore::RowsOfIds(const std::vector<std::int64_t>& ids) const {
   std::unordered_map<std::int64_t, std::vector<std::size_t>> wanted;
   for (std::size_t i = 0; i < ids.size(); ++i) wanted[ids[i]].push_back(i);
+  std::vector<std::int64_t> distinct;
+  for (const auto& [id, at] : wanted) distinct.push_back(id);
+  std::sort(distinct.begin(), distinct.end());
+  // The records with those IDs first, then their rows: two passes straight
+  // through memory, where one pass over the rows jumps to a record per row.
+  std::vector<std::pair<std::uint32_t, std::int64_t>> found;  // record, ID; in record order
+  for (std::uint32_t record = 0; record < m_records.size(); ++record) {
+    if (m_records[record].flags & (kOwnId | kDead)) continue;
+    const std::int64_t id = IdOfRecord(record);
+    if (std::binary_search(distinct.begin(), distinct.end(), id)) found.emplace_back(record, id);
+  }
   std::vector<std::optional<std::size_t>> rows(ids.size());
   std::size_t left = wanted.size();
-  for (std::size_t row = 0; row < m_order.size() && left > 0; ++row) {
-    if (RecordAt(row).flags & kOwnId) continue;
-    const auto found = wanted.find(IdOfRecord(m_order[row]));
-    if (found == wanted.end() || found->second.empty()) continue;
-    for (const std::size_t i : found->second) rows[i] = row;
-    found->second.clear();
+  for (std::size_t row = 0; row < m_order.size() && left > 0 && !found.empty(); ++row) {
+    const auto record = std::lower_bound(found.begin(), found.end(), std::make_pair(m_order[row], std::int64_t{0}),
+                                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (record == found.end() || record->first != m_order[row]) continue;
+    std::vector<std::size_t>& at = wanted[record->second];
+    if (at.empty()) continue;
+    for (const std::size_t i : at) rows[i] = row;
+    at.clear();
     --left;
   }
   return rows;

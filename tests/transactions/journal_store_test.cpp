@@ -369,6 +369,14 @@ TEST(JournalStore, ManyRowsAreFoundAndTakenOutAtOnce) {
   for (std::size_t row = 0; row < store.size(); ++row) ids.push_back(store.Text(row, kJournalId));
   EXPECT_EQ(ids, (std::vector<std::string>{"2", "3", "4", "5", "7", "8", "9", "10", "11"}));
   EXPECT_EQ(ShownIds(store, "par no"), (std::vector<std::string>{"3", "5", "7", "9", "11"}));
+
+  // After removals, a row appended again under a removed ID and a move, many
+  // IDs are found where each alone is.
+  store.Append({1, "2024-03-01", 1, 2, 2.0, "otra vez"}, "Caja", "Banco");
+  store.MoveRow(0, 3);
+  const std::vector<std::int64_t> asked{1, 2, 7, 12, 99, 11};
+  const std::vector<std::optional<std::size_t>> found = store.RowsOfIds(asked);
+  for (std::size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(found[i], store.RowOfId(asked[i])) << asked[i];
 }
 
 }  // namespace
