@@ -93,6 +93,13 @@ void CBalanceColumns::Refresh() {
     // Another program's change, when there is one, is heard here and marks the book stale.
     m_db.hub().CheckOutside();
     if (!m_stale) return;
+    // Shown by a listener of a change still being told (the notice of an undo
+    // lays the pages out): the file already holds the change and this book
+    // may still hear it, which would count it twice. Counted once it is told.
+    if (m_db.hub().Telling()) {
+      ScheduleRefresh();
+      return;
+    }
     // The rows the list holds spare reading a million transactions again.
     const JournalStore* rows = m_journal != nullptr ? m_journal->CurrentStore() : nullptr;
     if (rows == nullptr || !m_book.Recount(m_db, *rows)) m_book.Recount(m_db);

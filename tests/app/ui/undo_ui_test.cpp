@@ -251,6 +251,35 @@ TEST_F(UndoUiTest, AnUndoFromAnotherPageSwitchesToItsRowsAndNamesTheChange) {
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
 }
 
+// Cuentas not yet shown: the notice of an undo lays the pages out while the
+// undo is being told, which counted the balances from the file before they
+// heard it, and then moved them by it once more.
+TEST_F(UndoUiTest, BalancesFirstShownAfterAnUndoAndARedoCountEachOnce) {
+  const auto balance = [&](const QString& name) {
+    return pages->Accounts()->Tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).front()->text(1);
+  };
+  List().setFocus();
+  List().SelectRow(RowOf("retiro"));
+  prompt.answers.push_back(true);
+  pages->Transactions()->DeleteButton()->click();
+  Press(Qt::Key_Z);
+  Press(Qt::Key_Y);
+  QApplication::processEvents();
+  SwitchTo(1);
+  QApplication::processEvents();
+  EXPECT_EQ(balance("Banco"), "-2,00 ARS");
+  EXPECT_EQ(balance("Caja"), "-10,00 ARS");
+
+  // Undone again from Cuentas: the figures follow it.
+  pages->Accounts()->Tree()->setFocus();
+  Press(Qt::Key_Z);
+  QApplication::processEvents();
+  SwitchTo(1);
+  QApplication::processEvents();
+  EXPECT_EQ(balance("Banco"), "-7,00 ARS");
+  EXPECT_EQ(balance("Caja"), "-5,00 ARS");
+}
+
 class UndoTrayUiTest : public UndoUiTest {
  protected:
   UndoTrayUiTest() { withTray = true; }
