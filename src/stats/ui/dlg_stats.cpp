@@ -110,6 +110,19 @@ CDlgStats::CDlgStats(CppSQLite3DB& db, const CAccountCache& accounts, QWidget* p
         RebuildAccountPicker();
         RefreshCurrencyList();
       });
+  // Rows counted before a transaction, an account or a factor changed no longer
+  // agree with Cuentas: they are greyed until the next run rather than run
+  // again unasked (a run over a large file takes a while).
+  new CPageRefresh(
+      m_db.hub(), *this,
+      [](const FileChange& change) {
+        return change.Touches(Table::Dunro) || change.Touches(Table::Accounts) || change.Touches(Table::Currencies);
+      },
+      [this] {
+        if (!m_hasRun) return;
+        m_changedSinceRun = true;
+        MarkResultsCurrent();
+      });
 }
 
 void CDlgStats::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
@@ -164,9 +177,15 @@ StatsInputs CDlgStats::CurrentInputs() const {
 
 void CDlgStats::MarkResultsCurrent() {
   const StatsInputs now = CurrentInputs();
-  const bool stale = m_hasRun && (now.fromDate != m_lastRun.fromDate || now.toDate != m_lastRun.toDate ||
-                                  now.accountName != m_lastRun.accountName ||
-                                  now.currencyName != m_lastRun.currencyName || now.grouping != m_lastRun.grouping);
+  const bool otherSettings = now.fromDate != m_lastRun.fromDate || now.toDate != m_lastRun.toDate ||
+                             now.accountName != m_lastRun.accountName ||
+                             now.currencyName != m_lastRun.currencyName || now.grouping != m_lastRun.grouping;
+  const bool stale = m_hasRun && (otherSettings || m_changedSinceRun);
+  const QString why = !stale          ? QString()
+                      : otherSettings ? QStringLiteral("Estos resultados son de otros ajustes: pulse «Procesar Stats».")
+                                      : QStringLiteral("Los datos han cambiado desde este cálculo: pulse «Procesar Stats».");
+  m_grid->setToolTip(why);
+  m_charts->setToolTip(why);
   if (stale == m_resultsStale) return;
   m_resultsStale = stale;
   QPalette palette = m_grid->palette();
@@ -181,9 +200,6 @@ void CDlgStats::MarkResultsCurrent() {
   } else {
     m_charts->setGraphicsEffect(nullptr);
   }
-  const QString why = stale ? QStringLiteral("Estos resultados son de otros ajustes: pulse «Procesar Stats».") : QString();
-  m_grid->setToolTip(why);
-  m_charts->setToolTip(why);
 }
 
 bool CDlgStats::eventFilter(QObject* watched, QEvent* event) {
@@ -314,6 +330,7 @@ void CDlgStats::OnProcessStats() {
     }
     m_lastRun = inputs;
     m_hasRun = true;
+    m_changedSinceRun = false;
     MarkResultsCurrent();
     m_charts->ShowPeriods(result.rows, m_currency->currentText());
     m_charts->SetExpensesAvailable(inputs.accountName.empty());

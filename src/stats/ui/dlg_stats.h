@@ -92,7 +92,8 @@ class CDlgStats : public QWidget {
   void LayOut(int cx, int cy);
   // The settings as the controls hold them now.
   StatsInputs CurrentInputs() const;
-  // Results shown for other settings than the current ones are greyed until the next run.
+  // Results shown for other settings than the current ones, or counted before
+  // the file changed, are greyed until the next run.
   void MarkResultsCurrent();
 
   CppSQLite3DB& m_db;
@@ -117,5 +118,6 @@ class CDlgStats : public QWidget {
   QLabel* m_leftOut = nullptr;
   StatsInputs m_lastRun;  // the inputs of the rows on show
   bool m_hasRun = false;  // rows of a run are on show
+  bool m_changedSinceRun = false;  // transactions, accounts or factors changed since that run
   bool m_resultsStale = false;
 };

@@ -17,6 +17,8 @@
 #include "data/change_hub.h"
 #include "data/cppsqlite3_db.h"
 #include "data/cppsqlite3_exception.h"
+#include "currencies/currency_entry.h"
+#include "data/stale_row.h"
 #include "data/number_separators.h"
 #include "data/schema.h"
 #include "picker/ui/tree_combo_box.h"
@@ -476,6 +478,60 @@ TEST_F(DlgStatsTest, ResultsOfOtherSettingsAreGreyedUntilTheNextRun) {
   page->ProcessButton()->click();
   EXPECT_FALSE(greyed());
   EXPECT_TRUE(page->Grid()->toolTip().isEmpty());
+}
+
+// Rows counted before the file changed disagree with Cuentas from then on: a
+// transaction, an account or a factor changed here or by another program
+// greys them until the next run; a change the statistics do not read leaves
+// them as they are.
+TEST(DlgStatsFileTest, ResultsCountedBeforeAChangeOfTheFileAreGreyedUntilTheNextRun) {
+  const ScopedSeparators spanish({",", "."});
+  TempDir dir;
+  CppSQLite3DB db;
+  db.open(dir.file("Dunro.db"));
+  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+  db.execDML("INSERT INTO CURRENCIES VALUES (1, 'EUR', 'EUR', 1, 1.0), (2, 'Dólar', 'USD', 0, 2.0)");
+  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+             " (0, 1, 'Dólares', 2, 0, 0), (0, 2, 'Comida', 1, 0, 1)");
+  db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (1, '2024-01-06', 1, 2, 10)");
+  FakeTransactions transactions(db);
+  RecordingPrompt prompt;
+  CDlgStats page(db, transactions.AccountCache());
+  page.show();
+  const auto greyed = [&] { return page.Charts()->graphicsEffect() != nullptr; };
+  CppSQLite3DB other;
+  other.open(dir.file("Dunro.db"));
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool greys;
+  } changes[] = {
+      {"our own factor", [&] {
+         StoreCurrencyEntry(db, CurrencyEntry{"Dólar", "USD", false, 1234.56},
+                            {CurrencyTarget::kModifyMode, 2, ReadExactRow(db, Table::Currencies, 2)});
+       }, true},
+      {"another program's transaction", [&] {
+         other.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (2, '2024-01-07', 1, 2, 5)");
+         db.hub().CheckOutside();
+       }, true},
+      {"another program's account", [&] {
+         other.execDML("DELETE FROM ACCOUNTS WHERE ID = 2");
+         db.hub().CheckOutside();
+       }, true},
+      {"nothing written", [&] { db.hub().CheckOutside(); }, false},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    page.ProcessButton()->click();
+    ASSERT_FALSE(greyed());
+    c.change();
+    EXPECT_EQ(greyed(), c.greys);
+    EXPECT_EQ(page.Grid()->toolTip().startsWith("Los datos han cambiado"), c.greys);
+  }
+  page.ProcessButton()->click();
+  EXPECT_FALSE(greyed());
+  EXPECT_TRUE(page.Grid()->toolTip().isEmpty());
+  EXPECT_TRUE(prompt.told.isEmpty());
 }
 
 // "Todos" lists one row per transaction; its tooltip is the remark, which the
