@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@
 #include "picker/ui/tree_combo_box.h"
 #include "planning/budget_store.h"
 #include "planning/budget_table.h"
+#include "data/cppsqlite3_db.h"
 #include "data/schema.h"
 #include "planning/ui/budget_amount_delegate.h"
 #include "planning/ui/budget_chart.h"
@@ -30,6 +32,7 @@
 #include "widgets/ui/amount_field.h"
 #include "widgets/ui/editor_window.h"
 #include "widgets/ui/guarded_action.h"
+#include "widgets/ui/page_refresh.h"
 #include "widgets/ui/qt_text.h"
 #include "widgets/ui/user_prompt.h"
 
@@ -100,6 +103,18 @@ CBudgetTab::CBudgetTab(CppSQLite3DB& db, QWidget* parent) : QWidget(parent), m_d
   connect(add, &QPushButton::clicked, this, [this] { OnAddAccount(); });
   connect(m_model, &CBudgetModel::budgetEdited, this, &CBudgetTab::OnBudgetEdited, Qt::QueuedConnection);
   connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowChart(); });
+  // A budget undone, a transaction entered, a factor changed, here or by
+  // another program: the report shown is calculated again, so no cell shows
+  // a budget the file no longer holds and is typed over.
+  new CPageRefresh(
+      m_db.hub(), *this,
+      [](const FileChange& change) {
+        return change.Touches(kBudgetDef) || change.Touches(Table::Dunro) || change.Touches(Table::Accounts) ||
+               change.Touches(Table::Currencies);
+      },
+      [this] {
+        if (m_shownOnce && !m_storing) OnCalculate();
+      });
 }
 
 void CBudgetTab::showEvent(QShowEvent* event) {
@@ -168,8 +183,11 @@ void CBudgetTab::OnBudgetEdited(std::int64_t account, const QString& month, std:
     }
     // Typed in the shown currency, kept in the account's own.
     if (amount) *amount = *amount * m_factor / entry->CONV;
-    if (m_everyMonth->isChecked()) StoreSameEveryMonth(m_db, account, amount);
-    else StoreBudgetAmount(m_db, account, ToUtf8(month), amount);
+    {
+      const QScopedValueRollback<bool> storing(m_storing, true);
+      if (m_everyMonth->isChecked()) StoreSameEveryMonth(m_db, account, amount);
+      else StoreBudgetAmount(m_db, account, ToUtf8(month), amount);
+    }
     OnCalculate();
   });
 }
@@ -204,6 +222,7 @@ void CBudgetTab::OnAddAccount() {
         amount->setFocus();
         Prompt().Tell(&dialog, QStringLiteral("Escriba el presupuesto de cada mes."));
       } else {
+        const QScopedValueRollback<bool> storing(m_storing, true);
         StoreBudgetAmount(m_db, id, std::string(), *amount->Value());
         dialog.accept();
       }

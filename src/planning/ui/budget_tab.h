@@ -71,4 +71,5 @@ class CBudgetTab : public QWidget {
   CBudgetChart* m_chart = nullptr;
   QLabel* m_note = nullptr;
   bool m_shownOnce = false;
+  bool m_storing = false;  // the tab's own write, after which it calculates itself
 };

@@ -5,7 +5,9 @@
 #include <QDateEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <functional>
 
+#include "data/change_hub.h"
 #include "data/cppsqlite3_db.h"
 #include "data/schema.h"
 #include "planning/budget_table.h"
@@ -13,7 +15,9 @@
 #include "planning/ui/budget_model.h"
 #include "planning/ui/budget_tab.h"
 #include "support/scoped_separators.h"
+#include "support/temp_dir.h"
 #include "support/ui/recording_prompt.h"
+#include "undo/undo_history.h"
 
 namespace {
 
@@ -95,6 +99,58 @@ TEST_F(BudgetTabTest, NoBudgetYetSaysHowToAddOne) {
   tab.show();
   ShowMonths(tab);
   EXPECT_EQ(tab.Model()->rowCount(), 0);
+  EXPECT_TRUE(prompt.told.isEmpty());
+}
+
+// The report follows the file: a typed budget undone and done again, a
+// transaction another program entered in a month shown. Before, the grid kept
+// what it showed, and a cell typed over it stored beside a budget gone.
+TEST(BudgetTabFileTest, TheReportFollowsAnUndoAndAnotherProgramsTransaction) {
+  const ScopedSeparators spanish{{",", "."}};
+  RecordingPrompt prompt;
+  TempDir dir;
+  CppSQLite3DB db;
+  db.open(dir.file("Dunro.db"));
+  for (const Table table : {Table::Accounts, Table::Dunro, Table::Currencies}) db.execDML(CreateStatement(table));
+  db.execDML("INSERT INTO CURRENCIES VALUES (1, 'Euro', 'EUR', 1, 1.0)");
+  db.execDML("INSERT INTO ACCOUNTS (ID_PARENT, ID, NAME, ID_CUR, RPLUS, RMINUS) VALUES"
+             " (0, 1, 'Banco', 1, 0, 0), (0, 2, 'Comida', 1, 0, 1)");
+  db.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (1, '2026-01-10', 1, 2, 250)");
+  db.execDML(kCreateBudget);
+  db.execDML("INSERT INTO DUNRO_BUDGET VALUES (2, '', 300)");
+  UndoHistory history;
+  ChangeSubscription listening{db.hub(), history};
+  CBudgetTab tab(db);
+  tab.show();
+  tab.FirstMonth()->setDate(QDate(2026, 1, 1));
+  tab.LastMonth()->setDate(QDate(2026, 1, 1));
+  tab.OnCalculate();
+  const auto cell = [&](int column) { return tab.Model()->index(0, column).data().toString(); };
+  ASSERT_EQ(cell(CBudgetModel::kBudget), QStringLiteral("300,00"));
+  tab.OnBudgetEdited(2, QStringLiteral("2026-01"), 1234.56);
+  ASSERT_EQ(cell(CBudgetModel::kBudget), QStringLiteral("1.234,56"));
+
+  CppSQLite3DB other;
+  other.open(dir.file("Dunro.db"));
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const char* budget;
+    const char* real;
+  } steps[] = {
+      {"undo", [&] { ASSERT_EQ(history.Undo(db).result, UndoOutcome::Result::Done); }, "300,00", "250,00"},
+      {"redo", [&] { ASSERT_EQ(history.Redo(db).result, UndoOutcome::Result::Done); }, "1.234,56", "250,00"},
+      {"another program", [&] {
+         other.execDML("INSERT INTO DUNRO (ID, ID_DATE, ACCOUNT_FROM, ACCOUNT_TO, AMOUNT) VALUES (2, '2026-01-20', 1, 2, 12.5)");
+         db.hub().CheckOutside();
+       }, "1.234,56", "262,50"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(cell(CBudgetModel::kBudget), QString::fromUtf8(step.budget));
+    EXPECT_EQ(cell(CBudgetModel::kReal), QString::fromUtf8(step.real));
+  }
   EXPECT_TRUE(prompt.told.isEmpty());
 }
 
