@@ -94,8 +94,7 @@ void CDlgTree::BuildControls() {
   m_tree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_tree->header(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(this);
-    menu.addAction(QStringLiteral("Saldo al…"), this, [this] { AskForecastDay(); });
-    if (m_forecastOn->isChecked()) menu.addAction(QStringLiteral("Saldo de hoy"), this, [this] { m_forecastOn->setChecked(false); });
+    AddForecastActions(menu);
     menu.exec(m_tree->header()->mapToGlobal(at));
   });
   connect(m_forecastDay, &QLineEdit::editingFinished, this, [this] {
@@ -152,6 +151,10 @@ QMenu* CDlgTree::CreateContextMenu() {
   openRegister->setEnabled(SelectedItem() != nullptr);
   QAction* move = menu->addAction(QStringLiteral("Mover a…"), this, &CDlgTree::OnMoveAccount);
   move->setEnabled(SelectedItem() != nullptr);
+  menu->addSeparator();
+  // Also here, where the menu key reaches it: the "Saldo al" field is hidden
+  // while the window is too narrow for it.
+  AddForecastActions(*menu);
   menu->addSeparator();
   m_treeExport->AddTo(*menu);
   AddWindowListActions(*menu, *this);
@@ -475,6 +478,11 @@ void CDlgTree::PlaceControls(int width, int height) {
   m_forecastDay->setVisible(room);
   m_forecastOn->setGeometry(choiceX, height - 34, choiceWidth, 24);
   m_forecastDay->setGeometry(width - 5 - dayWidth, height - 34, dayWidth, 24);
+}
+
+void CDlgTree::AddForecastActions(QMenu& menu) {
+  menu.addAction(QStringLiteral("Saldo al…"), this, [this] { AskForecastDay(); });
+  if (m_forecastOn->isChecked()) menu.addAction(QStringLiteral("Saldo de hoy"), this, [this] { m_forecastOn->setChecked(false); });
 }
 
 void CDlgTree::AskForecastDay() {

@@ -73,8 +73,10 @@ class CDlgTree : public QWidget {
   // Shows the balances at the day of the "Saldo al" field while it is ticked
   // and holds a day, else today's.
   void ApplyForecast();
-  // "Saldo al…" of the header's menu: asks for the day, then shows the balances at it.
+  // "Saldo al…" of the menus: asks for the day, then shows the balances at it.
   void AskForecastDay();
+  // "Saldo al…", and "Saldo de hoy" while the balances of a coming day are shown.
+  void AddForecastActions(QMenu& menu);
   QPushButton* NewButton() const { return m_new; }
   QPushButton* ModifyButton() const { return m_modify; }
   QPushButton* DeleteButton() const { return m_delete; }

@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QMenu>
+#include <memory>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTabWidget>
@@ -148,6 +151,38 @@ TEST_F(PlanningUiTest, CuentasShowsTheBalancesAtAFutureDay) {
   QApplication::processEvents();
   EXPECT_EQ(rentText(), QStringLiteral("100,00 EUR"));
   EXPECT_EQ(tree.headerItem()->text(CBalanceColumns::kOwnColumn), QStringLiteral("Saldo"));
+}
+
+// The "Saldo al" field is hidden while the window is narrow (as at its first
+// size): the tree's own menu, which the menu key opens, asks the day instead.
+TEST_F(PlanningUiTest, TheTreesMenuAsksTheDayOfTheBalancesAndGoesBackToToday) {
+  db.execDML("INSERT INTO DUNRO VALUES (1, '2026-12-01', 1, 2, 100, 'hoy')");
+  db.execDML(std::string(kCreateScheduled));
+  db.execDML("INSERT INTO DUNRO_SCHEDULED VALUES (1, 1, 2, 700, NULL, 'Alquiler', '2027-01-01', 1, 'M', 0, NULL, NULL, 0)");
+  pages->Transactions()->ReloadList();
+  window->show();
+  window->PageList()->setCurrentRow(1);
+  CDlgTree& page = *pages->Accounts();
+  QTreeWidget& tree = *page.Tree();
+  const auto trigger = [&](const QString& text) {
+    std::unique_ptr<QMenu> menu(page.CreateContextMenu());
+    for (QAction* action : menu->actions())
+      if (action->text() == text) return action->trigger(), true;
+    return false;
+  };
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<CDateField*>()->SetText(QStringLiteral("28/02/2027"));
+    dialog->accept();
+  });
+  ASSERT_TRUE(trigger(QString::fromUtf8("Saldo al…")));
+  QApplication::processEvents();
+  EXPECT_EQ(tree.headerItem()->text(CBalanceColumns::kOwnColumn), QStringLiteral("Saldo al 28/02/2027"));
+  ASSERT_TRUE(trigger(QStringLiteral("Saldo de hoy")));
+  QApplication::processEvents();
+  EXPECT_EQ(tree.headerItem()->text(CBalanceColumns::kOwnColumn), QStringLiteral("Saldo"));
+  EXPECT_FALSE(trigger(QStringLiteral("Saldo de hoy")));
 }
 
 }  // namespace
