@@ -13,9 +13,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QKeyEvent>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 
 #include "data/cppsqlite3_db.h"
@@ -172,6 +174,9 @@ void CDlgImport::BuildControls() {
   m_table->setColumnWidth(CImportRowsModel::kDescription, 280);
   m_table->setColumnWidth(CImportRowsModel::kCounter, 170);
   layout->addWidget(m_table, 1);
+  // The table shows whole rows as chosen, never the current cell, so Space must
+  // tick from any cell, not only from the tick's own.
+  m_table->installEventFilter(this);
   m_skipped = new CSkippedLinesList(this);
   layout->addWidget(m_skipped);
 
@@ -487,6 +492,29 @@ std::int64_t CDlgImport::AccountId(const QString& name) const {
   for (const Citemkey& account : m_cache.Entries())
     if (account.NAME == wanted) return account.ID;
   return 0;
+}
+
+bool CDlgImport::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_table && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+      ToggleChosenRows();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// The chosen rows take the opposite of the current row's tick; a current row
+// outside the choice goes alone.
+void CDlgImport::ToggleChosenRows() {
+  const QModelIndex current = m_table->currentIndex();
+  if (!current.isValid()) return;
+  const bool tick =
+      m_model->index(current.row(), CImportRowsModel::kTick).data(Qt::CheckStateRole).toInt() != Qt::Checked;
+  std::vector<int> rows = SelectedRows();
+  if (std::find(rows.begin(), rows.end(), current.row()) == rows.end()) rows = {current.row()};
+  for (const int row : rows) m_model->SetTicked(row, tick);
 }
 
 std::vector<int> CDlgImport::SelectedRows() const {

@@ -82,6 +82,10 @@ class CDlgImport : public QDialog {
   static QString LastBankAccount();
   static void SetLastBankAccount(const QString& name);
 
+ protected:
+  // Space on the rows' table ticks the chosen rows.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void BuildControls();
   QGroupBox* BuildReadingBox();
@@ -104,6 +108,7 @@ class CDlgImport : public QDialog {
   void TellSummary();
   void OnRowSelectionChanged();
   void OnRowCounterChosen();
+  void ToggleChosenRows();
   void Reread();
   // Keeps the statement's ending balance for "Conciliar…" of the bank account.
   void KeepStatementEnd(std::int64_t bank) const;

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QSettings>
 #include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -373,6 +374,33 @@ TEST_F(DlgImportTest, TheStateColumnWidensToItsText) {
   EXPECT_GE(dialog->Table()->horizontalHeader()->sectionSize(CImportRowsModel::kState),
             dialog->Table()->fontMetrics().horizontalAdvance(text));
   EXPECT_EQ(state.data(Qt::ToolTipRole).toString(), text);
+}
+
+// The rows show chosen whole: Space ticked only when the current cell was the tick's own.
+TEST_F(DlgImportTest, SpaceTicksTheChosenRowsFromAnyCell) {
+  struct Case {
+    const char* what;
+    int currentColumn;
+    std::vector<int> chosen;  // the current row first
+    std::vector<bool> after;  // every row once Space is pressed; all four start ticked
+  };
+  const Case cases[] = {
+      {"from the description", CImportRowsModel::kDescription, {1}, {true, false, true, true}},
+      {"from the tick, once", CImportRowsModel::kTick, {2}, {true, true, false, true}},
+      {"every chosen row", CImportRowsModel::kAmount, {3, 0}, {false, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto dialog = Open();
+    QTableView* table = dialog->Table();
+    table->setFocus();
+    table->setCurrentIndex(dialog->Rows()->index(c.chosen.front(), c.currentColumn));
+    for (const int row : c.chosen)
+      table->selectionModel()->select(dialog->Rows()->index(row, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::keyClick(table, Qt::Key_Space);
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(Ticked(*dialog, row), c.after[static_cast<size_t>(row)]) << row;
+  }
 }
 
 TEST_F(DlgImportTest, APaymentBookedDaysLaterIsAPossibleDuplicate) {
