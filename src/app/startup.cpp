@@ -41,7 +41,12 @@ std::string PrepareDatabase(CppSQLite3DB& db, const CommandLine& commandLine) {
     OpenDatabase(db, path, CopyBeforeCompleting);
   } catch (const CppSQLite3Exception& error) {
     db.close();
-    return DatabaseErrorText(error).Full();
+    if (dynamic_cast<const DataRefusal*>(&error) != nullptr) return DatabaseErrorText(error).Full();
+    // Nothing was typed yet: a file held by another program could not be
+    // read, which is what the user must hear, not that nothing was saved.
+    CppSQLite3Exception opening = error;
+    opening.setDuringRead(true);
+    return DatabaseErrorText(opening).Full();
   }
   return {};
 }

@@ -3,17 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "data/cppsqlite3_db.h"
+#include "data/lock_wait.h"
 #include "data/number_separators.h"
 #include "data/schema.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+// Gives up a wait for another program's lock at once, as "Detener" does.
+class StopAtOnce : public LockWaitListener {
+ public:
+  bool KeepWaiting(std::chrono::milliseconds, std::chrono::milliseconds) override { return false; }
+  void WaitOver() override {}
+};
 
 // Start-up sets the process-wide separators; put the previous ones back.
 class PrepareDatabaseTest : public ::testing::Test {
@@ -113,6 +122,11 @@ TEST_F(PrepareDatabaseTest, UnusableStartsSayWhyAndLeaveTheConnectionClosed) {
   const std::string notADatabase = m_dir.file("notes.txt");
   std::ofstream(notADatabase) << "this is not a database, only some text of more than sixteen bytes";
   const std::string inMissingFolder = m_dir.file("missing/folder/Dunro.db");
+  const std::string held = m_dir.file("held.db");
+  CppSQLite3DB holder;
+  holder.open(held);
+  holder.execDML(kCreateAccounts);
+  holder.execDML("BEGIN EXCLUSIVE");
 
   const struct {
     const char* name;
@@ -122,12 +136,17 @@ TEST_F(PrepareDatabaseTest, UnusableStartsSayWhyAndLeaveTheConnectionClosed) {
       {"not a database", WithFile(notADatabase), "notes.txt"},
       {"folder missing", WithFile(inMissingFolder), "SQLITE_CANTOPEN"},
       {"--db without file", ParseCommandLine({"/usr/bin/dunro", "--db"}), "--db"},
+      // Nothing was typed yet, so nothing is said to be unsaved.
+      {"held by another program", WithFile(held), "No se han podido leer los datos"},
   };
+  StopAtOnce noWait;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CppSQLite3DB db;
+    db.setLockWaitListener(&noWait);
     const std::string why = PrepareDatabase(db, c.commandLine);
     EXPECT_NE(why.find(c.messagePart), std::string::npos) << why;
+    EXPECT_EQ(why.find("No se ha guardado"), std::string::npos) << why;
     EXPECT_FALSE(db.isOpen());
   }
   EXPECT_FALSE(std::filesystem::exists(inMissingFolder));
