@@ -49,13 +49,15 @@ void CUndoKeys::UpdateActions() {
   const auto keys = [](QKeyCombination combination) {
     return QStringLiteral("\t") + QKeySequence(combination).toString(QKeySequence::NativeText);
   };
-  m_undoAction->setText(FromUtf8(UndoMenuText(ChangeOrigin::Undo, m_history.NextUndoLabel())) +
+  // A name in the label ("Caja & Banco") is shown as typed, not as a mnemonic.
+  const auto shown = [](const std::string& text) { return FromUtf8(text).replace(QLatin1Char('&'), QStringLiteral("&&")); };
+  m_undoAction->setText(shown(UndoMenuText(ChangeOrigin::Undo, m_history.NextUndoLabel())) +
                         keys(Qt::CTRL | Qt::Key_Z));
   // An undo under an open editor would change the rows it shows, or take away
   // the account it names, before its entries are saved.
   const bool free = m_window.isEnabled();
   m_undoAction->setEnabled(free && m_history.CanUndo());
-  m_redoAction->setText(FromUtf8(UndoMenuText(ChangeOrigin::Redo, m_history.NextRedoLabel())) +
+  m_redoAction->setText(shown(UndoMenuText(ChangeOrigin::Redo, m_history.NextRedoLabel())) +
                         keys(Qt::CTRL | Qt::Key_Y));
   m_redoAction->setEnabled(free && m_history.CanRedo());
 }

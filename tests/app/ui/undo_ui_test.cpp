@@ -280,6 +280,22 @@ TEST_F(UndoUiTest, BalancesFirstShownAfterAnUndoAndARedoCountEachOnce) {
   EXPECT_EQ(balance("Caja"), "-5,00 ARS");
 }
 
+// A name with "&" is shown in the menus as typed: the menu would take the
+// "&" for a mnemonic, drop it and underline what follows.
+TEST_F(UndoUiTest, TheMenusShowAnAmpersandInTheChangesName) {
+  {
+    RecordedWrite write(db, "la nueva cuenta «Caja <Ana> & 'Luis' 50%»");
+    write.Touch(Table::Dunro, 4);
+    db.execDML("INSERT INTO DUNRO VALUES (4, '2024-03-08', 2, 3, 4.0, 'luz')");
+    write.Commit();
+  }
+  const QString undo = QString::fromUtf8("Deshacer nueva cuenta «Caja <Ana> & 'Luis' 50%»");
+  const QString redo = QString::fromUtf8("Rehacer nueva cuenta «Caja <Ana> & 'Luis' 50%»");
+  EXPECT_EQ(pages->UndoKeys()->UndoAction()->iconText().section('\t', 0, 0), undo);
+  pages->UndoKeys()->UndoAction()->trigger();
+  EXPECT_EQ(pages->UndoKeys()->RedoAction()->iconText().section('\t', 0, 0), redo);
+}
+
 class UndoTrayUiTest : public UndoUiTest {
  protected:
   UndoTrayUiTest() { withTray = true; }
