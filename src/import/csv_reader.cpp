@@ -274,8 +274,15 @@ StatementRead ReadCsvRecords(const CsvRecords& records, const CsvLayout& layout,
     read.error = StatementError{0, "El archivo está vacío: no tiene ningún movimiento que importar."};
     return read;
   }
-  if ((read.error = CheckColumns(layout))) return read;
   const size_t first = static_cast<size_t>(std::max(layout.skipLines, 0) + (layout.hasHeader ? 1 : 0));
+  // A bank's file of a period without movements is its header alone: it has no
+  // column to find, but it is a statement, and saying it is none misleads.
+  if (std::all_of(records.records.begin() + static_cast<std::ptrdiff_t>(std::min(first, records.records.size())),
+                  records.records.end(), [](const CsvRecord& record) { return record.Blank(); })) {
+    read.error = StatementError{0, "El archivo no tiene ningún movimiento que importar."};
+    return read;
+  }
+  if ((read.error = CheckColumns(layout))) return read;
   if ((read.error = ContradictingDates(records.records, first, layout.dateColumn))) return read;
   read.ambiguousDates = layout.dateOrder != DateOrder::Ymd && EveryDateAmbiguous(records.records, first, layout.dateColumn);
   NoteLinesBeforeHeader(records, layout, first, read);

@@ -163,8 +163,9 @@ TEST(CsvReaderTest, AFileThatCannotBeReadGivesNoRows) {
        "Línea 3: el archivo no es de texto, así que no es un extracto bancario."},
       {"too big", std::string(21 * 1024 * 1024, 'a'),
        "El archivo es demasiado grande para ser un extracto bancario (ocupa más de 20 MB)."},
-      {"header only", "Fecha;Concepto;Importe\n", "No se encontró ninguna columna de fechas: el archivo no parece "
-                                                   "un extracto bancario."},
+      {"header only", "Fecha;Concepto;Importe\n", "El archivo no tiene ningún movimiento que importar."},
+      {"header and blank lines", "\xEF\xBB\xBF" "Fecha;Concepto;Importe;Saldo\r\n\r\n;;;\r\n",
+       "El archivo no tiene ningún movimiento que importar."},
       {"no bytes", "", "El archivo está vacío: no tiene ningún movimiento que importar."},
       {"blank lines only", "\r\n\n  \n\t;\n", "El archivo está vacío: no tiene ningún movimiento que importar."},
       {"a byte order mark only", "\xEF\xBB\xBF\n", "El archivo está vacío: no tiene ningún movimiento que importar."},
