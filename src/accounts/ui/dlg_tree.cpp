@@ -139,6 +139,7 @@ void CDlgTree::OpenRegister(std::int64_t account) {
     m_registerWindow = new RegisterWindow(m_db, account, this);
     m_registerWindow->SetRemarkSource(m_remarkSource);
     m_registerWindow->SetScheduleAction(m_schedule);
+    if (m_registerSetup) m_registerSetup(*m_registerWindow);
   }
   m_registerWindow->show();
   m_registerWindow->raise();

@@ -95,6 +95,8 @@ class CDlgTree : public QWidget {
     m_remarkSource = remarks;
     m_schedule = std::move(schedule);
   }
+  // What each register window is given when it is made (the undo keys).
+  void SetRegisterSetup(std::function<void(QWidget&)> setup) { m_registerSetup = std::move(setup); }
   // "Mover a…" and a drop: the account of `item` and its branch go below
   // `target` (nullptr: the top level). A move into its own branch is refused
   // with a message; one the file no longer allows reloads the tree. Undoable.
@@ -156,6 +158,7 @@ class CDlgTree : public QWidget {
   QPointer<RegisterWindow> m_registerWindow;
   CDlgInfoAdd::RemarkSource* m_remarkSource = nullptr;
   std::function<void(const TransactionForm&, QWidget*)> m_schedule;
+  std::function<void(QWidget&)> m_registerSetup;
   QIcon m_leafIcon;
   QIcon m_folderIcon;
 };

@@ -94,6 +94,10 @@ QWidget* CDunroPages::CreatePage(int index, QWidget* parent) {
       // A register's editor offers the remarks of the whole journal and
       // schedules as the Transacciones page's does.
       m_accounts->SetRegisterEditing(m_transactions, PlanningActions().schedule);
+      // A change made in a register is undone there as in this window.
+      m_accounts->SetRegisterSetup([this](QWidget& window) {
+        if (m_undoKeys != nullptr) m_undoKeys->BindIn(window);
+      });
       // Its balances count from the journal the Transacciones page holds when it can.
       m_accounts->SetCurrentJournal(m_transactions);
       return m_accounts;

@@ -18,15 +18,9 @@
 
 CUndoKeys::CUndoKeys(CppSQLite3DB& db, UndoHistory& history, QWidget& window)
     : QObject(&window), m_db(db), m_history(history), m_window(window) {
-  const auto bind = [this](const QKeySequence& keys, void (CUndoKeys::*action)()) {
-    auto* shortcut = new QShortcut(keys, &m_window);
-    connect(shortcut, &QShortcut::activated, this, action);
-  };
-  bind(QKeySequence(Qt::CTRL | Qt::Key_Z), &CUndoKeys::Undo);
-  bind(QKeySequence(Qt::CTRL | Qt::Key_Y), &CUndoKeys::Redo);
-  bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &CUndoKeys::Redo);
+  BindIn(m_window);
 
-  // The keys are the shortcuts above; an action's own would make them ambiguous.
+  // The keys are the shortcuts BindIn made; an action's own would make them ambiguous.
   m_undoAction = new QAction(this);
   m_undoAction->setObjectName(QStringLiteral("undoAction"));
   connect(m_undoAction, &QAction::triggered, this, &CUndoKeys::Undo);
@@ -60,6 +54,19 @@ void CUndoKeys::UpdateActions() {
   m_redoAction->setText(shown(UndoMenuText(ChangeOrigin::Redo, m_history.NextRedoLabel())) +
                         keys(Qt::CTRL | Qt::Key_Y));
   m_redoAction->setEnabled(free && m_history.CanRedo());
+}
+
+void CUndoKeys::BindIn(QWidget& window) {
+  const auto bind = [&](const QKeySequence& keys, void (CUndoKeys::*action)()) {
+    auto* shortcut = new QShortcut(keys, &window);
+    connect(shortcut, &QShortcut::activated, this, [this, action] {
+      // The main window held by an editor: its rows must not change under it.
+      if (m_window.isEnabled()) (this->*action)();
+    });
+  };
+  bind(QKeySequence(Qt::CTRL | Qt::Key_Z), &CUndoKeys::Undo);
+  bind(QKeySequence(Qt::CTRL | Qt::Key_Y), &CUndoKeys::Redo);
+  bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &CUndoKeys::Redo);
 }
 
 void CUndoKeys::AddTo(QMenu& menu) {

@@ -33,6 +33,10 @@ class CUndoKeys : public QObject {
   void UpdateActions();
   // Adds the two actions to `menu`, under a separator.
   void AddTo(QMenu& menu);
+  // The same keys in another window of the program (an account's register),
+  // where a change made there is undone as from this one; they act only while
+  // both windows are free.
+  void BindIn(QWidget& window);
   QAction* UndoAction() const { return m_undoAction; }
   QAction* RedoAction() const { return m_redoAction; }
 

@@ -3,7 +3,9 @@
 
 #include <QAbstractItemModel>
 #include <QPushButton>
+#include <QKeySequence>
 #include <QTableView>
+#include <QTest>
 
 #include "accounts/ui/dlg_tree.h"
 #include "app/ui/dlg_main.h"
@@ -172,6 +174,40 @@ TEST_F(RegisterPagesUiTest, EitherEditorHoldsBothWindowsUntilItCloses) {
     EXPECT_EQ(RegisterRemarks().contains(c.what), c.save);
   }
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('|').toStdString();
+}
+
+
+// The register is a window of its own: the main window's keys did not reach it,
+// so a state set or a reconciliation finished there could not be undone from it.
+TEST_F(RegisterPagesUiTest, AChangeMadeInTheRegisterIsUndoneThereWithTheKeys) {
+  Register()->show();
+  Register()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Register()));
+  QTableView* view = Register()->View();
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(0, 0));
+  QTest::keyClick(view, Qt::Key_Space);
+  ASSERT_EQ(ReadState(db, 1, 1), EntryState::Cleared);
+
+  struct Step {
+    QKeyCombination keys;
+    bool mainWindowHeld;  // by an editor: nothing may change under it
+    EntryState after;
+  };
+  const Step steps[] = {
+      {Qt::CTRL | Qt::Key_Z, false, EntryState::None},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, false, EntryState::Cleared},
+      {Qt::CTRL | Qt::Key_Z, true, EntryState::Cleared},
+      {Qt::CTRL | Qt::Key_Z, false, EntryState::None},
+      {Qt::CTRL | Qt::Key_Y, false, EntryState::Cleared},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(QKeySequence(step.keys).toString().toStdString() + (step.mainWindowHeld ? " held" : ""));
+    window->setEnabled(!step.mainWindowHeld);
+    QTest::keyClick(view, step.keys.key(), step.keys.keyboardModifiers());
+    EXPECT_EQ(ReadState(db, 1, 1), step.after);
+  }
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
 }
 
 }  // namespace
