@@ -12,6 +12,7 @@
 #include "data/received_amounts.h"
 #include "data/recorded_write.h"
 #include "data/schema.h"
+#include "data/stale_row.h"
 #include "planning/scheduled_table.h"
 #include "accounts/account_cache.h"
 #include "transactions/transaction_rules.h"
@@ -83,9 +84,13 @@ std::int64_t StoreScheduled(CppSQLite3DB& db, const ScheduledTemplate& scheduled
   return id;
 }
 
-void DeleteScheduled(CppSQLite3DB& db, std::int64_t id) {
-  if (!TableExists(db, kScheduledDef)) return;
+void DeleteScheduled(CppSQLite3DB& db, std::int64_t id, const std::optional<RowValues>& shown) {
+  if (!TableExists(db, kScheduledDef)) {
+    if (shown) throw StaleRowError(kScheduledDef, true);
+    return;
+  }
   RecordedWrite write(db, "la eliminación de una transacción programada");
+  if (shown) RequireRowAsShown(db, kScheduledDef, id, *shown);
   write.Touch(kScheduledDef, id);
   db.execDML(dunro_scheduled_sql::Delete(id));
   write.Commit();

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "data/sql_value.h"
 #include "planning/planned_occurrence.h"
 #include "planning/scheduled_template.h"
 
@@ -18,8 +20,10 @@ class CppSQLite3DB;
 // database error; nothing is written then.
 std::int64_t StoreScheduled(CppSQLite3DB& db, const ScheduledTemplate& scheduled);
 
-// Deletes a scheduled transaction; a row already gone is no error.
-void DeleteScheduled(CppSQLite3DB& db, std::int64_t id);
+// Deletes a scheduled transaction; a row already gone is no error. With
+// `shown` (the row as a list showed it), the row must still hold exactly that:
+// else StaleRowError and nothing is deleted.
+void DeleteScheduled(CppSQLite3DB& db, std::int64_t id, const std::optional<RowValues>& shown = std::nullopt);
 
 // One due occurrence as the user leaves it: registered (with the values it
 // shows, which the user may have changed) or skipped.

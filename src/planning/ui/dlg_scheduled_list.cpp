@@ -7,6 +7,8 @@
 
 #include "accounts/account_cache.h"
 #include "data/number_text.h"
+#include "data/stale_row.h"
+#include "planning/dunro_scheduled_sql.h"
 #include "planning/planned_occurrence.h"
 #include "planning/scheduled_form.h"
 #include "planning/scheduled_store.h"
@@ -73,6 +75,9 @@ CDlgScheduledList::CDlgScheduledList(CppSQLite3DB& db, QWidget* parent)
 
 void CDlgScheduledList::Reload() {
   m_templates = ReadScheduled(m_db);
+  m_shown.clear();
+  for (const ScheduledTemplate& scheduled : m_templates)
+    m_shown[scheduled.id] = ReadExactRow(m_db, kScheduledDef, scheduled.id);
   CAccountCache accounts;
   accounts.Reload(m_db);
   m_grid->SetRedraw(false);
@@ -103,6 +108,15 @@ void CDlgScheduledList::SelectId(std::int64_t id) {
     if (m_grid->GetItemTextUtf8(row, kId) == std::to_string(id)) m_grid->SelectRow(row);
 }
 
+bool CDlgScheduledList::StillAsShown(std::int64_t id) {
+  const std::optional<RowValues> now = ReadExactRow(m_db, kScheduledDef, id);
+  const std::optional<RowValues>& shown = m_shown[id];
+  if (now && shown && *now == *shown) return true;
+  Prompt().Tell(this, FromUtf8(StaleRowText(kScheduledDef, !now)));
+  Reload();
+  return false;
+}
+
 void CDlgScheduledList::OnNew() {
   GuardedAction(this, [this] {
     ScheduledForm form;
@@ -117,7 +131,7 @@ void CDlgScheduledList::OnNew() {
 void CDlgScheduledList::OnModify() {
   GuardedAction(this, [this] {
     const ScheduledTemplate* scheduled = Selected();
-    if (scheduled == nullptr) return;
+    if (scheduled == nullptr || !StillAsShown(scheduled->id)) return;
     CDlgScheduledEdit editor(m_db, FormOfTemplate(m_db, *scheduled), scheduled->id, this);
     if (editor.exec() != QDialog::Accepted) return;
     Reload();
@@ -132,7 +146,11 @@ void CDlgScheduledList::OnDelete() {
     const QString question = QStringLiteral("¿Eliminar la transacción programada «%1» (%2)?")
                                  .arg(FromUtf8(scheduled->obs), FromUtf8(RepetitionText(*scheduled)));
     if (!Prompt().AskYesNo(this, question)) return;
-    DeleteScheduled(m_db, scheduled->id);
+    try {
+      DeleteScheduled(m_db, scheduled->id, m_shown[scheduled->id]);
+    } catch (const StaleRowError& stale) {
+      Prompt().Tell(this, FromUtf8(stale.userText()));
+    }
     Reload();
   });
 }

@@ -3,7 +3,11 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
+
+#include "data/sql_value.h"
 
 #include "planning/scheduled_template.h"
 
@@ -37,9 +41,13 @@ class CDlgScheduledList : public QDialog {
   // The template of the selected row, or nullptr.
   const ScheduledTemplate* Selected() const;
   void SelectId(std::int64_t id);
+  // False, after telling the user and reading the list again, when another
+  // program changed or deleted the template since the list showed it.
+  bool StillAsShown(std::int64_t id);
 
   CppSQLite3DB& m_db;
   std::vector<ScheduledTemplate> m_templates;  // in the grid's first order
+  std::map<std::int64_t, std::optional<RowValues>> m_shown;  // each template's row as read for the grid
   CGrid* m_grid = nullptr;
   QPushButton* m_new = nullptr;
   QPushButton* m_modify = nullptr;
