@@ -31,6 +31,55 @@ int FirstNonUtf8Line(std::string_view text) {
   return 0;
 }
 
+void AppendCodePoint(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else if (code < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+// Excel's "Texto Unicode" (and the banks that save through it) writes UTF-16
+// with its mark, which alone tells it; nothing for any other bytes. The error
+// names the line of a lone half of a pair, or of an odd last byte.
+std::optional<DecodedText> FromUtf16WithMark(std::string_view bytes) {
+  if (bytes.size() < 2) return std::nullopt;
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  bool little = false;
+  if (byte(0) == 0xFF && byte(1) == 0xFE) little = true;
+  else if (!(byte(0) == 0xFE && byte(1) == 0xFF)) return std::nullopt;
+  const auto unit = [&](size_t i) -> char32_t {
+    return little ? static_cast<char32_t>(byte(i) | (byte(i + 1) << 8)) : static_cast<char32_t>((byte(i) << 8) | byte(i + 1));
+  };
+  DecodedText decoded;
+  int line = 1;
+  size_t i = 2;
+  for (; i + 1 < bytes.size(); i += 2) {
+    char32_t code = unit(i);
+    if (code >= 0xD800 && code <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      break;
+    }
+    if (code == 0) return DecodedText{{}, LineError(line, "el archivo no es de texto, así que no es un extracto bancario.")};
+    if (code == '\n') ++line;
+    AppendCodePoint(decoded.text, code);
+  }
+  if (i < bytes.size()) return DecodedText{{}, LineError(line, "el texto UTF-16 del archivo está cortado o mal formado.")};
+  return decoded;
+}
+
 }  // namespace
 
 std::optional<StatementError> CheckStatementSize(std::size_t size) {
@@ -61,6 +110,7 @@ TextEncoding GuessEncoding(std::string_view bytes) {
 }
 
 DecodedText DecodeStatement(std::string_view bytes, TextEncoding encoding) {
+  if (std::optional<DecodedText> wide = FromUtf16WithMark(bytes)) return std::move(*wide);
   bytes = WithoutBom(bytes);
   if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos)
     return {{}, LineError(LineOf(bytes, nul), "el archivo no es de texto, así que no es un extracto bancario.")};

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "import/csv_layout.h"
+#include "import/csv_reader.h"
 #include "import/statement_amount.h"
 #include "import/statement_date.h"
 #include "import/statement_text.h"
@@ -154,6 +156,56 @@ TEST(StatementTextTest, EncodingIsGuessedAndAWrongChoiceNamesTheLine) {
   const DecodedText binary = DecodeStatement(std::string("\x89PNG\r\n\x1A\n\0\0", 10), TextEncoding::Windows1252);
   ASSERT_TRUE(binary.error);
   EXPECT_NE(binary.error->message.find("no es de texto"), std::string::npos);
+}
+
+// The bytes of `text` in UTF-16 with its mark, as Excel's "Texto Unicode" saves them.
+std::string Utf16(const std::u16string& text, bool little) {
+  std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += little ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+// Refused before as "no es de texto" for the NUL bytes of its ASCII letters.
+TEST(StatementTextTest, Utf16WithItsMarkIsReadWhateverEncodingIsChosen) {
+  const std::u16string text = u"Fecha\tConcepto\tImporte\r\n13/01/2026\tCaf\u00e9 \u20ac \U0001F600\t-12,50\r\n";
+  const std::string utf8 = "Fecha\tConcepto\tImporte\r\n13/01/2026\tCaf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\t-12,50\r\n";
+  for (const bool little : {true, false})
+    for (const TextEncoding chosen : {TextEncoding::Utf8, TextEncoding::Windows1252}) {
+      SCOPED_TRACE(std::string(little ? "LE " : "BE ") + (chosen == TextEncoding::Utf8 ? "utf-8" : "1252"));
+      const DecodedText decoded = DecodeStatement(Utf16(text, little), chosen);
+      EXPECT_FALSE(decoded.error);
+      EXPECT_EQ(decoded.text, utf8);
+    }
+
+  const std::string file = Utf16(text, true);
+  const StatementRead read = ReadCsv(file, GuessCsvLayout(file));
+  ASSERT_TRUE(read.ok()) << read.error->message;
+  ASSERT_EQ(read.rows.size(), 1u);
+  EXPECT_EQ(read.rows[0].date, "2026-01-13");
+  EXPECT_EQ(read.rows[0].cents, -1250);
+  EXPECT_EQ(read.rows[0].description, "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
+
+  struct Broken {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  };
+  const Broken broken[] = {
+      {"an odd last byte", Utf16(u"a\nb", true) + "x", "L\xC3\xADnea 2: el texto UTF-16 del archivo est\xC3\xA1 cortado o mal formado."},
+      {"half of a pair", Utf16(u"a\nb\n\xD83D;c", true), "L\xC3\xADnea 3: el texto UTF-16 del archivo est\xC3\xA1 cortado o mal formado."},
+      {"a NUL character", Utf16(std::u16string(u"a\n") + char16_t{0}, false),
+       "L\xC3\xADnea 2: el archivo no es de texto, as\xC3\xAD que no es un extracto bancario."},
+  };
+  for (const Broken& b : broken) {
+    SCOPED_TRACE(b.what);
+    const DecodedText decoded = DecodeStatement(b.bytes, TextEncoding::Utf8);
+    ASSERT_TRUE(decoded.error);
+    EXPECT_EQ(decoded.error->message, b.message);
+  }
 }
 
 TEST(StatementTextTest, FilesAboveTheLimitAreNotRead) {
