@@ -93,6 +93,22 @@ TEST_F(BudgetTabTest, ATypedBudgetIsStoredForThatMonthOrEveryMonthInTheAccountsC
   EXPECT_TRUE(prompt.told.isEmpty());
 }
 
+// Typed in the shown currency, a budget comes back as typed even when its
+// account's currency would need more than cents to hold it (1.234,57 dollars
+// at 0,5 are 617,285 euros; kept to cents they showed back as 1.234,58).
+TEST_F(BudgetTabTest, ABudgetTypedInAnotherCurrencyShowsBackAsTyped) {
+  CBudgetTab tab(db);
+  tab.show();
+  tab.CurrencyList()->setCurrentText(QString::fromUtf8("Dólar"));
+  ShowMonths(tab);
+  ASSERT_EQ(Cell(tab, 4, CBudgetModel::kAccount).trimmed(), QStringLiteral("Comida"));
+  tab.OnBudgetEdited(3, QStringLiteral("2026-02"), 1234.57);
+  EXPECT_EQ(Cell(tab, 4, CBudgetModel::kBudget), QStringLiteral("1.234,57"));
+  EXPECT_DOUBLE_EQ(db.execQuery("SELECT AMOUNT FROM DUNRO_BUDGET WHERE ACCOUNT = 3 AND MONTH = '2026-02'").getFloatField(0),
+                   617.285);
+  EXPECT_TRUE(prompt.told.isEmpty());
+}
+
 TEST_F(BudgetTabTest, NoBudgetYetSaysHowToAddOne) {
   db.execDML("DELETE FROM DUNRO_BUDGET");
   CBudgetTab tab(db);
