@@ -63,7 +63,8 @@ std::string Named(const PlannedOccurrence& o) {
 
 }  // namespace
 
-std::int64_t StoreScheduled(CppSQLite3DB& db, const ScheduledTemplate& scheduled) {
+std::int64_t StoreScheduled(CppSQLite3DB& db, const ScheduledTemplate& scheduled,
+                            const std::optional<RowValues>& shown) {
   RecordedWrite write(db, scheduled.id == 0 ? "la nueva transacción programada" : "el cambio de una transacción programada");
   write.EnsureTable(kScheduledDef);
   std::vector<std::string> texts;
@@ -75,6 +76,7 @@ std::int64_t StoreScheduled(CppSQLite3DB& db, const ScheduledTemplate& scheduled
     write.Touch(kScheduledDef, id);
     db.execDML(dunro_scheduled_sql::Insert(id, columns), std::span<const std::string>(texts));
   } else {
+    if (shown) RequireRowAsShown(db, kScheduledDef, id, *shown);
     write.Touch(kScheduledDef, id);
     if (db.execDML(dunro_scheduled_sql::Update(id, columns), std::span<const std::string>(texts)) != 1)
       throw DataRefusal(

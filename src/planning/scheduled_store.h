@@ -15,10 +15,12 @@ class CppSQLite3DB;
 
 // Stores a scheduled transaction in one database transaction: with id 0 as a
 // new one (the table created first when the file has none, the ID one above
-// the highest), else over the row of that ID. Returns its ID. Throws
-// DataRefusal when the row to change is gone, CppSQLite3Exception on a
-// database error; nothing is written then.
-std::int64_t StoreScheduled(CppSQLite3DB& db, const ScheduledTemplate& scheduled);
+// the highest), else over the row of that ID, which must still hold `shown`
+// when given (what the editor showed). Returns its ID. Throws StaleRowError
+// when the row no longer holds it, DataRefusal when the row to change is gone,
+// CppSQLite3Exception on a database error; nothing is written then.
+std::int64_t StoreScheduled(CppSQLite3DB& db, const ScheduledTemplate& scheduled,
+                            const std::optional<RowValues>& shown = std::nullopt);
 
 // Deletes a scheduled transaction; a row already gone is no error. With
 // `shown` (the row as a list showed it), the row must still hold exactly that:

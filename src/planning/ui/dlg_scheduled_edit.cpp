@@ -16,8 +16,10 @@
 
 #include "data/cppsqlite3_exception.h"
 #include "data/data_refusal.h"
+#include "data/stale_row.h"
 #include "picker/account_tree_xml.h"
 #include "picker/ui/tree_combo_box.h"
+#include "planning/dunro_scheduled_sql.h"
 #include "planning/scheduled_store.h"
 #include "widgets/ui/accept_buttons.h"
 #include "widgets/ui/amount_field.h"
@@ -43,6 +45,8 @@ QHBoxLayout* WithAbbreviation(QWidget* field, QLabel* abbreviation) {
 
 CDlgScheduledEdit::CDlgScheduledEdit(CppSQLite3DB& db, const ScheduledForm& form, std::int64_t id, QWidget* parent)
     : QDialog(parent, EditorWindowFlags()), m_db(db), m_id(id) {
+  // As the list showed it a moment ago; the save refuses if it changes meanwhile.
+  if (m_id != 0) m_shown = ReadExactRow(m_db, kScheduledDef, m_id);
   setWindowTitle(id == 0 ? QStringLiteral("Nueva transacción programada") : QStringLiteral("Transacción programada"));
   BuildControls();
   setMinimumWidth(440);
@@ -243,7 +247,14 @@ void CDlgScheduledEdit::accept() {
       Prompt().Tell(this, FromUtf8(refusal->text));
       return;
     }
-    m_storedId = StoreScheduled(m_db, TemplateOfForm(m_db, form, m_id));
+    try {
+      m_storedId = StoreScheduled(m_db, TemplateOfForm(m_db, form, m_id), m_shown);
+    } catch (const StaleRowError& stale) {
+      // What the editor shows is no longer the file's: nothing to save it over.
+      Prompt().Tell(this, FromUtf8(stale.userText()));
+      QDialog::reject();
+      return;
+    }
     QDialog::accept();
   });
 }

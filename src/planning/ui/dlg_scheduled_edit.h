@@ -3,6 +3,9 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <optional>
+
+#include "data/sql_value.h"
 
 #include "planning/scheduled_form.h"
 #include "transactions/transfer_currencies.h"
@@ -75,6 +78,7 @@ class CDlgScheduledEdit : public QDialog {
   CppSQLite3DB& m_db;
   std::int64_t m_id;
   std::int64_t m_storedId = 0;
+  std::optional<RowValues> m_shown;  // the template's row when the editor opened
   CDateField* m_next = nullptr;
   CTreeComboBox* m_from = nullptr;
   CTreeComboBox* m_to = nullptr;

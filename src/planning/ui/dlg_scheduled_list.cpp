@@ -132,10 +132,12 @@ void CDlgScheduledList::OnModify() {
   GuardedAction(this, [this] {
     const ScheduledTemplate* scheduled = Selected();
     if (scheduled == nullptr || !StillAsShown(scheduled->id)) return;
-    CDlgScheduledEdit editor(m_db, FormOfTemplate(m_db, *scheduled), scheduled->id, this);
-    if (editor.exec() != QDialog::Accepted) return;
+    const std::int64_t id = scheduled->id;
+    CDlgScheduledEdit editor(m_db, FormOfTemplate(m_db, *scheduled), id, this);
+    const bool saved = editor.exec() == QDialog::Accepted;
+    // Also after a save refused because another program changed the template.
     Reload();
-    SelectId(editor.StoredId());
+    SelectId(saved ? editor.StoredId() : id);
   });
 }
 

@@ -13,6 +13,8 @@
 #include "data/cppsqlite3_db.h"
 #include "data/number_text.h"
 #include "data/received_amounts.h"
+#include "data/stale_row.h"
+#include "planning/dunro_scheduled_sql.h"
 #include "picker/ui/combo_tree.h"
 #include "picker/ui/tree_combo_box.h"
 #include "planning/planning_book.h"
@@ -231,6 +233,43 @@ TEST_F(ScheduledEditTest, EditingAKeptTemplateShowsItsReceivedAmountAndTheSaveIs
   fromTransaction.transaction.receivedText = "105";
   const auto editor = OpenNew(fromTransaction);
   EXPECT_EQ(editor->ReceivedField()->Value(), 105.0);
+}
+
+// A template another program changed or deleted while its editor was open is
+// not saved over: the user is told, the editor closes, the file keeps the change.
+TEST_F(ScheduledEditTest, ASaveOverATemplateChangedMeanwhileIsRefused) {
+  const struct {
+    const char* what;
+    const char* meanwhile;
+    bool gone;
+  } cases[] = {
+      {"changed", "UPDATE DUNRO_SCHEDULED SET AMOUNT = 77 WHERE ID = ", false},
+      {"deleted", "DELETE FROM DUNRO_SCHEDULED WHERE ID = ", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompt.told.clear();
+    ScheduledTemplate rent;
+    rent.from = 2;
+    rent.to = 5;
+    rent.amount = 500;
+    rent.next = CalendarDay::FromStored("2027-02-01");
+    const std::int64_t id = StoreScheduled(db, rent);
+    CDlgScheduledEdit editor(db, FormOfTemplate(db, ReadScheduled(db).back()), id, nullptr);
+    db.execDML(c.meanwhile + std::to_string(id));
+    Type(editor.AmountField(), "600");
+    editor.accept();
+    EXPECT_EQ(prompt.told, QStringList{FromUtf8(StaleRowText(kScheduledDef, c.gone))});
+    EXPECT_EQ(editor.result(), QDialog::Rejected);
+    const std::vector<ScheduledTemplate> kept = ReadScheduled(db);
+    const auto found = std::find_if(kept.begin(), kept.end(), [&](const ScheduledTemplate& t) { return t.id == id; });
+    if (c.gone) {
+      EXPECT_EQ(found, kept.end());
+    } else {
+      ASSERT_NE(found, kept.end());
+      EXPECT_EQ(found->amount, 77.0);
+    }
+  }
 }
 
 // Both lists show what arrives beside the amount, and nothing for a template
