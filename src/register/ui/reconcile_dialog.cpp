@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
+#include <optional>
 #include <QVBoxLayout>
 
 #include "data/cppsqlite3_db.h"
@@ -168,8 +169,18 @@ void ReconcileDialog::UpdateFigures() {
     m_adjust->setEnabled(false);
     return;
   }
-  m_session->SetStatementBalance(m_balance->GetValue());
   m_cleared->setText(Amount(m_session->ClearedBalance()));
+  // An empty or unreadable balance ("12.50" where the point groups thousands)
+  // is no statement balance: read as 0 it finished at a balance never typed.
+  const std::optional<double> balance = m_balance->Value();
+  if (!balance) {
+    m_statement->clear();
+    m_difference->clear();
+    m_finish->setEnabled(false);
+    m_adjust->setEnabled(false);
+    return;
+  }
+  m_session->SetStatementBalance(*balance);
   m_statement->setText(Amount(m_session->StatementBalance()));
   m_difference->setText(Amount(m_session->Difference()));
   m_finish->setEnabled(m_session->Balances());
@@ -177,7 +188,7 @@ void ReconcileDialog::UpdateFigures() {
 }
 
 void ReconcileDialog::OnFinish(bool adjust) {
-  if (!m_session || (!adjust && !m_session->Balances())) return;
+  if (!m_session || !m_balance->Value() || (!adjust && !m_session->Balances())) return;
   const Adjustment adjustment = AdjustmentFor(m_session->Difference(), m_register.Reversed());
   std::optional<std::string> adjustWith;
   if (adjust) {

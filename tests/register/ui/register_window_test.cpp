@@ -152,6 +152,51 @@ TEST_F(RegisterWindowTest, ConciliarFinishesAtADifferenceOfZero) {
             "Saldo: 229,94    Conciliado: 1.464,50    Última conciliación: 31/01/2024");
 }
 
+// A balance the field cannot read was taken as 0: with nothing ticked it
+// finished a reconciliation at a balance never typed, and with rows ticked it
+// offered to settle a difference against it.
+TEST_F(RegisterWindowTest, ABalanceThatDoesNotReadFinishesNothing) {
+  struct Case {
+    const char* what;
+    std::optional<double> value;  // none: the text below as typed
+    bool otherSeparator;          // "12.50" where the comma is the decimal one, "12,50" where the point is
+    bool ticked;                  // both January rows, 1.464,50 cleared
+    const char* difference;
+    bool finish;
+    bool adjust;
+  };
+  const Case cases[] = {
+      {"unreadable, nothing ticked", std::nullopt, true, false, "", false, false},
+      {"empty, nothing ticked", std::nullopt, false, false, "", false, false},
+      {"unreadable, rows ticked", std::nullopt, true, true, "", false, false},
+      {"the cleared balance", 1464.5, false, true, "0,00", true, false},
+      {"another balance", 12.5, false, true, "-1.452,00", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window->answer = [&](ReconcileDialog& dialog) {
+      dialog.EndDate()->SetText("31/01/2024");
+      if (c.ticked) {
+        dialog.Tick(0, true);
+        dialog.Tick(1, true);
+      }
+      CAmountField* balance = dialog.StatementBalance();
+      if (c.value) {
+        balance->SetValue(*c.value);
+      } else {
+        const bool comma = balance->Syntax().decimal == ",";
+        balance->QLineEdit::setText(c.otherSeparator ? (comma ? "12.50" : "12,50") : "");
+        ASSERT_FALSE(balance->Value());
+      }
+      EXPECT_EQ(dialog.Difference()->text(), QString::fromUtf8(c.difference));
+      EXPECT_EQ(dialog.FinishButton()->isEnabled(), c.finish);
+      EXPECT_EQ(dialog.AdjustButton()->isEnabled(), c.adjust);
+    };
+    window->ReconcileButton()->click();
+  }
+  EXPECT_FALSE(FeatureTableExists(db, "DUNRO_RECONCILED"));
+}
+
 TEST_F(RegisterWindowTest, ADifferenceIsSettledByAnAdjustmentTheUserAgreedTo) {
   window->answer = [this](ReconcileDialog& dialog) {
     dialog.EndDate()->SetText("31/01/2024");
