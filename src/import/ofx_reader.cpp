@@ -441,6 +441,38 @@ std::string Tolerated(std::string_view bytes) {
   return text;
 }
 
+// Banks write names as they are ("H&M", "AT&T", "M&S"), and libofx takes a
+// bare "&" for the start of an entity it does not know and drops it with the
+// letters after it ("H MADRID"); it knows only &amp;, &lt; and &gt; (the ";"
+// may be left out), and drops every other reference (&quot;, &#233;) whole.
+// &quot; and &apos; (OFX 2 is XML) become their characters; each other "&"
+// is written as &amp;, so the text comes out as the file has it. No line is
+// added: lines stay those of the file.
+std::string WithBareAmpersandsEscaped(std::string_view text) {
+  const auto isNameChar = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '&') {
+      out += text[at];
+      continue;
+    }
+    size_t end = at + 1;
+    while (end < text.size() && isNameChar(text[end])) ++end;
+    const std::string_view name = text.substr(at + 1, end - at - 1);
+    const bool closed = end < text.size() && text[end] == ';';
+    if (closed && (name == "quot" || name == "apos")) {
+      out += name == "quot" ? '"' : '\'';
+      at = end;
+    } else {
+      out += name == "amp" || name == "lt" || name == "gt" ? "&" : "&amp;";
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool LooksLikeOfx(std::string_view bytes) {
@@ -457,7 +489,7 @@ StatementRead ReadOfx(std::string_view bytes, int statement, const std::atomic<b
   StatementRead read;
   if ((read.error = CheckStatementSize(bytes.size()))) return read;
   // Only header lines change, so lines and tags are those of the file.
-  const std::string text = WithTruthfulCharset(Tolerated(bytes));
+  const std::string text = WithBareAmpersandsEscaped(WithTruthfulCharset(Tolerated(bytes)));
   if (text.find('\0') != std::string::npos) {
     read.error = StatementError{0, "El archivo no es de texto, así que no es un extracto bancario."};
     return read;

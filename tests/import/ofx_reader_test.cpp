@@ -79,6 +79,39 @@ TEST(OfxReaderTest, TextIsUtf8WhateverTheHeaderClaims) {
   }
 }
 
+// libofx dropped a bare "&" with the letters after it ("H&M MADRID" came out
+// "H MADRID"), and every reference but &amp;, &lt; and &gt; whole.
+TEST(OfxReaderTest, NamesKeepTheirAmpersandsAsTheBankWroteThem) {
+  struct Case {
+    const char* name;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"H&M MADRID", "H&M MADRID"},
+      {"AT&T", "AT&T"},
+      {"M&S", "M&S"},
+      {"A & B", "A & B"},
+      {"B&Q;X", "B&Q;X"},
+      {"MERCADONA &amp; CO", "MERCADONA & CO"},
+      {"&lt;AB&gt; &amp;C", "<AB> &C"},
+      {"O&apos;BRIEN &quot;X&quot;", "O'BRIEN \"X\""},
+      {"CAF&#233;", "CAF&#233;"},
+  };
+  for (const bool xml : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(xml ? "XML " : "SGML ") + c.name);
+      const std::string movement = std::string("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240305<TRNAMT>-1.00<FITID>1<NAME>") +
+                                   c.name + (xml ? "</NAME>" : "") + "</STMTTRN>\n";
+      std::string bytes = Ofx(movement);
+      if (xml) bytes.replace(0, bytes.find("<OFX>"), "<?xml version=\"1.0\"?>\n<?OFX OFXHEADER=\"200\" VERSION=\"220\"?>\n");
+      const StatementRead read = ReadOfx(bytes);
+      ASSERT_TRUE(read.ok()) << read.error->message;
+      ASSERT_EQ(read.rows.size(), 1u);
+      EXPECT_EQ(read.rows[0].description, c.description);
+    }
+  }
+}
+
 TEST(OfxReaderTest, BrokenFilesAreRefusedWithTheLine) {
   const std::string whole = Ofx(kMovements);
   struct Case {
