@@ -92,11 +92,10 @@ void CreateMissingTables(CppSQLite3DB& db, bool markAsUtf8) {
   transaction.commit();
 }
 
-// A file of the Windows program holds Windows-1252 text. One whose text is all
-// well-formed UTF-8 with some non-ASCII character came from a UTF-8 tool; one with
-// only ASCII text is taken as the Windows program's, so what we write stays
-// readable there. The remarks, by far the most texts, are judged later, on
-// connections of their own, when the file can be opened again (EncodingVerdict).
+// A name that is not well-formed UTF-8 says Windows-1252 at once; else the
+// remarks decide (EncodingOfRemarks). They are by far the most texts, so they
+// are judged later, on connections of their own, when the file can be opened
+// again (EncodingVerdict).
 FileEncoding DecideEncoding(CppSQLite3DB& db) {
   if (db.execScalar("PRAGMA user_version") == kUtf8FileVersion) return TextEncoding::Utf8;
   static constexpr const char* kTexts[] = {accounts_sql::kNames.data(), currencies_sql::kNames.data(),
@@ -110,9 +109,7 @@ FileEncoding DecideEncoding(CppSQLite3DB& db) {
   if (const std::string path = db.fileName(); !path.empty()) {
     return FileEncoding(std::make_shared<EncodingVerdict>(path, sawNonAscii));
   }
-  const TextKinds remarks = ScanRemarks(db);
-  if (remarks.notUtf8) return TextEncoding::Windows1252;
-  return sawNonAscii || remarks.nonAscii ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+  return EncodingOfRemarks(sawNonAscii, ScanRemarks(db));
 }
 
 // A file with tables of its own and none of the three belongs to another

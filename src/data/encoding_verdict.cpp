@@ -7,6 +7,15 @@
 #include "data/cppsqlite3_db.h"
 #include "data/text_kinds.h"
 
+TextEncoding EncodingOfRemarks(bool namesNonAscii, const TextKinds& remarks) {
+  // A file of the Windows program holds Windows-1252 text; one whose text is all
+  // well-formed UTF-8 with some non-ASCII character came from a UTF-8 tool; one
+  // with only ASCII text is taken as the Windows program's, so what we write
+  // stays readable there.
+  const bool utf8 = !remarks.notUtf8 && (namesNonAscii || remarks.nonAscii);
+  return utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
 EncodingVerdict::EncodingVerdict(std::string path, bool namesNonAscii)
     : m_path(std::move(path)), m_namesNonAscii(namesNonAscii) {}
 
@@ -66,12 +75,7 @@ void EncodingVerdict::Judge() {
     // A file that cannot be read now holds no remark that could say otherwise;
     // and a verdict must come, or whoever waits for it would wait for ever.
   }
-  // A file of the Windows program holds Windows-1252 text; one whose text is all
-  // well-formed UTF-8 with some non-ASCII character came from a UTF-8 tool; one
-  // with only ASCII text is taken as the Windows program's, so what we write
-  // stays readable there.
-  const bool utf8 = !remarks.notUtf8 && (m_namesNonAscii || remarks.nonAscii);
-  Settle(utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
+  Settle(EncodingOfRemarks(m_namesNonAscii, remarks));
 }
 
 void EncodingVerdict::Settle(TextEncoding encoding) {

@@ -9,6 +9,11 @@
 #include <thread>
 
 #include "data/text_encoding.h"
+#include "data/text_kinds.h"
+
+// The encoding of a file without our mark whose names are all well-formed
+// UTF-8 (`namesNonAscii`: some not plain ASCII), as its remarks hold.
+TextEncoding EncodingOfRemarks(bool namesNonAscii, const TextKinds& remarks);
 
 // The text encoding of a file that holds no mark of ours and whose names are
 // all well-formed UTF-8: its remarks decide, and on a long journal reading

@@ -133,63 +133,39 @@ TEST(JournalCurrencyTest, TheStoreIsCurrentOnlyWhileItHoldsWhatTheFileHolds) {
        },
        false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Fixture f;
-    c.act(f);
-    EXPECT_EQ(f.currency.Current(*f.store), c.current);
+  // Each also after a first check: the file is counted at the first check only,
+  // later ones keep that count from the rows each write added or removed.
+  for (const bool checkedFirst : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (checkedFirst ? ", checked first" : ""));
+      Fixture f;
+      if (checkedFirst) {
+        f.Write("UPDATE DUNRO SET AMOUNT = 12 WHERE ID = 2", 2);
+        f.TakeIn(2);
+        ASSERT_TRUE(f.currency.Current(*f.store));
+      }
+      c.act(f);
+      EXPECT_EQ(f.currency.Current(*f.store), c.current);
+    }
   }
 }
 
-// The file is counted at the first check only; later checks keep that count
-// from the rows each write added or removed, and still see a row listed twice.
-TEST(JournalCurrencyTest, ChecksAfterTheFirstKeepTheFilesCountFromTheWrites) {
-  const struct {
-    const char* what;
-    std::function<void(Fixture&)> act;
-    bool current;
-  } cases[] = {
-      {"a new transaction taken in",
-       [](Fixture& f) {
-         f.Write("INSERT INTO DUNRO VALUES (3, '2024-01-03', 1, 2, 1, '')", 3);
-         f.TakeIn(3);
-       },
-       true},
-      {"a new transaction listed twice",
-       [](Fixture& f) {
-         f.Write("INSERT INTO DUNRO VALUES (3, '2024-01-03', 1, 2, 1, '')", 3);
-         f.TakeIn(3);
-         f.store->Append(*LoadJournalEntry(f.db, 3), "x", "y");
-       },
-       false},
-      {"a deletion taken in",
-       [](Fixture& f) {
-         f.Write("DELETE FROM DUNRO WHERE ID = 2", 2);
-         f.TakeIn(2);
-       },
-       true},
-      {"a deletion and a new one, taken in, then another check, a new one listed twice",
-       [](Fixture& f) {
-         f.Write("DELETE FROM DUNRO WHERE ID = 2", 2);
-         f.Write("INSERT INTO DUNRO VALUES (4, '2024-01-04', 1, 2, 1, '')", 4);
-         f.TakeIn(2);
-         f.TakeIn(4);
-         EXPECT_TRUE(f.currency.Current(*f.store));
-         f.Write("INSERT INTO DUNRO VALUES (5, '2024-01-05', 1, 2, 1, '')", 5);
-         f.TakeIn(5);
-         f.store->Append(*LoadJournalEntry(f.db, 5), "x", "y");
-       },
-       false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Fixture f;
-    f.Write("UPDATE DUNRO SET AMOUNT = 11 WHERE ID = 1", 1);
-    f.TakeIn(1);
-    ASSERT_TRUE(f.currency.Current(*f.store));
-    c.act(f);
-    EXPECT_EQ(f.currency.Current(*f.store), c.current);
-  }
+// The count kept from one check to the next follows a deletion and a new row
+// taken in, and still sees a row listed twice after them.
+TEST(JournalCurrencyTest, TheCountKeptAcrossChecksFollowsEveryWrite) {
+  Fixture f;
+  f.Write("UPDATE DUNRO SET AMOUNT = 11 WHERE ID = 1", 1);
+  f.TakeIn(1);
+  ASSERT_TRUE(f.currency.Current(*f.store));
+  f.Write("DELETE FROM DUNRO WHERE ID = 2", 2);
+  f.Write("INSERT INTO DUNRO VALUES (4, '2024-01-04', 1, 2, 1, '')", 4);
+  f.TakeIn(2);
+  f.TakeIn(4);
+  EXPECT_TRUE(f.currency.Current(*f.store));
+  f.Write("INSERT INTO DUNRO VALUES (5, '2024-01-05', 1, 2, 1, '')", 5);
+  f.TakeIn(5);
+  f.store->Append(*LoadJournalEntry(f.db, 5), "x", "y");
+  EXPECT_FALSE(f.currency.Current(*f.store));
 }
 
 TEST(JournalCurrencyTest, AWriteTakenInLaterMakesTheStoreCurrentAgain) {

@@ -73,10 +73,7 @@ void CDlgOccurrenceEdit::BuildControls() {
 
 void CDlgOccurrenceEdit::ProposeReceived() {
   if (!m_currencies.Differ()) return;
-  if (const std::optional<double> proposed = ReceivedProposal(m_amount->Value(), m_currencies))
-    m_received->SetValue(*proposed);
-  else
-    m_received->SetText(QString());
+  m_received->SetValue(ReceivedProposal(m_amount->Value(), m_currencies));
 }
 
 TransactionForm CDlgOccurrenceEdit::ReadForm() const {

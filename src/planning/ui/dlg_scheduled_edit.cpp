@@ -194,10 +194,7 @@ void CDlgScheduledEdit::OnAccountChosen() {
 void CDlgScheduledEdit::ProposeReceived() {
   if (m_filling || !m_currencies.Differ()) return;
   // Left empty, a registered transaction keeps none: the balances convert it at today's factors.
-  if (const std::optional<double> proposed = ReceivedProposal(m_amount->Value(), m_currencies))
-    m_received->SetValue(*proposed);
-  else
-    m_received->SetText(QString());
+  m_received->SetValue(ReceivedProposal(m_amount->Value(), m_currencies));
 }
 
 ScheduledForm CDlgScheduledEdit::ReadForm() const {

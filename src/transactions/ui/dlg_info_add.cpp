@@ -200,8 +200,7 @@ void CDlgInfoAdd::FillFromRow() {
     m_amount->SetText(m_amountText);
     m_remark->SetRemark(m_remarkText);
     ShowCurrencies();
-    m_received->SetText(QString());
-    if (m_chosen && m_chosen->received) m_received->SetValue(*m_chosen->received);
+    m_received->SetValue(m_chosen ? m_chosen->received : std::nullopt);
   }
   // A transfer kept without what arrived (an older one) gets today's proposal.
   if (m_received->GetText().isEmpty()) ProposeReceived();
@@ -248,10 +247,7 @@ void CDlgInfoAdd::OnAccountChosen() {
 void CDlgInfoAdd::ProposeReceived() {
   if (m_filling || !m_currencies.Differ()) return;
   // Left empty, the balances convert the amount at today's factors.
-  if (const std::optional<double> proposed = ReceivedProposal(m_amount->Value(), m_currencies))
-    m_received->SetValue(*proposed);
-  else
-    m_received->SetText(QString());
+  m_received->SetValue(ReceivedProposal(m_amount->Value(), m_currencies));
 }
 
 TransactionForm CDlgInfoAdd::ReadForm() const {

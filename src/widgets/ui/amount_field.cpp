@@ -67,6 +67,13 @@ double CAmountField::GetValue() const { return Value().value_or(0.0); }
 
 void CAmountField::SetValue(double value) { setText(FromUtf8(amount_mask::FormatForField(value, m_syntax))); }
 
+void CAmountField::SetValue(std::optional<double> value) {
+  if (value)
+    SetValue(*value);
+  else
+    clear();
+}
+
 QString CAmountField::GetText() const { return text(); }
 
 void CAmountField::SetText(const QString& text) {

@@ -29,6 +29,8 @@ class CAmountField : public QLineEdit {
   // The same, 0 when there is none.
   double GetValue() const;
   void SetValue(double value);
+  // The same; none empties the field.
+  void SetValue(std::optional<double> value);
 
   // The raw text, read to test for empty.
   QString GetText() const;
